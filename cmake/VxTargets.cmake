@@ -1,0 +1,41 @@
+# Helpers that keep the per-folder lists short: every folder's logic sources
+# (src/<folder>/*.cpp) form one static library; window sources live in
+# src/<folder>/ui/ and go into the shared windows library.
+
+function(vx_logic_library name folder)
+  file(GLOB _src CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.h
+       ${CMAKE_SOURCE_DIR}/src/${folder}/*.qrc)
+  list(FILTER _src INCLUDE REGEX "\\.(cpp|qrc)$")
+  if(_src)
+    add_library(${name} STATIC ${_src})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    # A folder whose logic has not been written yet.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered with CTest.
+function(vx_add_tests folder)
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
+  string(REPLACE "/" "_" _prefix ${folder})
+  foreach(_t ${_tests})
+    get_filename_component(_n ${_t} NAME_WE)
+    set(_target ${_prefix}_${_n})
+    add_executable(${_target} ${_t})
+    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${_target} PRIVATE vx_testsupport ${ARGN})
+    target_compile_definitions(${_target} PRIVATE
+      VX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      VX_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
+      VX_PROGRAM_DIR="${VX_PROGRAM_DIR}")
+    add_test(NAME ${_prefix}/${_n} COMMAND ${_target})
+    set_tests_properties(${_prefix}/${_n} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false")
+  endforeach()
+endfunction()

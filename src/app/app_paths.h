@@ -1,0 +1,27 @@
+#pragma once
+// The folders below the program folder and the fixed file names in them. Every data path
+// is one of these folders plus a fixed name; paths use '/' inside the program.
+
+#include <QString>
+
+namespace vx {
+
+inline const QString FolderData = QStringLiteral("data/");
+inline const QString FolderSaves = QStringLiteral("saves/");
+inline const QString FolderGfx = QStringLiteral("gfx/");
+inline const QString FolderSnd = QStringLiteral("snd/");
+inline const QString FolderDict = QStringLiteral("dict/");
+inline const QString FolderLibrary = QStringLiteral("library/");
+inline const QString FolderPlugins = QStringLiteral("plugins/");
+inline const QString FolderProgs = QStringLiteral("progs/");
+
+inline const QString FileChangeLog = QStringLiteral("changelog.ini");
+inline const QString FileFirstTrack = QStringLiteral("0.mp3");
+
+// The maker's web site.
+inline const QString Website = QStringLiteral("http://www.vyxtrelda.example/");
+
+// "gfx/s<n>.jpg", n from 1 to 6.
+inline QString splashPictureName(int n) { return FolderGfx + QStringLiteral("s%1.jpg").arg(n); }
+
+}  // namespace vx

@@ -1,0 +1,47 @@
+#include "app/command_line.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vx {
+
+QString absoluteParameter(const QString& parameter, const QString& workingFolder)
+{
+    QString p = QDir::fromNativeSeparators(parameter);
+    if (p.isEmpty())
+        return p;
+    if (QDir::isRelativePath(p))
+        p = QDir(workingFolder).absoluteFilePath(p);
+    return QDir::cleanPath(p);
+}
+
+CommandLineAction interpretCommandLine(const QStringList& parameters, const QString& workingFolder,
+                                       const std::function<bool(const QString&)>& exists)
+{
+    CommandLineAction action;
+    if (parameters.isEmpty())
+        return action;
+    if (parameters.size() == 1) {
+        const QString file = absoluteParameter(parameters.first(), workingFolder);
+        if (!file.isEmpty() && exists(file)) {
+            action.kind = CommandLineAction::Kind::OpenFile;
+            action.file = file;
+        }
+        return action;
+    }
+    bool isNumber = false;
+    const qlonglong first = parameters.first().trimmed().toLongLong(&isNumber);
+    if (isNumber && first == 1) {
+        action.kind = CommandLineAction::Kind::VersionQuery;
+        action.file = absoluteParameter(parameters.at(1), workingFolder);
+    }
+    return action;
+}
+
+QByteArray versionQueryText(int major, int minor, int bitness)
+{
+    return QByteArray::number(major) + "\r\n" + QByteArray::number(minor) + "\r\n" + QByteArray::number(bitness) +
+           "\r\n";
+}
+
+}  // namespace vx

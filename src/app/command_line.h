@@ -1,0 +1,35 @@
+#pragma once
+// What the program's parameters ask for.
+//
+//   (none)            normal start
+//   FILE              open FILE at start when it exists; otherwise a normal start
+//   1 FILE [...]      version query: write major, minor and bitness to FILE and end
+//   N FILE [...]      any other whole number: normal start, the parameters ignored
+//   WORD X [...]      a first parameter that is no whole number: normal start, ignored
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx {
+
+struct CommandLineAction {
+    enum class Kind { NormalStart, OpenFile, VersionQuery };
+    Kind kind = Kind::NormalStart;
+    QString file;  // the file to open, or the version query's target
+};
+
+// `parameters` exclude the program's own name. `exists` tells whether a path names an
+// existing file. Relative paths are resolved against `workingFolder`.
+CommandLineAction interpretCommandLine(const QStringList& parameters, const QString& workingFolder,
+                                       const std::function<bool(const QString&)>& exists);
+
+// Makes a parameter absolute against the caller's working folder ('/' separators).
+QString absoluteParameter(const QString& parameter, const QString& workingFolder);
+
+// The three lines of the version query, each ended by CR LF.
+QByteArray versionQueryText(int major, int minor, int bitness);
+
+}  // namespace vx

@@ -1,0 +1,150 @@
+#pragma once
+// The record of all persisted preferences. Defaults are set by SettingsInit; the file
+// codec lives beside it.
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+namespace vx {
+
+// A colour as the settings file and the colour texts hold it: $00BBGGRR.
+using TColor = std::uint32_t;
+
+inline QColor toQColor(TColor c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+inline TColor fromQColor(const QColor& c)
+{
+    return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+}
+
+struct TPanels {
+    bool MainToolbar = true;
+    bool Toolbar1 = true;
+    bool DialogPanel = true;
+    bool TreeViewPanel = true;
+    bool FolderViewPanel = true;
+    bool LowerLine1 = true;
+    bool LowerLine2 = true;
+    bool DialogOnRight = false;
+    qint32 TreeViewWidth = 1;    // 0 = 200, 1 = 240, 2 = 285, 3 = 320 pixels
+    qint32 FolderViewWidth = 1;
+    bool TreeViewOnRight = true;
+    bool FolderViewOnRight = true;
+    bool RightToolbar = true;
+};
+
+struct TFolderViewSettings {
+    bool LookForDFiles = true;
+    bool LookForSrcFiles = true;
+    bool LookForIniFiles = true;
+    bool LookForAnyFile = false;
+    bool OnlyScriptsFolder = true;
+};
+
+struct TMusic {
+    bool LoopOne = false;
+    bool StartMusicEnabled = true;
+    bool NormalMusicEnabled = true;
+    bool PlayAmbient = true;
+};
+
+struct TGothic {
+    bool NoSound = false;
+    bool NoMusic = false;
+    bool Reparse = false;
+    bool Spacer = false;
+    bool Window = false;
+    qint32 ZSpy = 0;  // 0, 4, 5, 8 or 10
+    bool ConvertTextures = false;
+    bool ConvertData = false;
+    bool ConvertAll = false;
+    bool VDFSPhysFirst = false;
+    bool FPSLimit = false;
+};
+
+struct THight {
+    TColor Comments = 0x2974CF;
+    TColor Constants = 0x266B77;
+    TColor Keywords = 0x1B8F3A;
+    TColor Numbers = 0x00DFDF;
+    TColor Objects = 0x01817D;
+    TColor Strings = 0x2974CF;
+    TColor Symbols = 0x23E2D5;
+};
+
+struct TStayOnTop {
+    bool ExportForSpeakers = false;
+    bool IniCreator = false;
+    bool EditorSettings = false;
+    bool OUUpdater = false;
+    bool OUImExporter = false;
+    bool CreateNPCs = false;
+    bool Campsite = false;
+    bool TextImExporter = false;
+    bool ProjectOp = false;
+    bool SearchReplace = false;
+    bool BasicScriptsCreator = false;
+    bool ZenFilesUpdater = false;
+    bool NPCAppearanceUpdater = false;
+    bool ZenRepairer = false;
+    bool ASyntaxCheck = false;
+    bool TexturesConverter = false;
+    bool GothicMusicPlayer = false;
+    bool UserPanel = false;
+    bool GStarter = false;
+    bool VVDFS = false;
+    bool Plugins = false;
+};
+
+struct TSpellCheck {
+    bool Activated = true;
+    qint32 Language = -1;  // -1 follows the interface language
+    bool SetNonedFilesFullCheck = true;
+    bool SetBodyOfFilesCheck = false;
+    bool SetStringsCheck = true;
+    bool SetShortCommentsCheck = true;
+    bool SetLongCommentsCheck = true;
+    bool Set50LinesOnlyCheck = false;
+    bool SetSuperGlow = false;
+    bool SetFullFileWhileAuto = false;
+};
+
+inline const QString PathGothic1Default = QStringLiteral("C:\\Program Files\\Gothic I");
+inline const QString PathGothic2Default = QStringLiteral("C:\\Program Files\\Gothic II");
+
+struct TSettings {
+    qint32 Language = 0;
+    TPanels Panels;
+    bool SettingsSaved = true;
+    bool OpenLastTabsOnStart = true;
+    bool AlwaysOnTop = false;
+    bool ReopenActive = true;
+    bool ContributeOnStart = true;
+    bool StartMaximilized = false;
+    QString PathGothic = PathGothic2Default;
+    QString PathGothic1 = PathGothic1Default;
+    QString PathGothic2 = PathGothic2Default;
+    bool UseGothic2 = true;
+    TFolderViewSettings FolderViewSettings;
+    TMusic Music;
+    TGothic Gothic;
+    bool SearchForUpdates = true;
+    bool EncodingSaveFileIfChanged = true;
+    TColor ColorBackground = 0x2F2F2F;
+    TColor ColorText = 0xFFFFFF;
+    QString FontName = QStringLiteral("DejaVu Sans Mono");
+    qint32 FontSize = 10;
+    THight Hight;
+    TStayOnTop StayOnTop;
+    bool YouAreUserOnly = false;
+    bool ShowUserPanel = true;
+    bool TextsGoingToTheRight = false;
+    bool MovingTextsStopped = false;
+    TSpellCheck SpellCheck;
+};
+
+}  // namespace vx

@@ -1,0 +1,23 @@
+#pragma once
+// Whole text files: read through the decoding layer (any byte-order mark or encoding in,
+// text out), written as UTF-8 without a byte-order mark, atomically.
+
+#include "platform/text_codec.h"
+
+#include <QString>
+
+namespace vx {
+
+struct TextFileRead {
+    bool ok = false;
+    QString text;
+    DetectedEncoding encoding;
+    QString error;
+};
+
+TextFileRead loadTextFile(const QString& path, const QByteArray& ansiCodePage);
+
+// Returns an empty string on success, else a short reason.
+QString saveTextFileUtf8(const QString& path, const QString& text);
+
+}  // namespace vx

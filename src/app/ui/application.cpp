@@ -1,0 +1,217 @@
+#include "app/ui/application.h"
+
+#include "analysis/ui/advanced_syntax_check_window.h"
+#include "analysis/ui/dialog_settings_window.h"
+#include "analysis/ui/spell_check_host.h"
+#include "app/command_line.h"
+#include "app/ui/about_window.h"
+#include "app/ui/controls.h"
+#include "app/ui/advanced_settings_window.h"
+#include "app/ui/contribute_window.h"
+#include "app/ui/feature_not_available_window.h"
+#include "app/ui/globals.h"
+#include "app/ui/help_window.h"
+#include "app/ui/main_window.h"
+#include "app/ui/plugins_window.h"
+#include "app/ui/splash_window.h"
+#include "app/ui/theme.h"
+#include "app/ui/user_panel_window.h"
+#include "editor/ui/editor_settings_window.h"
+#include "editor/ui/goto_window.h"
+#include "editor/ui/new_file_window.h"
+#include "editor/ui/project_window.h"
+#include "editor/ui/rename_window.h"
+#include "editor/ui/search_replace_window.h"
+#include "editor/ui/tab_loading_window.h"
+#include "gamefiles/ui/gothic_starter_window.h"
+#include "gamefiles/ui/ini_creator_window.h"
+#include "gamefiles/ui/tex_converter_window.h"
+#include "gamefiles/ui/vdfs_reader_window.h"
+#include "gamefiles/ui/zen_repairer_window.h"
+#include "gamefiles/ui/zen_updater_window.h"
+#include "generators/npc/ui/basic_script_creator_window.h"
+#include "generators/npc/ui/campsite_window.h"
+#include "generators/npc/ui/create_npcs_window.h"
+#include "generators/npc/ui/npc_appearance_updater_window.h"
+#include "generators/npc/ui/section_note_window.h"
+#include "generators/npc/ui/upper_note_window.h"
+#include "platform/file_io.h"
+#include "platform/single_instance.h"
+#include "texttools/ui/ou_im_exporter_window.h"
+#include "texttools/ui/ou_updater_window.h"
+#include "texttools/ui/speakers_export_window.h"
+#include "texttools/ui/text_ex_importer_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+template <typename T>
+void destroy(T*& window)
+{
+    delete window;
+    window = nullptr;
+}
+
+QStringList rawParameters(int argc, char** argv)
+{
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters.append(QString::fromLocal8Bit(argv[i]));
+    return parameters;
+}
+
+// The version query: three lines to the named file, before anything else happens.
+int answerVersionQuery(const QString& target)
+{
+    const QString error = vx::writeFileAtomically(target, vx::versionQueryText(4, 9, 64));
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "vyxtrelda: cannot write the version to %s: %s\n", qPrintable(target),
+                     qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void CreateAllWindows()
+{
+    Form2 = new TForm2();
+    Form1 = new TForm1();
+    Form3 = new TForm3();
+    Form4 = new TForm4();
+    Form5 = new TForm5();
+    Form6 = new TForm6();
+    Form7 = new TForm7();
+    Form8 = new TForm8();
+    Form9 = new TForm9();
+    Form10 = new TForm10();
+    Form11 = new TForm11();
+    Form12 = new TForm12();
+    Form13 = new TForm13();
+    Form14 = new TForm14();
+    Form15 = new TForm15();
+    Form16 = new TForm16();
+    Form17 = new TForm17();
+    Form18 = new TForm18();
+    Form19 = new TForm19();
+    Form20 = new TForm20();
+    Form21 = new TForm21();
+    Form22 = new TForm22();
+    Form23 = new TForm23();
+    Form24 = new TForm24();
+    Form25 = new TForm25();
+    Form26 = new TForm26();
+    Form27 = new TForm27();
+    Form28 = new TForm28();
+    Form29 = new TForm29();
+    Form30 = new TForm30();
+    Form31 = new TForm31();
+    Form32 = new TForm32();
+    Form33 = new TForm33();
+    Form34 = new TForm34();
+    Form35 = new TForm35();
+}
+
+void DestroyAllWindows()
+{
+    destroy(Form35);
+    destroy(Form34);
+    destroy(Form33);
+    destroy(Form32);
+    destroy(Form31);
+    destroy(Form30);
+    destroy(Form29);
+    destroy(Form28);
+    destroy(Form27);
+    destroy(Form26);
+    destroy(Form25);
+    destroy(Form24);
+    destroy(Form23);
+    destroy(Form22);
+    destroy(Form21);
+    destroy(Form20);
+    destroy(Form19);
+    destroy(Form18);
+    destroy(Form17);
+    destroy(Form16);
+    destroy(Form15);
+    destroy(Form14);
+    destroy(Form13);
+    destroy(Form12);
+    destroy(Form11);
+    destroy(Form10);
+    destroy(Form9);
+    destroy(Form8);
+    destroy(Form7);
+    destroy(Form6);
+    destroy(Form5);
+    destroy(Form4);
+    destroy(Form3);
+    destroy(Form1);
+    destroy(Form2);
+}
+
+int RunProgram(int argc, char** argv)
+{
+    // Parameters are read against the caller's working folder, before the program
+    // moves to its own folder.
+    const QStringList parameters = rawParameters(argc, argv);
+    const QString callerFolder = QDir::currentPath();
+    const vx::CommandLineAction action = vx::interpretCommandLine(
+        parameters, callerFolder, [](const QString& p) { return QFileInfo(p).isFile(); });
+    if (action.kind == vx::CommandLineAction::Kind::VersionQuery)
+        return answerVersionQuery(action.file);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vyxtrelda"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vyxtrelda"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplyDarkTheme(app);
+
+    ApplicationFolder = QDir::fromNativeSeparators(QCoreApplication::applicationDirPath());
+    if (!ApplicationFolder.endsWith(QLatin1Char('/')))
+        ApplicationFolder += QLatin1Char('/');
+    QDir::setCurrent(ApplicationFolder);
+
+    // A running instance takes over this start's files.
+    vx::SingleInstance guard(vx::SingleInstance::identifierFor(ApplicationFolder));
+    if (!guard.listen()) {
+        QStringList absolute;
+        for (const QString& p : parameters)
+            absolute.append(vx::absoluteParameter(p, callerFolder));
+        if (vx::SingleInstance::sendToRunning(guard.identifierFor(ApplicationFolder), absolute))
+            return 0;
+    }
+
+    CreateAllWindows();
+    Form1->AttachSingleInstance(&guard);
+
+    Version = vx::TVersion{4, 9, 0};
+    VersionName = QStringLiteral("Brimhollowed");
+    BitApplication = 64;
+    ReleaseDate = QDate(2014, 8, 22);
+    AssocFile = TAssocFile{};
+    if (action.kind == vx::CommandLineAction::Kind::OpenFile) {
+        AssocFile.IsAssociated = true;
+        AssocFile.FileName = action.file;
+    }
+
+    Form2->Timer1->start();
+    Form1->SettingsLoad();
+    Form29->SetActualFile(QString(), 0, 0, 0, 0, 0);
+
+    Form2->show();
+    const int code = app.exec();
+
+    Form1->FormDestroy();
+    DestroyAllWindows();
+    Player.reset();
+    PlayerA.reset();
+    return code;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Small control classes shared by the windows.
+
+#include <QTimer>
+
+// A timer that carries a small integer of state (the phase of a sliding panel, a countdown).
+class TTimer : public QTimer {
+    Q_OBJECT
+public:
+    explicit TTimer(const QString& name, int intervalMs, QObject* parent = nullptr) : QTimer(parent)
+    {
+        setObjectName(name);
+        setInterval(intervalMs);
+    }
+    int Tag = 0;
+};
+
+class QWidget;
+
+// Sets a window's opacity (0..1) where the window system supports it; elsewhere it does
+// nothing, so fades simply show the window at once.
+void SetWindowOpacitySafe(QWidget* window, double opacity);

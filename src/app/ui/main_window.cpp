@@ -1,0 +1,366 @@
+#include "app/ui/main_window.h"
+
+#include "app/app_paths.h"
+#include "app/startup_steps.h"
+#include "app/text_files.h"
+#include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
+#include "app/ui/globals.h"
+#include "app/ui/startup_log.h"
+#include "editor/ui/edit_tab.h"
+#include "gamefiles/ui/tex_converter_window.h"
+#include "platform/single_instance.h"
+#include "platform/text_codec.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <exception>
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Vyxtrelda"));
+    setMinimumSize(900, 600);
+    setAcceptDrops(true);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    setCentralWidget(PageControl1);
+
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File"));
+    fileMenu->setObjectName(QStringLiteral("MenuItem9"));
+    QAction* exitAction = fileMenu->addAction(QStringLiteral("Exit"));
+    exitAction->setObjectName(QStringLiteral("MenuItem29"));
+    connect(exitAction, &QAction::triggered, this, &TForm1::Button5Click);
+
+    Timer1 = new TTimer(QStringLiteral("Timer1"), vx::kFadeTickMs, this);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    MusicTimer = new TTimer(QStringLiteral("MusicTimer"), 1000, this);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    UpdateState = 0;
+    DownloadUpdateURLLib.clear();
+    TimerHint = new TTimer(QStringLiteral("TimerHint"), 1000, this);
+    TimerHintHide = new TTimer(QStringLiteral("TimerHintHide"), 20000, this);
+    resize(1200, 800);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+void TForm1::AttachSingleInstance(vx::SingleInstance* guard)
+{
+    connect(guard, &vx::SingleInstance::parametersReceived, this, &TForm1::UniqueInstance1OtherInstance);
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+void TForm1::RunStep(const char* name, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        DialogService::instance().showError(this, QString::fromUtf8(e.what()));
+    }
+    qCDebug(lcStartup) << "step done:" << name;
+}
+
+void TForm1::FormShow()
+{
+    RunStep("spell checker", [this] { InitSpellChecker(); });
+    RunStep("version check", [this] {
+        CheckForNewVersions();
+        SetFormCaption();
+    });
+    RunStep("letter-conversion tool", [this] { CheckQuintrelVersion(); });
+    RunStep("script library", [this] { ReadLibrarySettings(); });
+    RunStep("frame", [this] { FormResize(); });
+    RunStep("last tabs", [this] {
+        TabsLoad();
+        ReopenLoadAll();
+    });
+    const QString changeLog = ApplicationFolder + vx::FolderSaves + vx::FileChangeLog;
+    RunStep("change log", [&] {
+        if (!vx::IsEqual(Version, LastVersion))
+            OpenFile(changeLog, false);
+    });
+    RunStep("contribute", [this] {
+        if (Settings.ContributeOnStart) {
+            // The Contribute window arrives with the info windows.
+        }
+    });
+    RunStep("command-line file", [this] {
+        if (AssocFile.IsAssociated)
+            OpenFile(AssocFile.FileName, false);
+    });
+    RunStep("change log when empty", [&] {
+        if (Edits.isEmpty())
+            OpenFile(changeLog, false);
+    });
+    RunStep("new file", [this] {
+        while (Edits.isEmpty()) {
+            if (!NewFileFull(false, true, true))
+                break;
+        }
+    });
+    RunStep("highlighters", [this] { SetAllHighlighters(); });
+    RunStep("help list", [this] { HelpListLoad(); });
+    RunStep("descriptions", [this] { DescriptionsLoad(); });
+    RunStep("folder view", [this] { FillFolderView(Settings.PathGothic); });
+    RunStep("focus", [this] { PageControl1->setFocus(); });
+    RunStep("start notice", [this] {
+        if (!Settings.ContributeOnStart)
+            ShowStartNotice();
+    });
+    RunStep("npc page", [this] {
+        ComboBox17Change(nullptr);
+        ReadFace = false;
+        ReadHead = false;
+        FillHead(true);
+        FillFace(true);
+    });
+    RunStep("creature page", [this] { ComboBox22Change(nullptr); });
+    RunStep("music", [this] { StartMusicTimer(); });
+
+    startupFinished_ = true;
+    qCInfo(lcStartup) << "start-up sequence finished";
+    Q_EMIT startupSequenceFinished();
+}
+
+void TForm1::StartFadeIn()
+{
+    fadeOpacity_ = 0;
+    Timer1->start();
+}
+
+void TForm1::Timer1Timer()
+{
+    const vx::FadeTick t = vx::fadeInTick(fadeOpacity_);
+    fadeOpacity_ = t.opacity;
+    SetWindowOpacitySafe(this, t.opacity / 255.0);
+    if (t.done) {
+        Timer1->stop();
+        SetWindowOpacitySafe(this, 1.0);
+    }
+}
+
+void TForm1::UniqueInstance1OtherInstance(const QStringList& Parameters)
+{
+    for (const QString& p : Parameters) {
+        if (QFileInfo(p).isFile())
+            OpenFile(p, false);
+    }
+}
+
+void TForm1::FormDropFiles(const QStringList& FileNames)
+{
+    for (const QString& name : FileNames) {
+        if (QFileInfo(name).isFile())
+            OpenFile(name, false);
+    }
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    QStringList names;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            names.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    FormDropFiles(names);
+}
+
+// ---------------------------------------------------------------------------------------
+// Shutdown
+
+bool TForm1::FormClose()
+{
+    TabsSave();
+    ReopenSaveAll();
+    const int modified = CountModifiedTabs();
+    if (modified == 0)
+        return true;
+    const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
+                         GetLangString(818);
+    return DialogService::instance().askYesNo(this, text);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::Button5Click()
+{
+    if (!AreYouSure(SureLeave))
+        return;
+    // Leaving runs the same path as closing the window: the lists are written and
+    // modified tabs are asked about.
+    close();
+}
+
+void TForm1::FormDestroy()
+{
+    if (Player)
+        Player->close();
+    if (PlayerA)
+        PlayerA->close();
+    DeinitSpellChecker();
+}
+
+// ---------------------------------------------------------------------------------------
+// Texts, boxes and helpers
+
+QString TForm1::GetLangString(int Index) const
+{
+    return language_.line(Index);
+}
+
+bool TForm1::AreYouSure(int OfType)
+{
+    int line = OfType;
+    switch (OfType) {
+    case SureEmpty: line = 9; break;
+    case SureLeave: line = 10; break;
+    case SureReload: line = 11; break;
+    case SureCloseModified: line = 12; break;
+    case SureCloseButOne: line = 13; break;
+    default: break;
+    }
+    return DialogService::instance().askYesNo(this, GetLangString(line));
+}
+
+void TForm1::TellMe(int OfType)
+{
+    if (OfType == TellFileDoesNotExist)
+        DialogService::instance().inform(this, GetLangString(103));
+}
+
+bool TForm1::LoadAFile(const QString& FilePath, QString& AText)
+{
+    const vx::TextFileRead r = vx::loadTextFile(FilePath, vx::legacyAnsiCodePage(Settings.Language));
+    if (!r.ok) {
+        DialogService::instance().showError(this, FilePath + QStringLiteral("\n") + r.error);
+        return false;
+    }
+    AText = r.text;
+    return true;
+}
+
+bool TForm1::SaveAFile(const QString& FilePath, const QString& AText)
+{
+    const QString error = vx::saveTextFileUtf8(FilePath, AText);
+    if (!error.isEmpty()) {
+        DialogService::instance().showError(this, FilePath + QStringLiteral("\n") + error);
+        return false;
+    }
+    return true;
+}
+
+void TForm1::MeasureStart()
+{
+    stopwatch_.start();
+}
+
+QPoint TForm1::MeasureEnd() const
+{
+    const vx::MinutesSeconds e = stopwatch_.elapsed();
+    return QPoint(e.minutes, e.seconds);
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings
+
+void TForm1::SettingsLoad()
+{
+    language_.load(ApplicationFolder + vx::FolderData + QStringLiteral("lng_eng.dat"));
+}
+
+void TForm1::SettingsSave()
+{
+}
+
+// ---------------------------------------------------------------------------------------
+// Files and tabs
+
+void TForm1::OpenFile(const QString& FileNamePath, bool Ansi)
+{
+    Q_UNUSED(FileNamePath);
+    Q_UNUSED(Ansi);
+}
+
+bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
+{
+    Q_UNUSED(ShowExit);
+    Q_UNUSED(ForcedToCreate);
+    Q_UNUSED(AllClosed);
+    return false;
+}
+
+void TForm1::TabsLoad() {}
+void TForm1::TabsSave() {}
+void TForm1::ReopenLoadAll() {}
+void TForm1::ReopenSaveAll() {}
+
+// ---------------------------------------------------------------------------------------
+// Start-up steps of other parts of the program
+
+void TForm1::InitSpellChecker() {}
+void TForm1::DeinitSpellChecker() {}
+void TForm1::CheckForNewVersions() {}
+
+void TForm1::SetFormCaption()
+{
+    setWindowTitle(QStringLiteral("Vyxtrelda ") + vx::VersionToStr(Version));
+}
+
+void TForm1::CheckQuintrelVersion() {}
+void TForm1::ReadLibrarySettings() {}
+void TForm1::FormResize() {}
+void TForm1::SetAllHighlighters() {}
+void TForm1::HelpListLoad() {}
+void TForm1::DescriptionsLoad() {}
+void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
+void TForm1::ShowStartNotice() {}
+void TForm1::ComboBox17Change(QObject* Sender) { Q_UNUSED(Sender); }
+void TForm1::FillHead(bool IsMale) { Q_UNUSED(IsMale); }
+void TForm1::FillFace(bool IsMale) { Q_UNUSED(IsMale); }
+void TForm1::ComboBox22Change(QObject* Sender) { Q_UNUSED(Sender); }
+
+void TForm1::StartMusicTimer()
+{
+    MusicTimer->start();
+}

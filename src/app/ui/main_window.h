@@ -1,0 +1,122 @@
+#pragma once
+// The main window: the frame around the editor tabs, and the named operations that the
+// rest of the program calls (opening files, inserting generated code, texts, questions).
+
+#include "app/language_file.h"
+#include "app/string_helpers.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+
+#include <functional>
+
+class QTabWidget;
+class TTimer;
+
+namespace vx {
+class SingleInstance;
+}
+
+// Questions of AreYouSure; any other value is itself a language line.
+constexpr int SureEmpty = 0;
+constexpr int SureLeave = 1;
+constexpr int SureReload = 2;
+constexpr int SureCloseModified = 3;
+constexpr int SureCloseButOne = 4;
+// Messages of TellMe.
+constexpr int TellFileDoesNotExist = 0;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- start-up and shutdown ---
+    void FormShow();                 // the one start-up sequence, run at the main window's first showing
+    void Timer1Timer();              // one step of the fade-in
+    void StartFadeIn();
+    void UniqueInstance1OtherInstance(const QStringList& Parameters);
+    void FormDropFiles(const QStringList& FileNames);
+    void Button5Click();             // File > Exit
+    void FormDestroy();              // end of the event loop
+    void AttachSingleInstance(vx::SingleInstance* guard);
+    bool StartupSequenceFinished() const { return startupFinished_; }
+
+    // --- texts ---
+    QString GetLangString(int Index) const;
+    vx::LanguageFile& Language() { return language_; }
+
+    // --- message boxes and helpers ---
+    bool AreYouSure(int OfType);
+    void TellMe(int OfType);
+    // Reads a whole text file (any encoding) as text; false after showing why it failed.
+    bool LoadAFile(const QString& FilePath, QString& AText);
+    // Writes text as UTF-8 without a byte-order mark, atomically; false after showing why it failed.
+    bool SaveAFile(const QString& FilePath, const QString& AText);
+    void MeasureStart();
+    QPoint MeasureEnd() const;  // X = whole minutes, Y = remaining whole seconds
+    static QString GetStrOfIndex(const QString& Str, int Index) { return vx::GetStrOfIndex(Str, Index); }
+    static QString GetStrDeleteLast(const QString& Str) { return vx::GetStrDeleteLast(Str); }
+    static QString EraseNonPrintableFromString(const QString& Str) { return vx::EraseNonPrintableFromString(Str); }
+    static QString EraseVoidsFromString(const QString& Str) { return vx::EraseVoidsFromString(Str); }
+    static bool AreStringsSame(const QString& S1, const QString& S2) { return vx::AreStringsSame(S1, S2); }
+
+    // --- settings ---
+    void SettingsLoad();
+    void SettingsSave();
+
+    // --- files and tabs ---
+    void OpenFile(const QString& FileNamePath, bool Ansi);
+    bool NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed);
+    void TabsLoad();
+    void TabsSave();
+    void ReopenLoadAll();
+    void ReopenSaveAll();
+
+    // --- steps of the start-up sequence owned by other parts of the program ---
+    void InitSpellChecker();
+    void DeinitSpellChecker();
+    void CheckForNewVersions();
+    void SetFormCaption();
+    void CheckQuintrelVersion();
+    void ReadLibrarySettings();
+    void FormResize();
+    void SetAllHighlighters();
+    void HelpListLoad();
+    void DescriptionsLoad();
+    void FillFolderView(const QString& Path);
+    void ShowStartNotice();
+    void ComboBox17Change(QObject* Sender);
+    void FillHead(bool IsMale);
+    void FillFace(bool IsMale);
+    void ComboBox22Change(QObject* Sender);
+    void StartMusicTimer();
+
+    QTabWidget* PageControl1 = nullptr;
+    TTimer* Timer1 = nullptr;       // fade-in
+    TTimer* MusicTimer = nullptr;   // background music, every second
+    TTimer* TimerHint = nullptr;    // hover hints
+    TTimer* TimerHintHide = nullptr;
+
+Q_SIGNALS:
+    void startupSequenceFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void FormCreate();
+    // Runs one start-up step; a failing step is reported and the sequence goes on.
+    void RunStep(const char* name, const std::function<void()>& step);
+    bool FormClose();  // true when the program may end
+
+    vx::LanguageFile language_;
+    vx::Stopwatch stopwatch_;
+    bool startupFinished_ = false;
+    int fadeOpacity_ = 0;
+    bool closing_ = false;
+};

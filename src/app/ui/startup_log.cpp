@@ -1,0 +1,3 @@
+#include "app/ui/startup_log.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "vyxtrelda.startup", QtWarningMsg)

@@ -1,0 +1,53 @@
+#include "platform/file_io.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace vx {
+
+ReadResult readWholeFile(const QString& path)
+{
+    ReadResult r;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        r.error = QStringLiteral("The file does not exist.");
+        return r;
+    }
+    if (info.isDir()) {
+        r.error = QStringLiteral("The path is a folder, not a file.");
+        return r;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = f.errorString();
+        return r;
+    }
+    r.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.error = f.errorString();
+        r.bytes.clear();
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+QString writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("The path is a folder, not a file.");
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    if (f.write(bytes) != bytes.size()) {
+        const QString e = f.errorString();
+        f.cancelWriting();
+        return e;
+    }
+    if (!f.commit())
+        return f.errorString();
+    return {};
+}
+
+}  // namespace vx

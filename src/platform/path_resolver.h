@@ -1,0 +1,18 @@
+#pragma once
+// Game folders come from Windows, where names are case-insensitive: "_Work/Data/Scripts"
+// and "_work/data/scripts" are the same folder. On a case-sensitive file system each
+// component is matched against the folder's entries, ignoring case.
+
+#include <QString>
+
+namespace vx {
+
+// Joins `relative` ('/'-separated) to `base`, taking for each component the existing entry
+// that matches it ignoring case (an exact match wins). Components with no match are kept
+// as written, so the result names where the entry would be.
+QString resolveCaseInsensitive(const QString& base, const QString& relative);
+
+// Normalises separators to '/' (the program's own form).
+QString toProgramPath(const QString& path);
+
+}  // namespace vx

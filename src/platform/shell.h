@@ -1,0 +1,18 @@
+#pragma once
+// Handing addresses, folders and documents to the desktop, and starting outside programs.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx {
+
+// Opens a web address, or a local folder or document, with the desktop's default handler.
+// The result is ignored by callers; it is returned for tests.
+bool openWithDefaultHandler(const QString& urlOrPath);
+
+// Replaces the desktop hand-over (tests record the addresses instead of opening a browser).
+void setDefaultHandlerOverride(std::function<bool(const QString&)> handler);
+
+}  // namespace vx

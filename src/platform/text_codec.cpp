@@ -1,0 +1,343 @@
+#include "platform/text_codec.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/ucnv_err.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace vx {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr openConverter(const QByteArray& name)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* c = ucnv_open(name.constData(), &err);
+    if (U_FAILURE(err)) {
+        if (c)
+            ucnv_close(c);
+        return nullptr;
+    }
+    return ConverterPtr(c);
+}
+
+// Undefined or malformed input bytes become U+00XX so that they survive a round trip.
+void toUnicodeKeepBytes(const void*, UConverterToUnicodeArgs* args, const char* codeUnits, int32_t length,
+                        UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;  // reset, close or clone
+    *err = U_ZERO_ERROR;
+    for (int32_t i = 0; i < length && U_SUCCESS(*err); ++i) {
+        const UChar ch = static_cast<unsigned char>(codeUnits[i]);
+        ucnv_cbToUWriteUChars(args, &ch, 1, 0, err);
+    }
+}
+
+struct FromUnicodeContext {
+    QList<char32_t>* unencodable = nullptr;
+    const std::array<bool, 256>* undefinedBytes = nullptr;  // single-byte code pages only
+};
+
+void fromUnicodeRecord(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                       UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return;
+    auto* ctx = static_cast<const FromUnicodeContext*>(context);
+    *err = U_ZERO_ERROR;
+    // A byte the code page leaves undefined was read as U+00XX; write it back unchanged.
+    if (ctx->undefinedBytes && codePoint >= 0x80 && codePoint <= 0xFF && (*ctx->undefinedBytes)[codePoint]) {
+        const char b = static_cast<char>(codePoint);
+        ucnv_cbFromUWriteBytes(args, &b, 1, 0, err);
+        return;
+    }
+    if (!ctx->unencodable->contains(static_cast<char32_t>(codePoint)))
+        ctx->unencodable->append(static_cast<char32_t>(codePoint));
+    const char q = '?';
+    ucnv_cbFromUWriteBytes(args, &q, 1, 0, err);
+}
+
+// Which bytes a single-byte code page does not define.
+std::array<bool, 256> undefinedBytesOf(const QByteArray& name)
+{
+    std::array<bool, 256> undefined{};
+    ConverterPtr c = openConverter(name);
+    if (!c)
+        return undefined;
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    for (int b = 0x80; b < 0x100; ++b) {
+        err = U_ZERO_ERROR;
+        ucnv_reset(c.get());
+        const char in = static_cast<char>(b);
+        UChar out[4];
+        ucnv_toUChars(c.get(), out, 4, &in, 1, &err);
+        undefined[b] = U_FAILURE(err);
+    }
+    return undefined;
+}
+
+QString decodeUtf32(const QByteArray& bytes, bool littleEndian)
+{
+    QString out;
+    out.reserve(bytes.size() / 4);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size() / 4;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char* q = p + i * 4;
+        char32_t cp = littleEndian ? (q[0] | q[1] << 8 | q[2] << 16 | char32_t(q[3]) << 24)
+                                   : (q[3] | q[2] << 8 | q[1] << 16 | char32_t(q[0]) << 24);
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            cp = 0xFFFD;
+        out.append(QStringView(QChar::fromUcs4(cp)));
+    }
+    return out;
+}
+
+QString decodeUtf16(const QByteArray& bytes, bool littleEndian)
+{
+    const qsizetype n = bytes.size() / 2;
+    QString out(n, Qt::Uninitialized);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char* q = p + i * 2;
+        d[i] = QChar(littleEndian ? char16_t(q[0] | q[1] << 8) : char16_t(q[1] | q[0] << 8));
+    }
+    return out;
+}
+
+}  // namespace
+
+QByteArray DetectedEncoding::converterName() const
+{
+    switch (kind) {
+    case TextEncodingKind::Utf8: return "UTF-8";
+    case TextEncodingKind::Utf16LE: return "UTF-16LE";
+    case TextEncodingKind::Utf16BE: return "UTF-16BE";
+    case TextEncodingKind::Utf32LE: return "UTF-32LE";
+    case TextEncodingKind::Utf32BE: return "UTF-32BE";
+    case TextEncodingKind::CodePage: return codePage;
+    }
+    return "UTF-8";
+}
+
+QByteArray byteOrderMark(TextEncodingKind kind)
+{
+    switch (kind) {
+    case TextEncodingKind::Utf8: return QByteArray("\xEF\xBB\xBF", 3);
+    case TextEncodingKind::Utf16LE: return QByteArray("\xFF\xFE", 2);
+    case TextEncodingKind::Utf16BE: return QByteArray("\xFE\xFF", 2);
+    case TextEncodingKind::Utf32LE: return QByteArray("\xFF\xFE\x00\x00", 4);
+    case TextEncodingKind::Utf32BE: return QByteArray("\x00\x00\xFE\xFF", 4);
+    case TextEncodingKind::CodePage: return {};
+    }
+    return {};
+}
+
+bool isValidUtf8(const char* data, qsizetype size)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= size)
+                return false;
+            const unsigned char cc = s[i + k];
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
+{
+    DecodedText result;
+    auto take = [&](TextEncodingKind kind, bool bom, qsizetype skip) {
+        result.encoding.kind = kind;
+        result.encoding.bom = bom;
+        const QByteArray body = bytes.mid(skip);
+        switch (kind) {
+        case TextEncodingKind::Utf8: result.text = QString::fromUtf8(body); break;
+        case TextEncodingKind::Utf16LE: result.text = decodeUtf16(body, true); break;
+        case TextEncodingKind::Utf16BE: result.text = decodeUtf16(body, false); break;
+        case TextEncodingKind::Utf32LE: result.text = decodeUtf32(body, true); break;
+        case TextEncodingKind::Utf32BE: result.text = decodeUtf32(body, false); break;
+        case TextEncodingKind::CodePage: break;
+        }
+        return result;
+    };
+
+    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf8)))
+        return take(TextEncodingKind::Utf8, true, 3);
+    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf32LE)))
+        return take(TextEncodingKind::Utf32LE, true, 4);
+    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf32BE)))
+        return take(TextEncodingKind::Utf32BE, true, 4);
+    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf16LE)))
+        return take(TextEncodingKind::Utf16LE, true, 2);
+    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf16BE)))
+        return take(TextEncodingKind::Utf16BE, true, 2);
+
+    // Without a mark: zero bytes near the start mean UTF-16 or UTF-32.
+    const qsizetype probe = std::min<qsizetype>(bytes.size(), 2048);
+    const char* d = bytes.constData();
+    const char* firstZero = static_cast<const char*>(memchr(d, 0, size_t(probe)));
+    if (firstZero) {
+        for (qsizetype i = 0; i + 2 < probe; ++i) {
+            if (d[i] == 0 && d[i + 1] == 0 && d[i + 2] == 0) {
+                // x 0 0 0 (little endian) puts the run at an offset of 1 within a unit.
+                return take(i % 4 == 1 ? TextEncodingKind::Utf32LE : TextEncodingKind::Utf32BE, false, 0);
+            }
+        }
+        const qsizetype pos = firstZero - d;
+        return take(pos % 2 == 1 ? TextEncodingKind::Utf16LE : TextEncodingKind::Utf16BE, false, 0);
+    }
+
+    if (isValidUtf8(bytes))
+        return take(TextEncodingKind::Utf8, false, 0);
+
+    result.encoding.kind = TextEncodingKind::CodePage;
+    result.encoding.bom = false;
+    result.encoding.codePage = ansiCodePage;
+    result.text = decodeWithCodePage(bytes, ansiCodePage);
+    return result;
+}
+
+QString decodeWithCodePage(const QByteArray& bytes, const QByteArray& codePage)
+{
+    const QByteArray upper = codePage.toUpper();
+    if (upper == "UTF-8" || upper == "UTF8")
+        return QString::fromUtf8(bytes);
+    if (upper == "UTF-16LE")
+        return decodeUtf16(bytes, true);
+    if (upper == "UTF-16BE")
+        return decodeUtf16(bytes, false);
+    if (upper == "UTF-32LE")
+        return decodeUtf32(bytes, true);
+    if (upper == "UTF-32BE")
+        return decodeUtf32(bytes, false);
+
+    ConverterPtr c = openConverter(codePage);
+    if (!c)
+        return QString::fromLatin1(bytes);
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(c.get(), toUnicodeKeepBytes, nullptr, nullptr, nullptr, &err);
+    const int32_t capacity = int32_t(bytes.size()) * 2 + 16;
+    QString out(capacity, Qt::Uninitialized);
+    err = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(c.get(), reinterpret_cast<UChar*>(out.data()), capacity, bytes.constData(),
+                                    int32_t(bytes.size()), &err);
+    if (U_FAILURE(err))
+        return QString::fromLatin1(bytes);
+    out.truncate(n);
+    return out;
+}
+
+EncodedText encodeText(QStringView text, const QByteArray& codePage)
+{
+    EncodedText result;
+    const QByteArray upper = codePage.toUpper();
+    if (upper == "UTF-8" || upper == "UTF8") {
+        result.bytes = text.toUtf8();
+        return result;
+    }
+    ConverterPtr c = openConverter(codePage);
+    if (!c) {
+        result.bytes = text.toUtf8();
+        return result;
+    }
+    std::array<bool, 256> undefined{};
+    FromUnicodeContext ctx;
+    ctx.unencodable = &result.unencodable;
+    if (ucnv_getMaxCharSize(c.get()) == 1) {
+        undefined = undefinedBytesOf(codePage);
+        ctx.undefinedBytes = &undefined;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(c.get(), fromUnicodeRecord, &ctx, nullptr, nullptr, &err);
+    const int32_t capacity = UCNV_GET_MAX_BYTES_FOR_STRING(int32_t(text.size()), ucnv_getMaxCharSize(c.get()));
+    result.bytes.resize(capacity);
+    err = U_ZERO_ERROR;
+    const int32_t n = ucnv_fromUChars(c.get(), result.bytes.data(), capacity,
+                                      reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), &err);
+    if (U_FAILURE(err)) {
+        result.bytes = text.toUtf8();
+        return result;
+    }
+    result.bytes.truncate(n);
+    return result;
+}
+
+bool isKnownCodePage(const QByteArray& codePage)
+{
+    return openConverter(codePage) != nullptr;
+}
+
+QByteArray legacyAnsiCodePage(int interfaceLanguage)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(interfaceLanguage);
+    return "windows-" + QByteArray::number(uint(GetACP()));
+#else
+    switch (interfaceLanguage) {
+    case 2: case 3: case 5: return "windows-1250";
+    case 4: return "windows-1251";
+    default: return "windows-1252";
+    }
+#endif
+}
+
+QByteArray legacyConsoleCodePage(int interfaceLanguage)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(interfaceLanguage);
+    return "ibm-" + QByteArray::number(uint(GetOEMCP()));
+#else
+    switch (interfaceLanguage) {
+    case 2: case 3: case 5: return "ibm-852";
+    case 4: return "ibm-866";
+    default: return "ibm-850";
+    }
+#endif
+}
+
+}  // namespace vx

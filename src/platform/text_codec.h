@@ -1,0 +1,66 @@
+#pragma once
+// Text decoding and encoding for script, list and language files.
+//
+// decodeText() recognises a byte-order mark (UTF-8, UTF-16, UTF-32 in either
+// byte order); without one, zero bytes in the first 2,048 bytes select UTF-16
+// or UTF-32; otherwise valid UTF-8 is taken as UTF-8 and anything else is read
+// in the legacy ANSI code page passed by the caller.
+//
+// encodeText() turns text into the bytes of a code page and reports every
+// character the code page cannot hold instead of dropping it silently.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace vx {
+
+enum class TextEncodingKind { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, CodePage };
+
+struct DetectedEncoding {
+    TextEncodingKind kind = TextEncodingKind::Utf8;
+    bool bom = false;
+    QByteArray codePage;  // set for CodePage: the code page the bytes were read in
+
+    // A converter name for encodeText()/decodeWithCodePage() ("UTF-8", "UTF-16LE", "windows-1250", ...).
+    QByteArray converterName() const;
+    bool operator==(const DetectedEncoding&) const = default;
+};
+
+struct DecodedText {
+    QString text;
+    DetectedEncoding encoding;
+};
+
+DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage);
+
+bool isValidUtf8(const char* data, qsizetype size);
+inline bool isValidUtf8(const QByteArray& bytes) { return isValidUtf8(bytes.constData(), bytes.size()); }
+
+// The byte-order mark of an encoding ("" for code pages).
+QByteArray byteOrderMark(TextEncodingKind kind);
+
+// Decodes bytes of a named code page or Unicode form (no byte-order mark handling).
+// Bytes the code page does not define become the characters U+0000..U+00FF of the same
+// value, so that encoding them back gives the original bytes.
+QString decodeWithCodePage(const QByteArray& bytes, const QByteArray& codePage);
+
+struct EncodedText {
+    QByteArray bytes;
+    QList<char32_t> unencodable;  // characters the code page cannot hold, each listed once, in order of appearance
+    bool lossless() const { return unencodable.isEmpty(); }
+};
+
+// Encodes without a byte-order mark. Characters the code page cannot hold are written as '?'
+// and listed in `unencodable`.
+EncodedText encodeText(QStringView text, const QByteArray& codePage);
+
+bool isKnownCodePage(const QByteArray& codePage);
+
+// The legacy code pages used where Windows would take the system's: on Linux they follow the
+// interface language (0 English, 1 German, 2 Czech, 3 Slovak, 4 Russian, 5 Polish, 6 French).
+QByteArray legacyAnsiCodePage(int interfaceLanguage);
+QByteArray legacyConsoleCodePage(int interfaceLanguage);
+
+}  // namespace vx

@@ -1,0 +1,136 @@
+#include "platform/single_instance.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Starts the real executable from a temporary program folder.
+class SmokeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void versionQueryWritesThreeLinesHeadless();
+    void versionQueryToAnUnwritableFileFails();
+    void startUpSequenceFinishes();
+    void secondStartHandsItsFilesToTheRunningOne();
+
+private:
+    QString exe() const { return programDir.filePath(QStringLiteral("vyxtrelda")); }
+    QProcessEnvironment guiEnvironment() const;
+
+    QTemporaryDir programDir;
+};
+
+static void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + QLatin1Char('/') + QDir(from).relativeFilePath(src);
+        QDir().mkpath(QFileInfo(dst).path());
+        QFile::copy(src, dst);
+    }
+}
+
+void SmokeTest::initTestCase()
+{
+    QVERIFY(programDir.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(VX_PROGRAM_DIR "/vyxtrelda"), exe()));
+    copyTree(QStringLiteral(VX_RESOURCES_DIR), programDir.path());
+}
+
+QProcessEnvironment SmokeTest::guiEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vyxtrelda.startup.info=true;qt.*=false"));
+    return env;
+}
+
+void SmokeTest::versionQueryWritesThreeLinesHeadless()
+{
+    QTemporaryDir caller;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No display at all: the query must not need one.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(caller.path());
+    p.start(exe(), {QStringLiteral("1"), QStringLiteral("version.txt")});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QFile f(caller.filePath(QStringLiteral("version.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("4\r\n9\r\n64\r\n"));
+    // Nothing of the program's own state was touched.
+    QVERIFY(!QFile::exists(programDir.filePath(QStringLiteral("data/dat_dat.dat"))));
+}
+
+void SmokeTest::versionQueryToAnUnwritableFileFails()
+{
+    QProcess p;
+    p.start(exe(), {QStringLiteral("1"), programDir.filePath(QStringLiteral("no/such/folder/v.txt"))});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(p.readAllStandardError().contains("cannot write"));
+}
+
+void SmokeTest::startUpSequenceFinishes()
+{
+    QTemporaryDir caller;
+    QProcess p;
+    p.setProcessEnvironment(guiEnvironment());
+    p.setWorkingDirectory(caller.path());
+    // A first parameter other than 1: a normal start that writes nothing.
+    p.start(exe(), {QStringLiteral("2"), QStringLiteral("version.txt")});
+    QVERIFY(p.waitForStarted());
+    QByteArray err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains("start-up sequence finished") && clock.elapsed() < 60000 &&
+           p.state() == QProcess::Running) {
+        p.waitForReadyRead(500);
+        err += p.readAllStandardError();
+    }
+    const bool finished = err.contains("start-up sequence finished");
+    p.kill();
+    p.waitForFinished();
+    QVERIFY2(finished, err.constData());
+    QVERIFY(!QFile::exists(caller.filePath(QStringLiteral("version.txt"))));
+}
+
+void SmokeTest::secondStartHandsItsFilesToTheRunningOne()
+{
+    // This test process plays the running instance of the temporary program folder.
+    vx::SingleInstance running(vx::SingleInstance::identifierFor(programDir.path()));
+    QVERIFY(running.listen());
+    QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
+
+    QTemporaryDir caller;
+    QProcess second;
+    second.setProcessEnvironment(guiEnvironment());
+    second.setWorkingDirectory(caller.path());
+    second.start(exe(), {QStringLiteral("scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
+                         QStringLiteral("../up.d")});
+    QVERIFY(second.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 20000);
+    // The second start may already have ended while the event loop ran.
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+
+    const QString base = QDir(caller.path()).absolutePath();
+    const QStringList expected{base + QStringLiteral("/scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
+                               QDir::cleanPath(base + QStringLiteral("/../up.d"))};
+    QCOMPARE(received.at(0).at(0).toStringList(), expected);
+}
+
+QTEST_GUILESS_MAIN(SmokeTest)
+#include "tst_smoke.moc"

@@ -1,0 +1,180 @@
+#include "platform/text_codec.h"
+
+#include <QTest>
+
+using namespace vx;
+
+Q_DECLARE_METATYPE(vx::TextEncodingKind)
+
+class TextCodecTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void decodes_data();
+    void decodes();
+    void legacyBytesFollowTheGivenCodePage();
+    void utf8Validation_data();
+    void utf8Validation();
+    void encodeReportsWhatTheCodePageCannotHold();
+    void undefinedBytesSurviveARoundTrip();
+    void unicodeFormsRoundTrip();
+    void codePagesFollowTheInterfaceLanguage();
+};
+
+static QByteArray utf16(const QString& s, bool le)
+{
+    QByteArray out;
+    for (QChar c : s) {
+        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
+        out.append(le ? lo : hi).append(le ? hi : lo);
+    }
+    return out;
+}
+
+static QByteArray utf32(const QString& s, bool le)
+{
+    QByteArray out;
+    for (char32_t cp : s.toUcs4()) {
+        char b[4] = {char(cp & 0xFF), char((cp >> 8) & 0xFF), char((cp >> 16) & 0xFF), char(cp >> 24)};
+        if (le)
+            out.append(b, 4);
+        else
+            out.append(b[3]).append(b[2]).append(b[1]).append(b[0]);
+    }
+    return out;
+}
+
+void TextCodecTest::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextEncodingKind>("kind");
+    QTest::addColumn<bool>("bom");
+
+    const QString sample = QStringLiteral("func void Käse()\r\n{ // Žluť 𝄞\r\n};");
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + sample.toUtf8() << sample
+                                     << TextEncodingKind::Utf8 << true;
+    QTest::newRow("utf-8 without mark") << sample.toUtf8() << sample << TextEncodingKind::Utf8 << false;
+    QTest::newRow("ascii only") << QByteArray("var int x;\r\n") << QStringLiteral("var int x;\r\n")
+                                << TextEncodingKind::Utf8 << false;
+    QTest::newRow("utf-16le with mark") << QByteArray("\xFF\xFE", 2) + utf16(sample, true) << sample
+                                        << TextEncodingKind::Utf16LE << true;
+    QTest::newRow("utf-16be with mark") << QByteArray("\xFE\xFF", 2) + utf16(sample, false) << sample
+                                        << TextEncodingKind::Utf16BE << true;
+    QTest::newRow("utf-32le with mark") << QByteArray("\xFF\xFE\x00\x00", 4) + utf32(sample, true) << sample
+                                        << TextEncodingKind::Utf32LE << true;
+    QTest::newRow("utf-32be with mark") << QByteArray("\x00\x00\xFE\xFF", 4) + utf32(sample, false) << sample
+                                        << TextEncodingKind::Utf32BE << true;
+    QTest::newRow("utf-16le without mark") << utf16(sample, true) << sample << TextEncodingKind::Utf16LE << false;
+    QTest::newRow("utf-16be without mark") << utf16(sample, false) << sample << TextEncodingKind::Utf16BE << false;
+    QTest::newRow("utf-32le without mark") << utf32(sample, true) << sample << TextEncodingKind::Utf32LE << false;
+    QTest::newRow("utf-32be without mark") << utf32(sample, false) << sample << TextEncodingKind::Utf32BE << false;
+    QTest::newRow("empty") << QByteArray() << QString() << TextEncodingKind::Utf8 << false;
+}
+
+void TextCodecTest::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(TextEncodingKind, kind);
+    QFETCH(bool, bom);
+    const DecodedText d = decodeText(bytes, "windows-1252");
+    QCOMPARE(d.text, text);
+    QCOMPARE(d.encoding.kind, kind);
+    QCOMPARE(d.encoding.bom, bom);
+}
+
+void TextCodecTest::legacyBytesFollowTheGivenCodePage()
+{
+    // "Žluťoučký kůň\r\n" in Windows-1250: not valid UTF-8.
+    const QByteArray cp1250("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n");
+    const DecodedText czech = decodeText(cp1250, legacyAnsiCodePage(2));
+    QCOMPARE(czech.text, QStringLiteral("Žluťoučký kůň\r\n"));
+    QCOMPARE(czech.encoding.kind, TextEncodingKind::CodePage);
+    QCOMPARE(czech.encoding.codePage, QByteArray("windows-1250"));
+
+    const QByteArray cp1252("K\xE4se \xFC\xDF\n");
+    QCOMPARE(decodeText(cp1252, legacyAnsiCodePage(1)).text, QStringLiteral("Käse üß\n"));
+
+    const QByteArray cp1251("\xCF\xF0\xE8\xE2\xE5\xF2");
+    QCOMPARE(decodeText(cp1251, legacyAnsiCodePage(4)).text, QStringLiteral("Привет"));
+}
+
+void TextCodecTest::utf8Validation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ascii") << QByteArray("abc") << true;
+    QTest::newRow("two-byte") << QByteArray("\xC3\xA4") << true;
+    QTest::newRow("four-byte") << QByteArray("\xF0\x9D\x84\x9E") << true;
+    QTest::newRow("lone continuation") << QByteArray("\x80") << false;
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("overlong three-byte") << QByteArray("\xE0\x80\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("truncated at end") << QByteArray("ab\xE2\x82") << false;
+    QTest::newRow("beyond unicode") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("latin-1 umlaut") << QByteArray("K\xE4se") << false;
+}
+
+void TextCodecTest::utf8Validation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidUtf8(bytes), valid);
+}
+
+void TextCodecTest::encodeReportsWhatTheCodePageCannotHold()
+{
+    const EncodedText ok = encodeText(u"Käse €", "windows-1252");
+    QVERIFY(ok.lossless());
+    QCOMPARE(ok.bytes, QByteArray("K\xE4se \x80"));
+
+    const EncodedText lossy = encodeText(u"čaj, čas, 日本", "windows-1252");
+    QCOMPARE(lossy.unencodable, (QList<char32_t>{U'č', U'日', U'本'}));
+    QCOMPARE(lossy.bytes, QByteArray("?aj, ?as, ??"));
+
+    const EncodedText czech = encodeText(u"čaj", "windows-1250");
+    QVERIFY(czech.lossless());
+    QCOMPARE(czech.bytes, QByteArray("\xE8" "aj"));
+}
+
+void TextCodecTest::undefinedBytesSurviveARoundTrip()
+{
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D are not defined in Windows-1252.
+    const QByteArray bytes("A\x81\x8D\x8F\x90\x9D\xE4Z");
+    const QString text = decodeWithCodePage(bytes, "windows-1252");
+    QCOMPARE(text.size(), bytes.size());
+    const EncodedText back = encodeText(text, "windows-1252");
+    QVERIFY(back.lossless());
+    QCOMPARE(back.bytes, bytes);
+}
+
+void TextCodecTest::unicodeFormsRoundTrip()
+{
+    const QString text = QStringLiteral("Ärger 𝄞 Ω\r\nline 2");
+    for (const char* cp : {"UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"}) {
+        const EncodedText e = encodeText(text, cp);
+        QVERIFY2(e.lossless(), cp);
+        QCOMPARE(decodeWithCodePage(e.bytes, cp), text);
+    }
+}
+
+void TextCodecTest::codePagesFollowTheInterfaceLanguage()
+{
+#ifndef Q_OS_WIN
+    QCOMPARE(legacyAnsiCodePage(0), QByteArray("windows-1252"));
+    QCOMPARE(legacyAnsiCodePage(2), QByteArray("windows-1250"));
+    QCOMPARE(legacyAnsiCodePage(3), QByteArray("windows-1250"));
+    QCOMPARE(legacyAnsiCodePage(5), QByteArray("windows-1250"));
+    QCOMPARE(legacyAnsiCodePage(4), QByteArray("windows-1251"));
+    QCOMPARE(legacyAnsiCodePage(9), QByteArray("windows-1252"));
+    QCOMPARE(legacyConsoleCodePage(4), QByteArray("ibm-866"));
+    QCOMPARE(legacyConsoleCodePage(2), QByteArray("ibm-852"));
+#endif
+    for (int lang = 0; lang < 7; ++lang) {
+        QVERIFY(isKnownCodePage(legacyAnsiCodePage(lang)));
+        QVERIFY(isKnownCodePage(legacyConsoleCodePage(lang)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TextCodecTest)
+#include "tst_text_codec.moc"

@@ -1,0 +1,37 @@
+#pragma once
+// A dialog service for tests: answers come from a script, every question is recorded.
+
+#include "app/ui/dialog_service.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class ScriptedDialogs : public DialogService {
+public:
+    // Answers are consumed in order, whatever kind of box asks.
+    QList<QVariant> answers;
+    // What each box showed ("question: ...", "inform: ...", "error: ...", "open: ...").
+    QStringList asked;
+    // Called for modal windows; returns the dialog result (default: rejected, not shown).
+    std::function<int(QDialog*)> modalHandler;
+
+    bool askYesNo(QWidget*, const QString& text) override;
+    int askChoice(QWidget*, const QString& text, const QStringList& buttons, int escapeIndex) override;
+    void inform(QWidget*, const QString& text) override;
+    void showError(QWidget*, const QString& text) override;
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QString folderName(QWidget*, const QString& caption, const QString&) override;
+    int execModal(QDialog* dialog) override;
+
+    // Installs a fresh scripted service and returns it (owned by the service registry).
+    static ScriptedDialogs* install();
+
+private:
+    QVariant next();
+};
