@@ -314,13 +314,15 @@ void TForm1::SettingsSave()
 }
 
 // ---------------------------------------------------------------------------------------
-// Files and tabs
+// Localisation
 
-void TForm1::OpenFile(const QString& FileNamePath, bool Ansi)
-{
-    Q_UNUSED(FileNamePath);
-    Q_UNUSED(Ansi);
-}
+// ---------------------------------------------------------------------------------------
+// Frame
+
+void TForm1::FormResize() {}
+
+// ---------------------------------------------------------------------------------------
+// Editor tabs and edit commands
 
 bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
 {
@@ -330,16 +332,40 @@ bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
     return false;
 }
 
+// ---------------------------------------------------------------------------------------
+// Files, encodings, tab list, reopen list
+
+void TForm1::OpenFile(const QString& FileNamePath, bool Ansi)
+{
+    Q_UNUSED(FileNamePath);
+    Q_UNUSED(Ansi);
+}
+
 void TForm1::TabsLoad() {}
 void TForm1::TabsSave() {}
 void TForm1::ReopenLoadAll() {}
 void TForm1::ReopenSaveAll() {}
 
 // ---------------------------------------------------------------------------------------
-// Start-up steps of other parts of the program
+// Highlighters, dialogue context, editor events
+
+void TForm1::SetAllHighlighters() {}
+
+// ---------------------------------------------------------------------------------------
+// Syntax checks, result list, symbol tree
+
+// ---------------------------------------------------------------------------------------
+// Help list, folder view, spell checking
 
 void TForm1::InitSpellChecker() {}
 void TForm1::DeinitSpellChecker() {}
+void TForm1::HelpListLoad() {}
+void TForm1::DescriptionsLoad() {}
+void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
+
+// ---------------------------------------------------------------------------------------
+// Versions, info windows, music
+
 void TForm1::CheckForNewVersions() {}
 
 void TForm1::SetFormCaption()
@@ -347,20 +373,19 @@ void TForm1::SetFormCaption()
     setWindowTitle(QStringLiteral("Vyxtrelda ") + vx::VersionToStr(Version));
 }
 
-void TForm1::CheckQuintrelVersion() {}
 void TForm1::ReadLibrarySettings() {}
-void TForm1::FormResize() {}
-void TForm1::SetAllHighlighters() {}
-void TForm1::HelpListLoad() {}
-void TForm1::DescriptionsLoad() {}
-void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
 void TForm1::ShowStartNotice() {}
-void TForm1::ComboBox17Change(QObject* Sender) { Q_UNUSED(Sender); }
-void TForm1::FillHead(bool IsMale) { Q_UNUSED(IsMale); }
-void TForm1::FillFace(bool IsMale) { Q_UNUSED(IsMale); }
-void TForm1::ComboBox22Change(QObject* Sender) { Q_UNUSED(Sender); }
 
 void TForm1::StartMusicTimer()
 {
     MusicTimer->start();
 }
+
+// ---------------------------------------------------------------------------------------
+// Services of the generators, text tools and game-file tools (filled in with those tools)
+
+void TForm1::CheckQuintrelVersion() {}
+void TForm1::ComboBox17Change(QObject* Sender) { Q_UNUSED(Sender); }
+void TForm1::FillHead(bool IsMale) { Q_UNUSED(IsMale); }
+void TForm1::FillFace(bool IsMale) { Q_UNUSED(IsMale); }
+void TForm1::ComboBox22Change(QObject* Sender) { Q_UNUSED(Sender); }

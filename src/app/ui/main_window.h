@@ -63,36 +63,50 @@ public:
     static QString EraseVoidsFromString(const QString& Str) { return vx::EraseVoidsFromString(Str); }
     static bool AreStringsSame(const QString& S1, const QString& S2) { return vx::AreStringsSame(S1, S2); }
 
-    // --- settings ---
+    // --- settings (settings record, file and applier) ---
     void SettingsLoad();
     void SettingsSave();
 
-    // --- files and tabs ---
-    void OpenFile(const QString& FileNamePath, bool Ansi);
+    // --- localisation (language files, table, language switch) ---
+
+    // --- frame (menus, toolbars, panels, launchers) ---
+    void FormResize();
+
+    // --- editor tabs and edit commands ---
     bool NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed);
+
+    // --- files, encodings, tab list, reopen list ---
+    void OpenFile(const QString& FileNamePath, bool Ansi);
     void TabsLoad();
     void TabsSave();
     void ReopenLoadAll();
     void ReopenSaveAll();
 
-    // --- steps of the start-up sequence owned by other parts of the program ---
+    // --- highlighters, dialogue context, editor events ---
+    void SetAllHighlighters();
+
+    // --- syntax checks, result list, symbol tree ---
+
+    // --- help list, folder view, spell checking ---
     void InitSpellChecker();
     void DeinitSpellChecker();
-    void CheckForNewVersions();
-    void SetFormCaption();
-    void CheckQuintrelVersion();
-    void ReadLibrarySettings();
-    void FormResize();
-    void SetAllHighlighters();
     void HelpListLoad();
     void DescriptionsLoad();
     void FillFolderView(const QString& Path);
+
+    // --- versions, info windows, music ---
+    void CheckForNewVersions();
+    void SetFormCaption();
+    void ReadLibrarySettings();
     void ShowStartNotice();
+    void StartMusicTimer();
+
+    // --- services of the generators, text tools and game-file tools ---
+    void CheckQuintrelVersion();
     void ComboBox17Change(QObject* Sender);
     void FillHead(bool IsMale);
     void FillFace(bool IsMale);
     void ComboBox22Change(QObject* Sender);
-    void StartMusicTimer();
 
     QTabWidget* PageControl1 = nullptr;
     TTimer* Timer1 = nullptr;       // fade-in
