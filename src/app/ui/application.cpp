@@ -170,7 +170,6 @@ int RunProgram(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vyxtrelda"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vyxtrelda"));
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyDarkTheme(app);
 

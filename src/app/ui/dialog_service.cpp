@@ -15,7 +15,7 @@ std::unique_ptr<DialogService>& current()
 
 QString boxTitle()
 {
-    return QApplication::applicationDisplayName();
+    return QApplication::applicationName();
 }
 }  // namespace
 
