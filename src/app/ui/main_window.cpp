@@ -1,17 +1,24 @@
 #include "app/ui/main_window.h"
 
 #include "app/app_paths.h"
+#include "app/language_bar.h"
+#include "app/language_table.h"
+#include "app/settings_file.h"
 #include "app/startup_steps.h"
 #include "app/text_files.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
+#include "app/ui/language_applier.h"
+#include "app/ui/settings_applier.h"
+#include "app/ui/settings_store.h"
 #include "app/ui/startup_log.h"
 #include "editor/ui/edit_tab.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -304,17 +311,202 @@ QPoint TForm1::MeasureEnd() const
 // ---------------------------------------------------------------------------------------
 // Settings
 
+void TForm1::SettingsInit()
+{
+    SettingsStore::init();
+}
+
 void TForm1::SettingsLoad()
 {
-    language_.load(ApplicationFolder + vx::FolderData + QStringLiteral("lng_eng.dat"));
+    ConnectSettingsControls();
+    ConnectLanguageControls();
+    SettingsStore::load();
+    SettingsSet();
 }
 
 void TForm1::SettingsSave()
 {
+    const QString error = SettingsStore::save();
+    if (!error.isEmpty())
+        DialogService::instance().showError(this, SettingsStore::settingsFilePath() + QStringLiteral("\n") + error);
+}
+
+void TForm1::SettingsSet()
+{
+    NoSavePeriod = true;
+    const QStringList skipped = SettingsApplier::run(*this, LanguageApplier::topLevelWindows());
+    NoSavePeriod = false;
+    qCDebug(lcStartup) << "settings applied;" << skipped.size() << "steps wait for their controls";
+}
+
+bool TForm1::SettingsSaveByRule()
+{
+    if (!vx::settingsSaveAllowed(NoSavePeriod, Settings.SettingsSaved))
+        return false;
+    SettingsSave();
+    return true;
+}
+
+QStringList TForm1::SettingsPendingControls()
+{
+    return SettingsApplier::pending(*this, LanguageApplier::topLevelWindows());
+}
+
+void TForm1::SettingsZSpy()
+{
+    static const std::pair<int, const char*> levels[] = {
+        {0, "MenuItem201"}, {4, "MenuItem202"}, {5, "MenuItem203"}, {8, "MenuItem204"}, {10, "MenuItem205"}};
+    for (const auto& [level, name] : levels) {
+        if (QObject* item = LanguageApplier::findControl(this, QString::fromLatin1(name)))
+            SettingsApplier::setChecked(item, Settings.Gothic.ZSpy == level);
+    }
+    if (QObject* parent = LanguageApplier::findControl(this, QStringLiteral("MenuItem200")))
+        SettingsApplier::setChecked(parent, Settings.Gothic.ZSpy != 0);
+}
+
+void TForm1::SetSynColor(QWidget* Syn)
+{
+    SettingsApplier::applyColours(Syn, vx::toQColor(Settings.ColorBackground), vx::toQColor(Settings.ColorText));
+}
+
+void TForm1::SetTreeViewColor(QWidget* Tree)
+{
+    SettingsApplier::applyColours(Tree, vx::toQColor(Settings.ColorBackground), vx::toQColor(Settings.ColorText));
+}
+
+void TForm1::SetSynsColors()
+{
+    static const std::pair<const char*, const char*> editors[] = {
+        {"Form1", "SynEdit1"},  {"Form27", "SynEdit1"}, {"Form25", "SynEdit1"},  {"Form25", "SynEdit2"},
+        {"Form23", "RichMemo1"}, {"Form23", "SynEdit1"}, {"Form18", "SynEdit1"}, {"Form18", "SynEdit2"},
+        {"Form20", "SynEdit1"}, {"Form20", "SynEdit2"}, {"Form14", "Memo1"},     {"Form9", "SynEdit1"},
+        {"Form1", "SynEdit3"}};
+    for (const auto& [window, name] : editors)
+        SetSynColor(SettingsApplier::namedWidget(this, QString::fromLatin1(window), QString::fromLatin1(name)));
+}
+
+void TForm1::SetTreesColors()
+{
+    static const std::pair<const char*, const char*> trees[] = {
+        {"Form1", "TreeView1"}, {"Form1", "TreeView2"}, {"Form29", "TreeView2"}};
+    for (const auto& [window, name] : trees)
+        SetTreeViewColor(SettingsApplier::namedWidget(this, QString::fromLatin1(window), QString::fromLatin1(name)));
+}
+
+void TForm1::MenuItem102Click()
+{
+    if (QObject* item = LanguageApplier::findControl(this, QStringLiteral("MenuItem102")))
+        Settings.OpenLastTabsOnStart = SettingsApplier::isChecked(item);
+    else
+        Settings.OpenLastTabsOnStart = !Settings.OpenLastTabsOnStart;
+    SettingsSaveByRule();
+}
+
+void TForm1::MenuItem103Click(QObject* Sender)
+{
+    if (QObject* item = LanguageApplier::findControl(this, QStringLiteral("MenuItem103")))
+        Settings.SettingsSaved = SettingsApplier::isChecked(item);
+    else
+        Settings.SettingsSaved = !Settings.SettingsSaved;
+    // Turning saving on from the menu writes the file at once; turning it off deletes it,
+    // so that the next start begins from the defaults.
+    if (Sender && Settings.SettingsSaved)
+        SettingsSave();
+    if (!Settings.SettingsSaved)
+        SettingsStore::remove();
+}
+
+void TForm1::MenuItem103Triggered()
+{
+    MenuItem103Click(sender());
+}
+
+void TForm1::ConnectSettingsControls()
+{
+    if (auto* item = findChild<QAction*>(QStringLiteral("MenuItem102"))) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, &TForm1::MenuItem102Click, Qt::UniqueConnection);
+    }
+    if (auto* item = findChild<QAction*>(QStringLiteral("MenuItem103"))) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, &TForm1::MenuItem103Triggered, Qt::UniqueConnection);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
 // Localisation
+
+void TForm1::SetLanguage()
+{
+    const QString folder = ApplicationFolder + vx::FolderData;
+    if (!language_.load(folder + vx::languageFileName(Settings.Language)))
+        language_.load(folder + vx::languageFileName(0));  // a missing language file falls back to English
+    const LanguageApplier::ApplyResult r = LanguageApplier::apply(
+        vx::builtInLanguageTable(), [this](int n) { return GetLangString(n); },
+        [this](const QString& name) -> QWidget* {
+            return name == objectName() ? this : LanguageApplier::topLevelWindows()(name);
+        });
+    languagePending_ = r.skipped;
+}
+
+void TForm1::LanguageChange(int Which, bool AllowSave)
+{
+    Settings.Language = vx::normalizedLanguage(Which);
+    for (int i = 0; i < vx::LanguageCount; ++i) {
+        if (QObject* item = LanguageApplier::findControl(this, QString::fromLatin1(vx::languageInfo(i).menuItem)))
+            SettingsApplier::setChecked(item, i == Settings.Language);
+    }
+    SetLanguage();
+    if (!NoSavePeriod && Settings.SpellCheck.Language == -1 && SpellLanguageHook)
+        SpellLanguageHook(-1, AllowSave);
+    if (AllowSave && Settings.SettingsSaved)
+        SettingsSave();
+}
+
+void TForm1::SpeedButton1Click() { LanguageChange(2, true); }
+void TForm1::SpeedButton2Click() { LanguageChange(0, true); }
+void TForm1::SpeedButton3Click() { LanguageChange(1, true); }
+void TForm1::SpeedButton4Click() { LanguageChange(3, true); }
+void TForm1::SpeedButton5Click() { LanguageChange(6, true); }
+void TForm1::SpeedButton6Click() { LanguageChange(4, true); }
+void TForm1::SpeedButton7Click() { LanguageChange(5, true); }
+
+void TForm1::TimerLangTimer()
+{
+    auto* timer = findChild<TTimer*>(QStringLiteral("TimerLang"));
+    auto* bar = findChild<QWidget*>(QStringLiteral("Panel5"));
+    if (!timer || !bar)
+        return;
+    const int width = bar->minimumWidth() == bar->maximumWidth() ? bar->maximumWidth() : bar->width();
+    const vx::LanguageBarTick t = vx::languageBarTick(timer->Tag, width);
+    timer->Tag = t.tag;
+    bar->setFixedWidth(t.width);
+    timer->setInterval(t.intervalMs);
+    if (!t.timerEnabled)
+        timer->stop();
+}
+
+void TForm1::ConnectLanguageControls()
+{
+    using Handler = void (TForm1::*)();
+    // Indexed by language: English, German, Czech, Slovak, Russian, Polish, French.
+    static const Handler handlers[vx::LanguageCount] = {
+        &TForm1::SpeedButton2Click, &TForm1::SpeedButton3Click, &TForm1::SpeedButton1Click, &TForm1::SpeedButton4Click,
+        &TForm1::SpeedButton6Click, &TForm1::SpeedButton7Click, &TForm1::SpeedButton5Click};
+    for (int i = 0; i < vx::LanguageCount; ++i) {
+        const vx::LanguageInfo& info = vx::languageInfo(i);
+        if (auto* flag = findChild<QAbstractButton*>(QString::fromLatin1(info.flagButton)))
+            connect(flag, &QAbstractButton::clicked, this, handlers[i], Qt::UniqueConnection);
+        if (auto* item = findChild<QAction*>(QString::fromLatin1(info.menuItem))) {
+            item->setCheckable(true);
+            item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_F1 + info.shortcutF - 1)));
+            item->setShortcutContext(Qt::WindowShortcut);
+            connect(item, &QAction::triggered, this, handlers[i], Qt::UniqueConnection);
+        }
+    }
+    if (auto* timer = findChild<TTimer*>(QStringLiteral("TimerLang")))
+        connect(timer, &QTimer::timeout, this, &TForm1::TimerLangTimer, Qt::UniqueConnection);
+}
 
 // ---------------------------------------------------------------------------------------
 // Frame
@@ -373,7 +565,10 @@ void TForm1::SetFormCaption()
     setWindowTitle(QStringLiteral("Vyxtrelda ") + vx::VersionToStr(Version));
 }
 
-void TForm1::ReadLibrarySettings() {}
+void TForm1::ReadLibrarySettings()
+{
+    SettingsStore::readLibrary();
+}
 void TForm1::ShowStartNotice() {}
 
 void TForm1::StartMusicTimer()
