@@ -1,5 +1,9 @@
 #include "app/language_table.h"
+#include "app/language_file.h"
 #include "app/settings.h"
+#include "platform/text_codec.h"
+
+#include <QFile>
 
 #include <QSet>
 #include <QTest>
@@ -36,6 +40,8 @@ private Q_SLOTS:
     void malformedRowsAreReported_data();
     void malformedRowsAreReported();
     void languageIndexes();
+    void shippedLanguageFiles_data();
+    void shippedLanguageFiles();
 };
 
 void LanguageTableTest::builtInTableIsComplete()
@@ -220,6 +226,39 @@ void LanguageTableTest::languageIndexes()
     QCOMPARE(languageInfo(4).shortcutF, 6);
     QCOMPARE(languageInfo(5).shortcutF, 5);
     QCOMPARE(QString::fromLatin1(languageInfo(2).flagButton), QStringLiteral("SpeedButton1"));
+}
+
+void LanguageTableTest::shippedLanguageFiles_data()
+{
+    QTest::addColumn<int>("language");
+    for (int i = 0; i < LanguageCount; ++i)
+        QTest::newRow(languageInfo(i).fileName) << i;
+}
+
+void LanguageTableTest::shippedLanguageFiles()
+{
+    QFETCH(int, language);
+    QFile f(QStringLiteral(VX_RESOURCES_DIR "/data/") + languageFileName(language));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(isValidUtf8(bytes));
+    const QStringList lines = splitLines(QString::fromUtf8(bytes));
+    QVERIFY2(lines.size() >= 951, qPrintable(QString::number(lines.size())));
+
+    // Every line the table fetches has a text, without the decoration the table adds itself.
+    QStringList faults;
+    for (const LanguageRow& r : builtInLanguageTable().rows) {
+        for (int n : r.lines) {
+            const QString t = lines.value(n).trimmed();
+            if (t.isEmpty())
+                faults << QStringLiteral("%1 is empty (%2)").arg(n).arg(r.describe());
+            else if (r.decoration.startsWith(QLatin1String("%1 ...")) && (t.endsWith(QLatin1String("...")) || t.endsWith(QChar(0x2026))))
+                faults << QStringLiteral("%1 ends with dots already").arg(n);
+            else if (r.decoration.startsWith(QLatin1String("%1:")) && t.endsWith(QLatin1Char(':')))
+                faults << QStringLiteral("%1 ends with a colon already").arg(n);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(LanguageTableTest)
