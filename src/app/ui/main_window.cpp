@@ -1,7 +1,6 @@
 #include "app/ui/main_window.h"
 
 #include "app/app_paths.h"
-#include "app/language_bar.h"
 #include "app/language_table.h"
 #include "app/settings_file.h"
 #include "app/startup_steps.h"
@@ -393,21 +392,26 @@ void TForm1::SetTreesColors()
         SetTreeViewColor(SettingsApplier::namedWidget(this, QString::fromLatin1(window), QString::fromLatin1(name)));
 }
 
+// Flips a menu item's check mark and returns the new state; without the item, flips `value`.
+static bool flipCheckMark(QObject* item, bool value)
+{
+    if (!item)
+        return !value;
+    SettingsApplier::setChecked(item, !SettingsApplier::isChecked(item));
+    return SettingsApplier::isChecked(item);
+}
+
 void TForm1::MenuItem102Click()
 {
-    if (QObject* item = LanguageApplier::findControl(this, QStringLiteral("MenuItem102")))
-        Settings.OpenLastTabsOnStart = SettingsApplier::isChecked(item);
-    else
-        Settings.OpenLastTabsOnStart = !Settings.OpenLastTabsOnStart;
+    Settings.OpenLastTabsOnStart = flipCheckMark(LanguageApplier::findControl(this, QStringLiteral("MenuItem102")),
+                                                 Settings.OpenLastTabsOnStart);
     SettingsSaveByRule();
 }
 
 void TForm1::MenuItem103Click(QObject* Sender)
 {
-    if (QObject* item = LanguageApplier::findControl(this, QStringLiteral("MenuItem103")))
-        Settings.SettingsSaved = SettingsApplier::isChecked(item);
-    else
-        Settings.SettingsSaved = !Settings.SettingsSaved;
+    Settings.SettingsSaved =
+        flipCheckMark(LanguageApplier::findControl(this, QStringLiteral("MenuItem103")), Settings.SettingsSaved);
     // Turning saving on from the menu writes the file at once; turning it off deletes it,
     // so that the next start begins from the defaults.
     if (Sender && Settings.SettingsSaved)
@@ -416,8 +420,19 @@ void TForm1::MenuItem103Click(QObject* Sender)
         SettingsStore::remove();
 }
 
+// A click has already flipped the check mark of a checkable item; the handlers flip it
+// themselves, so a click and a direct call act alike.
+void TForm1::MenuItem102Triggered()
+{
+    if (auto* item = qobject_cast<QAction*>(sender()))
+        item->setChecked(!item->isChecked());
+    MenuItem102Click();
+}
+
 void TForm1::MenuItem103Triggered()
 {
+    if (auto* item = qobject_cast<QAction*>(sender()))
+        item->setChecked(!item->isChecked());
     MenuItem103Click(sender());
 }
 
@@ -425,7 +440,7 @@ void TForm1::ConnectSettingsControls()
 {
     if (auto* item = findChild<QAction*>(QStringLiteral("MenuItem102"))) {
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, &TForm1::MenuItem102Click, Qt::UniqueConnection);
+        connect(item, &QAction::triggered, this, &TForm1::MenuItem102Triggered, Qt::UniqueConnection);
     }
     if (auto* item = findChild<QAction*>(QStringLiteral("MenuItem103"))) {
         item->setCheckable(true);
@@ -471,21 +486,6 @@ void TForm1::SpeedButton5Click() { LanguageChange(6, true); }
 void TForm1::SpeedButton6Click() { LanguageChange(4, true); }
 void TForm1::SpeedButton7Click() { LanguageChange(5, true); }
 
-void TForm1::TimerLangTimer()
-{
-    auto* timer = findChild<TTimer*>(QStringLiteral("TimerLang"));
-    auto* bar = findChild<QWidget*>(QStringLiteral("Panel5"));
-    if (!timer || !bar)
-        return;
-    const int width = bar->minimumWidth() == bar->maximumWidth() ? bar->maximumWidth() : bar->width();
-    const vx::LanguageBarTick t = vx::languageBarTick(timer->Tag, width);
-    timer->Tag = t.tag;
-    bar->setFixedWidth(t.width);
-    timer->setInterval(t.intervalMs);
-    if (!t.timerEnabled)
-        timer->stop();
-}
-
 void TForm1::ConnectLanguageControls()
 {
     using Handler = void (TForm1::*)();
@@ -504,8 +504,6 @@ void TForm1::ConnectLanguageControls()
             connect(item, &QAction::triggered, this, handlers[i], Qt::UniqueConnection);
         }
     }
-    if (auto* timer = findChild<TTimer*>(QStringLiteral("TimerLang")))
-        connect(timer, &QTimer::timeout, this, &TForm1::TimerLangTimer, Qt::UniqueConnection);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -93,9 +93,8 @@ public:
     void SpeedButton5Click();  // French
     void SpeedButton6Click();  // Russian
     void SpeedButton7Click();  // Polish
-    void TimerLangTimer();     // slides the language bar Panel5
-    // Connects the flag buttons, the Language menu items (with their shortcuts) and the
-    // language bar's timer, when they exist.
+    // Connects the flag buttons and the Language menu items (with their shortcuts), when
+    // they exist.
     void ConnectLanguageControls();
     // The rows of the last SetLanguage whose window or control does not exist yet.
     QStringList LanguagePendingControls() const { return languagePending_; }
@@ -161,6 +160,7 @@ private:
     void RunStep(const char* name, const std::function<void()>& step);
     bool FormClose();  // true when the program may end
 
+    void MenuItem102Triggered();
     void MenuItem103Triggered();
 
     vx::LanguageFile language_;

@@ -101,14 +101,13 @@ bool hasState(QObject* o, Compare c)
 }
 
 // Calls the handler of a menu item the way a click does: the item's check mark flips and its
-// handler runs. The main window's own toggles are called directly.
+// handler runs. The Settings menu's own toggles are called directly (Settings Saved On Change
+// without a sender, so that switching it on here writes nothing).
 bool callHandler(TForm1& form, const QString& name, bool run)
 {
     if (name == QLatin1String("MenuItem103") || name == QLatin1String("MenuItem102")) {
         if (!run)
             return true;
-        if (QObject* item = LanguageApplier::findControl(&form, name))
-            setChecked(item, !isChecked(item));
         if (name == QLatin1String("MenuItem103"))
             form.MenuItem103Click(nullptr);
         else

@@ -96,7 +96,6 @@ private Q_SLOTS:
     void languageChange();
     void spellLanguageFollowsTheInterface();
     void flagsMenuItemsAndShortcuts();
-    void languageBarSlides();
 
     void tableIntegrityOfTheBuiltWindows();
 
@@ -203,8 +202,16 @@ void SettingsAndLanguageTest::savingOffDeletesTheFileAndWritesNothing()
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem103"))->isChecked());
     QVERIFY(!QFile::exists(settingsPath()));
 
-    // Changing settings and languages writes nothing while saving is off.
-    form->findChild<QAction*>(QStringLiteral("MenuItem102"))->trigger();
+    // Changing settings and languages writes nothing while saving is off. A click and a
+    // direct call of the handler both flip the check mark once.
+    QAction* openLastTabs = form->findChild<QAction*>(QStringLiteral("MenuItem102"));
+    openLastTabs->trigger();
+    QVERIFY(!Settings.OpenLastTabsOnStart);
+    QVERIFY(!openLastTabs->isChecked());
+    form->MenuItem102Click();
+    QVERIFY(Settings.OpenLastTabsOnStart);
+    QVERIFY(openLastTabs->isChecked());
+    openLastTabs->trigger();
     QVERIFY(!Settings.OpenLastTabsOnStart);
     form->SpeedButton3Click();
     QVERIFY(!form->SettingsSaveByRule());
@@ -524,34 +531,6 @@ void SettingsAndLanguageTest::flagsMenuItemsAndShortcuts()
         QCOMPARE(Settings.Language, languages.at(i));
         QVERIFY(item->isChecked());
     }
-}
-
-void SettingsAndLanguageTest::languageBarSlides()
-{
-    auto* timer = new TTimer(QStringLiteral("TimerLang"), 10, form);
-    auto* bar = addControl<QWidget>(form, QStringLiteral("Panel5"));
-    bar->setFixedWidth(11);
-    form->ConnectLanguageControls();
-
-    timer->Tag = -1;
-    timer->start();
-    int ticks = 0;
-    while (timer->Tag == -1 && ticks < 200) {
-        form->TimerLangTimer();
-        ++ticks;
-    }
-    QCOMPARE(ticks, 78);  // 11 -> 167 by 2 pixels
-    QCOMPARE(bar->maximumWidth(), 167);
-    QCOMPARE(timer->interval(), 4000);
-    form->TimerLangTimer();
-    QCOMPARE(timer->Tag, 1);
-    QCOMPARE(timer->interval(), 10);
-    while (timer->isActive() && ticks < 400) {
-        form->TimerLangTimer();
-        ++ticks;
-    }
-    QVERIFY(!timer->isActive());
-    QCOMPARE(bar->maximumWidth(), 11);
 }
 
 void SettingsAndLanguageTest::tableIntegrityOfTheBuiltWindows()
