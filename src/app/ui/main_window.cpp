@@ -353,14 +353,7 @@ QStringList TForm1::SettingsPendingControls()
 
 void TForm1::SettingsZSpy()
 {
-    static const std::pair<int, const char*> levels[] = {
-        {0, "MenuItem201"}, {4, "MenuItem202"}, {5, "MenuItem203"}, {8, "MenuItem204"}, {10, "MenuItem205"}};
-    for (const auto& [level, name] : levels) {
-        if (QObject* item = LanguageApplier::findControl(this, QString::fromLatin1(name)))
-            SettingsApplier::setChecked(item, Settings.Gothic.ZSpy == level);
-    }
-    if (QObject* parent = LanguageApplier::findControl(this, QStringLiteral("MenuItem200")))
-        SettingsApplier::setChecked(parent, Settings.Gothic.ZSpy != 0);
+    SettingsApplier::checkZSpyLevel(this, Settings.Gothic.ZSpy);
 }
 
 void TForm1::SetSynColor(QWidget* Syn)
@@ -375,21 +368,14 @@ void TForm1::SetTreeViewColor(QWidget* Tree)
 
 void TForm1::SetSynsColors()
 {
-    static const std::pair<const char*, const char*> editors[] = {
-        {"Form1", "SynEdit1"},  {"Form27", "SynEdit1"}, {"Form25", "SynEdit1"},  {"Form25", "SynEdit2"},
-        {"Form23", "RichMemo1"}, {"Form23", "SynEdit1"}, {"Form18", "SynEdit1"}, {"Form18", "SynEdit2"},
-        {"Form20", "SynEdit1"}, {"Form20", "SynEdit2"}, {"Form14", "Memo1"},     {"Form9", "SynEdit1"},
-        {"Form1", "SynEdit3"}};
-    for (const auto& [window, name] : editors)
-        SetSynColor(SettingsApplier::namedWidget(this, QString::fromLatin1(window), QString::fromLatin1(name)));
+    for (QWidget* editor : SettingsApplier::colouredEditors(this))
+        SetSynColor(editor);
 }
 
 void TForm1::SetTreesColors()
 {
-    static const std::pair<const char*, const char*> trees[] = {
-        {"Form1", "TreeView1"}, {"Form1", "TreeView2"}, {"Form29", "TreeView2"}};
-    for (const auto& [window, name] : trees)
-        SetTreeViewColor(SettingsApplier::namedWidget(this, QString::fromLatin1(window), QString::fromLatin1(name)));
+    for (QWidget* tree : SettingsApplier::colouredTrees(this))
+        SetTreeViewColor(tree);
 }
 
 // Flips a menu item's check mark and returns the new state; without the item, flips `value`.

@@ -160,13 +160,14 @@ private:
     void RunStep(const char* name, const std::function<void()>& step);
     bool FormClose();  // true when the program may end
 
-    void MenuItem102Triggered();
-    void MenuItem103Triggered();
-
     vx::LanguageFile language_;
-    QStringList languagePending_;
     vx::Stopwatch stopwatch_;
     bool startupFinished_ = false;
     int fadeOpacity_ = 0;
     bool closing_ = false;
+
+    // settings and localisation
+    void MenuItem102Triggered();
+    void MenuItem103Triggered();
+    QStringList languagePending_;
 };

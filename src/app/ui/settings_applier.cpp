@@ -377,6 +377,45 @@ void applyColours(QWidget* widget, const QColor& background, const QColor& text)
     widget->setPalette(p);
 }
 
+QList<QWidget*> colouredEditors(TForm1* form)
+{
+    static const std::pair<const char*, const char*> editors[] = {
+        {"Form1", "SynEdit1"},   {"Form27", "SynEdit1"}, {"Form25", "SynEdit1"}, {"Form25", "SynEdit2"},
+        {"Form23", "RichMemo1"}, {"Form23", "SynEdit1"}, {"Form18", "SynEdit1"}, {"Form18", "SynEdit2"},
+        {"Form20", "SynEdit1"},  {"Form20", "SynEdit2"}, {"Form14", "Memo1"},    {"Form9", "SynEdit1"},
+        {"Form1", "SynEdit3"}};
+    QList<QWidget*> found;
+    for (const auto& [window, name] : editors) {
+        if (QWidget* w = namedWidget(form, QString::fromLatin1(window), QString::fromLatin1(name)))
+            found.append(w);
+    }
+    return found;
+}
+
+QList<QWidget*> colouredTrees(TForm1* form)
+{
+    static const std::pair<const char*, const char*> trees[] = {
+        {"Form1", "TreeView1"}, {"Form1", "TreeView2"}, {"Form29", "TreeView2"}};
+    QList<QWidget*> found;
+    for (const auto& [window, name] : trees) {
+        if (QWidget* w = namedWidget(form, QString::fromLatin1(window), QString::fromLatin1(name)))
+            found.append(w);
+    }
+    return found;
+}
+
+void checkZSpyLevel(TForm1* form, int level)
+{
+    static const std::pair<int, const char*> levels[] = {
+        {0, "MenuItem201"}, {4, "MenuItem202"}, {5, "MenuItem203"}, {8, "MenuItem204"}, {10, "MenuItem205"}};
+    for (const auto& [value, name] : levels) {
+        if (QObject* item = LanguageApplier::findControl(form, QString::fromLatin1(name)))
+            setChecked(item, level == value);
+    }
+    if (QObject* parent = LanguageApplier::findControl(form, QStringLiteral("MenuItem200")))
+        setChecked(parent, level != 0);
+}
+
 QWidget* namedWidget(TForm1* form, const QString& window, const QString& control)
 {
     QWidget* w = window == form->objectName() ? form : LanguageApplier::topLevelWindows()(window);

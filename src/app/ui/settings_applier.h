@@ -7,6 +7,7 @@
 #include "app/ui/language_applier.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,14 @@ void setChecked(QObject* control, bool checked);
 
 // Background and text colour of an editor, memo or tree (nothing for nullptr).
 void applyColours(QWidget* widget, const QColor& background, const QColor& text);
+
+// The editors and memos that take the editor colours, and the trees, of the windows built.
+QList<QWidget*> colouredEditors(TForm1* form);
+QList<QWidget*> colouredTrees(TForm1* form);
+
+// Checks the zSpy level item of `level` (0, 4, 5, 8 or 10; none for another value) and the
+// parent item when the level is not 0.
+void checkZSpyLevel(TForm1* form, int level);
 
 // A widget of a window by their object names; the main window answers to its own name.
 QWidget* namedWidget(TForm1* form, const QString& window, const QString& control);

@@ -5,6 +5,7 @@
 #include "app/ui/globals.h"
 #include "app/ui/language_applier.h"
 #include "app/ui/main_window.h"
+#include "app/ui/qsci_include.h"
 #include "app/ui/settings_applier.h"
 #include "app/ui/tool_window.h"
 #include "support/scripted_dialogs.h"
@@ -25,6 +26,7 @@
 
 #include <numeric>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using LanguageApplier::RowState;
 
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void handlersFollowTheSaveRule();
     void settingsSetDrivesExistingControls();
     void zSpyLevelItems();
+    void coloursReachTheNamedEditorsAndTrees();
     void libraryVersionLeavesContributeAlone();
 
     void tableAppliedByObjectName();
@@ -313,6 +316,27 @@ void SettingsAndLanguageTest::zSpyLevelItems()
             QCOMPARE(levels.at(i)->isChecked(), i == checkedIndex);
         QCOMPARE(zspy->menuAction()->isChecked(), level != 0);
     }
+}
+
+void SettingsAndLanguageTest::coloursReachTheNamedEditorsAndTrees()
+{
+    auto* results = addControl<QsciScintilla>(form, QStringLiteral("SynEdit1"));
+    auto* tree = addControl<QTreeWidget>(form, QStringLiteral("TreeView2"));
+    auto* other = addControl<QPlainTextEdit>(form, QStringLiteral("SynEdit9"));  // not in the lists
+    auto* texts = new TToolWindow(QStringLiteral("Form14"), QStringLiteral("design"));
+    auto* memo = addControl<QPlainTextEdit>(texts, QStringLiteral("Memo1"));
+    const QColor before = other->palette().color(QPalette::Base);
+
+    Settings.ColorBackground = 0x102030;  // $00BBGGRR
+    Settings.ColorText = vx::StringToColor(QStringLiteral("clYellow")).value();
+    form->SettingsSet();
+
+    QCOMPARE(results->paper(), QColor(0x30, 0x20, 0x10));
+    QCOMPARE(results->color(), QColor(Qt::yellow));
+    QCOMPARE(tree->palette().color(QPalette::Base), QColor(0x30, 0x20, 0x10));
+    QCOMPARE(memo->palette().color(QPalette::Text), QColor(Qt::yellow));
+    QCOMPARE(other->palette().color(QPalette::Base), before);
+    delete texts;
 }
 
 void SettingsAndLanguageTest::libraryVersionLeavesContributeAlone()
