@@ -88,6 +88,7 @@ private Q_SLOTS:
     void oldFileIsDiscardedAndRewritten();
     void savingOffDeletesTheFileAndWritesNothing();
     void handlersFollowTheSaveRule();
+    void failedSaveIsReported();
     void settingsSetDrivesExistingControls();
     void zSpyLevelItems();
     void coloursReachTheNamedEditorsAndTrees();
@@ -261,6 +262,18 @@ void SettingsAndLanguageTest::handlersFollowTheSaveRule()
     item->trigger();
     QCOMPARE(saved, (QList<bool>{false, true}));
     QCOMPARE(settingsLines(settingsPath()).at(6), QStringLiteral("1"));  // line 7: main toolbar
+}
+
+void SettingsAndLanguageTest::failedSaveIsReported()
+{
+    // A folder where the file should be: the start goes on with the defaults and says why
+    // the settings could not be written.
+    QVERIFY(QDir().mkpath(settingsPath()));
+    form->SettingsLoad();
+    QVERIFY(Settings == vx::TSettings{});
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("error: ") + settingsPath()), qPrintable(dialogs->asked.first()));
+    QVERIFY(QFileInfo(settingsPath()).isDir());
 }
 
 void SettingsAndLanguageTest::settingsSetDrivesExistingControls()
