@@ -89,6 +89,7 @@ private Q_SLOTS:
     void savingOffDeletesTheFileAndWritesNothing();
     void handlersFollowTheSaveRule();
     void failedSaveIsReported();
+    void onlyTheLanguageStepWritesAtStart();
     void settingsSetDrivesExistingControls();
     void zSpyLevelItems();
     void coloursReachTheNamedEditorsAndTrees();
@@ -262,6 +263,30 @@ void SettingsAndLanguageTest::handlersFollowTheSaveRule()
     item->trigger();
     QCOMPARE(saved, (QList<bool>{false, true}));
     QCOMPARE(settingsLines(settingsPath()).at(6), QStringLiteral("1"));  // line 7: main toolbar
+}
+
+void SettingsAndLanguageTest::onlyTheLanguageStepWritesAtStart()
+{
+    // Toggles run after the language step; the file they find was written by it, and none
+    // of the later steps writes it again.
+    addSettingsMenu();
+    auto* panel = addControl<QWidget>(form, QStringLiteral("Panel3"));
+    QAction* item = addItem(form, QStringLiteral("MenuItem49"), true);
+    QList<bool> fileThere;
+    connect(item, &QAction::triggered, form, [&] {
+        panel->setVisible(!panel->isVisible());
+        fileThere.append(QFile::exists(settingsPath()));
+        QFile::remove(settingsPath());
+        form->SettingsSaveByRule();
+    });
+    vx::TSettings s;
+    s.Panels.DialogPanel = false;
+    s.OpenLastTabsOnStart = false;  // its toggle runs too, and does not write either
+    writeFile(settingsPath(), vx::settingsFileBytes(s, Version));
+    form->SettingsLoad();
+    QCOMPARE(fileThere, QList<bool>{true});
+    QVERIFY(!QFile::exists(settingsPath()));
+    QVERIFY(!Settings.OpenLastTabsOnStart);
 }
 
 void SettingsAndLanguageTest::failedSaveIsReported()
