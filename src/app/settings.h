@@ -2,24 +2,11 @@
 // The record of all persisted preferences. Defaults are set by SettingsInit; the file
 // codec lives beside it.
 
-#include <QColor>
+#include "app/colour_text.h"
+
 #include <QString>
 
-#include <cstdint>
-
 namespace vx {
-
-// A colour as the settings file and the colour texts hold it: $00BBGGRR.
-using TColor = std::uint32_t;
-
-inline QColor toQColor(TColor c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-inline TColor fromQColor(const QColor& c)
-{
-    return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
-}
 
 struct TPanels {
     bool MainToolbar = true;
@@ -35,6 +22,7 @@ struct TPanels {
     bool TreeViewOnRight = true;
     bool FolderViewOnRight = true;
     bool RightToolbar = true;
+    bool operator==(const TPanels&) const = default;
 };
 
 struct TFolderViewSettings {
@@ -43,6 +31,7 @@ struct TFolderViewSettings {
     bool LookForIniFiles = true;
     bool LookForAnyFile = false;
     bool OnlyScriptsFolder = true;
+    bool operator==(const TFolderViewSettings&) const = default;
 };
 
 struct TMusic {
@@ -50,6 +39,7 @@ struct TMusic {
     bool StartMusicEnabled = true;
     bool NormalMusicEnabled = true;
     bool PlayAmbient = true;
+    bool operator==(const TMusic&) const = default;
 };
 
 struct TGothic {
@@ -64,6 +54,7 @@ struct TGothic {
     bool ConvertAll = false;
     bool VDFSPhysFirst = false;
     bool FPSLimit = false;
+    bool operator==(const TGothic&) const = default;
 };
 
 struct THight {
@@ -74,6 +65,7 @@ struct THight {
     TColor Objects = 0x01817D;
     TColor Strings = 0x2974CF;
     TColor Symbols = 0x23E2D5;
+    bool operator==(const THight&) const = default;
 };
 
 struct TStayOnTop {
@@ -98,6 +90,7 @@ struct TStayOnTop {
     bool GStarter = false;
     bool VVDFS = false;
     bool Plugins = false;
+    bool operator==(const TStayOnTop&) const = default;
 };
 
 struct TSpellCheck {
@@ -111,10 +104,13 @@ struct TSpellCheck {
     bool Set50LinesOnlyCheck = false;
     bool SetSuperGlow = false;
     bool SetFullFileWhileAuto = false;
+    bool operator==(const TSpellCheck&) const = default;
 };
 
 inline const QString PathGothic1Default = QStringLiteral("C:\\Program Files\\Gothic I");
 inline const QString PathGothic2Default = QStringLiteral("C:\\Program Files\\Gothic II");
+// The frame limit offered by the game-start menu and the Gothic Starter.
+constexpr int GothicFPSLimit = 50;
 
 struct TSettings {
     qint32 Language = 0;
@@ -145,6 +141,7 @@ struct TSettings {
     bool TextsGoingToTheRight = false;
     bool MovingTextsStopped = false;
     TSpellCheck SpellCheck;
+    bool operator==(const TSettings&) const = default;
 };
 
 }  // namespace vx

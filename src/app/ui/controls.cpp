@@ -1,7 +1,22 @@
 #include "app/ui/controls.h"
 
 #include <QGuiApplication>
-#include <QWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TLabeledEdit::TLabeledEdit(const QString& name, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    EditLabel = new QLabel(this);
+    Edit = new QLineEdit(this);
+    EditLabel->setBuddy(Edit);
+    layout->addWidget(EditLabel);
+    layout->addWidget(Edit);
+}
 
 void SetWindowOpacitySafe(QWidget* window, double opacity)
 {

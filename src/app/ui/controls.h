@@ -2,6 +2,10 @@
 // Small control classes shared by the windows.
 
 #include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
 
 // A timer that carries a small integer of state (the phase of a sliding panel, a countdown).
 class TTimer : public QTimer {
@@ -15,7 +19,15 @@ public:
     int Tag = 0;
 };
 
-class QWidget;
+// An edit with its own caption label above it. The label's text comes from the language
+// table ("LabeledEdit3.EditLabel"); the edit holds the value.
+class TLabeledEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLabeledEdit(const QString& name, QWidget* parent = nullptr);
+    QLabel* EditLabel = nullptr;
+    QLineEdit* Edit = nullptr;
+};
 
 // Sets a window's opacity (0..1) where the window system supports it; elsewhere it does
 // nothing, so fades simply show the window at once.

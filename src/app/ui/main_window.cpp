@@ -1,17 +1,23 @@
 #include "app/ui/main_window.h"
 
 #include "app/app_paths.h"
+#include "app/language_table.h"
+#include "app/settings_file.h"
 #include "app/startup_steps.h"
 #include "app/text_files.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
+#include "app/ui/language_applier.h"
+#include "app/ui/settings_applier.h"
+#include "app/ui/settings_store.h"
 #include "app/ui/startup_log.h"
 #include "editor/ui/edit_tab.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -304,17 +310,187 @@ QPoint TForm1::MeasureEnd() const
 // ---------------------------------------------------------------------------------------
 // Settings
 
+void TForm1::SettingsInit()
+{
+    SettingsStore::init();
+}
+
 void TForm1::SettingsLoad()
 {
-    language_.load(ApplicationFolder + vx::FolderData + QStringLiteral("lng_eng.dat"));
+    ConnectSettingsControls();
+    ConnectLanguageControls();
+    SettingsStore::load();
+    SettingsSet();
 }
 
 void TForm1::SettingsSave()
 {
+    const QString error = SettingsStore::save();
+    if (!error.isEmpty())
+        DialogService::instance().showError(this, SettingsStore::settingsFilePath() + QStringLiteral("\n") + error);
+}
+
+void TForm1::SettingsSet()
+{
+    NoSavePeriod = true;
+    const QStringList skipped = SettingsApplier::run(*this, LanguageApplier::topLevelWindows());
+    NoSavePeriod = false;
+    qCDebug(lcStartup) << "settings applied;" << skipped.size() << "steps wait for their controls";
+}
+
+bool TForm1::SettingsSaveByRule()
+{
+    if (!vx::settingsSaveAllowed(NoSavePeriod, Settings.SettingsSaved))
+        return false;
+    SettingsSave();
+    return true;
+}
+
+QStringList TForm1::SettingsPendingControls()
+{
+    return SettingsApplier::pending(*this, LanguageApplier::topLevelWindows());
+}
+
+void TForm1::SettingsZSpy()
+{
+    SettingsApplier::checkZSpyLevel(this, Settings.Gothic.ZSpy);
+}
+
+void TForm1::SetSynColor(QWidget* Syn)
+{
+    SettingsApplier::applyColours(Syn, vx::toQColor(Settings.ColorBackground), vx::toQColor(Settings.ColorText));
+}
+
+void TForm1::SetTreeViewColor(QWidget* Tree)
+{
+    SettingsApplier::applyColours(Tree, vx::toQColor(Settings.ColorBackground), vx::toQColor(Settings.ColorText));
+}
+
+void TForm1::SetSynsColors()
+{
+    for (QWidget* editor : SettingsApplier::colouredEditors(this))
+        SetSynColor(editor);
+}
+
+void TForm1::SetTreesColors()
+{
+    for (QWidget* tree : SettingsApplier::colouredTrees(this))
+        SetTreeViewColor(tree);
+}
+
+// Flips a menu item's check mark and returns the new state; without the item, flips `value`.
+static bool flipCheckMark(QObject* item, bool value)
+{
+    if (!item)
+        return !value;
+    SettingsApplier::setChecked(item, !SettingsApplier::isChecked(item));
+    return SettingsApplier::isChecked(item);
+}
+
+void TForm1::MenuItem102Click()
+{
+    Settings.OpenLastTabsOnStart = flipCheckMark(LanguageApplier::findControl(this, QStringLiteral("MenuItem102")),
+                                                 Settings.OpenLastTabsOnStart);
+    SettingsSaveByRule();
+}
+
+void TForm1::MenuItem103Click(QObject* Sender)
+{
+    Settings.SettingsSaved =
+        flipCheckMark(LanguageApplier::findControl(this, QStringLiteral("MenuItem103")), Settings.SettingsSaved);
+    // Turning saving on from the menu writes the file at once; turning it off deletes it,
+    // so that the next start begins from the defaults.
+    if (Sender && Settings.SettingsSaved)
+        SettingsSave();
+    if (!Settings.SettingsSaved)
+        SettingsStore::remove();
+}
+
+// A click has already flipped the check mark of a checkable item; the handlers flip it
+// themselves, so a click and a direct call act alike.
+void TForm1::MenuItem102Triggered()
+{
+    if (auto* item = qobject_cast<QAction*>(sender()))
+        item->setChecked(!item->isChecked());
+    MenuItem102Click();
+}
+
+void TForm1::MenuItem103Triggered()
+{
+    if (auto* item = qobject_cast<QAction*>(sender()))
+        item->setChecked(!item->isChecked());
+    MenuItem103Click(sender());
+}
+
+void TForm1::ConnectSettingsControls()
+{
+    if (auto* item = findChild<QAction*>(QStringLiteral("MenuItem102"))) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, &TForm1::MenuItem102Triggered, Qt::UniqueConnection);
+    }
+    if (auto* item = findChild<QAction*>(QStringLiteral("MenuItem103"))) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, &TForm1::MenuItem103Triggered, Qt::UniqueConnection);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
 // Localisation
+
+void TForm1::SetLanguage()
+{
+    const QString folder = ApplicationFolder + vx::FolderData;
+    if (!language_.load(folder + vx::languageFileName(Settings.Language)))
+        language_.load(folder + vx::languageFileName(0));  // a missing language file falls back to English
+    const LanguageApplier::ApplyResult r = LanguageApplier::apply(
+        vx::builtInLanguageTable(), [this](int n) { return GetLangString(n); },
+        [this](const QString& name) -> QWidget* {
+            return name == objectName() ? this : LanguageApplier::topLevelWindows()(name);
+        });
+    languagePending_ = r.skipped;
+}
+
+void TForm1::LanguageChange(int Which, bool AllowSave)
+{
+    Settings.Language = vx::normalizedLanguage(Which);
+    for (int i = 0; i < vx::LanguageCount; ++i) {
+        if (QObject* item = LanguageApplier::findControl(this, QString::fromLatin1(vx::languageInfo(i).menuItem)))
+            SettingsApplier::setChecked(item, i == Settings.Language);
+    }
+    SetLanguage();
+    if (!NoSavePeriod && Settings.SpellCheck.Language == -1 && SpellLanguageHook)
+        SpellLanguageHook(-1, AllowSave);
+    if (AllowSave && Settings.SettingsSaved)
+        SettingsSave();
+}
+
+void TForm1::SpeedButton1Click() { LanguageChange(2, true); }
+void TForm1::SpeedButton2Click() { LanguageChange(0, true); }
+void TForm1::SpeedButton3Click() { LanguageChange(1, true); }
+void TForm1::SpeedButton4Click() { LanguageChange(3, true); }
+void TForm1::SpeedButton5Click() { LanguageChange(6, true); }
+void TForm1::SpeedButton6Click() { LanguageChange(4, true); }
+void TForm1::SpeedButton7Click() { LanguageChange(5, true); }
+
+void TForm1::ConnectLanguageControls()
+{
+    using Handler = void (TForm1::*)();
+    // Indexed by language: English, German, Czech, Slovak, Russian, Polish, French.
+    static const Handler handlers[vx::LanguageCount] = {
+        &TForm1::SpeedButton2Click, &TForm1::SpeedButton3Click, &TForm1::SpeedButton1Click, &TForm1::SpeedButton4Click,
+        &TForm1::SpeedButton6Click, &TForm1::SpeedButton7Click, &TForm1::SpeedButton5Click};
+    for (int i = 0; i < vx::LanguageCount; ++i) {
+        const vx::LanguageInfo& info = vx::languageInfo(i);
+        if (auto* flag = findChild<QAbstractButton*>(QString::fromLatin1(info.flagButton)))
+            connect(flag, &QAbstractButton::clicked, this, handlers[i], Qt::UniqueConnection);
+        if (auto* item = findChild<QAction*>(QString::fromLatin1(info.menuItem))) {
+            item->setCheckable(true);
+            item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_F1 + info.shortcutF - 1)));
+            item->setShortcutContext(Qt::WindowShortcut);
+            connect(item, &QAction::triggered, this, handlers[i], Qt::UniqueConnection);
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------
 // Frame
@@ -373,7 +549,10 @@ void TForm1::SetFormCaption()
     setWindowTitle(QStringLiteral("Vyxtrelda ") + vx::VersionToStr(Version));
 }
 
-void TForm1::ReadLibrarySettings() {}
+void TForm1::ReadLibrarySettings()
+{
+    SettingsStore::readLibrary();
+}
 void TForm1::ShowStartNotice() {}
 
 void TForm1::StartMusicTimer()

@@ -64,10 +64,42 @@ public:
     static bool AreStringsSame(const QString& S1, const QString& S2) { return vx::AreStringsSame(S1, S2); }
 
     // --- settings (settings record, file and applier) ---
-    void SettingsLoad();
-    void SettingsSave();
+    void SettingsInit();             // defaults, LastVersion 0.0.0
+    void SettingsLoad();             // defaults, the file, then SettingsSet
+    void SettingsSave();             // writes the whole file at once
+    void SettingsSet();              // pushes the record into the user interface
+    // The save rule of every handler that changes a setting: saves unless the settings are
+    // being applied or saving is switched off. True when it saved.
+    bool SettingsSaveByRule();
+    void SettingsZSpy();
+    void SetSynsColors();
+    void SetTreesColors();
+    void SetSynColor(QWidget* Syn);       // an editor or memo
+    void SetTreeViewColor(QWidget* Tree);
+    void MenuItem102Click();                 // Open Last Tabs On Start
+    void MenuItem103Click(QObject* Sender);  // Settings Saved On Change
+    // Connects the Settings menu's two toggles, when they exist.
+    void ConnectSettingsControls();
+    // The steps of SettingsSet that find no control, handler or window yet.
+    QStringList SettingsPendingControls();
 
     // --- localisation (language files, table, language switch) ---
+    void SetLanguage();
+    void LanguageChange(int Which, bool AllowSave);
+    void SpeedButton1Click();  // Czech
+    void SpeedButton2Click();  // English
+    void SpeedButton3Click();  // German
+    void SpeedButton4Click();  // Slovak
+    void SpeedButton5Click();  // French
+    void SpeedButton6Click();  // Russian
+    void SpeedButton7Click();  // Polish
+    // Connects the flag buttons and the Language menu items (with their shortcuts), when
+    // they exist.
+    void ConnectLanguageControls();
+    // The rows of the last SetLanguage whose window or control does not exist yet.
+    QStringList LanguagePendingControls() const { return languagePending_; }
+    // Follows the interface language with the spell checker (set by the spell checking).
+    std::function<void(int Language, bool AllowSave)> SpellLanguageHook;
 
     // --- frame (menus, toolbars, panels, launchers) ---
     void FormResize();
@@ -133,4 +165,9 @@ private:
     bool startupFinished_ = false;
     int fadeOpacity_ = 0;
     bool closing_ = false;
+
+    // settings and localisation
+    void MenuItem102Triggered();
+    void MenuItem103Triggered();
+    QStringList languagePending_;
 };
