@@ -209,21 +209,28 @@ void TMainFrame::buildMenus()
 
     // Edit
     QMenu* edit = top(QStringLiteral("MenuItem10"), QStringLiteral("Edit"));
-    item(edit, QStringLiteral("MenuItem31"), QStringLiteral("Undo"), QStringLiteral("undo"),
-         QKeySequence(Qt::CTRL | Qt::Key_Z));
-    item(edit, QStringLiteral("MenuItem32"), QStringLiteral("Redo"), QStringLiteral("redo"),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(item(edit, QStringLiteral("MenuItem31"), QStringLiteral("Undo"), QStringLiteral("undo"),
+         QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, f, &TForm1::MenuItem6Click);
+    connect(item(edit, QStringLiteral("MenuItem32"), QStringLiteral("Redo"), QStringLiteral("redo"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+            &QAction::triggered, f, &TForm1::MenuItem7Click);
     edit->addSeparator();
-    item(edit, QStringLiteral("MenuItem34"), QStringLiteral("Cut"), QStringLiteral("cut"),
-         QKeySequence(Qt::CTRL | Qt::Key_X));
-    item(edit, QStringLiteral("MenuItem35"), QStringLiteral("Copy"), QStringLiteral("copy"),
-         QKeySequence(Qt::CTRL | Qt::Key_C));
-    item(edit, QStringLiteral("MenuItem36"), QStringLiteral("Paste"), QStringLiteral("paste"),
-         QKeySequence(Qt::CTRL | Qt::Key_V));
-    item(edit, QStringLiteral("MenuItem37"), QStringLiteral("Select All"), QStringLiteral("selectall"),
-         QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(item(edit, QStringLiteral("MenuItem34"), QStringLiteral("Cut"), QStringLiteral("cut"),
+         QKeySequence(Qt::CTRL | Qt::Key_X)),
+            &QAction::triggered, f, &TForm1::MenuItem1Click);
+    connect(item(edit, QStringLiteral("MenuItem35"), QStringLiteral("Copy"), QStringLiteral("copy"),
+         QKeySequence(Qt::CTRL | Qt::Key_C)),
+            &QAction::triggered, f, &TForm1::MenuItem2Click);
+    connect(item(edit, QStringLiteral("MenuItem36"), QStringLiteral("Paste"), QStringLiteral("paste"),
+         QKeySequence(Qt::CTRL | Qt::Key_V)),
+            &QAction::triggered, f, &TForm1::MenuItem3Click);
+    connect(item(edit, QStringLiteral("MenuItem37"), QStringLiteral("Select All"), QStringLiteral("selectall"),
+         QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, f, &TForm1::MenuItem5Click);
     edit->addSeparator();
-    item(edit, QStringLiteral("MenuItem363"), QStringLiteral("Delete File Content"));
+    connect(item(edit, QStringLiteral("MenuItem363"), QStringLiteral("Delete File Content")),
+            &QAction::triggered, f, &TForm1::MenuItem363Click);
 
     // Search
     QMenu* search = top(QStringLiteral("MenuItem11"), QStringLiteral("Search"));
@@ -500,20 +507,31 @@ void TMainFrame::buildMenus()
 void TMainFrame::buildPopups()
 {
     TForm1* f = form_;
+    // The editor popup holds the same commands as the Edit menu; the Edit menu carries the
+    // shortcuts.
     // Editor popup.
     PopupMenu1 = new QMenu(form_);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    item(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Undo"), QStringLiteral("undo"));
-    item(PopupMenu1, QStringLiteral("MenuItem7"), QStringLiteral("Redo"), QStringLiteral("redo"));
+    connect(item(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Undo"), QStringLiteral("undo")), &QAction::triggered, f,
+            &TForm1::MenuItem6Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem7"), QStringLiteral("Redo"), QStringLiteral("redo")), &QAction::triggered, f,
+            &TForm1::MenuItem7Click);
     PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem1"), QStringLiteral("Cut"), QStringLiteral("cut"));
-    item(PopupMenu1, QStringLiteral("MenuItem2"), QStringLiteral("Copy"), QStringLiteral("copy"));
-    item(PopupMenu1, QStringLiteral("MenuItem3"), QStringLiteral("Paste"), QStringLiteral("paste"));
-    item(PopupMenu1, QStringLiteral("MenuItem5"), QStringLiteral("Select All"), QStringLiteral("selectall"));
+    connect(item(PopupMenu1, QStringLiteral("MenuItem1"), QStringLiteral("Cut"), QStringLiteral("cut")), &QAction::triggered, f,
+            &TForm1::MenuItem1Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem2"), QStringLiteral("Copy"), QStringLiteral("copy")), &QAction::triggered, f,
+            &TForm1::MenuItem2Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem3"), QStringLiteral("Paste"), QStringLiteral("paste")), &QAction::triggered, f,
+            &TForm1::MenuItem3Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem5"), QStringLiteral("Select All"), QStringLiteral("selectall")), &QAction::triggered, f,
+            &TForm1::MenuItem5Click);
     PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem223"), QStringLiteral("UPPERCASE"));
-    item(PopupMenu1, QStringLiteral("MenuItem224"), QStringLiteral("lowercase"));
-    item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content"));
+    connect(item(PopupMenu1, QStringLiteral("MenuItem223"), QStringLiteral("UPPERCASE")), &QAction::triggered, f,
+            &TForm1::MenuItem223Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem224"), QStringLiteral("lowercase")), &QAction::triggered, f,
+            &TForm1::MenuItem224Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content")), &QAction::triggered, f,
+            &TForm1::MenuItem365Click);
     PopupMenu1->addSeparator();
     item(PopupMenu1, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"));
     item(PopupMenu1, QStringLiteral("MenuItem155"), QStringLiteral("Object Descrition"));

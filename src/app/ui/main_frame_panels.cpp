@@ -120,12 +120,18 @@ void TMainFrame::buildToolbars()
     toolButton(t, QStringLiteral("ToolButton1"), QStringLiteral("Close All"), FrameIcon(QStringLiteral("closeall")),
                [f] { f->MenuItem25Click(); });
     t->addSeparator();
-    toolButton(t, QStringLiteral("ToolButton20"), QStringLiteral("Undo"), FrameIcon(QStringLiteral("undo")));
-    toolButton(t, QStringLiteral("ToolButton10"), QStringLiteral("Redo"), FrameIcon(QStringLiteral("redo")));
-    toolButton(t, QStringLiteral("ToolButton12"), QStringLiteral("Cut"), FrameIcon(QStringLiteral("cut")));
-    toolButton(t, QStringLiteral("ToolButton13"), QStringLiteral("Copy"), FrameIcon(QStringLiteral("copy")));
-    toolButton(t, QStringLiteral("ToolButton14"), QStringLiteral("Paste"), FrameIcon(QStringLiteral("paste")));
-    toolButton(t, QStringLiteral("ToolButton16"), QStringLiteral("Select All"), FrameIcon(QStringLiteral("selectall")));
+    toolButton(t, QStringLiteral("ToolButton20"), QStringLiteral("Undo"), FrameIcon(QStringLiteral("undo")),
+               [f] { f->MenuItem6Click(); });
+    toolButton(t, QStringLiteral("ToolButton10"), QStringLiteral("Redo"), FrameIcon(QStringLiteral("redo")),
+               [f] { f->MenuItem7Click(); });
+    toolButton(t, QStringLiteral("ToolButton12"), QStringLiteral("Cut"), FrameIcon(QStringLiteral("cut")),
+               [f] { f->MenuItem1Click(); });
+    toolButton(t, QStringLiteral("ToolButton13"), QStringLiteral("Copy"), FrameIcon(QStringLiteral("copy")),
+               [f] { f->MenuItem2Click(); });
+    toolButton(t, QStringLiteral("ToolButton14"), QStringLiteral("Paste"), FrameIcon(QStringLiteral("paste")),
+               [f] { f->MenuItem3Click(); });
+    toolButton(t, QStringLiteral("ToolButton16"), QStringLiteral("Select All"), FrameIcon(QStringLiteral("selectall")),
+               [f] { f->MenuItem5Click(); });
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton17"), QStringLiteral("Find"), FrameIcon(QStringLiteral("find")),
                [f] { f->MenuItem43Click(); });
