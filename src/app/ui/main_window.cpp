@@ -9,10 +9,14 @@
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/language_applier.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/settings_applier.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/startup_log.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_commands.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -39,13 +43,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
-    setCentralWidget(PageControl1);
-
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File"));
-    fileMenu->setObjectName(QStringLiteral("MenuItem9"));
-    QAction* exitAction = fileMenu->addAction(QStringLiteral("Exit"));
-    exitAction->setObjectName(QStringLiteral("MenuItem29"));
-    connect(exitAction, &QAction::triggered, this, &TForm1::Button5Click);
+    tabs_ = new TEditorTabs(this, PageControl1);
+    frame_ = new TMainFrame(this);
+    ConnectFrameToTabs();
 
     Timer1 = new TTimer(QStringLiteral("Timer1"), vx::kFadeTickMs, this);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -495,7 +495,14 @@ void TForm1::ConnectLanguageControls()
 // ---------------------------------------------------------------------------------------
 // Frame
 
-void TForm1::FormResize() {}
+void TForm1::FormResize()
+{
+    // The letter-conversion tool's status: two lines, a third for the download link when a
+    // newer tool is known.
+    frame_->Panel11->setFixedHeight(45);
+    // The tab count's caption, now in the loaded language.
+    SetTabsCaption();
+}
 
 // ---------------------------------------------------------------------------------------
 // Editor tabs and edit commands
@@ -507,6 +514,47 @@ bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
     Q_UNUSED(AllClosed);
     return false;
 }
+
+void TForm1::NewFile(const QString& FileName) { tabs_->NewFile(FileName); }
+void TForm1::NewFileAuto(const QString& FilePath, const QString& FileName) { tabs_->NewFileAuto(FilePath, FileName); }
+bool TForm1::CloseFile(int Index) { return tabs_->CloseFile(Index); }
+void TForm1::InsertText(const QString& What) { tabs_->InsertText(What); }
+void TForm1::ChangePages(int I, int J) { tabs_->ChangePages(I, J); }
+void TForm1::ChangeRangeOfPages(int MoveIt, int Where) { tabs_->ChangeRangeOfPages(MoveIt, Where); }
+void TForm1::SetLabelsModified(int Index) { tabs_->SetLabelsModified(Index); }
+void TForm1::OnEditsChange() { tabs_->OnEditsChange(); }
+void TForm1::SetTabsCaption() { tabs_->SetTabsCaption(); }
+int TForm1::GetImageIndexByExt(const QString& Ext) { return TEditorTabs::GetImageIndexByExt(Ext); }
+void TForm1::SetImageIndexOfEdit(int Index) { tabs_->SetImageIndexOfEdit(Index); }
+void TForm1::PageControl1Change() { tabs_->PageControl1Change(); }
+void TForm1::SynEdit1Change(TCodeEditor* Sender) { tabs_->SynEdit1Change(Sender); }
+void TForm1::SynEdit1StatusChange(TCodeEditor* Sender) { tabs_->SynEdit1StatusChange(Sender); }
+int TForm1::ActiveTabIndex() const { return Edits.isEmpty() ? -1 : tabs_->ActiveIndex(); }
+TCodeEditor* TForm1::ActiveEditor() const { return tabs_->ActiveEditor(); }
+int TForm1::TabIndexOfId(quint64 Id) const { return IndexOfTabId(Id); }
+void TForm1::MenuItem24Click() { tabs_->CloseActive(); }
+void TForm1::MenuItem25Click() { tabs_->CloseAll(); }
+void TForm1::MenuItem50Click() { tabs_->CloseAllButThis(); }
+void TForm1::MenuItem220Click() { tabs_->CloseAllToTheLeft(); }
+void TForm1::MenuItem221Click() { tabs_->CloseAllToTheRight(); }
+void TForm1::Button150Click() { tabs_->ShowTabsList(qobject_cast<QWidget*>(sender())); }
+void TForm1::Button151Click() { tabs_->GoLast(); }
+void TForm1::Button152Click() { tabs_->GoFirst(); }
+void TForm1::Button153Click() { tabs_->GoBack5(); }
+void TForm1::Button154Click() { tabs_->GoForward5(); }
+void TForm1::Button155Click() { tabs_->GoPrevious(); }
+void TForm1::Button156Click() { tabs_->GoNext(); }
+
+void TForm1::MenuItem6Click() { EditCommands::Run(EditCommands::Command::Undo, ActiveEditor()); }
+void TForm1::MenuItem7Click() { EditCommands::Run(EditCommands::Command::Redo, ActiveEditor()); }
+void TForm1::MenuItem1Click() { EditCommands::Run(EditCommands::Command::Cut, ActiveEditor()); }
+void TForm1::MenuItem2Click() { EditCommands::Run(EditCommands::Command::Copy, ActiveEditor()); }
+void TForm1::MenuItem3Click() { EditCommands::Run(EditCommands::Command::Paste, ActiveEditor()); }
+void TForm1::MenuItem5Click() { EditCommands::Run(EditCommands::Command::SelectAll, ActiveEditor()); }
+void TForm1::MenuItem363Click() { EditCommands::DeleteContentOf(ActiveEditor()); }
+void TForm1::MenuItem365Click() { EditCommands::Run(EditCommands::Command::DeleteContent, ActiveEditor()); }
+void TForm1::MenuItem223Click() { EditCommands::Run(EditCommands::Command::UpperCase, ActiveEditor()); }
+void TForm1::MenuItem224Click() { EditCommands::Run(EditCommands::Command::LowerCase, ActiveEditor()); }
 
 // ---------------------------------------------------------------------------------------
 // Files, encodings, tab list, reopen list
