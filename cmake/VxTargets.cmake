@@ -34,7 +34,11 @@ function(vx_add_tests folder)
       VX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
       VX_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
       VX_PROGRAM_DIR="${VX_PROGRAM_DIR}")
-    add_test(NAME ${_prefix}/${_n} COMMAND ${_target})
+    # Each test runs in a folder of its own, so files a test writes relative to its
+    # working folder never land in the build tree or in another test's way.
+    set(_work ${CMAKE_BINARY_DIR}/test-work/${_target})
+    file(MAKE_DIRECTORY ${_work})
+    add_test(NAME ${_prefix}/${_n} COMMAND ${_target} WORKING_DIRECTORY ${_work})
     set_tests_properties(${_prefix}/${_n} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false")
   endforeach()
