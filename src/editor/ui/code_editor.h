@@ -3,24 +3,7 @@
 // margin that marks the lines changed since the file was loaded, the program's own name
 // highlighted wherever it occurs, and the word under the caret highlighted throughout.
 
-// QScintilla's headers use the plain Qt keywords, which this project switches off.
-#ifndef signals
-#define signals Q_SIGNALS
-#define VX_UNDEF_SIGNALS
-#endif
-#ifndef slots
-#define slots Q_SLOTS
-#define VX_UNDEF_SLOTS
-#endif
-#include <Qsci/qsciscintilla.h>
-#ifdef VX_UNDEF_SIGNALS
-#undef signals
-#undef VX_UNDEF_SIGNALS
-#endif
-#ifdef VX_UNDEF_SLOTS
-#undef slots
-#undef VX_UNDEF_SLOTS
-#endif
+#include "app/ui/qsci_include.h"
 
 #include <QStringList>
 
