@@ -120,7 +120,11 @@ EncodingConversion convertEncoding(const QByteArray& fileBytes, int encoding, in
         result.bytes = encoded.bytes;
         result.unencodable = encoded.unencodable;
     }
-    const RawByteView view = RawByteView::forCodePage(encoding == EncUtf8Bom ? QByteArray("ISO-8859-1") : converter);
+    // A single-byte target shows its own letters; the bytes of any other target show through
+    // the ANSI code page, so that a normal save writes them unchanged as well.
+    RawByteView view = RawByteView::forCodePage(converter);
+    if (view.codePage() != converter)
+        view = RawByteView::forCodePage(legacyAnsiCodePage(interfaceLanguage));
     result.byteView = true;
     result.viewCodePage = view.codePage();
     result.text = view.toText(result.bytes);

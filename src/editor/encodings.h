@@ -4,8 +4,9 @@
 // A conversion works on bytes as stored in a file. Towards UTF-8 (direction 0) the bytes are
 // taken to be in the chosen encoding and become text. Away from UTF-8 (direction 1) the bytes
 // are taken as UTF-8 and become the bytes of the chosen encoding; the editor then shows those
-// bytes through a one-to-one byte view (raw_bytes.h), so that saving them byte for byte
-// gives exactly the converted file.
+// bytes through a one-to-one byte view (raw_bytes.h): the target's own letters for a
+// single-byte target, else the ANSI code page. Saving them byte for byte gives exactly the
+// converted file.
 //
 // Either way the text passes through a line list, as the editor holds it: the result has
 // CR LF line ends and a line break after its last line. UCS-2 input is decoded as a whole

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void awayFromUtf8_data();
     void awayFromUtf8();
     void awayFromUtf8ReportsWhatTheTargetCannotHold();
+    void otherTargetsShowThroughTheAnsiPage();
     void unknownCodeOrDirectionChangesNothing();
     void textWithoutFileConvertsTheTextItself();
 };
@@ -132,6 +133,18 @@ void EncodingsTest::awayFromUtf8ReportsWhatTheTargetCannotHold()
     // A single-byte target shows its own letters.
     QCOMPARE(c.viewCodePage, QByteArray("windows-1252"));
     QCOMPARE(c.text, QStringLiteral("Žlu? ok\r\n"));
+}
+
+void EncodingsTest::otherTargetsShowThroughTheAnsiPage()
+{
+    for (const auto& [code, language] : QList<QPair<int, int>>{{EncUtf8Bom, 0}, {EncCp936, 4}, {EncCp949, 2}}) {
+        const EncodingConversion c = convertEncoding(QStringLiteral("Käse 中").toUtf8(), code, EncDirFromUtf8, language);
+        QCOMPARE(c.viewCodePage, legacyAnsiCodePage(language));
+        // A normal save in that page writes the converted bytes unchanged.
+        const EncodedText saved = encodeText(c.text, legacyAnsiCodePage(language));
+        QVERIFY(saved.lossless());
+        QCOMPARE(saved.bytes, c.bytes);
+    }
 }
 
 void EncodingsTest::unknownCodeOrDirectionChangesNothing()

@@ -550,6 +550,7 @@ void TFileCommands::ReopenSaveAll()
 
 void TFileCommands::ReopenLoadAll()
 {
+    SetTexts();
     if (reopenActive_)
         reopenActive_->setChecked(Settings.ReopenActive);
     if (saveIfChanged_)
@@ -825,4 +826,31 @@ void TFileCommands::AttachMenus()
     connect(encoding, &QMenu::aboutToShow, this, [this] {
         saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
     });
+    SetTexts();
+}
+
+void TFileCommands::SetTexts()
+{
+    const QString dots = QStringLiteral(" ...");
+    const QList<QPair<const char*, QString>> captions{
+        {"MenuItem17", lang(23) + dots},
+        {"MenuItem406", lang(23) + QStringLiteral(" ANSI") + dots},
+        {"MenuItem18", lang(25)},
+        {"MenuItem407", lang(25) + QStringLiteral(" ANSI")},
+        {"MenuItem21", lang(26) + dots},
+        {"MenuItem408", lang(26) + QStringLiteral(" ANSI") + dots},
+        {"MenuItem22", lang(66)},
+        {"MenuItem113", lang(106)},
+        {"MenuItem114", lang(107)},
+        {"MenuItem238", lang(490)},
+        {"MenuItem293", lang(491)},
+    };
+    for (const auto& [name, text] : captions) {
+        if (auto* a = form_->findChild<QAction*>(QString::fromLatin1(name)))
+            a->setText(text);
+    }
+    if (reopenMenu_)
+        reopenMenu_->setTitle(lang(24));
+    if (auto* encoding = form_->findChild<QMenu*>(QStringLiteral("MenuItem234")))
+        encoding->setTitle(lang(489));
 }

@@ -22,6 +22,8 @@ public:
     // Finds the menu items and tool buttons of these commands by name (creating the ones the
     // frame does not have) and connects them.
     void AttachMenus();
+    // Captions of those menu items from the loaded language.
+    void SetTexts();
 
     // --- opening, reloading, saving ---
     bool OpenFile(const QString& FileName, bool IsAnsi);  // true when the file is in the active tab
