@@ -305,39 +305,21 @@ void TFileCommands::MenuItem407Click()
 
 void TFileCommands::Button4Click()
 {
-    const int i = activeIndex();
-    if (i < 0)
-        return;
-    const QString chosen =
-        DialogService::instance().saveFileName(form_, lang(26), tabPath(i), QString());
-    if (chosen.isEmpty())
-        return;
-    if (chosen != tabPath(i) && QFileInfo::exists(chosen) &&
-        !DialogService::instance().askYesNo(form_, textReplaceExisting(chosen)))
-        return;
-    const QString oldName = Edits[i].FileName;
-    const QString oldPath = Edits[i].FilePath;
-    Edits[i].FileName = namePart(chosen);
-    Edits[i].FilePath = folderPart(chosen);
-    if (!SaveMyFile(i, false)) {
-        // Nothing was written: the tab stays bound to its former file.
-        Edits[i].FileName = oldName;
-        Edits[i].FilePath = oldPath;
-        form_->SetLabelsModified(i);
-        return;
-    }
-    form_->SetLabelsModified(i);
-    if (form_->Tabs()->Hooks.HighlighterOnStart)
-        form_->Tabs()->Hooks.HighlighterOnStart();
+    saveAs(false);
 }
 
 void TFileCommands::MenuItem408Click()
 {
+    saveAs(true);
+}
+
+void TFileCommands::saveAs(bool ansi)
+{
     const int i = activeIndex();
     if (i < 0)
         return;
-    const QString chosen = DialogService::instance().saveFileName(form_, lang(26) + QStringLiteral(" ANSI"),
-                                                                  tabPath(i), QString());
+    const QString caption = ansi ? lang(26) + QStringLiteral(" ANSI") : lang(26);
+    const QString chosen = DialogService::instance().saveFileName(form_, caption, tabPath(i), QString());
     if (chosen.isEmpty())
         return;
     if (chosen != tabPath(i) && QFileInfo::exists(chosen) &&
@@ -347,7 +329,8 @@ void TFileCommands::MenuItem408Click()
     const QString oldPath = Edits[i].FilePath;
     Edits[i].FileName = namePart(chosen);
     Edits[i].FilePath = folderPart(chosen);
-    if (!SaveMyFile(i, true)) {
+    if (!SaveMyFile(i, ansi)) {
+        // Nothing was written: the tab stays bound to its former file.
         Edits[i].FileName = oldName;
         Edits[i].FilePath = oldPath;
         form_->SetLabelsModified(i);

@@ -79,6 +79,7 @@ private:
     void putText(int index, const QString& text);
     void markChanged(int index, bool changed);
     bool writeTab(int index, const QByteArray& bytes);
+    void saveAs(bool ansi);
     bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
     void showReopenItems();
     void saveSettings();
