@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void reopenEntriesFollowClosedTabs();
     void newFileWindowCreatesTheTab_data();
     void newFileWindowCreatesTheTab();
+    void newFileWindowOpensFilesInstead();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -439,11 +441,18 @@ void FileCommandsTest::reopenEntriesFollowClosedTabs()
     writeFile(b, "b");
     form->OpenFile(a, false);
     form->OpenFile(b, false);
+    bool exitEnabled = false;
+    dialogs->modalHandler = [&](QDialog*) {
+        exitEnabled = Form6->Button14->isEnabled();
+        return int(QDialog::Rejected);
+    };
     form->CloseFile(0);
     form->CloseFile(0);  // the last tab: the New File window creates one (cancel, forced)
+    QVERIFY(exitEnabled);
     QCOMPARE(form->Files()->ReopenEntries(), (QStringList{b, a}));
     QCOMPARE(Edits.size(), 1);
     QCOMPARE(Edits[0].FileName, QStringLiteral("L90.d"));
+    QVERIFY(Edits[0].Changed);
 
     form->MenuItem219Click();  // Reopen Last Closed File
     QCOMPARE(Edits.last().FileName, QStringLiteral("b.d"));
@@ -492,6 +501,32 @@ void FileCommandsTest::newFileWindowCreatesTheTab()
     QCOMPARE(Edits[0].FilePath, ApplicationFolder);
     QVERIFY(Edits[0].Changed);
     QVERIFY(!QFile::exists(ApplicationFolder + tab));
+}
+
+void FileCommandsTest::newFileWindowOpensFilesInstead()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    writeFile(a, "a");
+    dialogs->modalHandler = [&](QDialog*) {
+        dialogs->answers = {QStringList{a}};
+        Form6->Button15Click();  // Open File
+        return Form6->result();
+    };
+    QVERIFY(form->NewFileFull(false, true, true));
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FileName, QStringLiteral("a.d"));
+    QVERIFY(!Edits[0].Changed);
+
+    // The change-log link opens the change log and nothing beside it.
+    QDir(dir->path()).mkpath(QStringLiteral("saves"));
+    writeFile(ApplicationFolder + vx::FolderSaves + vx::FileChangeLog, "news");
+    dialogs->modalHandler = [&](QDialog*) {
+        Form6->Label1Click();
+        return Form6->result();
+    };
+    QVERIFY(form->NewFileFull(false, true, false));
+    QCOMPARE(Edits.size(), 2);
+    QCOMPARE(Edits[1].FileName, vx::FileChangeLog);
 }
 
 QTEST_MAIN(FileCommandsTest)
