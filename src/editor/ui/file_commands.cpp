@@ -364,12 +364,15 @@ bool TFileCommands::ActualFileOnly() const
 void TFileCommands::MenuItem238Click()
 {
     // The check mark is the state; it is not stored.
+    if (actualFileOnly_)
+        actualFileOnly_->setChecked(!actualFileOnly_->isChecked());
 }
 
 void TFileCommands::MenuItem293Click()
 {
+    Settings.EncodingSaveFileIfChanged = !Settings.EncodingSaveFileIfChanged;
     if (saveIfChanged_)
-        Settings.EncodingSaveFileIfChanged = saveIfChanged_->isChecked();
+        saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
     saveSettings();
 }
 
@@ -585,7 +588,9 @@ void TFileCommands::ReopenLoadFile(const QString& Which)
 
 void TFileCommands::MenuItem113Click()
 {
-    Settings.ReopenActive = reopenActive_ ? reopenActive_->isChecked() : !Settings.ReopenActive;
+    Settings.ReopenActive = !Settings.ReopenActive;
+    if (reopenActive_)
+        reopenActive_->setChecked(Settings.ReopenActive);
     if (!Settings.ReopenActive)
         MenuItem114Click();
     saveSettings();
@@ -670,18 +675,36 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
 // ---------------------------------------------------------------------------------------
 // Menus
 
-QAction* TFileCommands::findOrMake(const QString& name, QMenu* menu, const QString& text)
+// A menu of the frame: its QMenu is named after the item with "Menu" appended, its menu
+// action after the item.
+QMenu* TFileCommands::findMenu(const QString& name) const
+{
+    if (auto* m = form_->findChild<QMenu*>(name + QStringLiteral("Menu")))
+        return m;
+    return form_->findChild<QMenu*>(name);
+}
+
+QMenu* TFileCommands::makeMenu(QMenu* parent, const QString& name, const QString& text, QAction* before)
+{
+    auto* m = new QMenu(text, form_);
+    m->setObjectName(name + QStringLiteral("Menu"));
+    m->menuAction()->setObjectName(name);
+    if (!parent)
+        form_->menuBar()->addMenu(m);
+    else if (before && parent->actions().contains(before))
+        parent->insertMenu(before, m);
+    else
+        parent->addMenu(m);
+    return m;
+}
+
+QAction* TFileCommands::findOrMake(const QString& name, QMenu* menu, const QString& text, QAction* before)
 {
     if (auto* found = form_->findChild<QAction*>(name))
         return found;
-    auto* a = new QAction(text, form_);
+    auto* a = new QAction(text, menu ? static_cast<QObject*>(menu) : form_);
     a->setObjectName(name);
     if (menu) {
-        QAction* before = nullptr;
-        if (menu->objectName() == QLatin1String("MenuItem9"))
-            before = form_->findChild<QAction*>(QStringLiteral("MenuItem24"));
-        if (!before && menu->objectName() == QLatin1String("MenuItem9"))
-            before = form_->findChild<QAction*>(QStringLiteral("MenuItem29"));
         if (before && menu->actions().contains(before))
             menu->insertAction(before, a);
         else
@@ -690,36 +713,39 @@ QAction* TFileCommands::findOrMake(const QString& name, QMenu* menu, const QStri
     return a;
 }
 
+// A check item whose handler turns the check mark itself, so that a click and a direct call
+// of the handler act alike: the click's own toggle is taken back first.
+void TFileCommands::bindToggle(QAction* a, void (TFileCommands::*handler)())
+{
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, a, handler] {
+        a->setChecked(!a->isChecked());
+        (this->*handler)();
+    });
+}
+
 void TFileCommands::AttachMenus()
 {
-    QMenu* fileMenu = form_->findChild<QMenu*>(QStringLiteral("MenuItem9"));
-    if (!fileMenu) {
-        fileMenu = form_->menuBar()->addMenu(lang(14));
-        fileMenu->setObjectName(QStringLiteral("MenuItem9"));
-    }
+    QMenu* fileMenu = findMenu(QStringLiteral("MenuItem9"));
+    if (!fileMenu)
+        fileMenu = makeMenu(nullptr, QStringLiteral("MenuItem9"), lang(14));
+    QAction* fileEnd = form_->findChild<QAction*>(QStringLiteral("MenuItem24"));
+    if (!fileEnd)
+        fileEnd = form_->findChild<QAction*>(QStringLiteral("MenuItem29"));
 
     auto bind = [this](QAction* a, void (TFileCommands::*handler)(), const QKeySequence& keys = {}) {
         connect(a, &QAction::triggered, this, handler);
         if (!keys.isEmpty() && a->shortcut().isEmpty())
             a->setShortcut(keys);
     };
-    bind(findOrMake(QStringLiteral("MenuItem17"), fileMenu, lang(23) + QStringLiteral(" ...")),
+    bind(findOrMake(QStringLiteral("MenuItem17"), fileMenu, lang(23) + QStringLiteral(" ..."), fileEnd),
          &TFileCommands::Button1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
-    bind(findOrMake(QStringLiteral("MenuItem406"), fileMenu, lang(23) + QStringLiteral(" ANSI ...")),
+    bind(findOrMake(QStringLiteral("MenuItem406"), fileMenu, lang(23) + QStringLiteral(" ANSI ..."), fileEnd),
          &TFileCommands::MenuItem406Click);
 
-    reopenMenu_ = form_->findChild<QMenu*>(QStringLiteral("MenuItem19"));
-    if (!reopenMenu_) {
-        reopenMenu_ = new QMenu(lang(24), form_);
-        reopenMenu_->setObjectName(QStringLiteral("MenuItem19"));
-        QAction* before = form_->findChild<QAction*>(QStringLiteral("MenuItem24"));
-        if (!before)
-            before = form_->findChild<QAction*>(QStringLiteral("MenuItem29"));
-        if (before && fileMenu->actions().contains(before))
-            fileMenu->insertMenu(before, reopenMenu_);
-        else
-            fileMenu->addMenu(reopenMenu_);
-    }
+    reopenMenu_ = findMenu(QStringLiteral("MenuItem19"));
+    if (!reopenMenu_)
+        reopenMenu_ = makeMenu(fileMenu, QStringLiteral("MenuItem19"), lang(24), fileEnd);
     const QStringList reopenNames{"MenuItem20",  "MenuItem104", "MenuItem105", "MenuItem106", "MenuItem107",
                                   "MenuItem108", "MenuItem109", "MenuItem110", "MenuItem111", "MenuItem112"};
     reopenItems_.clear();
@@ -730,15 +756,15 @@ void TFileCommands::AttachMenus()
         reopenItems_.append(item);
     }
 
-    bind(findOrMake(QStringLiteral("MenuItem18"), fileMenu, lang(25)), &TFileCommands::Button2Click,
+    bind(findOrMake(QStringLiteral("MenuItem18"), fileMenu, lang(25), fileEnd), &TFileCommands::Button2Click,
          QKeySequence(Qt::CTRL | Qt::Key_S));
-    bind(findOrMake(QStringLiteral("MenuItem407"), fileMenu, lang(25) + QStringLiteral(" ANSI")),
+    bind(findOrMake(QStringLiteral("MenuItem407"), fileMenu, lang(25) + QStringLiteral(" ANSI"), fileEnd),
          &TFileCommands::MenuItem407Click);
-    bind(findOrMake(QStringLiteral("MenuItem21"), fileMenu, lang(26) + QStringLiteral(" ...")),
+    bind(findOrMake(QStringLiteral("MenuItem21"), fileMenu, lang(26) + QStringLiteral(" ..."), fileEnd),
          &TFileCommands::Button4Click);
-    bind(findOrMake(QStringLiteral("MenuItem408"), fileMenu, lang(26) + QStringLiteral(" ANSI ...")),
+    bind(findOrMake(QStringLiteral("MenuItem408"), fileMenu, lang(26) + QStringLiteral(" ANSI ..."), fileEnd),
          &TFileCommands::MenuItem408Click);
-    bind(findOrMake(QStringLiteral("MenuItem22"), fileMenu, lang(66)), &TFileCommands::ToolButton6Click,
+    bind(findOrMake(QStringLiteral("MenuItem22"), fileMenu, lang(66), fileEnd), &TFileCommands::ToolButton6Click,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
     // Tab popup and toolbar entries, where the frame has them.
@@ -759,37 +785,27 @@ void TFileCommands::AttachMenus()
             connect(b, &QAbstractButton::clicked, this, handler);
     }
 
-    // Settings > Reopen Active and Clear All Reopens; kept below the reopen entries when the
-    // settings menu does not provide them.
-    reopenActive_ = form_->findChild<QAction*>(QStringLiteral("MenuItem113"));
-    QAction* clearReopens = form_->findChild<QAction*>(QStringLiteral("MenuItem114"));
-    if (!reopenActive_ || !clearReopens)
-        reopenMenu_->addSeparator();
-    if (!reopenActive_)
-        reopenActive_ = findOrMake(QStringLiteral("MenuItem113"), reopenMenu_, lang(106));
-    if (!clearReopens)
-        clearReopens = findOrMake(QStringLiteral("MenuItem114"), reopenMenu_, lang(107));
-    reopenActive_->setCheckable(true);
+    // Reopen Active and Clear All Reopens: made beside the reopen entries when missing.
+    QAction* firstEntry = reopenItems_.value(0);
+    reopenActive_ = findOrMake(QStringLiteral("MenuItem113"), reopenMenu_, lang(106), firstEntry);
+    QAction* clearReopens = findOrMake(QStringLiteral("MenuItem114"), reopenMenu_, lang(107), firstEntry);
     reopenActive_->setChecked(Settings.ReopenActive);
-    connect(reopenActive_, &QAction::triggered, this, &TFileCommands::MenuItem113Click);
+    bindToggle(reopenActive_, &TFileCommands::MenuItem113Click);
     connect(clearReopens, &QAction::triggered, this, &TFileCommands::MenuItem114Click);
 
-    // The Encoding menu.
-    QMenu* encoding = form_->findChild<QMenu*>(QStringLiteral("MenuItem234"));
-    if (!encoding) {
-        encoding = form_->menuBar()->addMenu(lang(489));
-        encoding->setObjectName(QStringLiteral("MenuItem234"));
-    }
-    auto submenu = [this, encoding](const char* name, const QString& title) {
-        QMenu* m = form_->findChild<QMenu*>(QString::fromLatin1(name));
-        if (!m) {
-            m = encoding->addMenu(title);
-            m->setObjectName(QString::fromLatin1(name));
-        }
-        return m;
-    };
-    QMenu* fromUtf8 = submenu("MenuItem239", QStringLiteral("UTF8 -> ..."));
-    QMenu* toUtf8 = submenu("MenuItem240", QStringLiteral("... -> UTF8"));
+    // The Encoding menu: the two lists of conversions above its two check items.
+    QMenu* encoding = findMenu(QStringLiteral("MenuItem234"));
+    if (!encoding)
+        encoding = makeMenu(nullptr, QStringLiteral("MenuItem234"), lang(489));
+    QAction* firstCheck = form_->findChild<QAction*>(QStringLiteral("MenuItem238"));
+    QMenu* fromUtf8 = findMenu(QStringLiteral("MenuItem239"));
+    if (!fromUtf8)
+        fromUtf8 = makeMenu(encoding, QStringLiteral("MenuItem239"), QStringLiteral("UTF8 -> ..."), firstCheck);
+    QMenu* toUtf8 = findMenu(QStringLiteral("MenuItem240"));
+    if (!toUtf8)
+        toUtf8 = makeMenu(encoding, QStringLiteral("MenuItem240"), QStringLiteral("... -> UTF8"), firstCheck);
+    if (firstCheck)
+        encoding->insertSeparator(firstCheck);
     for (const vx::EncodingInfo& info : vx::encodingTable()) {
         const QString caption = QString::fromLatin1(info.caption);
         const int code = info.code;
@@ -801,11 +817,10 @@ void TFileCommands::AttachMenus()
     actualFileOnly_ = findOrMake(QStringLiteral("MenuItem238"), encoding, lang(490));
     actualFileOnly_->setCheckable(true);
     actualFileOnly_->setChecked(true);
-    connect(actualFileOnly_, &QAction::triggered, this, &TFileCommands::MenuItem238Click);
     saveIfChanged_ = findOrMake(QStringLiteral("MenuItem293"), encoding, lang(491));
-    saveIfChanged_->setCheckable(true);
     saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
-    connect(saveIfChanged_, &QAction::triggered, this, &TFileCommands::MenuItem293Click);
+    bindToggle(actualFileOnly_, &TFileCommands::MenuItem238Click);
+    bindToggle(saveIfChanged_, &TFileCommands::MenuItem293Click);
     connect(encoding, &QMenu::aboutToShow, this, [this] {
         saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
     });
@@ -834,6 +849,6 @@ void TFileCommands::SetTexts()
     }
     if (reopenMenu_)
         reopenMenu_->setTitle(lang(24));
-    if (auto* encoding = form_->findChild<QMenu*>(QStringLiteral("MenuItem234")))
+    if (QMenu* encoding = findMenu(QStringLiteral("MenuItem234")))
         encoding->setTitle(lang(489));
 }

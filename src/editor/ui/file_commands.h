@@ -44,6 +44,7 @@ public:
     // Converts text that has no tab (the dialogue-text tools): with SaveTemp the text itself is
     // converted in memory and `PathName` is left absent; without it the file `PathName` is read.
     bool ApplyEncoding(QString& Text, const QString& PathName, int Encoding, int EncDirection, bool SaveTemp);
+    // Check items: each handler turns its own check mark.
     void MenuItem238Click();  // Apply Encoding to Actual File Only
     void MenuItem293Click();  // Save File If Changed
     bool ActualFileOnly() const;
@@ -83,7 +84,10 @@ private:
     bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
     void showReopenItems();
     void saveSettings();
-    QAction* findOrMake(const QString& name, QMenu* menu, const QString& text);
+    QMenu* findMenu(const QString& name) const;
+    QMenu* makeMenu(QMenu* parent, const QString& name, const QString& text, QAction* before = nullptr);
+    QAction* findOrMake(const QString& name, QMenu* menu, const QString& text, QAction* before = nullptr);
+    void bindToggle(QAction* a, void (TFileCommands::*handler)());
 
     TForm1* form_;
     QHash<quint64, QByteArray> byteViews_;

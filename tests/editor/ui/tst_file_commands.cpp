@@ -14,6 +14,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ class FileCommandsTest : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
+    void menuItemsAreWiredOnce();
     void roundTrips_data();
     void roundTrips();
     void unreadableFileLeavesNoTabAndWritesNothing_data();
@@ -106,6 +108,31 @@ QString FileCommandsTest::fixture(const QString& name, const QString& as)
     const QString target = dir->filePath(as.isEmpty() ? name : as);
     QFile::copy(QStringLiteral(VX_TEST_DATA_DIR "/encodings/") + name, target);
     return target;
+}
+
+void FileCommandsTest::menuItemsAreWiredOnce()
+{
+    for (const char* name : {"MenuItem17", "MenuItem406", "MenuItem18", "MenuItem407", "MenuItem21", "MenuItem408",
+                             "MenuItem22", "MenuItem113", "MenuItem114", "MenuItem238", "MenuItem293", "MenuItem20",
+                             "MenuItem112", "MenuItem258", "MenuItem292"})
+        QCOMPARE(form->findChildren<QAction*>(QString::fromLatin1(name)).size(), 1);
+    for (const char* name : {"MenuItem9Menu", "MenuItem19Menu", "MenuItem234Menu", "MenuItem239Menu", "MenuItem240Menu"})
+        QCOMPARE(form->findChildren<QMenu*>(QString::fromLatin1(name)).size(), 1);
+    QCOMPARE(form->findChild<QMenu*>(QStringLiteral("MenuItem239Menu"))->actions().size(), vx::EncodingCount);
+    QCOMPARE(form->findChild<QAction*>(QStringLiteral("MenuItem18"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(form->findChild<QAction*>(QStringLiteral("MenuItem238"))->isChecked());
+
+    // Save through the menu item, Save All through the tool button: each writes once.
+    const QString path = dir->filePath(QStringLiteral("m.d"));
+    writeFile(path, "x");
+    form->OpenFile(path, false);
+    Edits[0].Edit->setText(QStringLiteral("saved"));
+    form->findChild<QAction*>(QStringLiteral("MenuItem18"))->trigger();
+    QCOMPARE(bytesOf(path), QByteArray("saved"));
+    QVERIFY(dialogs->asked.isEmpty());
+    dialogs->answers = {QStringList{}};
+    form->findChild<QAction*>(QStringLiteral("MenuItem17"))->trigger();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("open files: L23")});
 }
 
 void FileCommandsTest::roundTrips_data()
@@ -344,7 +371,7 @@ void FileCommandsTest::conversionOverAllTabsSkipsAMissingFileAndReportsItOnce()
         writeFile(paths.last(), "\xE8");
         form->OpenFile(paths.last(), false);
     }
-    form->findChild<QAction*>(QStringLiteral("MenuItem238"))->setChecked(false);
+    form->findChild<QAction*>(QStringLiteral("MenuItem238"))->trigger();  // all tabs
     QFile::remove(paths[0]);
     form->Tabs()->Activate(1);
     dialogs->asked.clear();
@@ -458,9 +485,9 @@ void FileCommandsTest::reopenEntriesFollowClosedTabs()
     QCOMPARE(Edits.last().FileName, QStringLiteral("b.d"));
     QCOMPARE(form->Files()->ReopenEntries(), QStringList{a});
 
-    form->findChild<QAction*>(QStringLiteral("MenuItem113"))->setChecked(false);
-    form->MenuItem113Click();
+    form->findChild<QAction*>(QStringLiteral("MenuItem113"))->trigger();  // Reopen Active off
     QVERIFY(!Settings.ReopenActive);
+    QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem113"))->isChecked());
     QVERIFY(form->Files()->ReopenEntries().isEmpty());
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem20"))->isVisible());
 }
