@@ -469,13 +469,19 @@ void FileCommandsTest::reopenEntriesFollowClosedTabs()
     form->OpenFile(a, false);
     form->OpenFile(b, false);
     bool exitEnabled = false;
+    bool panelShown = false;
+    QWidget* panel6 = form->findChild<QWidget*>(QStringLiteral("Panel6"));
+    QVERIFY(panel6);
     dialogs->modalHandler = [&](QDialog*) {
         exitEnabled = Form6->Button14->isEnabled();
+        panelShown = panel6->isVisibleTo(form.get());
         return int(QDialog::Rejected);
     };
     form->CloseFile(0);
     form->CloseFile(0);  // the last tab: the New File window creates one (cancel, forced)
     QVERIFY(exitEnabled);
+    QVERIFY(panelShown);  // "No file opened at the moment." while the window is open
+    QVERIFY(!panel6->isVisibleTo(form.get()));
     QCOMPARE(form->Files()->ReopenEntries(), (QStringList{b, a}));
     QCOMPARE(Edits.size(), 1);
     QCOMPARE(Edits[0].FileName, QStringLiteral("L90.d"));
