@@ -17,6 +17,7 @@
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/file_commands.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -44,6 +45,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
     tabs_ = new TEditorTabs(this, PageControl1);
+    files_ = new TFileCommands(this);
     frame_ = new TMainFrame(this);
     ConnectFrameToTabs();
 
@@ -52,6 +54,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MusicTimer = new TTimer(QStringLiteral("MusicTimer"), 1000, this);
 
     FormCreate();
+    files_->AttachMenus();
 }
 
 TForm1::~TForm1() = default;
@@ -509,10 +512,7 @@ void TForm1::FormResize()
 
 bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
 {
-    Q_UNUSED(ShowExit);
-    Q_UNUSED(ForcedToCreate);
-    Q_UNUSED(AllClosed);
-    return false;
+    return files_->NewFileFull(ShowExit, ForcedToCreate, AllClosed);
 }
 
 void TForm1::NewFile(const QString& FileName) { tabs_->NewFile(FileName); }
@@ -559,16 +559,35 @@ void TForm1::MenuItem224Click() { EditCommands::Run(EditCommands::Command::Lower
 // ---------------------------------------------------------------------------------------
 // Files, encodings, tab list, reopen list
 
-void TForm1::OpenFile(const QString& FileNamePath, bool Ansi)
+void TForm1::OpenFile(const QString& FileNamePath, bool Ansi) { files_->OpenFile(FileNamePath, Ansi); }
+void TForm1::IfOpenFile(const QString& FileName) { files_->IfOpenFile(FileName); }
+void TForm1::ReloadFile() { files_->ReloadFile(); }
+bool TForm1::SaveMyFile(int Index, bool IsAnsi) { return files_->SaveMyFile(Index, IsAnsi); }
+void TForm1::Button1Click() { files_->Button1Click(); }
+void TForm1::MenuItem406Click() { files_->MenuItem406Click(); }
+void TForm1::Button2Click() { files_->Button2Click(); }
+void TForm1::MenuItem407Click() { files_->MenuItem407Click(); }
+void TForm1::Button4Click() { files_->Button4Click(); }
+void TForm1::MenuItem408Click() { files_->MenuItem408Click(); }
+void TForm1::ToolButton6Click() { files_->ToolButton6Click(); }
+void TForm1::MenuItem58Click() { files_->MenuItem58Click(); }
+void TForm1::ApplyEncodingE(int Index, int Encoding, int EncDirection)
 {
-    Q_UNUSED(FileNamePath);
-    Q_UNUSED(Ansi);
+    files_->ApplyEncodingE(Index, Encoding, EncDirection);
 }
-
-void TForm1::TabsLoad() {}
-void TForm1::TabsSave() {}
-void TForm1::ReopenLoadAll() {}
-void TForm1::ReopenSaveAll() {}
+bool TForm1::ApplyEncoding(QString& Text, const QString& PathName, int Encoding, int EncDirection, bool SaveTemp)
+{
+    return files_->ApplyEncoding(Text, PathName, Encoding, EncDirection, SaveTemp);
+}
+void TForm1::TabsLoad() { files_->TabsLoad(); }
+void TForm1::TabsSave() { files_->TabsSave(); }
+void TForm1::ReopenLoadAll() { files_->ReopenLoadAll(); }
+void TForm1::ReopenSaveAll() { files_->ReopenSaveAll(); }
+void TForm1::ReopenAdd(const QString& Which) { files_->ReopenAdd(Which); }
+void TForm1::ReopenLoadFile(const QString& Which) { files_->ReopenLoadFile(Which); }
+void TForm1::MenuItem113Click() { files_->MenuItem113Click(); }
+void TForm1::MenuItem114Click() { files_->MenuItem114Click(); }
+void TForm1::MenuItem219Click() { files_->MenuItem219Click(); }
 
 // ---------------------------------------------------------------------------------------
 // Highlighters, dialogue context, editor events

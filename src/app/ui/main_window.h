@@ -14,6 +14,7 @@
 class QTabWidget;
 class TCodeEditor;
 class TEditorTabs;
+class TFileCommands;
 class TMainFrame;
 class TTimer;
 
@@ -218,11 +219,32 @@ public:
     void BitBtn2Click();      // status-bar New: code templates
 
     // --- files, encodings, tab list, reopen list ---
+    TFileCommands* Files() const { return files_; }
     void OpenFile(const QString& FileNamePath, bool Ansi);
+    void IfOpenFile(const QString& FileName);
+    void ReloadFile();
+    bool SaveMyFile(int Index, bool IsAnsi);  // false when nothing was written
+    void Button1Click();      // Open
+    void MenuItem406Click();  // Open ANSI
+    void Button2Click();      // Save
+    void MenuItem407Click();  // Save ANSI
+    void Button4Click();      // Save As
+    void MenuItem408Click();  // Save As ANSI
+    void ToolButton6Click();  // Save All
+    void MenuItem58Click();   // Reload
+    void ApplyEncodingE(int Index, int Encoding, int EncDirection);
+    // Converts the text of an editor without a tab (the dialogue-text tools pass their own
+    // editor's text and a temporary path); false when nothing was converted.
+    bool ApplyEncoding(QString& Text, const QString& PathName, int Encoding, int EncDirection, bool SaveTemp);
     void TabsLoad();
     void TabsSave();
     void ReopenLoadAll();
     void ReopenSaveAll();
+    void ReopenAdd(const QString& Which);
+    void ReopenLoadFile(const QString& Which);
+    void MenuItem113Click();  // Settings > Reopen Active
+    void MenuItem114Click();  // Settings > Clear All Reopens
+    void MenuItem219Click();  // Reopen Last Closed File
 
     // --- highlighters, dialogue context, editor events ---
     void SetAllHighlighters();
@@ -272,6 +294,7 @@ private:
     bool FormClose();  // true when the program may end
 
     TEditorTabs* tabs_ = nullptr;
+    TFileCommands* files_ = nullptr;
     TMainFrame* frame_ = nullptr;
     vx::LanguageFile language_;
     vx::Stopwatch stopwatch_;

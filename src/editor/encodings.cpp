@@ -1,0 +1,142 @@
+#include "editor/encodings.h"
+
+#include "editor/raw_bytes.h"
+
+namespace vx {
+
+namespace {
+
+const QByteArray Utf8Bom("\xEF\xBB\xBF", 3);
+
+}  // namespace
+
+const QList<EncodingInfo>& encodingTable()
+{
+    static const QList<EncodingInfo> table{
+        {EncUtf8Bom, "UTF8BOM", "", "MenuItem258", "MenuItem259"},
+        {EncIso8859_1, "ISO_8859_1", "ISO-8859-1", "MenuItem261", "MenuItem260"},
+        {EncIso8859_2, "ISO_8859_2", "ISO-8859-2", "MenuItem262", "MenuItem263"},
+        {EncCp1250, "CP1250", "windows-1250", "MenuItem241", "MenuItem242"},
+        {EncCp1251, "CP1251", "windows-1251", "MenuItem243", "MenuItem244"},
+        {EncCp1252, "CP1252", "windows-1252", "MenuItem235", "MenuItem250"},
+        {EncCp1253, "CP1253", "windows-1253", "MenuItem236", "MenuItem251"},
+        {EncCp1254, "CP1254", "windows-1254", "MenuItem245", "MenuItem252"},
+        {EncCp1255, "CP1255", "windows-1255", "MenuItem246", "MenuItem253"},
+        {EncCp1256, "CP1256", "windows-1256", "MenuItem247", "MenuItem254"},
+        {EncCp1257, "CP1257", "windows-1257", "MenuItem248", "MenuItem255"},
+        {EncCp1258, "CP1258", "windows-1258", "MenuItem249", "MenuItem256"},
+        {EncCp437, "CP437", "ibm-437", "MenuItem264", "MenuItem257"},
+        {EncCp850, "CP850", "ibm-850", "MenuItem265", "MenuItem266"},
+        {EncCp852, "CP852", "ibm-852", "MenuItem267", "MenuItem268"},
+        {EncCp866, "CP866", "ibm-866", "MenuItem270", "MenuItem269"},
+        {EncCp874, "CP874", "windows-874", "MenuItem272", "MenuItem271"},
+        {EncKoi8, "KOI8", "KOI8-R", "MenuItem273", "MenuItem274"},
+        {EncUcs2LE, "UCS2LE", "UTF-16LE", "MenuItem275", "MenuItem276"},
+        {EncUcs2BE, "UCS2BE", "UTF-16BE", "MenuItem277", "MenuItem278"},
+        {EncCp936, "CP936", "windows-936", "MenuItem280", "MenuItem279"},
+        {EncCp950, "CP950", "windows-950", "MenuItem281", "MenuItem282"},
+        {EncCp949, "CP949", "windows-949", "MenuItem283", "MenuItem284"},
+        {EncCp932, "CP932", "windows-932", "MenuItem286", "MenuItem285"},
+        {EncAnsi, "Ansi", "", "MenuItem287", "MenuItem288"},
+        {EncSys, "Sys", "", "MenuItem289", "MenuItem290"},
+        {EncConsole, "Console", "", "MenuItem291", "MenuItem292"},
+    };
+    return table;
+}
+
+bool isEncodingCode(int code)
+{
+    return code >= 0 && code < EncodingCount;
+}
+
+QByteArray encodingConverterName(int code, int interfaceLanguage)
+{
+    switch (code) {
+    case EncUtf8Bom: return "UTF-8";
+    case EncAnsi:
+    case EncSys: return legacyAnsiCodePage(interfaceLanguage);
+    case EncConsole: return legacyConsoleCodePage(interfaceLanguage);
+    default: break;
+    }
+    if (!isEncodingCode(code))
+        return {};
+    return encodingTable().at(code).converter;
+}
+
+QString toLineListText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            out.append(QStringView(text).mid(start, i - start));
+            out.append(QLatin1String("\r\n"));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = ++i;
+            continue;
+        }
+        ++i;
+    }
+    if (start < n) {
+        out.append(QStringView(text).mid(start));
+        out.append(QLatin1String("\r\n"));
+    }
+    return out;
+}
+
+EncodingConversion convertEncoding(const QByteArray& fileBytes, int encoding, int direction, int interfaceLanguage)
+{
+    EncodingConversion result;
+    if (!isEncodingCode(encoding) || (direction != EncDirToUtf8 && direction != EncDirFromUtf8))
+        return result;
+    const QByteArray converter = encodingConverterName(encoding, interfaceLanguage);
+    result.applied = true;
+
+    if (direction == EncDirToUtf8) {
+        QString text;
+        if (encoding == EncUtf8Bom) {
+            text = QString::fromUtf8(fileBytes.startsWith(Utf8Bom) ? fileBytes.mid(3) : fileBytes);
+        } else {
+            // UCS-2 is decoded as a whole first: its line breaks are two bytes wide.
+            text = decodeWithCodePage(fileBytes, converter);
+            if ((encoding == EncUcs2LE || encoding == EncUcs2BE) && text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+        }
+        result.text = toLineListText(text);
+        return result;
+    }
+
+    const QByteArray body = fileBytes.startsWith(Utf8Bom) ? fileBytes.mid(3) : fileBytes;
+    const QString lines = toLineListText(QString::fromUtf8(body));
+    if (encoding == EncUtf8Bom) {
+        result.bytes = Utf8Bom + lines.toUtf8();
+    } else {
+        EncodedText encoded = encodeText(lines, converter);
+        result.bytes = encoded.bytes;
+        result.unencodable = encoded.unencodable;
+    }
+    // A single-byte target shows its own letters; the bytes of any other target show through
+    // the ANSI code page, so that a normal save writes them unchanged as well.
+    RawByteView view = RawByteView::forCodePage(converter);
+    if (view.codePage() != converter)
+        view = RawByteView::forCodePage(legacyAnsiCodePage(interfaceLanguage));
+    result.byteView = true;
+    result.viewCodePage = view.codePage();
+    result.text = view.toText(result.bytes);
+    return result;
+}
+
+EncodingConversion convertEncodingOfText(const QString& text, int encoding, int direction, int interfaceLanguage)
+{
+    if (direction == EncDirFromUtf8)
+        return convertEncoding(text.toUtf8(), encoding, direction, interfaceLanguage);
+    return convertEncoding(encodeText(text, legacyAnsiCodePage(interfaceLanguage)).bytes, encoding, direction,
+                           interfaceLanguage);
+}
+
+}  // namespace vx

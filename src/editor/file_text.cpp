@@ -1,0 +1,63 @@
+#include "editor/file_text.h"
+
+#include "platform/file_io.h"
+
+namespace vx {
+
+OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage)
+{
+    OpenedText out;
+    const ReadResult r = readWholeFile(path);
+    if (!r.ok) {
+        out.error = r.error;
+        return out;
+    }
+    out.ok = true;
+    out.text = decodeText(r.bytes, ansiCodePage).text;
+    return out;
+}
+
+OpenedText readBytesForEditor(const QString& path, const RawByteView& view)
+{
+    OpenedText out;
+    const ReadResult r = readWholeFile(path);
+    if (!r.ok) {
+        out.error = r.error;
+        return out;
+    }
+    out.ok = true;
+    out.text = view.toText(r.bytes);
+    return out;
+}
+
+SavePlan planAnsiSave(const QString& text, const QByteArray& ansiCodePage)
+{
+    EncodedText e = encodeText(text, ansiCodePage);
+    return SavePlan{std::move(e.bytes), std::move(e.unencodable)};
+}
+
+SavePlan planRawSave(const QString& text, const RawByteView& view)
+{
+    EncodedText e = view.toBytes(text);
+    return SavePlan{std::move(e.bytes), std::move(e.unencodable)};
+}
+
+QByteArray utf8WithBom(const QString& text)
+{
+    return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+}
+
+QString listCharacters(const QList<char32_t>& chars, int max)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < chars.size() && i < max; ++i) {
+        const char32_t c = chars.at(i);
+        parts.append(c < 0x20 ? QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper()
+                              : QString::fromUcs4(&c, 1));
+    }
+    if (chars.size() > max)
+        parts.append(QStringLiteral("..."));
+    return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace vx

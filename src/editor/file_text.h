@@ -1,0 +1,51 @@
+#pragma once
+// How a tab's text becomes file bytes and back.
+//
+// Opening decodes through the text decoding layer (byte-order marks, UTF-16/32, UTF-8, else
+// the ANSI code page). Saving writes the ANSI code page of the interface language, the form
+// the game's script compiler reads; when the text holds characters that code page cannot
+// hold, nothing is decided here: the caller asks whether to write UTF-8 with a byte-order
+// mark instead, or to cancel. A tab opened byte for byte ("ANSI") keeps a RawByteView and
+// is written back through it.
+
+#include "editor/raw_bytes.h"
+#include "platform/text_codec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace vx {
+
+struct OpenedText {
+    bool ok = false;
+    QString text;
+    QString error;  // why the file could not be read
+};
+
+// Reads a file and decodes it for the editor. A missing file, a folder or a dangling link in
+// its place fails.
+OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage);
+
+// Reads a file byte for byte through a byte view.
+OpenedText readBytesForEditor(const QString& path, const RawByteView& view);
+
+struct SavePlan {
+    QByteArray bytes;               // what would be written
+    QList<char32_t> unencodable;    // characters the target cannot hold; empty when nothing is lost
+    bool lossless() const { return unencodable.isEmpty(); }
+};
+
+// The bytes of a normal save: the text in the ANSI code page, without a byte-order mark.
+SavePlan planAnsiSave(const QString& text, const QByteArray& ansiCodePage);
+
+// The bytes of a byte-for-byte save through the tab's byte view.
+SavePlan planRawSave(const QString& text, const RawByteView& view);
+
+// The fallback when a save would lose characters: UTF-8 with a byte-order mark.
+QByteArray utf8WithBom(const QString& text);
+
+// The characters for a message, e.g. "č ř ů" (at most `max`, then "...").
+QString listCharacters(const QList<char32_t>& chars, int max = 12);
+
+}  // namespace vx

@@ -1,0 +1,39 @@
+#pragma once
+// A one-to-one view of bytes as characters, for files opened "ANSI" (byte for byte) and for
+// text converted away from UTF-8: every byte becomes exactly one character and every such
+// character becomes its byte again, so unedited text is written back with the same bytes.
+//
+// The view reads bytes in a single-byte code page (the interface language's ANSI code page
+// for opened files), so that letters show as they are meant; a code page that does not map
+// all 256 bytes one to one falls back to Latin-1. The zero byte shows as U+2400, because an
+// editor cannot hold a NUL character. Characters typed into such a tab that the view has no
+// byte for are reported by toBytes(), so that the caller can ask what to do.
+
+#include "platform/text_codec.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+namespace vx {
+
+class RawByteView {
+public:
+    // A view through `codePage`; Latin-1 when it is not a one-to-one single-byte code page.
+    static RawByteView forCodePage(const QByteArray& codePage);
+    static RawByteView latin1() { return forCodePage("ISO-8859-1"); }
+
+    QByteArray codePage() const { return codePage_; }
+    QString toText(const QByteArray& bytes) const;
+    EncodedText toBytes(QStringView text) const;
+
+private:
+    RawByteView() = default;
+    QByteArray codePage_;
+    std::array<char16_t, 256> chars_{};
+    QHash<char16_t, unsigned char> bytes_;
+};
+
+}  // namespace vx

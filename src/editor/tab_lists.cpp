@@ -1,0 +1,136 @@
+#include "editor/tab_lists.h"
+
+#include "platform/file_io.h"
+#include "platform/text_codec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vx {
+
+namespace {
+
+QByteArray joinLines(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& line : lines) {
+        out.append(line.toUtf8());
+        out.append("\r\n");
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList listFileLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray encodeTabList(const QStringList& paths, int activeIndex)
+{
+    QStringList lines = paths;
+    lines.append(QString::number(activeIndex));
+    return joinLines(lines);
+}
+
+TabListFile parseTabList(const QString& text)
+{
+    TabListFile out;
+    const QStringList lines = listFileLines(text);
+    out.lineCount = int(lines.size());
+    if (lines.isEmpty())
+        return out;
+    bool ok = false;
+    const int active = lines.last().trimmed().toInt(&ok);
+    out.active = ok && active >= 0 ? active : 0;
+    for (qsizetype j = 0; j + 1 < lines.size(); ++j) {
+        if (!lines.at(j).isEmpty())
+            out.listed.append(lines.at(j));
+    }
+    return out;
+}
+
+int restoredActivePage(const TabListFile& list, const QStringList& openedPaths)
+{
+    if (openedPaths.isEmpty())
+        return 0;
+    for (int j = std::min(list.active, int(list.listed.size()) - 1); j >= 0; --j) {
+        const int page = int(openedPaths.indexOf(list.listed.at(j)));
+        if (page >= 0)
+            return page;
+    }
+    return 0;
+}
+
+QByteArray encodeReopenList(const QStringList& paths)
+{
+    return joinLines(paths.mid(0, ReopenCapacity));
+}
+
+QStringList parseReopenList(const QString& text)
+{
+    QStringList out;
+    for (const QString& line : listFileLines(text)) {
+        if (out.size() >= ReopenCapacity)
+            break;
+        if (!line.isEmpty())
+            out.append(line);
+    }
+    return out;
+}
+
+QStringList reopenAdded(QStringList list, const QString& path)
+{
+    if (path.isEmpty())
+        return list;
+    list.prepend(path);
+    while (list.size() > ReopenCapacity)
+        list.removeLast();
+    return list;
+}
+
+QStringList reopenTaken(QStringList list, int index)
+{
+    if (index >= 0 && index < list.size())
+        list.removeAt(index);
+    return list;
+}
+
+std::optional<QString> readListFile(const QString& path, const QByteArray& ansiCodePage)
+{
+    const ReadResult r = readWholeFile(path);
+    if (!r.ok)
+        return std::nullopt;
+    // Paths are kept as UTF-8; a list written by a legacy build in another code page still reads.
+    return decodeText(r.bytes, ansiCodePage).text;
+}
+
+QString writeListFile(const QString& path, const QByteArray& bytes)
+{
+    return writeFileAtomically(path, bytes);
+}
+
+bool removeListFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return QFile::remove(path);
+}
+
+}  // namespace vx

@@ -1,0 +1,854 @@
+#include "editor/ui/file_commands.h"
+
+#include "app/app_paths.h"
+#include "app/ui/dialog_service.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
+#include "editor/encodings.h"
+#include "editor/file_text.h"
+#include "editor/tab_lists.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
+#include "editor/ui/new_file_window.h"
+#include "editor/ui/tab_loading_window.h"
+#include "platform/file_io.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// Texts of questions this program adds to the file commands; the language files have no
+// lines for them yet.
+QString textLossySave(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars)
+{
+    return path + QStringLiteral("\n\nThe text holds characters that the code page %1 cannot store: %2\n\n"
+                                 "Save the file as UTF-8 with a byte-order mark instead?")
+                      .arg(QString::fromLatin1(codePage), vx::listCharacters(chars));
+}
+
+QString textLossyBytes(const QString& path, const QList<char32_t>& chars)
+{
+    return path + QStringLiteral("\n\nThe text holds characters that have no single byte in this tab: %1\n\n"
+                                 "Save the file as UTF-8 with a byte-order mark instead?")
+                      .arg(vx::listCharacters(chars));
+}
+
+const QString ButtonUtf8Bom = QStringLiteral("UTF-8 + BOM");
+
+QString textReplaceExisting(const QString& path)
+{
+    return path + QStringLiteral("\n\nThe file already exists. Replace it?");
+}
+
+QString textConvertModified(const QString& path)
+{
+    return path + QStringLiteral("\n\nThe tab has unsaved changes. The conversion reads the file as last saved "
+                                 "and replaces them. Convert it anyway?");
+}
+
+QString textConversionLossy(const QStringList& paths)
+{
+    return QStringLiteral("Characters that the chosen encoding cannot hold were replaced by \"?\" in:\n") +
+           paths.join(QLatin1Char('\n'));
+}
+
+QString folderPart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QFileInfo(path).absolutePath() + QLatin1Char('/');
+    return path.left(slash + 1);
+}
+
+QString namePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+}  // namespace
+
+TFileCommands::TFileCommands(TForm1* form) : QObject(form), form_(form)
+{
+    setObjectName(QStringLiteral("FileCommands"));
+    form_->Tabs()->Hooks.ReopenAdd = [this](const QString& path) { ReopenAdd(path); };
+}
+
+QString TFileCommands::lang(int n) const
+{
+    return form_->GetLangString(n);
+}
+
+QByteArray TFileCommands::ansiCodePage() const
+{
+    return vx::legacyAnsiCodePage(Settings.Language);
+}
+
+int TFileCommands::activeIndex() const
+{
+    return form_->ActiveTabIndex();
+}
+
+void TFileCommands::setActive(int index)
+{
+    form_->Tabs()->Activate(index);
+}
+
+QString TFileCommands::tabPath(int index) const
+{
+    return Edits[index].FilePath + Edits[index].FileName;
+}
+
+QString TFileCommands::tabText(int index) const
+{
+    return Edits[index].Edit ? Edits[index].Edit->text() : QString();
+}
+
+void TFileCommands::putText(int index, const QString& text)
+{
+    if (Edits[index].Edit)
+        Edits[index].Edit->setTextSilently(text);
+}
+
+void TFileCommands::markChanged(int index, bool changed)
+{
+    Edits[index].Changed = changed;
+    form_->SetLabelsModified(index);
+}
+
+bool TFileCommands::HoldsBytes(int Index) const
+{
+    return Index >= 0 && Index < Edits.size() && byteViews_.contains(Edits[Index].Id);
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening and reloading
+
+bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
+{
+    for (int i = 0; i < Edits.size(); ++i) {
+        if (tabPath(i) != FileName)
+            continue;
+        setActive(i);
+        if (IsAnsi) {
+            // Asked for the bytes: the tab takes them, not a decoded text.
+            const vx::RawByteView view = vx::RawByteView::forCodePage(ansiCodePage());
+            if (Edits[i].Changed && !form_->AreYouSure(SureReload))
+                return true;
+            const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
+            if (!t.ok) {
+                DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
+                return true;
+            }
+            putText(i, t.text);
+            byteViews_.insert(Edits[i].Id, view.codePage());
+            markChanged(i, false);
+            form_->OnEditsChange();
+        } else {
+            ReloadFile();
+        }
+        if (form_->Tabs()->Hooks.NewTreeNodeA)
+            form_->Tabs()->Hooks.NewTreeNodeA(i, true);
+        return true;
+    }
+
+    // The file is read before a tab exists, so a file that cannot be read leaves no tab
+    // bound to its path (a later save would write the empty text over it).
+    const vx::RawByteView view = vx::RawByteView::forCodePage(ansiCodePage());
+    const vx::OpenedText t = IsAnsi ? vx::readBytesForEditor(FileName, view)
+                                    : vx::readTextForEditor(FileName, ansiCodePage());
+    if (!t.ok) {
+        DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
+        return false;
+    }
+
+    const QString name = namePart(FileName);
+    form_->NewFile(name);
+    const int i = activeIndex();
+    Edits[i].FileName = name;
+    Edits[i].FilePath = folderPart(FileName);
+    Edits[i].Changed = false;
+    if (IsAnsi)
+        byteViews_.insert(Edits[i].Id, view.codePage());
+    putText(i, t.text);
+    form_->Tabs()->FinishNamedTab();
+    form_->OnEditsChange();
+    if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
+        form_->Tabs()->Hooks.CheckFile(true);
+    return true;
+}
+
+void TFileCommands::IfOpenFile(const QString& FileName)
+{
+    for (int i = 0; i < Edits.size(); ++i) {
+        if (tabPath(i) == FileName) {
+            setActive(i);
+            return;
+        }
+    }
+    OpenFile(FileName, false);
+}
+
+void TFileCommands::ReloadFile()
+{
+    const int i = activeIndex();
+    if (i < 0)
+        return;
+    const QString path = tabPath(i);
+    if (!QFileInfo::exists(path)) {
+        form_->TellMe(TellFileDoesNotExist);
+        return;
+    }
+    if (Edits[i].Changed && !form_->AreYouSure(SureReload))
+        return;
+    // Read first: a failed read keeps the tab, its text and its modified mark.
+    const vx::OpenedText t = vx::readTextForEditor(path, ansiCodePage());
+    if (!t.ok) {
+        DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
+        return;
+    }
+    putText(i, t.text);
+    byteViews_.remove(Edits[i].Id);
+    markChanged(i, false);
+    form_->OnEditsChange();
+    if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
+        form_->Tabs()->Hooks.CheckFile(true);
+}
+
+void TFileCommands::Button1Click()
+{
+    const QStringList files = DialogService::instance().openFileNames(form_, lang(23), QString(), QString());
+    for (const QString& f : files)
+        OpenFile(f, false);
+}
+
+void TFileCommands::MenuItem406Click()
+{
+    const QStringList files =
+        DialogService::instance().openFileNames(form_, lang(23) + QStringLiteral(" ANSI"), QString(), QString());
+    for (const QString& f : files)
+        OpenFile(f, true);
+}
+
+void TFileCommands::MenuItem58Click()
+{
+    ReloadFile();
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+bool TFileCommands::writeTab(int index, const QByteArray& bytes)
+{
+    const QString path = tabPath(index);
+    const QString error = vx::writeFileAtomically(path, bytes);
+    if (!error.isEmpty()) {
+        DialogService::instance().showError(form_, path + QStringLiteral("\n") + error);
+        return false;
+    }
+    return true;
+}
+
+bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
+{
+    if (Index < 0 || Index >= Edits.size())
+        return false;
+    const QString path = tabPath(Index);
+    const QString text = tabText(Index);
+
+    vx::SavePlan plan;
+    QString question;
+    if (IsAnsi) {
+        const auto view = byteViews_.constFind(Edits[Index].Id);
+        if (view != byteViews_.constEnd()) {
+            plan = vx::planRawSave(text, vx::RawByteView::forCodePage(*view));
+            question = textLossyBytes(path, plan.unencodable);
+        } else {
+            // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
+            plan.bytes = text.toUtf8();
+        }
+    } else {
+        plan = vx::planAnsiSave(text, ansiCodePage());
+        question = textLossySave(path, ansiCodePage(), plan.unencodable);
+    }
+
+    QByteArray bytes = plan.bytes;
+    if (!plan.lossless()) {
+        const int choice =
+            DialogService::instance().askChoice(form_, question, {ButtonUtf8Bom, lang(68)}, 1);
+        if (choice != 0)
+            return false;
+        bytes = vx::utf8WithBom(text);
+    }
+    if (!writeTab(Index, bytes))
+        return false;
+    markChanged(Index, false);
+    return true;
+}
+
+void TFileCommands::Button2Click()
+{
+    SaveMyFile(activeIndex(), false);
+}
+
+void TFileCommands::MenuItem407Click()
+{
+    SaveMyFile(activeIndex(), true);
+}
+
+void TFileCommands::Button4Click()
+{
+    saveAs(false);
+}
+
+void TFileCommands::MenuItem408Click()
+{
+    saveAs(true);
+}
+
+void TFileCommands::saveAs(bool ansi)
+{
+    const int i = activeIndex();
+    if (i < 0)
+        return;
+    const QString caption = ansi ? lang(26) + QStringLiteral(" ANSI") : lang(26);
+    const QString chosen = DialogService::instance().saveFileName(form_, caption, tabPath(i), QString());
+    if (chosen.isEmpty())
+        return;
+    if (chosen != tabPath(i) && QFileInfo::exists(chosen) &&
+        !DialogService::instance().askYesNo(form_, textReplaceExisting(chosen)))
+        return;
+    const QString oldName = Edits[i].FileName;
+    const QString oldPath = Edits[i].FilePath;
+    Edits[i].FileName = namePart(chosen);
+    Edits[i].FilePath = folderPart(chosen);
+    if (!SaveMyFile(i, ansi)) {
+        // Nothing was written: the tab stays bound to its former file.
+        Edits[i].FileName = oldName;
+        Edits[i].FilePath = oldPath;
+        form_->SetLabelsModified(i);
+        return;
+    }
+    form_->SetLabelsModified(i);
+    if (form_->Tabs()->Hooks.HighlighterOnStart)
+        form_->Tabs()->Hooks.HighlighterOnStart();
+}
+
+void TFileCommands::ToolButton6Click()
+{
+    const quint64 activeId = activeIndex() >= 0 ? Edits[activeIndex()].Id : 0;
+    for (int i = 0; i < Edits.size(); ++i) {
+        setActive(i);
+        SaveMyFile(i, false);
+    }
+    const int back = IndexOfTabId(activeId);
+    if (back >= 0)
+        setActive(back);
+}
+
+// ---------------------------------------------------------------------------------------
+// Encodings
+
+bool TFileCommands::ActualFileOnly() const
+{
+    return !actualFileOnly_ || actualFileOnly_->isChecked();
+}
+
+void TFileCommands::MenuItem238Click()
+{
+    // The check mark is the state; it is not stored.
+    if (actualFileOnly_)
+        actualFileOnly_->setChecked(!actualFileOnly_->isChecked());
+}
+
+void TFileCommands::MenuItem293Click()
+{
+    Settings.EncodingSaveFileIfChanged = !Settings.EncodingSaveFileIfChanged;
+    if (saveIfChanged_)
+        saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
+    saveSettings();
+}
+
+bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped,
+                                       QStringList& lossy)
+{
+    const QString path = tabPath(index);
+    if (Edits[index].Changed) {
+        if (Settings.EncodingSaveFileIfChanged) {
+            if (!SaveMyFile(index, false))
+                return false;  // not saved: its edits stay, unconverted
+        } else if (!DialogService::instance().askYesNo(form_, textConvertModified(path))) {
+            return false;
+        }
+    }
+    const vx::ReadResult r = vx::readWholeFile(path);
+    if (!r.ok) {
+        skipped.append(path);
+        return false;
+    }
+    const vx::EncodingConversion c = vx::convertEncoding(r.bytes, encoding, direction, Settings.Language);
+    if (!c.applied)
+        return false;
+    TCodeEditor* e = Edits[index].Edit;
+    if (e) {
+        // An edit the user can undo; the tab becomes modified.
+        e->setEolMode(QsciScintilla::EolWindows);
+        e->setText(c.text);
+    }
+    if (c.byteView)
+        byteViews_.insert(Edits[index].Id, c.viewCodePage);
+    else
+        byteViews_.remove(Edits[index].Id);
+    if (!c.unencodable.isEmpty())
+        lossy.append(path);
+    markChanged(index, true);
+    return true;
+}
+
+void TFileCommands::ApplyEncodingE(int Index, int Encoding, int EncDirection)
+{
+    if (Index < 0 || Index >= Edits.size())
+        return;
+    QStringList skipped, lossy;
+    const quint64 target = Edits[Index].Id;
+    if (!ActualFileOnly()) {
+        QList<quint64> others;
+        for (const TEdit& e : Edits) {
+            if (e.Id != target)
+                others.append(e.Id);
+        }
+        for (quint64 id : others) {
+            const int i = IndexOfTabId(id);
+            if (i >= 0)
+                applyEncodingToTab(i, Encoding, EncDirection, skipped, lossy);
+        }
+    }
+    const int i = IndexOfTabId(target);
+    if (i >= 0)
+        applyEncodingToTab(i, Encoding, EncDirection, skipped, lossy);
+    form_->PageControl1Change();
+
+    if (!skipped.isEmpty())
+        DialogService::instance().showError(form_, lang(103) + QStringLiteral("\n") + skipped.join(QLatin1Char('\n')));
+    if (!lossy.isEmpty())
+        DialogService::instance().inform(form_, textConversionLossy(lossy));
+}
+
+bool TFileCommands::ApplyEncoding(QString& Text, const QString& PathName, int Encoding, int EncDirection,
+                                  bool SaveTemp)
+{
+    vx::EncodingConversion c;
+    if (SaveTemp) {
+        // Converted in memory; a temporary file left by an older run goes away.
+        if (!PathName.isEmpty() && QFileInfo(PathName).isFile())
+            QFile::remove(PathName);
+        c = vx::convertEncodingOfText(Text, Encoding, EncDirection, Settings.Language);
+    } else {
+        const vx::ReadResult r = vx::readWholeFile(PathName);
+        if (!r.ok) {
+            DialogService::instance().showError(form_, PathName + QStringLiteral("\n") + r.error);
+            return false;
+        }
+        c = vx::convertEncoding(r.bytes, Encoding, EncDirection, Settings.Language);
+    }
+    if (!c.applied)
+        return false;
+    Text = c.text;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Tab list and reopen list
+
+void TFileCommands::TabsSave()
+{
+    if (ApplicationFolder.isEmpty())
+        return;
+    const QString path = ApplicationFolder + vx::FolderData + vx::FileNameLastTabs;
+    if (!Settings.OpenLastTabsOnStart) {
+        vx::removeListFile(path);
+        return;
+    }
+    if (Edits.isEmpty())
+        return;
+    QStringList paths;
+    for (int i = 0; i < Edits.size(); ++i)
+        paths.append(tabPath(i));
+    vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex())));
+}
+
+void TFileCommands::TabsLoad()
+{
+    if (ApplicationFolder.isEmpty() || !Settings.OpenLastTabsOnStart)
+        return;
+    const std::optional<QString> text =
+        vx::readListFile(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs, ansiCodePage());
+    if (!text)
+        return;
+    const vx::TabListFile list = vx::parseTabList(*text);
+    if (list.lineCount == 0)
+        return;
+
+    if (Form17) {
+        Form17->SetTexts([this](int n) { return lang(n); });
+        Form17->Begin(list.lineCount);
+    }
+    for (int j = 0; j < list.listed.size(); ++j) {
+        const QString& file = list.listed.at(j);
+        if (Form17)
+            Form17->Step(j, file);
+        // A listed file that vanished is skipped silently.
+        if (QFileInfo(file).isFile())
+            OpenFile(file, false);
+        if (Form17)
+            Form17->Advance();
+    }
+    if (Form17)
+        Form17->End();
+
+    if (!Edits.isEmpty()) {
+        QStringList opened;
+        for (int i = 0; i < Edits.size(); ++i)
+            opened.append(tabPath(i));
+        setActive(vx::restoredActivePage(list, opened));
+    }
+}
+
+void TFileCommands::ReopenSaveAll()
+{
+    if (ApplicationFolder.isEmpty())
+        return;
+    const QString path = ApplicationFolder + vx::FolderData + vx::FileNameReopens;
+    // An empty list leaves no file behind, or entries reopened meanwhile would come back.
+    if (!Settings.ReopenActive || reopen_.isEmpty()) {
+        vx::removeListFile(path);
+        return;
+    }
+    vx::writeListFile(path, vx::encodeReopenList(reopen_));
+}
+
+void TFileCommands::ReopenLoadAll()
+{
+    SetTexts();
+    if (reopenActive_)
+        reopenActive_->setChecked(Settings.ReopenActive);
+    if (saveIfChanged_)
+        saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
+    if (ApplicationFolder.isEmpty())
+        return;
+    const QString path = ApplicationFolder + vx::FolderData + vx::FileNameReopens;
+    if (!Settings.ReopenActive) {
+        vx::removeListFile(path);
+        reopen_.clear();
+        showReopenItems();
+        return;
+    }
+    if (const std::optional<QString> text = vx::readListFile(path, ansiCodePage()))
+        reopen_ = vx::parseReopenList(*text);
+    showReopenItems();
+}
+
+void TFileCommands::ReopenAdd(const QString& Which)
+{
+    if (!Settings.ReopenActive || !QFileInfo(Which).isFile())
+        return;
+    reopen_ = vx::reopenAdded(reopen_, Which);
+    showReopenItems();
+}
+
+void TFileCommands::ReopenLoadItem(int Item)
+{
+    if (Item < 0 || Item >= reopen_.size())
+        return;
+    const QString which = reopen_.at(Item);
+    if (!QFileInfo(which).isFile())
+        return;
+    reopen_ = vx::reopenTaken(reopen_, Item);
+    showReopenItems();
+    OpenFile(which, false);
+}
+
+void TFileCommands::ReopenLoadFile(const QString& Which)
+{
+    const int item = int(reopen_.indexOf(Which));
+    if (item >= 0) {
+        ReopenLoadItem(item);
+        return;
+    }
+    if (QFileInfo(Which).isFile())
+        OpenFile(Which, false);
+}
+
+void TFileCommands::MenuItem113Click()
+{
+    Settings.ReopenActive = !Settings.ReopenActive;
+    if (reopenActive_)
+        reopenActive_->setChecked(Settings.ReopenActive);
+    if (!Settings.ReopenActive)
+        MenuItem114Click();
+    saveSettings();
+}
+
+void TFileCommands::MenuItem114Click()
+{
+    if (!ApplicationFolder.isEmpty())
+        vx::removeListFile(ApplicationFolder + vx::FolderData + vx::FileNameReopens);
+    reopen_.clear();
+    showReopenItems();
+}
+
+void TFileCommands::MenuItem219Click()
+{
+    ReopenLoadItem(0);
+}
+
+void TFileCommands::showReopenItems()
+{
+    for (int n = 0; n < reopenItems_.size(); ++n) {
+        QAction* item = reopenItems_.at(n);
+        const bool used = n < reopen_.size();
+        item->setText(used ? reopen_.at(n) : QString());
+        item->setVisible(used);
+    }
+}
+
+void TFileCommands::saveSettings()
+{
+    if (!NoSavePeriod && Settings.SettingsSaved)
+        form_->SettingsSave();
+}
+
+// ---------------------------------------------------------------------------------------
+// New File window
+
+bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
+{
+    if (!Form6)
+        return false;
+    bool leaving = false;
+    Form6->SetTexts([this](int n) { return lang(n); });
+    TForm6::Hooks& h = Form6->hooks;
+    h.openFiles = [this] { Button1Click(); };
+    h.tabCount = [] { return int(Edits.size()); };
+    h.openChangeLog = [this] { OpenFile(ApplicationFolder + vx::FolderSaves + vx::FileChangeLog, false); };
+    h.confirmExit = [this] { return form_->AreYouSure(SureLeave); };
+    h.exitProgram = [this, &leaving] {
+        leaving = true;
+        // No tab is open here; the reopen entries of this run are kept.
+        ReopenSaveAll();
+        QCoreApplication::quit();
+    };
+    h.showNoFilePanel = [this](bool on) {
+        if (auto* panel = form_->findChild<QWidget*>(QStringLiteral("Panel6")))
+            panel->setVisible(on);
+    };
+
+    Form6->SetMark(0);
+    const int result = ShowExit ? Form6->ShowWithClose(AllClosed) : Form6->ShowWithoutClose(AllClosed);
+    h.exitProgram = nullptr;
+    if (leaving)
+        return false;
+    if (Form6->Mark() == 1)
+        return true;
+    if (result == TForm6::mrCancel) {
+        if (!ForceCreate)
+            return false;
+        Form6->LabeledEdit1->setText(Form6->DefaultName());
+    }
+    const QString name = Form6->LabeledEdit1->text();
+    form_->NewFile(name);
+    const int i = activeIndex();
+    Edits[i].FileName = name;
+    Edits[i].FilePath = ApplicationFolder;
+    Edits[i].Changed = true;
+    form_->Tabs()->FinishNamedTab();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus
+
+// A menu of the frame: its QMenu is named after the item with "Menu" appended, its menu
+// action after the item.
+QMenu* TFileCommands::findMenu(const QString& name) const
+{
+    if (auto* m = form_->findChild<QMenu*>(name + QStringLiteral("Menu")))
+        return m;
+    return form_->findChild<QMenu*>(name);
+}
+
+QMenu* TFileCommands::makeMenu(QMenu* parent, const QString& name, const QString& text, QAction* before)
+{
+    auto* m = new QMenu(text, form_);
+    m->setObjectName(name + QStringLiteral("Menu"));
+    m->menuAction()->setObjectName(name);
+    if (!parent)
+        form_->menuBar()->addMenu(m);
+    else if (before && parent->actions().contains(before))
+        parent->insertMenu(before, m);
+    else
+        parent->addMenu(m);
+    return m;
+}
+
+QAction* TFileCommands::findOrMake(const QString& name, QMenu* menu, const QString& text, QAction* before)
+{
+    if (auto* found = form_->findChild<QAction*>(name))
+        return found;
+    auto* a = new QAction(text, menu ? static_cast<QObject*>(menu) : form_);
+    a->setObjectName(name);
+    if (menu) {
+        if (before && menu->actions().contains(before))
+            menu->insertAction(before, a);
+        else
+            menu->addAction(a);
+    }
+    return a;
+}
+
+// A check item whose handler turns the check mark itself, so that a click and a direct call
+// of the handler act alike: the click's own toggle is taken back first.
+void TFileCommands::bindToggle(QAction* a, void (TFileCommands::*handler)())
+{
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, a, handler] {
+        a->setChecked(!a->isChecked());
+        (this->*handler)();
+    });
+}
+
+void TFileCommands::AttachMenus()
+{
+    QMenu* fileMenu = findMenu(QStringLiteral("MenuItem9"));
+    if (!fileMenu)
+        fileMenu = makeMenu(nullptr, QStringLiteral("MenuItem9"), lang(14));
+    QAction* fileEnd = form_->findChild<QAction*>(QStringLiteral("MenuItem24"));
+    if (!fileEnd)
+        fileEnd = form_->findChild<QAction*>(QStringLiteral("MenuItem29"));
+
+    auto bind = [this](QAction* a, void (TFileCommands::*handler)(), const QKeySequence& keys = {}) {
+        connect(a, &QAction::triggered, this, handler);
+        if (!keys.isEmpty() && a->shortcut().isEmpty())
+            a->setShortcut(keys);
+    };
+    bind(findOrMake(QStringLiteral("MenuItem17"), fileMenu, lang(23) + QStringLiteral(" ..."), fileEnd),
+         &TFileCommands::Button1Click, QKeySequence(Qt::CTRL | Qt::Key_O));
+    bind(findOrMake(QStringLiteral("MenuItem406"), fileMenu, lang(23) + QStringLiteral(" ANSI ..."), fileEnd),
+         &TFileCommands::MenuItem406Click);
+
+    reopenMenu_ = findMenu(QStringLiteral("MenuItem19"));
+    if (!reopenMenu_)
+        reopenMenu_ = makeMenu(fileMenu, QStringLiteral("MenuItem19"), lang(24), fileEnd);
+    const QStringList reopenNames{"MenuItem20",  "MenuItem104", "MenuItem105", "MenuItem106", "MenuItem107",
+                                  "MenuItem108", "MenuItem109", "MenuItem110", "MenuItem111", "MenuItem112"};
+    reopenItems_.clear();
+    for (int n = 0; n < reopenNames.size(); ++n) {
+        QAction* item = findOrMake(reopenNames.at(n), reopenMenu_, QString());
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, n] { ReopenLoadItem(n); });
+        reopenItems_.append(item);
+    }
+
+    bind(findOrMake(QStringLiteral("MenuItem18"), fileMenu, lang(25), fileEnd), &TFileCommands::Button2Click,
+         QKeySequence(Qt::CTRL | Qt::Key_S));
+    bind(findOrMake(QStringLiteral("MenuItem407"), fileMenu, lang(25) + QStringLiteral(" ANSI"), fileEnd),
+         &TFileCommands::MenuItem407Click);
+    bind(findOrMake(QStringLiteral("MenuItem21"), fileMenu, lang(26) + QStringLiteral(" ..."), fileEnd),
+         &TFileCommands::Button4Click);
+    bind(findOrMake(QStringLiteral("MenuItem408"), fileMenu, lang(26) + QStringLiteral(" ANSI ..."), fileEnd),
+         &TFileCommands::MenuItem408Click);
+    bind(findOrMake(QStringLiteral("MenuItem22"), fileMenu, lang(66), fileEnd), &TFileCommands::ToolButton6Click,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+
+    // Tab popup and toolbar entries, where the frame has them.
+    const QList<QPair<QString, void (TFileCommands::*)()>> others{
+        {QStringLiteral("MenuItem55"), &TFileCommands::Button2Click},
+        {QStringLiteral("MenuItem56"), &TFileCommands::Button4Click},
+        {QStringLiteral("MenuItem58"), &TFileCommands::MenuItem58Click},
+        {QStringLiteral("MenuItem219"), &TFileCommands::MenuItem219Click},
+        {QStringLiteral("ToolButton3"), &TFileCommands::Button1Click},
+        {QStringLiteral("ToolButton4"), &TFileCommands::Button2Click},
+        {QStringLiteral("ToolButton5"), &TFileCommands::Button4Click},
+        {QStringLiteral("ToolButton6"), &TFileCommands::ToolButton6Click},
+    };
+    for (const auto& [name, handler] : others) {
+        if (auto* a = form_->findChild<QAction*>(name))
+            connect(a, &QAction::triggered, this, handler);
+        else if (auto* b = form_->findChild<QAbstractButton*>(name))
+            connect(b, &QAbstractButton::clicked, this, handler);
+    }
+
+    // Reopen Active and Clear All Reopens: made beside the reopen entries when missing.
+    QAction* firstEntry = reopenItems_.value(0);
+    reopenActive_ = findOrMake(QStringLiteral("MenuItem113"), reopenMenu_, lang(106), firstEntry);
+    QAction* clearReopens = findOrMake(QStringLiteral("MenuItem114"), reopenMenu_, lang(107), firstEntry);
+    reopenActive_->setChecked(Settings.ReopenActive);
+    bindToggle(reopenActive_, &TFileCommands::MenuItem113Click);
+    connect(clearReopens, &QAction::triggered, this, &TFileCommands::MenuItem114Click);
+
+    // The Encoding menu: the two lists of conversions above its two check items.
+    QMenu* encoding = findMenu(QStringLiteral("MenuItem234"));
+    if (!encoding)
+        encoding = makeMenu(nullptr, QStringLiteral("MenuItem234"), lang(489));
+    QAction* firstCheck = form_->findChild<QAction*>(QStringLiteral("MenuItem238"));
+    QMenu* fromUtf8 = findMenu(QStringLiteral("MenuItem239"));
+    if (!fromUtf8)
+        fromUtf8 = makeMenu(encoding, QStringLiteral("MenuItem239"), QStringLiteral("UTF8 -> ..."), firstCheck);
+    QMenu* toUtf8 = findMenu(QStringLiteral("MenuItem240"));
+    if (!toUtf8)
+        toUtf8 = makeMenu(encoding, QStringLiteral("MenuItem240"), QStringLiteral("... -> UTF8"), firstCheck);
+    if (firstCheck)
+        encoding->insertSeparator(firstCheck);
+    for (const vx::EncodingInfo& info : vx::encodingTable()) {
+        const QString caption = QString::fromLatin1(info.caption);
+        const int code = info.code;
+        QAction* a1 = findOrMake(QString::fromLatin1(info.itemFromUtf8), fromUtf8, caption);
+        connect(a1, &QAction::triggered, this, [this, code] { ApplyEncodingE(activeIndex(), code, vx::EncDirFromUtf8); });
+        QAction* a0 = findOrMake(QString::fromLatin1(info.itemToUtf8), toUtf8, caption);
+        connect(a0, &QAction::triggered, this, [this, code] { ApplyEncodingE(activeIndex(), code, vx::EncDirToUtf8); });
+    }
+    actualFileOnly_ = findOrMake(QStringLiteral("MenuItem238"), encoding, lang(490));
+    actualFileOnly_->setCheckable(true);
+    actualFileOnly_->setChecked(true);
+    saveIfChanged_ = findOrMake(QStringLiteral("MenuItem293"), encoding, lang(491));
+    saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
+    bindToggle(actualFileOnly_, &TFileCommands::MenuItem238Click);
+    bindToggle(saveIfChanged_, &TFileCommands::MenuItem293Click);
+    connect(encoding, &QMenu::aboutToShow, this, [this] {
+        saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
+    });
+    SetTexts();
+}
+
+void TFileCommands::SetTexts()
+{
+    const QString dots = QStringLiteral(" ...");
+    const QList<QPair<const char*, QString>> captions{
+        {"MenuItem17", lang(23) + dots},
+        {"MenuItem406", lang(23) + QStringLiteral(" ANSI") + dots},
+        {"MenuItem18", lang(25)},
+        {"MenuItem407", lang(25) + QStringLiteral(" ANSI")},
+        {"MenuItem21", lang(26) + dots},
+        {"MenuItem408", lang(26) + QStringLiteral(" ANSI") + dots},
+        {"MenuItem22", lang(66)},
+        {"MenuItem113", lang(106)},
+        {"MenuItem114", lang(107)},
+        {"MenuItem238", lang(490)},
+        {"MenuItem293", lang(491)},
+    };
+    for (const auto& [name, text] : captions) {
+        if (auto* a = form_->findChild<QAction*>(QString::fromLatin1(name)))
+            a->setText(text);
+    }
+    if (reopenMenu_)
+        reopenMenu_->setTitle(lang(24));
+    if (QMenu* encoding = findMenu(QStringLiteral("MenuItem234")))
+        encoding->setTitle(lang(489));
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The file side of the editor tabs: opening (decoded or byte for byte), reloading, saving
+// (ANSI code page, byte for byte, Save As, Save All), the Encoding menu, the tab list and
+// the reopen list, and the New File window's use. The main window owns one instance and
+// forwards its named operations to it.
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class TForm1;
+
+class TFileCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit TFileCommands(TForm1* form);
+
+    // Finds the menu items and tool buttons of these commands by name (creating the ones the
+    // frame does not have) and connects them.
+    void AttachMenus();
+    // Captions of those menu items from the loaded language.
+    void SetTexts();
+
+    // --- opening, reloading, saving ---
+    bool OpenFile(const QString& FileName, bool IsAnsi);  // true when the file is in the active tab
+    void IfOpenFile(const QString& FileName);
+    void ReloadFile();
+    bool SaveMyFile(int Index, bool IsAnsi);  // false when nothing was written
+    void Button1Click();      // Open
+    void MenuItem406Click();  // Open ANSI
+    void Button2Click();      // Save
+    void MenuItem407Click();  // Save ANSI
+    void Button4Click();      // Save As
+    void MenuItem408Click();  // Save As ANSI
+    void ToolButton6Click();  // Save All
+    void MenuItem58Click();   // Reload
+
+    // --- encodings ---
+    void ApplyEncodingE(int Index, int Encoding, int EncDirection);
+    // Converts text that has no tab (the dialogue-text tools): with SaveTemp the text itself is
+    // converted in memory and `PathName` is left absent; without it the file `PathName` is read.
+    bool ApplyEncoding(QString& Text, const QString& PathName, int Encoding, int EncDirection, bool SaveTemp);
+    // Check items: each handler turns its own check mark.
+    void MenuItem238Click();  // Apply Encoding to Actual File Only
+    void MenuItem293Click();  // Save File If Changed
+    bool ActualFileOnly() const;
+
+    // --- tab list and reopen list ---
+    void TabsSave();
+    void TabsLoad();
+    void ReopenSaveAll();
+    void ReopenLoadAll();
+    void ReopenAdd(const QString& Which);
+    void ReopenLoadFile(const QString& Which);
+    void ReopenLoadItem(int Item);  // item 0..9 of File > Reopen
+    void MenuItem113Click();        // Settings > Reopen Active
+    void MenuItem114Click();        // Settings > Clear All Reopens
+    void MenuItem219Click();        // Reopen Last Closed File
+    QStringList ReopenEntries() const { return reopen_; }
+
+    // --- New File window ---
+    bool NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed);
+
+    // Tabs whose text is a byte view (opened byte for byte or converted away from UTF-8),
+    // with the code page of the view.
+    bool HoldsBytes(int Index) const;
+    void ForgetTab(quint64 Id) { byteViews_.remove(Id); }
+
+private:
+    QString lang(int n) const;
+    QByteArray ansiCodePage() const;
+    int activeIndex() const;
+    void setActive(int index);
+    QString tabPath(int index) const;
+    QString tabText(int index) const;
+    void putText(int index, const QString& text);
+    void markChanged(int index, bool changed);
+    bool writeTab(int index, const QByteArray& bytes);
+    void saveAs(bool ansi);
+    bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
+    void showReopenItems();
+    void saveSettings();
+    QMenu* findMenu(const QString& name) const;
+    QMenu* makeMenu(QMenu* parent, const QString& name, const QString& text, QAction* before = nullptr);
+    QAction* findOrMake(const QString& name, QMenu* menu, const QString& text, QAction* before = nullptr);
+    void bindToggle(QAction* a, void (TFileCommands::*handler)());
+
+    TForm1* form_;
+    QHash<quint64, QByteArray> byteViews_;
+    QStringList reopen_;
+    QMenu* reopenMenu_ = nullptr;
+    QList<QAction*> reopenItems_;
+    QAction* actualFileOnly_ = nullptr;
+    QAction* saveIfChanged_ = nullptr;
+    QAction* reopenActive_ = nullptr;
+};

@@ -1,0 +1,2 @@
+var string s = "Pøíli¹ ¾lu»ouèkı kùò";
+// èè

@@ -1,0 +1,4 @@
+func void Mäuse()
+{
+	// Grüße, Öl und Äpfel
+};

@@ -1,0 +1,3 @@
+﻿instance PC_Hero (C_NPC)
+{
+};

@@ -1,0 +1,145 @@
+#include "editor/file_text.h"
+#include "platform/file_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vx;
+
+class FileTextTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ansiFileOpensAndSavesWithTheSameBytes();
+    void utf8WithMarkAndAsciiOnlyIsSavedWithoutTheMark();
+    void byteForByteRoundTrip_data();
+    void byteForByteRoundTrip();
+    void byteViewShowsLettersOfItsCodePage();
+    void editedByteViewReportsWhatItCannotWrite();
+    void lossySaveIsReportedAndUtf8WithMarkKeepsTheText();
+    void unreadableFileFails_data();
+    void unreadableFileFails();
+};
+
+static QByteArray fixture(const QString& name)
+{
+    const ReadResult r = readWholeFile(QStringLiteral(VX_TEST_DATA_DIR "/encodings/") + name);
+    if (!r.ok)
+        qFatal("missing fixture %s", qPrintable(name));
+    return r.bytes;
+}
+
+static QString fixturePath(const QString& name)
+{
+    return QStringLiteral(VX_TEST_DATA_DIR "/encodings/") + name;
+}
+
+void FileTextTest::ansiFileOpensAndSavesWithTheSameBytes()
+{
+    const OpenedText opened = readTextForEditor(fixturePath("cp1252_umlauts.d"), "windows-1252");
+    QVERIFY(opened.ok);
+    QVERIFY(opened.text.contains(QStringLiteral("Mäuse")));
+    QVERIFY(opened.text.contains(QStringLiteral("Grüße, Öl und Äpfel")));
+    const SavePlan plan = planAnsiSave(opened.text, "windows-1252");
+    QVERIFY(plan.lossless());
+    QCOMPARE(plan.bytes, fixture("cp1252_umlauts.d"));
+}
+
+void FileTextTest::utf8WithMarkAndAsciiOnlyIsSavedWithoutTheMark()
+{
+    const OpenedText opened = readTextForEditor(fixturePath("utf8_bom_ascii.d"), "windows-1252");
+    QVERIFY(opened.ok);
+    const SavePlan plan = planAnsiSave(opened.text, "windows-1252");
+    QVERIFY(plan.lossless());
+    QCOMPARE(plan.bytes, fixture("utf8_bom_ascii.d").mid(3));
+}
+
+void FileTextTest::byteForByteRoundTrip_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("viewCodePage");
+    for (const char* file : {"cp1250_czech.d", "invalid_utf8.bin", "ucs2le_multiline.txt", "cp1252_umlauts.d"}) {
+        for (const char* cp : {"windows-1252", "windows-1250", "windows-1251", "windows-936"})
+            QTest::addRow("%s via %s", file, cp) << QString::fromLatin1(file) << QByteArray(cp);
+    }
+}
+
+void FileTextTest::byteForByteRoundTrip()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, viewCodePage);
+    const RawByteView view = RawByteView::forCodePage(viewCodePage);
+    const OpenedText opened = readBytesForEditor(fixturePath(file), view);
+    QVERIFY(opened.ok);
+    QVERIFY(!opened.text.contains(QChar(0)));  // an editor cannot hold NUL
+    const SavePlan plan = planRawSave(opened.text, view);
+    QVERIFY(plan.lossless());
+    QCOMPARE(plan.bytes, fixture(file));
+
+    // Every byte value, through the view and back.
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    QCOMPARE(view.toText(all).size(), 256);
+    QCOMPARE(view.toBytes(view.toText(all)).bytes, all);
+}
+
+void FileTextTest::byteViewShowsLettersOfItsCodePage()
+{
+    QCOMPARE(RawByteView::forCodePage("windows-1250").toText("\xE8\x9E"), QStringLiteral("čž"));
+    QCOMPARE(RawByteView::forCodePage("windows-1250").codePage(), QByteArray("windows-1250"));
+    // A code page with multi-byte characters cannot map bytes one to one: Latin-1 instead.
+    const RawByteView fallback = RawByteView::forCodePage("windows-936");
+    QCOMPARE(fallback.codePage(), QByteArray("ISO-8859-1"));
+    QCOMPARE(fallback.toText("\xE8"), QStringLiteral("è"));
+}
+
+void FileTextTest::editedByteViewReportsWhatItCannotWrite()
+{
+    const RawByteView view = RawByteView::forCodePage("windows-1250");
+    QString text = view.toText("x = \xE8;");
+    text.replace(QStringLiteral("č"), QStringLiteral("ř€Ω"));  // typed: two the page holds, one it does not
+    const SavePlan plan = planRawSave(text, view);
+    QCOMPARE(plan.unencodable, (QList<char32_t>{U'Ω'}));
+    QCOMPARE(plan.bytes, QByteArray("x = \xF8\x80?;"));
+}
+
+void FileTextTest::lossySaveIsReportedAndUtf8WithMarkKeepsTheText()
+{
+    const QString text = QStringLiteral("Žluťoučký kůň\r\nПривет");
+    const SavePlan plan = planAnsiSave(text, "windows-1252");
+    QVERIFY(!plan.lossless());
+    QVERIFY(plan.unencodable.contains(U'ť'));
+    QVERIFY(plan.unencodable.contains(U'П'));
+    QVERIFY(!listCharacters(plan.unencodable).isEmpty());
+    const QByteArray utf8 = utf8WithBom(text);
+    QVERIFY(utf8.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(decodeText(utf8, "windows-1252").text, text);
+}
+
+void FileTextTest::unreadableFileFails_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("dangling link") << "link";
+}
+
+void FileTextTest::unreadableFileFails()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.d"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.d")), path));
+    const OpenedText t = readTextForEditor(path, "windows-1252");
+    QVERIFY(!t.ok);
+    QVERIFY(!t.error.isEmpty());
+    QVERIFY(!readBytesForEditor(path, RawByteView::latin1()).ok);
+}
+
+QTEST_GUILESS_MAIN(FileTextTest)
+#include "tst_file_text.moc"

@@ -1,0 +1,128 @@
+#include "editor/tab_lists.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vx;
+
+class TabListsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tabListRoundTrip();
+    void activePageFollowsTheFileThatWasActive_data();
+    void activePageFollowsTheFileThatWasActive();
+    void brokenTabLists_data();
+    void brokenTabLists();
+    void reopenListKeepsTheTenNewestNewestFirst();
+    void reopenListReadsAtMostTenEntries();
+    void listFilesAreWrittenReadAndDeleted();
+};
+
+void TabListsTest::tabListRoundTrip()
+{
+    const QStringList paths{"/m/a.d", "/m/Ünïcode b.d", "/m/c.src"};
+    const QByteArray bytes = encodeTabList(paths, 1);
+    QCOMPARE(bytes, QStringLiteral("/m/a.d\r\n/m/Ünïcode b.d\r\n/m/c.src\r\n1\r\n").toUtf8());
+    const TabListFile list = parseTabList(QString::fromUtf8(bytes));
+    QCOMPARE(list.listed, paths);
+    QCOMPARE(list.active, 1);
+    QCOMPARE(list.lineCount, 4);
+    QCOMPARE(restoredActivePage(list, paths), 1);
+}
+
+void TabListsTest::activePageFollowsTheFileThatWasActive_data()
+{
+    QTest::addColumn<int>("active");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<int>("page");
+    // Listed: a b c d, some of them vanished.
+    QTest::newRow("earlier file missing") << 2 << QStringList{"b", "c", "d"} << 1;
+    QTest::newRow("later file missing") << 1 << QStringList{"a", "b", "c"} << 1;
+    QTest::newRow("active file missing") << 2 << QStringList{"a", "b", "d"} << 1;
+    QTest::newRow("active and all before missing") << 1 << QStringList{"c", "d"} << 0;
+    QTest::newRow("index past the end") << 9 << QStringList{"a", "b", "c", "d"} << 3;
+    QTest::newRow("nothing opened") << 2 << QStringList{} << 0;
+}
+
+void TabListsTest::activePageFollowsTheFileThatWasActive()
+{
+    QFETCH(int, active);
+    QFETCH(QStringList, opened);
+    QFETCH(int, page);
+    const TabListFile list = parseTabList(QString::fromUtf8(encodeTabList({"a", "b", "c", "d"}, active)));
+    QCOMPARE(restoredActivePage(list, opened), page);
+}
+
+void TabListsTest::brokenTabLists_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("active");
+    QTest::newRow("empty") << QString() << QStringList{} << 0;
+    QTest::newRow("index only") << QStringLiteral("3\r\n") << QStringList{} << 3;
+    QTest::newRow("index not a number") << QStringLiteral("/a\r\n/b\r\nxx") << QStringList{"/a", "/b"} << 0;
+    QTest::newRow("negative index") << QStringLiteral("/a\n-4\n") << QStringList{"/a"} << 0;
+    QTest::newRow("no final break, lf") << QStringLiteral("/a\n/b\n1") << QStringList{"/a", "/b"} << 1;
+    QTest::newRow("empty lines skipped") << QStringLiteral("/a\r\n\r\n/b\r\n0\r\n") << QStringList{"/a", "/b"} << 0;
+}
+
+void TabListsTest::brokenTabLists()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, listed);
+    QFETCH(int, active);
+    const TabListFile list = parseTabList(text);
+    QCOMPARE(list.listed, listed);
+    QCOMPARE(list.active, active);
+}
+
+void TabListsTest::reopenListKeepsTheTenNewestNewestFirst()
+{
+    QStringList list;
+    for (int i = 1; i <= 11; ++i)
+        list = reopenAdded(list, QStringLiteral("/f%1.d").arg(i));
+    QCOMPARE(list.size(), 10);
+    QCOMPARE(list.first(), QStringLiteral("/f11.d"));
+    QCOMPARE(list.last(), QStringLiteral("/f2.d"));
+
+    list = reopenAdded(list, QStringLiteral("/f11.d"));  // closed twice: in items 1 and 2
+    QCOMPARE(list.mid(0, 2), (QStringList{"/f11.d", "/f11.d"}));
+    QCOMPARE(reopenAdded(list, QString()), list);  // a never-saved tab adds nothing
+
+    list = reopenTaken(list, 3);  // a lower item removes its own entry
+    QCOMPARE(list.size(), 9);
+    QCOMPARE(list.at(3), QStringLiteral("/f8.d"));
+    QCOMPARE(reopenTaken(list, 9), list);
+    QCOMPARE(reopenTaken(QStringList{}, 0), QStringList{});
+}
+
+void TabListsTest::reopenListReadsAtMostTenEntries()
+{
+    QStringList many;
+    for (int i = 0; i < 14; ++i)
+        many.append(QStringLiteral("/p%1").arg(i));
+    QCOMPARE(encodeReopenList(many).count("\r\n"), 10);
+    const QStringList read = parseReopenList(QString::fromUtf8(encodeReopenList(many)) + "\r\n/extra");
+    QCOMPARE(read, many.mid(0, 10));
+    QCOMPARE(parseReopenList(QStringLiteral("/a\n\n/b")), (QStringList{"/a", "/b"}));
+}
+
+void TabListsTest::listFilesAreWrittenReadAndDeleted()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(FileNameReopens);
+    QVERIFY(!readListFile(path, "windows-1252"));
+    QVERIFY(removeListFile(path));  // nothing to delete is fine
+    QCOMPARE(writeListFile(path, encodeReopenList({"/ä.d", "/b.d"})), QString());
+    QCOMPARE(parseReopenList(readListFile(path, "windows-1252").value()), (QStringList{"/ä.d", "/b.d"}));
+    QVERIFY(removeListFile(path));
+    QVERIFY(!QFile::exists(path));
+    // A folder in the file's place is reported, not replaced.
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY(!writeListFile(path, "x").isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TabListsTest)
+#include "tst_tab_lists.moc"

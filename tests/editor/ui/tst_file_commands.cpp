@@ -1,0 +1,566 @@
+#include "app/app_paths.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
+#include "editor/encodings.h"
+#include "editor/file_text.h"
+#include "editor/tab_lists.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
+#include "editor/ui/file_commands.h"
+#include "editor/ui/new_file_window.h"
+#include "editor/ui/tab_loading_window.h"
+#include "platform/file_io.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Opening, saving, converting and the persisted lists, through the main window with
+// scripted answers and real files in a temporary program folder.
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void menuItemsAreWiredOnce();
+    void roundTrips_data();
+    void roundTrips();
+    void unreadableFileLeavesNoTabAndWritesNothing_data();
+    void unreadableFileLeavesNoTabAndWritesNothing();
+    void lossySaveAsksAndWritesOnlyWhatWasChosen();
+    void saveAsAsksBeforeReplacing();
+    void saveAllWritesEveryTabAndReturnsToTheActiveOne();
+    void reloadOfVanishedOrModifiedTab();
+    void openingAnOpenFileActivatesAndReloadsIt();
+    void conversionReadsTheFileAndMarksTheTab();
+    void conversionOverAllTabsSkipsAMissingFileAndReportsItOnce();
+    void unsavedEditsAreAskedAboutBeforeConversion();
+    void conversionOfTextWithoutTab();
+    void tabsAndReopenEntriesSurviveARestart();
+    void reopenEntriesFollowClosedTabs();
+    void newFileWindowCreatesTheTab_data();
+    void newFileWindowCreatesTheTab();
+    void newFileWindowOpensFilesInstead();
+
+private:
+    QString fixture(const QString& name, const QString& as = QString());
+    QByteArray bytesOf(const QString& path) const { return vx::readWholeFile(path).bytes; }
+    void writeFile(const QString& path, const QByteArray& bytes) { QCOMPARE(vx::writeFileAtomically(path, bytes), QString()); }
+    QString textOf(int i) const { return Edits[i].Edit->text(); }
+    void restartForm();
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TForm1> form;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+void FileCommandsTest::restartForm()
+{
+    form.reset();
+    Edits.clear();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    QStringList lines;
+    for (int i = 0; i <= 950; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    form->Language().setLines(lines);
+}
+
+void FileCommandsTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    ApplicationFolder = dir->path() + QLatin1Char('/');
+    QDir(dir->path()).mkpath(QStringLiteral("data"));
+    Settings = vx::TSettings{};
+    Settings.Language = 0;
+    Settings.SettingsSaved = false;
+    dialogs = ScriptedDialogs::install();
+    Form6 = new TForm6();
+    Form17 = new TForm17();
+    restartForm();
+}
+
+void FileCommandsTest::cleanup()
+{
+    form.reset();
+    Form1 = nullptr;
+    Edits.clear();
+    delete Form6;
+    Form6 = nullptr;
+    delete Form17;
+    Form17 = nullptr;
+    DialogService::install(nullptr);
+    ApplicationFolder.clear();
+    dir.reset();
+}
+
+QString FileCommandsTest::fixture(const QString& name, const QString& as)
+{
+    const QString target = dir->filePath(as.isEmpty() ? name : as);
+    QFile::copy(QStringLiteral(VX_TEST_DATA_DIR "/encodings/") + name, target);
+    return target;
+}
+
+void FileCommandsTest::menuItemsAreWiredOnce()
+{
+    for (const char* name : {"MenuItem17", "MenuItem406", "MenuItem18", "MenuItem407", "MenuItem21", "MenuItem408",
+                             "MenuItem22", "MenuItem113", "MenuItem114", "MenuItem238", "MenuItem293", "MenuItem20",
+                             "MenuItem112", "MenuItem258", "MenuItem292"})
+        QCOMPARE(form->findChildren<QAction*>(QString::fromLatin1(name)).size(), 1);
+    for (const char* name : {"MenuItem9Menu", "MenuItem19Menu", "MenuItem234Menu", "MenuItem239Menu", "MenuItem240Menu"})
+        QCOMPARE(form->findChildren<QMenu*>(QString::fromLatin1(name)).size(), 1);
+    QCOMPARE(form->findChild<QMenu*>(QStringLiteral("MenuItem239Menu"))->actions().size(), vx::EncodingCount);
+    QCOMPARE(form->findChild<QAction*>(QStringLiteral("MenuItem18"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(form->findChild<QAction*>(QStringLiteral("MenuItem238"))->isChecked());
+
+    // Save through the menu item, Save All through the tool button: each writes once.
+    const QString path = dir->filePath(QStringLiteral("m.d"));
+    writeFile(path, "x");
+    form->OpenFile(path, false);
+    Edits[0].Edit->setText(QStringLiteral("saved"));
+    form->findChild<QAction*>(QStringLiteral("MenuItem18"))->trigger();
+    QCOMPARE(bytesOf(path), QByteArray("saved"));
+    QVERIFY(dialogs->asked.isEmpty());
+    dialogs->answers = {QStringList{}};
+    form->findChild<QAction*>(QStringLiteral("MenuItem17"))->trigger();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("open files: L23")});
+}
+
+void FileCommandsTest::roundTrips_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("ansi");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QByteArray>("expected");  // empty: the same bytes
+    QTest::newRow("cp1252 umlauts") << "cp1252_umlauts.d" << false << 1 << QByteArray();
+    QTest::newRow("cp1250 under czech") << "cp1250_czech.d" << false << 2 << QByteArray();
+    QTest::newRow("utf-8 mark, ascii only") << "utf8_bom_ascii.d" << false << 0
+                                            << QByteArray("instance PC_Hero (C_NPC)\r\n{\r\n};\r\n");
+    QTest::newRow("ansi: cp1250 bytes") << "cp1250_czech.d" << true << 0 << QByteArray();
+    QTest::newRow("ansi: invalid utf-8") << "invalid_utf8.bin" << true << 0 << QByteArray();
+    QTest::newRow("ansi: ucs-2 with zero bytes") << "ucs2le_multiline.txt" << true << 4 << QByteArray();
+}
+
+void FileCommandsTest::roundTrips()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, ansi);
+    QFETCH(int, language);
+    QFETCH(QByteArray, expected);
+    Settings.Language = language;
+    const QString path = fixture(file);
+    const QByteArray original = bytesOf(path);
+    form->OpenFile(path, ansi);
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FileName, file);
+    QCOMPARE(Edits[0].FilePath, dir->path() + QLatin1Char('/'));
+    QVERIFY(!Edits[0].Changed);
+    QFile::remove(path);
+    if (ansi)
+        form->MenuItem407Click();
+    else
+        form->Button2Click();
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(path), expected.isEmpty() ? original : expected);
+    QVERIFY(!Edits[0].Changed);
+}
+
+void FileCommandsTest::unreadableFileLeavesNoTabAndWritesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("dangling link") << "link";
+}
+
+void FileCommandsTest::unreadableFileLeavesNoTabAndWritesNothing()
+{
+    QFETCH(QString, kind);
+    const QString other = fixture(QStringLiteral("cp1252_umlauts.d"));
+    form->OpenFile(other, false);
+    const QString path = dir->filePath(QStringLiteral("bad.d"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile::link(dir->filePath(QStringLiteral("gone.d")), path));
+
+    for (bool ansi : {false, true}) {
+        dialogs->asked.clear();
+        form->OpenFile(path, ansi);
+        QCOMPARE(Edits.size(), 1);
+        QCOMPARE(Edits[0].FileName, QStringLiteral("cp1252_umlauts.d"));
+        QCOMPARE(dialogs->asked.size(), 1);
+        QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("error: ") + path));
+    }
+    form->ToolButton6Click();
+    QCOMPARE(QFileInfo(path).isDir(), kind == QLatin1String("folder"));
+    QCOMPARE(QFileInfo(path).isSymLink(), kind == QLatin1String("link"));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("gone.d"))));
+}
+
+void FileCommandsTest::lossySaveAsksAndWritesOnlyWhatWasChosen()
+{
+    const QString path = dir->filePath(QStringLiteral("ru.d"));
+    const QByteArray before("old\r\n");
+    writeFile(path, before);
+    form->OpenFile(path, false);
+    Edits[0].Edit->setText(QStringLiteral("// Žluť Привет\r\n"));
+    QVERIFY(Edits[0].Changed);
+
+    dialogs->answers = {1};  // Cancel
+    QVERIFY(!form->SaveMyFile(0, false));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("choice: ") + path));
+    QCOMPARE(bytesOf(path), before);
+    QVERIFY(Edits[0].Changed);
+
+    dialogs->answers.clear();  // box dismissed: cancel as well
+    QVERIFY(!form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(path), before);
+
+    dialogs->answers = {0};  // UTF-8 with a byte-order mark
+    QVERIFY(form->SaveMyFile(0, false));
+    QVERIFY(bytesOf(path).startsWith("\xEF\xBB\xBF"));
+    QVERIFY(!Edits[0].Changed);
+    const QString saved = textOf(0);
+    form->CloseFile(0);
+    form->OpenFile(path, false);
+    QCOMPARE(textOf(Edits.size() - 1), saved);
+
+    // A byte-for-byte tab asks too when typed text has no byte in it.
+    const QString raw = dir->filePath(QStringLiteral("raw.d"));
+    writeFile(raw, "x\xE8");
+    form->OpenFile(raw, true);
+    const int r = form->ActiveTabIndex();
+    Edits[r].Edit->setText(textOf(r) + QStringLiteral("Ω"));
+    dialogs->asked.clear();
+    dialogs->answers = {1};
+    QVERIFY(!form->SaveMyFile(r, true));
+    QCOMPARE(bytesOf(raw), QByteArray("x\xE8"));
+    QCOMPARE(dialogs->asked.size(), 1);
+}
+
+void FileCommandsTest::saveAsAsksBeforeReplacing()
+{
+    const QString path = fixture(QStringLiteral("cp1252_umlauts.d"));
+    const QString target = dir->filePath(QStringLiteral("target.src"));
+    writeFile(target, "keep me");
+    form->OpenFile(path, false);
+
+    dialogs->answers = {target, false};
+    form->Button4Click();
+    QCOMPARE(bytesOf(target), QByteArray("keep me"));
+    QCOMPARE(Edits[0].FileName, QStringLiteral("cp1252_umlauts.d"));
+
+    dialogs->answers = {target, true};
+    form->Button4Click();
+    QCOMPARE(bytesOf(target), bytesOf(path));
+    QCOMPARE(Edits[0].FileName, QStringLiteral("target.src"));
+
+    // A new name asks nothing; a cancelled dialog does nothing.
+    dialogs->asked.clear();
+    const QString fresh = dir->filePath(QStringLiteral("fresh.d"));
+    dialogs->answers = {fresh};
+    form->Button4Click();
+    QVERIFY(QFile::exists(fresh));
+    dialogs->answers = {QString()};
+    form->Button4Click();
+    QCOMPARE(dialogs->asked.size(), 2);
+    QCOMPARE(Edits[0].FileName, QStringLiteral("fresh.d"));
+}
+
+void FileCommandsTest::saveAllWritesEveryTabAndReturnsToTheActiveOne()
+{
+    QStringList paths;
+    for (const char* name : {"a.d", "b.d", "c.d"}) {
+        paths.append(dir->filePath(QString::fromLatin1(name)));
+        writeFile(paths.last(), QByteArray("text of ") + name);
+        form->OpenFile(paths.last(), false);
+    }
+    Edits[2].Edit->setText(QStringLiteral("changed"));
+    for (const QString& p : paths)
+        QFile::remove(p);
+    form->Tabs()->Activate(1);
+    form->ToolButton6Click();
+    QCOMPARE(form->ActiveTabIndex(), 1);
+    QCOMPARE(bytesOf(paths[0]), QByteArray("text of a.d"));
+    QCOMPARE(bytesOf(paths[2]), QByteArray("changed"));
+    QCOMPARE(CountModifiedTabs(), 0);
+}
+
+void FileCommandsTest::reloadOfVanishedOrModifiedTab()
+{
+    const QString path = dir->filePath(QStringLiteral("r.d"));
+    writeFile(path, "disk");
+    form->OpenFile(path, false);
+    Edits[0].Edit->setText(QStringLiteral("mine"));
+
+    dialogs->answers = {false};
+    form->ReloadFile();
+    QCOMPARE(textOf(0), QStringLiteral("mine"));
+    QVERIFY(Edits[0].Changed);
+
+    dialogs->answers = {true};
+    form->ReloadFile();
+    QCOMPARE(textOf(0), QStringLiteral("disk"));
+    QVERIFY(!Edits[0].Changed);
+
+    QFile::remove(path);
+    dialogs->asked.clear();
+    form->MenuItem58Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L103")});
+    QCOMPARE(textOf(0), QStringLiteral("disk"));
+}
+
+void FileCommandsTest::openingAnOpenFileActivatesAndReloadsIt()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    const QString upper = dir->filePath(QStringLiteral("A.d"));
+    writeFile(a, "a");
+    writeFile(upper, "A");
+    form->OpenFile(a, false);
+    form->OpenFile(upper, false);  // differs in letter case only: a tab of its own
+    QCOMPARE(Edits.size(), 2);
+    writeFile(a, "a2");
+    form->OpenFile(a, false);
+    QCOMPARE(Edits.size(), 2);
+    QCOMPARE(form->ActiveTabIndex(), 0);
+    QCOMPARE(textOf(0), QStringLiteral("a2"));
+    form->IfOpenFile(upper);
+    QCOMPARE(form->ActiveTabIndex(), 1);
+    QCOMPARE(Edits.size(), 2);
+}
+
+void FileCommandsTest::conversionReadsTheFileAndMarksTheTab()
+{
+    const QString path = dir->filePath(QStringLiteral("cz.d"));
+    writeFile(path, "a\xE8\n");
+    form->OpenFile(path, false);
+    form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirToUtf8);
+    QCOMPARE(textOf(0), QStringLiteral("ač\r\n"));
+    QVERIFY(Edits[0].Changed);
+    QCOMPARE(bytesOf(path), QByteArray("a\xE8\n"));  // the file waits for a save
+
+    // A second conversion reads the file again, not the editor's text.
+    Edits[0].Changed = false;
+    form->ApplyEncodingE(0, vx::EncCp1251, vx::EncDirToUtf8);
+    QCOMPARE(textOf(0), QStringLiteral("aи\r\n"));
+
+    // Away from UTF-8 the tab holds bytes: Save ANSI writes them.
+    writeFile(path, QStringLiteral("čau").toUtf8());
+    Edits[0].Changed = false;
+    form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirFromUtf8);
+    QVERIFY(form->Files()->HoldsBytes(0));
+    form->MenuItem407Click();
+    QCOMPARE(bytesOf(path), QByteArray("\xE8" "au\r\n"));
+}
+
+void FileCommandsTest::conversionOverAllTabsSkipsAMissingFileAndReportsItOnce()
+{
+    QStringList paths;
+    for (const char* name : {"a.d", "b.d", "c.d"}) {
+        paths.append(dir->filePath(QString::fromLatin1(name)));
+        writeFile(paths.last(), "\xE8");
+        form->OpenFile(paths.last(), false);
+    }
+    form->findChild<QAction*>(QStringLiteral("MenuItem238"))->trigger();  // all tabs
+    QFile::remove(paths[0]);
+    form->Tabs()->Activate(1);
+    dialogs->asked.clear();
+    form->ApplyEncodingE(1, vx::EncCp1250, vx::EncDirToUtf8);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("error: L103")));
+    QVERIFY(dialogs->asked.first().contains(paths[0]));
+    QCOMPARE(textOf(0), QStringLiteral("è"));
+    QCOMPARE(textOf(1), QStringLiteral("č\r\n"));
+    QCOMPARE(textOf(2), QStringLiteral("č\r\n"));
+    QVERIFY(!Edits[0].Changed);
+    QCOMPARE(form->ActiveTabIndex(), 1);
+}
+
+void FileCommandsTest::unsavedEditsAreAskedAboutBeforeConversion()
+{
+    const QString path = dir->filePath(QStringLiteral("m.d"));
+    writeFile(path, "\xE8");
+    form->OpenFile(path, false);
+    Edits[0].Edit->setText(QStringLiteral("edited"));
+
+    Settings.EncodingSaveFileIfChanged = false;
+    dialogs->answers = {false};
+    form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirToUtf8);
+    QCOMPARE(textOf(0), QStringLiteral("edited"));
+    QCOMPARE(dialogs->asked.size(), 1);
+    dialogs->answers = {true};
+    form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirToUtf8);
+    QCOMPARE(textOf(0), QStringLiteral("č\r\n"));
+
+    // With "Save File If Changed" the edits are saved first, then converted from disk.
+    Settings.EncodingSaveFileIfChanged = true;
+    Edits[0].Edit->setText(QStringLiteral("new \xE8"));  // è, saved as E8
+    dialogs->asked.clear();
+    form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirToUtf8);
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(path), QByteArray("new \xE8"));
+    QCOMPARE(textOf(0), QStringLiteral("new č\r\n"));
+}
+
+void FileCommandsTest::conversionOfTextWithoutTab()
+{
+    const QString temp = ApplicationFolder + QStringLiteral("/__temp.txt");
+    writeFile(temp, "stale");
+    QString text = QStringLiteral("Привет");
+    QVERIFY(form->ApplyEncoding(text, temp, vx::EncKoi8, vx::EncDirFromUtf8, true));
+    QCOMPARE(vx::RawByteView::forCodePage("KOI8-R").toBytes(text).bytes, QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\r\n"));
+    QVERIFY(!QFile::exists(temp));
+    text = QStringLiteral("kept");
+    QVERIFY(!form->ApplyEncoding(text, temp, -1, vx::EncDirToUtf8, true));
+    QCOMPARE(text, QStringLiteral("kept"));
+    QVERIFY(!QFile::exists(temp));
+}
+
+void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
+{
+    QStringList paths;
+    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "closed.d"}) {
+        paths.append(dir->filePath(QString::fromLatin1(name)));
+        writeFile(paths.last(), name);
+        form->OpenFile(paths.last(), false);
+    }
+    form->CloseFile(4);  // closed.d goes to the reopen list
+    form->Tabs()->Activate(3);
+    form->TabsSave();
+    form->ReopenSaveAll();
+    QFile::remove(paths[2]);  // vanished before the next start
+
+    restartForm();
+    form->TabsLoad();
+    form->ReopenLoadAll();
+    QCOMPARE(Edits.size(), 3);
+    QCOMPARE(Edits[0].FileName, QStringLiteral("a.d"));
+    QCOMPARE(Edits[1].FileName, QStringLiteral("b.d"));
+    QCOMPARE(Edits[2].FileName, QStringLiteral("c.d"));
+    QCOMPARE(form->ActiveTabIndex(), 2);  // c.d was active
+    QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[4]});
+    QAction* item1 = form->findChild<QAction*>(QStringLiteral("MenuItem20"));
+    QVERIFY(item1->isVisible());
+    QCOMPARE(item1->text(), paths[4]);
+    QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem104"))->isVisible());
+
+    // With the setting off the lists are deleted.
+    Settings.OpenLastTabsOnStart = false;
+    form->TabsSave();
+    QVERIFY(!QFile::exists(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs));
+}
+
+void FileCommandsTest::reopenEntriesFollowClosedTabs()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    const QString b = dir->filePath(QStringLiteral("b.d"));
+    writeFile(a, "a");
+    writeFile(b, "b");
+    form->OpenFile(a, false);
+    form->OpenFile(b, false);
+    bool exitEnabled = false;
+    bool panelShown = false;
+    QWidget* panel6 = form->findChild<QWidget*>(QStringLiteral("Panel6"));
+    QVERIFY(panel6);
+    dialogs->modalHandler = [&](QDialog*) {
+        exitEnabled = Form6->Button14->isEnabled();
+        panelShown = panel6->isVisibleTo(form.get());
+        return int(QDialog::Rejected);
+    };
+    form->CloseFile(0);
+    form->CloseFile(0);  // the last tab: the New File window creates one (cancel, forced)
+    QVERIFY(exitEnabled);
+    QVERIFY(panelShown);  // "No file opened at the moment." while the window is open
+    QVERIFY(!panel6->isVisibleTo(form.get()));
+    QCOMPARE(form->Files()->ReopenEntries(), (QStringList{b, a}));
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FileName, QStringLiteral("L90.d"));
+    QVERIFY(Edits[0].Changed);
+
+    form->MenuItem219Click();  // Reopen Last Closed File
+    QCOMPARE(Edits.last().FileName, QStringLiteral("b.d"));
+    QCOMPARE(form->Files()->ReopenEntries(), QStringList{a});
+
+    form->findChild<QAction*>(QStringLiteral("MenuItem113"))->trigger();  // Reopen Active off
+    QVERIFY(!Settings.ReopenActive);
+    QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem113"))->isChecked());
+    QVERIFY(form->Files()->ReopenEntries().isEmpty());
+    QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem20"))->isVisible());
+}
+
+void FileCommandsTest::newFileWindowCreatesTheTab_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("forced");
+    QTest::addColumn<QString>("tab");  // empty: no tab
+    QTest::newRow("create Test.d") << "Test.d" << true << false << "Test.d";
+    QTest::newRow("create, empty box") << "" << true << false << "L90.d";
+    QTest::newRow("cancel") << "x.d" << false << false << "";
+    QTest::newRow("cancel, forced") << "x.d" << false << true << "L90.d";
+}
+
+void FileCommandsTest::newFileWindowCreatesTheTab()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, create);
+    QFETCH(bool, forced);
+    QFETCH(QString, tab);
+    dialogs->modalHandler = [&](QDialog*) {
+        Form6->LabeledEdit1->setText(typed);
+        if (create)
+            Form6->Button10Click();
+        else
+            Form6->Button11Click();
+        return Form6->result();
+    };
+    form->NewFileFull(false, forced, false);
+    if (tab.isEmpty()) {
+        QVERIFY(Edits.isEmpty());
+        return;
+    }
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FileName, tab);
+    QCOMPARE(Edits[0].FilePath, ApplicationFolder);
+    QVERIFY(Edits[0].Changed);
+    QVERIFY(!QFile::exists(ApplicationFolder + tab));
+}
+
+void FileCommandsTest::newFileWindowOpensFilesInstead()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    writeFile(a, "a");
+    dialogs->modalHandler = [&](QDialog*) {
+        dialogs->answers = {QStringList{a}};
+        Form6->Button15Click();  // Open File
+        return Form6->result();
+    };
+    QVERIFY(form->NewFileFull(false, true, true));
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FileName, QStringLiteral("a.d"));
+    QVERIFY(!Edits[0].Changed);
+
+    // The change-log link opens the change log and nothing beside it.
+    QDir(dir->path()).mkpath(QStringLiteral("saves"));
+    writeFile(ApplicationFolder + vx::FolderSaves + vx::FileChangeLog, "news");
+    dialogs->modalHandler = [&](QDialog*) {
+        Form6->Label1Click();
+        return Form6->result();
+    };
+    QVERIFY(form->NewFileFull(false, true, false));
+    QCOMPARE(Edits.size(), 2);
+    QCOMPARE(Edits[1].FileName, vx::FileChangeLog);
+}
+
+QTEST_MAIN(FileCommandsTest)
+#include "tst_file_commands.moc"
