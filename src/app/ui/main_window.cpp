@@ -451,6 +451,9 @@ void TForm1::SetLanguage()
             return name == objectName() ? this : LanguageApplier::topLevelWindows()(name);
         });
     languagePending_ = r.skipped;
+    // Texts that the file commands put together themselves (reopen entries, encodings).
+    if (files_)
+        files_->SetTexts();
 }
 
 void TForm1::LanguageChange(int Which, bool AllowSave)

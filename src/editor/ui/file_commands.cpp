@@ -10,6 +10,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
+#include "app/ui/controls.h"
 #include "editor/ui/new_file_window.h"
 #include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
@@ -640,10 +641,9 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
     h.openChangeLog = [this] { OpenFile(ApplicationFolder + vx::FolderSaves + vx::FileChangeLog, false); };
     h.confirmExit = [this] { return form_->AreYouSure(SureLeave); };
     h.exitProgram = [this, &leaving] {
-        leaving = true;
-        // No tab is open here; the reopen entries of this run are kept.
-        ReopenSaveAll();
-        QCoreApplication::quit();
+        // Leaving takes the main window's close path: the lists are written and modified
+        // tabs are asked about; a No there keeps the program running.
+        leaving = form_->close();
     };
     h.showNoFilePanel = [this](bool on) {
         if (auto* panel = form_->findChild<QWidget*>(QStringLiteral("Panel6")))
@@ -660,9 +660,9 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
     if (result == TForm6::mrCancel) {
         if (!ForceCreate)
             return false;
-        Form6->LabeledEdit1->setText(Form6->DefaultName());
+        Form6->LabeledEdit1->Edit->setText(Form6->DefaultName());
     }
-    const QString name = Form6->LabeledEdit1->text();
+    const QString name = Form6->LabeledEdit1->Edit->text();
     form_->NewFile(name);
     const int i = activeIndex();
     Edits[i].FileName = name;

@@ -1,5 +1,7 @@
 #include "editor/ui/new_file_window.h"
 
+#include "app/ui/controls.h"
+
 #include "app/ui/dialog_service.h"
 
 #include <QEvent>
@@ -56,11 +58,7 @@ TForm6::TForm6(QWidget* parent) : TToolWindow(QStringLiteral("Form6"), QStringLi
     Label1->installEventFilter(this);
     setLinkColour(Label1, false);
 
-    LabeledEdit1Label = new QLabel(this);
-    LabeledEdit1Label->setObjectName(QStringLiteral("LabeledEdit1Label"));
-    LabeledEdit1 = new QLineEdit(this);
-    LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
-    LabeledEdit1Label->setBuddy(LabeledEdit1);
+    LabeledEdit1 = new TLabeledEdit(QStringLiteral("LabeledEdit1"), this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Button15);
@@ -69,8 +67,8 @@ TForm6::TForm6(QWidget* parent) : TToolWindow(QStringLiteral("Form6"), QStringLi
     top->addWidget(Label1);
 
     auto* name = new QGridLayout;
-    name->addWidget(LabeledEdit1Label, 0, 0, 1, 3);
-    name->addWidget(LabeledEdit1, 1, 0);
+    name->addWidget(LabeledEdit1->EditLabel, 0, 0, 1, 3);
+    name->addWidget(LabeledEdit1->Edit, 1, 0);
     name->addWidget(Button12, 1, 1);
     name->addWidget(Button13, 1, 2);
     name->setColumnStretch(0, 1);
@@ -108,7 +106,7 @@ void TForm6::SetTexts(const std::function<QString(int)>& lang)
     Button16->setText(lang(102));
     Button12->setText(lang(69));
     Button13->setText(lang(70));
-    LabeledEdit1Label->setText(lang(81));
+    LabeledEdit1->EditLabel->setText(lang(81));
     Button10->setText(lang(100));
     Button11->setText(lang(68));
     Button14->setText(lang(78));
@@ -147,7 +145,7 @@ int TForm6::Show(bool AllClosed, bool exitEnabled)
     setResult(QDialog::Rejected);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
-    LabeledEdit1->setFocus();
+    LabeledEdit1->Edit->setFocus();
     const int r = ShowModal();
     FormClose();
     return r == QDialog::Accepted ? mrOk : mrCancel;
@@ -155,8 +153,8 @@ int TForm6::Show(bool AllClosed, bool exitEnabled)
 
 void TForm6::Button10Click()
 {
-    if (LabeledEdit1->text().isEmpty())
-        LabeledEdit1->setText(DefaultName());
+    if (LabeledEdit1->Edit->text().isEmpty())
+        LabeledEdit1->Edit->setText(DefaultName());
     accept();
 }
 
@@ -167,12 +165,12 @@ void TForm6::Button11Click()
 
 void TForm6::Button12Click()
 {
-    LabeledEdit1->setText(DefaultName());
+    LabeledEdit1->Edit->setText(DefaultName());
 }
 
 void TForm6::Button13Click()
 {
-    LabeledEdit1->clear();
+    LabeledEdit1->Edit->clear();
 }
 
 void TForm6::Button14Click()

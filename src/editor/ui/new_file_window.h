@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class TLabeledEdit;
+
 class TForm6 : public TToolWindow {
     Q_OBJECT
 public:
@@ -62,8 +64,7 @@ public:
     QPushButton* Button15 = nullptr;
     QPushButton* Button16 = nullptr;
     QLabel* Label1 = nullptr;
-    QLabel* LabeledEdit1Label = nullptr;
-    QLineEdit* LabeledEdit1 = nullptr;
+    TLabeledEdit* LabeledEdit1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,18 @@
 #include <QApplication>
 #include <QTest>
 
+namespace {
+TEdit tab(quint64 id, const QString& name, bool changed)
+{
+    TEdit e;
+    e.Id = id;
+    e.FileName = name;
+    e.FilePath = QStringLiteral("/m/");
+    e.Changed = changed;
+    return e;
+}
+}  // namespace
+
 // The main window's questions, messages and its close path, with scripted answers.
 class MainWindowBoxesTest : public QObject {
     Q_OBJECT
@@ -73,8 +85,8 @@ void MainWindowBoxesTest::tellMeShowsOnlyTheMissingFileMessage()
 
 void MainWindowBoxesTest::closeWithModifiedTabsAsksWithTheCount()
 {
-    Edits = {TEdit{1, "a.d", "/m/", true, nullptr}, TEdit{2, "b.d", "/m/", false, nullptr},
-             TEdit{3, "c.d", "/m/", true, nullptr}};
+    Edits = {tab(1, "a.d", true), tab(2, "b.d", false),
+             tab(3, "c.d", true)};
     form->show();
     dialogs->answers = {false};
     QVERIFY(!form->close());
@@ -89,7 +101,7 @@ void MainWindowBoxesTest::closeWithModifiedTabsAsksWithTheCount()
 
 void MainWindowBoxesTest::exitRunsTheClosePath()
 {
-    Edits = {TEdit{1, "a.d", "/m/", true, nullptr}};
+    Edits = {tab(1, "a.d", true)};
     form->show();
     // No to leaving: nothing else is asked.
     dialogs->answers = {false};

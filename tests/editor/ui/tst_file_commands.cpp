@@ -8,6 +8,7 @@
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
 #include "editor/ui/file_commands.h"
+#include "app/ui/controls.h"
 #include "editor/ui/new_file_window.h"
 #include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
@@ -517,7 +518,7 @@ void FileCommandsTest::newFileWindowCreatesTheTab()
     QFETCH(bool, forced);
     QFETCH(QString, tab);
     dialogs->modalHandler = [&](QDialog*) {
-        Form6->LabeledEdit1->setText(typed);
+        Form6->LabeledEdit1->Edit->setText(typed);
         if (create)
             Form6->Button10Click();
         else

@@ -1,3 +1,4 @@
+#include "app/ui/controls.h"
 #include "editor/ui/new_file_window.h"
 #include "support/scripted_dialogs.h"
 
@@ -61,14 +62,14 @@ void NewFileWindowTest::createAndCancel()
     QFETCH(int, result);
     QFETCH(QString, name);
     dialogs->modalHandler = [&](QDialog* d) {
-        form->LabeledEdit1->setText(typed);
+        form->LabeledEdit1->Edit->setText(typed);
         if (!button.isEmpty())
             d->findChild<QPushButton*>(button)->click();
         return d->result();
     };
     form->SetMark(0);
     QCOMPARE(form->ShowWithoutClose(true), result);
-    QCOMPARE(form->LabeledEdit1->text(), name);
+    QCOMPARE(form->LabeledEdit1->Edit->text(), name);
     QCOMPARE(form->Mark(), 0);
     QCOMPARE(panel, (QList<bool>{true, false}));  // shown while open, hidden after
 }
