@@ -4,6 +4,7 @@
 #include "editor/editor_events.h"
 #include "editor/ui/code_editor.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -73,11 +74,10 @@ QString TCompletionPopup::CurrentString() const
 {
     if (!IsActive())
         return {};
-    const int start = int(editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCPOSSTART));
     const int caret = int(editor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    if (caret <= start)
+    if (wordStart_ < 0 || caret <= wordStart_)
         return {};
-    return editor_->text(start, caret);
+    return editor_->text(wordStart_, caret);
 }
 
 void TCompletionPopup::Execute()
@@ -92,11 +92,19 @@ void TCompletionPopup::Execute()
     int n = 0;
     while (n < before.size() && isTokenByte(before[before.size() - 1 - n]))
         ++n;
+    wordStart_ = caret - n;
     show(n);
 }
 
 void TCompletionPopup::show(int typedLength)
 {
+    // The engine places its list on the screen under the caret and does not cope with a caret
+    // that lies on no screen (a window partly outside the desktop): no list then.
+    const int caret = int(editor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const QPoint p(int(editor_->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, caret)),
+                   int(editor_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, caret)));
+    if (!QGuiApplication::screenAt(editor_->viewport()->mapToGlobal(p)))
+        return;
     editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, typedLength, list_.constData());
 }
 
@@ -114,22 +122,20 @@ void TCompletionPopup::SynCompletion1KeyNextChar()
     const int len = vx::Utf8CharLengthAt(lineBytes, caret - lineStart);
     if (len <= 0)
         return;
-    const int start = int(editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCPOSSTART));
     editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, caret + len);
-    show(caret + len - start);
+    show(caret + len - wordStart_);
 }
 
 void TCompletionPopup::SynCompletion1KeyPrevChar()
 {
     if (!IsActive())
         return;
-    const int start = int(editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCPOSSTART));
     const int caret = int(editor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    if (caret <= start)
+    if (caret <= wordStart_)
         return;  // nothing typed: the popup stays as it is
     const int prev = int(editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, caret));
     editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, prev);
-    show(prev - start);
+    show(prev - wordStart_);
 }
 
 bool TCompletionPopup::eventFilter(QObject* watched, QEvent* event)

@@ -44,5 +44,6 @@ private:
 
     QPointer<TCodeEditor> editor_;
     QStringList words_;
-    QByteArray list_;  // words joined by the separator
+    QByteArray list_;     // words joined by the separator
+    int wordStart_ = -1;  // where the filtered word begins
 };
