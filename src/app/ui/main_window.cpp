@@ -6,6 +6,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/startup_log.h"
 #include "analysis/ui/dialog_settings_window.h"
 #include "editor/highlighters.h"
@@ -44,14 +45,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
-    setCentralWidget(PageControl1);
     tabs_ = new TEditorTabs(this, PageControl1);
-
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File"));
-    fileMenu->setObjectName(QStringLiteral("MenuItem9"));
-    QAction* exitAction = fileMenu->addAction(QStringLiteral("Exit"));
-    exitAction->setObjectName(QStringLiteral("MenuItem29"));
-    connect(exitAction, &QAction::triggered, this, &TForm1::Button5Click);
+    frame_ = new TMainFrame(this);
+    ConnectFrameToTabs();
 
     Timer1 = new TTimer(QStringLiteral("Timer1"), vx::kFadeTickMs, this);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -332,7 +328,14 @@ void TForm1::SettingsSave()
 // ---------------------------------------------------------------------------------------
 // Frame
 
-void TForm1::FormResize() {}
+void TForm1::FormResize()
+{
+    // The letter-conversion tool's status: two lines, a third for the download link when a
+    // newer tool is known.
+    frame_->Panel11->setFixedHeight(45);
+    // The tab count's caption, now in the loaded language.
+    SetTabsCaption();
+}
 
 // ---------------------------------------------------------------------------------------
 // Editor tabs and edit commands

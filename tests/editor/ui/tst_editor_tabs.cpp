@@ -199,6 +199,10 @@ void EditorTabsTest::loadingTextMarksNothing()
     e->insertAt(QStringLiteral("x\r\ny"), 1, 0);  // changes line 1, adds line 2
     QCOMPARE(e->ChangedLines(), (QList<int>{1, 2}));
     QVERIFY(Edits[0].Changed);
+    // A whole inserted line marks only itself, not the line it pushed down.
+    e->ClearChangeMarks();
+    e->insertAt(QStringLiteral("z\r\n"), 0, 0);
+    QCOMPARE(e->ChangedLines(), (QList<int>{0}));
     e->setTextSilently(QStringLiteral("fresh"));
     QVERIFY(e->ChangedLines().isEmpty());
 }
