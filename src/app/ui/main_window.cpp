@@ -432,8 +432,17 @@ QString textOr(const QString& text, const char* fallback)
 void TForm1::InstallEditorFeatures()
 {
     // Settings > Syntax Highlighter and Settings > Auto Completor: the frame may have made them.
-    MenuItem78 = findChild<QMenu*>(QStringLiteral("MenuItem78"));
-    MenuItem96 = findChild<QMenu*>(QStringLiteral("MenuItem96"));
+    // A submenu is found by its own name or by the name of the item that opens it.
+    auto findSubmenu = [this](const QString& name) -> QMenu* {
+        if (auto* m = findChild<QMenu*>(name))
+            return m;
+        for (QAction* a : findChildren<QAction*>(name))
+            if (a->menu())
+                return a->menu();
+        return nullptr;
+    };
+    MenuItem78 = findSubmenu(QStringLiteral("MenuItem78"));
+    MenuItem96 = findSubmenu(QStringLiteral("MenuItem96"));
     if (!MenuItem78 || !MenuItem96) {
         QMenu* settingsMenu = nullptr;
         for (QAction* a : menuBar()->actions()) {

@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 
@@ -189,6 +190,17 @@ void HighlightingTest::modesFollowTheFileName()
 
 void HighlightingTest::menusSetTheActiveTabOnly()
 {
+    // One submenu each, the highlighter items in their visible order.
+    QCOMPARE(form->findChildren<QAction*>("MenuItem80").size(), 1);
+    QStringList names;
+    for (QAction* a : form->MenuItem78->actions())
+        names << a->objectName();
+    QStringList expected;
+    for (int h : vx::highlighterMenuOrder())
+        expected << vx::highlighterMenuItemName(h);
+    QCOMPARE(names, expected);
+    QCOMPARE(form->MenuItem96->actions().size(), 2);
+
     TCodeEditor* text = newTab(QStringLiteral("notes.txt"), QStringLiteral("func void x() {};"));
     form->findChild<QAction*>("MenuItem80")->trigger();
     QCOMPARE(Edits[0].Highlight, vx::HighGothic);
