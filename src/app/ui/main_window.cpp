@@ -640,7 +640,9 @@ void TForm1::MenuItem98Click()
 
 void TForm1::SetAllHighlighters()
 {
-    // The stock highlighters take the Daedalus comment colour and the fixed theme, once per start.
+    // The user's colours were applied with the settings; the stock highlighters take the
+    // Daedalus comment colour and the fixed theme, once per start.
+    TDaedalusColors::instance().SetFromSettings(Settings.Hight);
     SetStockCommentColor(TDaedalusColors::instance().Color(vx::DaedalusStyle::Comment));
     for (const TEdit& e : Edits) {
         if (!e.Edit)

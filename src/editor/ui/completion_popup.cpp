@@ -4,6 +4,7 @@
 #include "editor/editor_events.h"
 #include "editor/ui/code_editor.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -43,6 +44,9 @@ void TCompletionPopup::SetEditor(TCodeEditor* editor)
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 0);
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCANCELATSTART, 0);
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETDROPRESTOFWORD, 0);
+        // About 262 pixels wide, given in characters of the editor's font.
+        const int charWidth = qMax(1, QFontMetrics(editor_->font()).averageCharWidth());
+        editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXWIDTH, qMax(10, PopupWidth / charWidth));
     }
 }
 

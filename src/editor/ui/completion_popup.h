@@ -35,6 +35,7 @@ public:
     void SynCompletion1KeyPrevChar();
 
     static constexpr int VisibleRows = 12;
+    static constexpr int PopupWidth = 262;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
