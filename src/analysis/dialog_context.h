@@ -7,9 +7,10 @@
 
 namespace vx {
 
+// A new context holds the defaults that SetInitialDialog gives.
 struct TDialog {
-    QString NPC;         // NPC instance name as written in the script
-    QString NPCName;     // short name, normally the part of NPC after its last "_"
+    QString NPC = QStringLiteral("NPC_901_Atmus");  // NPC instance name as written in the script
+    QString NPCName = QStringLiteral("Atmus");      // short name, normally the part of NPC after its last "_"
     quint8 NPCVoice = 12;
     quint8 HeroVoice = 15;
     bool operator==(const TDialog&) const = default;

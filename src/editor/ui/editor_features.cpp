@@ -90,6 +90,24 @@ TFontSizeKeys::TFontSizeKeys(TCodeEditor* editor) : QObject(editor)
     editor->installEventFilter(this);
 }
 
+TFontSizeKeys::TFontSizeKeys(QsciScintilla* editor, bool ownEditorOnly) : QObject(editor)
+{
+    setObjectName(QStringLiteral("FontSizeKeys"));
+    if (ownEditorOnly)
+        own_ = editor;
+    editor->installEventFilter(this);
+}
+
+void TFontSizeKeys::StepEditor(QsciScintilla* editor, int step)
+{
+    const int size = int(editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT));
+    const int next = vx::SteppedFontSize(size, step);
+    if (next == size)
+        return;
+    for (int s = 0; s <= QsciScintillaBase::STYLE_MAX; ++s)
+        editor->SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, s, next);
+}
+
 void TFontSizeKeys::StepAllTabs(int step)
 {
     for (const TEdit& e : Edits) {
@@ -108,10 +126,11 @@ bool TFontSizeKeys::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::KeypadModifier) && (key->modifiers() & Qt::ControlModifier)) {
-            if (key->key() == Qt::Key_Minus)
-                StepAllTabs(-1);
-            else if (key->key() == Qt::Key_Plus)
-                StepAllTabs(+1);
+            const int step = key->key() == Qt::Key_Minus ? -1 : key->key() == Qt::Key_Plus ? 1 : 0;
+            if (step != 0 && own_)
+                StepEditor(own_, step);
+            else if (step != 0)
+                StepAllTabs(step);
         }
     }
     return QObject::eventFilter(watched, event);

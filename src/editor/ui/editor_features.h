@@ -16,6 +16,7 @@
 class QFrame;
 class QLabel;
 class QTimer;
+class QsciScintilla;
 class TCodeEditor;
 
 // Where a symbol is declared: the tab that holds it and the declaration's parts.
@@ -34,16 +35,22 @@ TSymbolLocation FindSymbolInOpenTabs(const QString& word);
 QString WordAtViewportPoint(TCodeEditor* editor, const QPoint& p);
 
 // Ctrl + keypad minus / plus on key release: every tab editor one point smaller / larger,
-// within 2..110.
+// within 2..110. Attached to another editor (the result list) it sizes that editor only.
 class TFontSizeKeys : public QObject {
     Q_OBJECT
 public:
     explicit TFontSizeKeys(TCodeEditor* editor);
+    TFontSizeKeys(QsciScintilla* editor, bool ownEditorOnly);
     // Applies one step to every tab editor.
     static void StepAllTabs(int step);
+    // Applies one step to one editor's own font.
+    static void StepEditor(QsciScintilla* editor, int step);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QsciScintilla* own_ = nullptr;  // set when only this editor is sized
 };
 
 // While Ctrl is held, a declared word under the mouse is underlined as a link; Ctrl+click

@@ -298,6 +298,15 @@ void HighlightingTest::fontSizeKeysStayInBounds()
     QCOMPARE(int(b->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 110);
     QTest::keyClick(b, Qt::Key_Plus, Qt::ControlModifier);  // not the keypad: nothing
     QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+
+    // An editor outside the tabs (the result list) sizes only itself.
+    QsciScintilla results;
+    results.SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_DEFAULT, 3);
+    new TFontSizeKeys(&results, true);
+    QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(int(results.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 2);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
 }
 
 void HighlightingTest::ctrlClickGoesToTheDeclaration()
