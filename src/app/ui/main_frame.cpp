@@ -22,19 +22,15 @@
 
 namespace {
 
-QString withDots(const QString& s)
-{
-    return s + QStringLiteral(" ...");
-}
+QString withDots(const QString& s) { return s + QStringLiteral(" ..."); }
 
 }  // namespace
 
-TMainFrame::TMainFrame(TForm1* form) : QObject(form), form_(form)
-{
+TMainFrame::TMainFrame(TForm1* form) : QObject(form), form_(form) {
     setObjectName(QStringLiteral("MainFrame"));
     buildMenus();
-    for (QAction* a : {MenuItem52, MenuItem65, MenuItem298, MenuItem49, MenuItem131, MenuItem186, MenuItem51, MenuItem53,
-                       MenuItem192, MenuItem193, MenuItem133, MenuItem190})
+    for (QAction* a : {MenuItem52, MenuItem65, MenuItem298, MenuItem49, MenuItem131, MenuItem186, MenuItem51,
+                       MenuItem53, MenuItem192, MenuItem193, MenuItem133, MenuItem190})
         a->setChecked(true);
     buildPopups();
     buildToolbars();
@@ -47,8 +43,7 @@ TMainFrame::TMainFrame(TForm1* form) : QObject(form), form_(form)
 // Building blocks
 
 QAction* TMainFrame::item(QMenu* menu, const QString& name, const QString& text, const QString& icon,
-                          const QKeySequence& keys, bool checkable)
-{
+                          const QKeySequence& keys, bool checkable) {
     auto* a = new QAction(text, menu);
     a->setObjectName(name);
     if (!icon.isEmpty())
@@ -61,8 +56,7 @@ QAction* TMainFrame::item(QMenu* menu, const QString& name, const QString& text,
     return a;
 }
 
-QMenu* TMainFrame::submenu(QMenu* menu, const QString& name, const QString& text)
-{
+QMenu* TMainFrame::submenu(QMenu* menu, const QString& name, const QString& text) {
     QMenu* m = menu->addMenu(text);
     m->setObjectName(name + QStringLiteral("Menu"));
     m->menuAction()->setObjectName(name);
@@ -71,8 +65,7 @@ QMenu* TMainFrame::submenu(QMenu* menu, const QString& name, const QString& text
 }
 
 QToolButton* TMainFrame::toolButton(QToolBar* bar, const QString& name, const QString& hint, const QIcon& icon,
-                                    const std::function<void()>& handler, bool checkable)
-{
+                                    const std::function<void()>& handler, bool checkable) {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setToolTip(hint);
@@ -87,8 +80,7 @@ QToolButton* TMainFrame::toolButton(QToolBar* bar, const QString& name, const QS
 }
 
 QToolButton* TMainFrame::sideButton(QBoxLayout* layout, const QString& name, const QString& hint, const QIcon& icon,
-                                    const std::function<void()>& handler)
-{
+                                    const std::function<void()>& handler) {
     auto* b = new QToolButton;
     b->setObjectName(name);
     b->setToolTip(hint);
@@ -102,8 +94,7 @@ QToolButton* TMainFrame::sideButton(QBoxLayout* layout, const QString& name, con
     return b;
 }
 
-QToolButton* TMainFrame::closeButton(const QString& name, QWidget* parent)
-{
+QToolButton* TMainFrame::closeButton(const QString& name, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setIcon(FrameIcon(QStringLiteral("x")));
@@ -114,8 +105,7 @@ QToolButton* TMainFrame::closeButton(const QString& name, QWidget* parent)
     return b;
 }
 
-QWidget* TMainFrame::panelHeader(QWidget* panel, const QString& title, QToolButton* close)
-{
+QWidget* TMainFrame::panelHeader(QWidget* panel, const QString& title, QToolButton* close) {
     auto* header = new QWidget(panel);
     header->setProperty("panelHeader", true);
     header->setAttribute(Qt::WA_StyledBackground, true);
@@ -129,21 +119,16 @@ QWidget* TMainFrame::panelHeader(QWidget* panel, const QString& title, QToolButt
     return header;
 }
 
-QWidget* TMainFrame::Control(const QString& name) const
-{
-    return form_->findChild<QWidget*>(name);
-}
+QWidget* TMainFrame::Control(const QString& name) const { return form_->findChild<QWidget*>(name); }
 
-int TMainFrame::PresetWidth(int index)
-{
+int TMainFrame::PresetWidth(int index) {
     static const int widths[] = {200, 240, 285, 320};
     return widths[qBound(0, index, 3)];
 }
 
 // A checked menu item whose handler inverts the check mark itself: the automatic toggle of
 // the click is taken back first, so a click and a direct call of the handler act alike.
-void TMainFrame::bindToggle(QAction* a, void (TForm1::*handler)())
-{
+void TMainFrame::bindToggle(QAction* a, void (TForm1::*handler)()) {
     connect(a, &QAction::triggered, form_, [this, a, handler] {
         a->setChecked(!a->isChecked());
         (form_->*handler)();
@@ -153,8 +138,7 @@ void TMainFrame::bindToggle(QAction* a, void (TForm1::*handler)())
 // ---------------------------------------------------------------------------------------
 // Menu bar
 
-void TMainFrame::buildMenus()
-{
+void TMainFrame::buildMenus() {
     MainMenu1 = form_->menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     auto top = [this](const QString& name, const QString& text) {
@@ -209,21 +193,28 @@ void TMainFrame::buildMenus()
 
     // Edit
     QMenu* edit = top(QStringLiteral("MenuItem10"), QStringLiteral("Edit"));
-    item(edit, QStringLiteral("MenuItem31"), QStringLiteral("Undo"), QStringLiteral("undo"),
-         QKeySequence(Qt::CTRL | Qt::Key_Z));
-    item(edit, QStringLiteral("MenuItem32"), QStringLiteral("Redo"), QStringLiteral("redo"),
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(item(edit, QStringLiteral("MenuItem31"), QStringLiteral("Undo"), QStringLiteral("undo"),
+                 QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, f, &TForm1::MenuItem6Click);
+    connect(item(edit, QStringLiteral("MenuItem32"), QStringLiteral("Redo"), QStringLiteral("redo"),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+            &QAction::triggered, f, &TForm1::MenuItem7Click);
     edit->addSeparator();
-    item(edit, QStringLiteral("MenuItem34"), QStringLiteral("Cut"), QStringLiteral("cut"),
-         QKeySequence(Qt::CTRL | Qt::Key_X));
-    item(edit, QStringLiteral("MenuItem35"), QStringLiteral("Copy"), QStringLiteral("copy"),
-         QKeySequence(Qt::CTRL | Qt::Key_C));
-    item(edit, QStringLiteral("MenuItem36"), QStringLiteral("Paste"), QStringLiteral("paste"),
-         QKeySequence(Qt::CTRL | Qt::Key_V));
-    item(edit, QStringLiteral("MenuItem37"), QStringLiteral("Select All"), QStringLiteral("selectall"),
-         QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(item(edit, QStringLiteral("MenuItem34"), QStringLiteral("Cut"), QStringLiteral("cut"),
+                 QKeySequence(Qt::CTRL | Qt::Key_X)),
+            &QAction::triggered, f, &TForm1::MenuItem1Click);
+    connect(item(edit, QStringLiteral("MenuItem35"), QStringLiteral("Copy"), QStringLiteral("copy"),
+                 QKeySequence(Qt::CTRL | Qt::Key_C)),
+            &QAction::triggered, f, &TForm1::MenuItem2Click);
+    connect(item(edit, QStringLiteral("MenuItem36"), QStringLiteral("Paste"), QStringLiteral("paste"),
+                 QKeySequence(Qt::CTRL | Qt::Key_V)),
+            &QAction::triggered, f, &TForm1::MenuItem3Click);
+    connect(item(edit, QStringLiteral("MenuItem37"), QStringLiteral("Select All"), QStringLiteral("selectall"),
+                 QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, f, &TForm1::MenuItem5Click);
     edit->addSeparator();
-    item(edit, QStringLiteral("MenuItem363"), QStringLiteral("Delete File Content"));
+    connect(item(edit, QStringLiteral("MenuItem363"), QStringLiteral("Delete File Content")), &QAction::triggered, f,
+            &TForm1::MenuItem363Click);
 
     // Search
     QMenu* search = top(QStringLiteral("MenuItem11"), QStringLiteral("Search"));
@@ -247,24 +238,19 @@ void TMainFrame::buildMenus()
     MenuItem46 = item(view, QStringLiteral("MenuItem46"), QStringLiteral("Always On Top"), {}, {}, true);
     bindToggle(MenuItem46, &TForm1::MenuItem46Click);
     view->addSeparator();
-    MenuItem52 = item(view, QStringLiteral("MenuItem52"), QStringLiteral("Main Toolbar"), QStringLiteral("toolbar"), {},
-                      true);
+    MenuItem52 = item(view, QStringLiteral("MenuItem52"), QStringLiteral("Main Toolbar"), {}, {}, true);
     bindToggle(MenuItem52, &TForm1::MenuItem52Click);
-    MenuItem65 = item(view, QStringLiteral("MenuItem65"), QStringLiteral("Dialog Toolbar"), QStringLiteral("toolbar2"),
-                      {}, true);
+    MenuItem65 = item(view, QStringLiteral("MenuItem65"), QStringLiteral("Dialog Toolbar"), {}, {}, true);
     bindToggle(MenuItem65, &TForm1::MenuItem65Click);
-    MenuItem298 = item(view, QStringLiteral("MenuItem298"), QStringLiteral("Right Toolbar"),
-                       QStringLiteral("panel-right-narrow"), {}, true);
+    MenuItem298 = item(view, QStringLiteral("MenuItem298"), QStringLiteral("Right Toolbar"), {}, {}, true);
     bindToggle(MenuItem298, &TForm1::MenuItem298Click);
     view->addSeparator();
-    MenuItem49 = item(view, QStringLiteral("MenuItem49"), QStringLiteral("Dialog Panel"), QStringLiteral("panel-left"),
-                      {}, true);
+    MenuItem49 = item(view, QStringLiteral("MenuItem49"), QStringLiteral("Dialog Panel"), {}, {}, true);
     bindToggle(MenuItem49, &TForm1::MenuItem49Click);
     MenuItem76 = item(view, QStringLiteral("MenuItem76"), QStringLiteral("Dialog Panel On Right"), {}, {}, true);
     bindToggle(MenuItem76, &TForm1::MenuItem76Click);
     view->addSeparator();
-    MenuItem131 = item(view, QStringLiteral("MenuItem131"), QStringLiteral("TreeView Panel"), QStringLiteral("tree"), {},
-                       true);
+    MenuItem131 = item(view, QStringLiteral("MenuItem131"), QStringLiteral("TreeView Panel"), {}, {}, true);
     bindToggle(MenuItem131, &TForm1::MenuItem131Click);
     MenuItem192 = item(view, QStringLiteral("MenuItem192"), QStringLiteral("TreeView On Right"), {}, {}, true);
     bindToggle(MenuItem192, &TForm1::MenuItem192Click);
@@ -281,8 +267,7 @@ void TMainFrame::buildMenus()
     connect(MenuItem135, &QAction::triggered, f, &TForm1::MenuItem135Click);
     connect(MenuItem136, &QAction::triggered, f, &TForm1::MenuItem136Click);
     view->addSeparator();
-    MenuItem186 = item(view, QStringLiteral("MenuItem186"), QStringLiteral("FolderView Panel"),
-                       QStringLiteral("folders"), {}, true);
+    MenuItem186 = item(view, QStringLiteral("MenuItem186"), QStringLiteral("FolderView Panel"), {}, {}, true);
     bindToggle(MenuItem186, &TForm1::MenuItem186Click);
     MenuItem193 = item(view, QStringLiteral("MenuItem193"), QStringLiteral("FolderView On Right"), {}, {}, true);
     bindToggle(MenuItem193, &TForm1::MenuItem193Click);
@@ -299,11 +284,9 @@ void TMainFrame::buildMenus()
     connect(MenuItem190, &QAction::triggered, f, &TForm1::MenuItem190Click);
     connect(MenuItem191, &QAction::triggered, f, &TForm1::MenuItem191Click);
     view->addSeparator();
-    MenuItem51 = item(view, QStringLiteral("MenuItem51"), QStringLiteral("Lower Line"), QStringLiteral("panel-bottom"),
-                      {}, true);
+    MenuItem51 = item(view, QStringLiteral("MenuItem51"), QStringLiteral("Lower Line"), {}, {}, true);
     bindToggle(MenuItem51, &TForm1::MenuItem51Click);
-    MenuItem53 = item(view, QStringLiteral("MenuItem53"), QStringLiteral("Lower Line 2"),
-                      QStringLiteral("panel-bottom2"), {}, true);
+    MenuItem53 = item(view, QStringLiteral("MenuItem53"), QStringLiteral("Lower Line 2"), {}, {}, true);
     bindToggle(MenuItem53, &TForm1::MenuItem53Click);
     view->addSeparator();
     item(view, QStringLiteral("MenuItem428"), QStringLiteral("Split Window"));
@@ -359,8 +342,8 @@ void TMainFrame::buildMenus()
     tools->addSeparator();
     connect(item(tools, QStringLiteral("MenuItem161"), withDots(QStringLiteral("OU Updater"))), &QAction::triggered, f,
             &TForm1::SpeedButton8Click);
-    connect(item(tools, QStringLiteral("MenuItem232"), withDots(QStringLiteral("OU Im/Exporter"))),
-            &QAction::triggered, f, &TForm1::MenuItem232Click);
+    connect(item(tools, QStringLiteral("MenuItem232"), withDots(QStringLiteral("OU Im/Exporter"))), &QAction::triggered,
+            f, &TForm1::MenuItem232Click);
     connect(item(tools, QStringLiteral("MenuItem295"), withDots(QStringLiteral("Export Texts For Speakers"))),
             &QAction::triggered, f, &TForm1::MenuItem295Click);
     connect(item(tools, QStringLiteral("MenuItem120"), withDots(QStringLiteral("All Text Im/Export Transfer")),
@@ -390,8 +373,8 @@ void TMainFrame::buildMenus()
     QMenu* zspy = submenu(gothic, QStringLiteral("MenuItem200"), QStringLiteral("zSpy"));
     auto* zspyLevels = new QActionGroup(this);
     for (const char* level : {"0", "4", "5", "8", "10"})
-        zspyLevels->addAction(item(zspy, QStringLiteral("MenuItemZSpy%1").arg(QLatin1String(level)),
-                                   QLatin1String(level), {}, {}, true));
+        zspyLevels->addAction(
+            item(zspy, QStringLiteral("MenuItemZSpy%1").arg(QLatin1String(level)), QLatin1String(level), {}, {}, true));
     item(gothic, QStringLiteral("MenuItem206"), QStringLiteral("Convert Textures"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem207"), QStringLiteral("Convert Data"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem208"), QStringLiteral("Convert All"), {}, {}, true);
@@ -419,9 +402,12 @@ void TMainFrame::buildMenus()
         const char* text;
         int index;
         int fkey;
-    } langs[] = {{"MenuItem60", "English", 0, 1},      {"MenuItem99", "Deutsch", 1, 2},
-                 {"MenuItem100", "\u010Ce\u0161tina", 2, 3}, {"MenuItem127", "Sloven\u010Dina", 3, 4},
-                 {"MenuItem128", "Polski", 5, 5},       {"MenuItem129", "P\u0443\u0441\u0441\u043A\u0438\u0439", 4, 6},
+    } langs[] = {{"MenuItem60", "English", 0, 1},
+                 {"MenuItem99", "Deutsch", 1, 2},
+                 {"MenuItem100", "\u010Ce\u0161tina", 2, 3},
+                 {"MenuItem127", "Sloven\u010Dina", 3, 4},
+                 {"MenuItem128", "Polski", 5, 5},
+                 {"MenuItem129", "P\u0443\u0441\u0441\u043A\u0438\u0439", 4, 6},
                  {"MenuItem130", "Fran\u00E7ais", 6, 7}};
     for (const auto& l : langs) {
         QAction* a = item(language, QLatin1String(l.name), QString::fromUtf8(l.text), {},
@@ -497,23 +483,33 @@ void TMainFrame::buildMenus()
 // ---------------------------------------------------------------------------------------
 // Popup menus
 
-void TMainFrame::buildPopups()
-{
+void TMainFrame::buildPopups() {
     TForm1* f = form_;
+    // The editor popup holds the same commands as the Edit menu; the Edit menu carries the
+    // shortcuts.
     // Editor popup.
     PopupMenu1 = new QMenu(form_);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    item(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Undo"), QStringLiteral("undo"));
-    item(PopupMenu1, QStringLiteral("MenuItem7"), QStringLiteral("Redo"), QStringLiteral("redo"));
+    connect(item(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Undo"), QStringLiteral("undo")),
+            &QAction::triggered, f, &TForm1::MenuItem6Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem7"), QStringLiteral("Redo"), QStringLiteral("redo")),
+            &QAction::triggered, f, &TForm1::MenuItem7Click);
     PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem1"), QStringLiteral("Cut"), QStringLiteral("cut"));
-    item(PopupMenu1, QStringLiteral("MenuItem2"), QStringLiteral("Copy"), QStringLiteral("copy"));
-    item(PopupMenu1, QStringLiteral("MenuItem3"), QStringLiteral("Paste"), QStringLiteral("paste"));
-    item(PopupMenu1, QStringLiteral("MenuItem5"), QStringLiteral("Select All"), QStringLiteral("selectall"));
+    connect(item(PopupMenu1, QStringLiteral("MenuItem1"), QStringLiteral("Cut"), QStringLiteral("cut")),
+            &QAction::triggered, f, &TForm1::MenuItem1Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem2"), QStringLiteral("Copy"), QStringLiteral("copy")),
+            &QAction::triggered, f, &TForm1::MenuItem2Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem3"), QStringLiteral("Paste"), QStringLiteral("paste")),
+            &QAction::triggered, f, &TForm1::MenuItem3Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem5"), QStringLiteral("Select All"), QStringLiteral("selectall")),
+            &QAction::triggered, f, &TForm1::MenuItem5Click);
     PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem223"), QStringLiteral("UPPERCASE"));
-    item(PopupMenu1, QStringLiteral("MenuItem224"), QStringLiteral("lowercase"));
-    item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content"));
+    connect(item(PopupMenu1, QStringLiteral("MenuItem223"), QStringLiteral("UPPERCASE")), &QAction::triggered, f,
+            &TForm1::MenuItem223Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem224"), QStringLiteral("lowercase")), &QAction::triggered, f,
+            &TForm1::MenuItem224Click);
+    connect(item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content")), &QAction::triggered,
+            f, &TForm1::MenuItem365Click);
     PopupMenu1->addSeparator();
     item(PopupMenu1, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"));
     item(PopupMenu1, QStringLiteral("MenuItem155"), QStringLiteral("Object Descrition"));
@@ -561,32 +557,37 @@ void TMainFrame::buildPopups()
 // ---------------------------------------------------------------------------------------
 // Handlers
 
-void TMainFrame::SaveRule()
-{
+void TMainFrame::SaveRule() {
     if (!NoSavePeriod && Settings.SettingsSaved) {
         ++SettingsWrites;
         form_->SettingsSave();
     }
 }
 
-TMainFrame::PieceRow TMainFrame::row(Piece piece)
-{
+TMainFrame::PieceRow TMainFrame::row(Piece piece) {
     vx::TPanels& p = Settings.Panels;
     switch (piece) {
-    case Piece::MainToolbar: return {MenuItem52, ToolBar1, &p.MainToolbar};
-    case Piece::DialogToolbar: return {MenuItem65, ToolBar2, &p.Toolbar1};
-    case Piece::RightToolbar: return {MenuItem298, Panel42, &p.RightToolbar};
-    case Piece::DialogPanel: return {MenuItem49, Panel3, &p.DialogPanel};
-    case Piece::TreeViewPanel: return {MenuItem131, Panel9, &p.TreeViewPanel};
-    case Piece::FolderViewPanel: return {MenuItem186, Panel31, &p.FolderViewPanel};
-    case Piece::LowerLine1: return {MenuItem51, Panel2, &p.LowerLine1};
-    case Piece::LowerLine2: return {MenuItem53, Panel4, &p.LowerLine2};
+        case Piece::MainToolbar:
+            return {MenuItem52, ToolBar1, &p.MainToolbar};
+        case Piece::DialogToolbar:
+            return {MenuItem65, ToolBar2, &p.Toolbar1};
+        case Piece::RightToolbar:
+            return {MenuItem298, Panel42, &p.RightToolbar};
+        case Piece::DialogPanel:
+            return {MenuItem49, Panel3, &p.DialogPanel};
+        case Piece::TreeViewPanel:
+            return {MenuItem131, Panel9, &p.TreeViewPanel};
+        case Piece::FolderViewPanel:
+            return {MenuItem186, Panel31, &p.FolderViewPanel};
+        case Piece::LowerLine1:
+            return {MenuItem51, Panel2, &p.LowerLine1};
+        case Piece::LowerLine2:
+            return {MenuItem53, Panel4, &p.LowerLine2};
     }
     return {MenuItem52, ToolBar1, &p.MainToolbar};
 }
 
-void TMainFrame::TogglePiece(Piece piece)
-{
+void TMainFrame::TogglePiece(Piece piece) {
     const PieceRow r = row(piece);
     const bool show = r.control->isHidden();
     r.control->setVisible(show);
@@ -597,8 +598,7 @@ void TMainFrame::TogglePiece(Piece piece)
     SaveRule();
 }
 
-void TMainFrame::ClosePiece(Piece piece)
-{
+void TMainFrame::ClosePiece(Piece piece) {
     const PieceRow r = row(piece);
     r.control->setVisible(false);
     r.item->setChecked(false);
@@ -606,8 +606,7 @@ void TMainFrame::ClosePiece(Piece piece)
     SaveRule();
 }
 
-void TMainFrame::ToggleSide(Side side)
-{
+void TMainFrame::ToggleSide(Side side) {
     QAction* item = side == Side::Dialog ? MenuItem76 : side == Side::TreeView ? MenuItem192 : MenuItem193;
     bool& setting = side == Side::Dialog     ? Settings.Panels.DialogOnRight
                     : side == Side::TreeView ? Settings.Panels.TreeViewOnRight
@@ -618,15 +617,13 @@ void TMainFrame::ToggleSide(Side side)
     SaveRule();
 }
 
-static int presetFromCaption(QAction* item, int index)
-{
+static int presetFromCaption(QAction* item, int index) {
     bool ok = false;
     const int width = item->text().remove(QLatin1Char('&')).trimmed().toInt(&ok);
     return ok && width > 0 ? width : TMainFrame::PresetWidth(index);
 }
 
-void TMainFrame::SetTreeViewWidth(QAction* item)
-{
+void TMainFrame::SetTreeViewWidth(QAction* item) {
     const QList<QAction*> order{MenuItem134, MenuItem135, MenuItem133, MenuItem136};
     const int index = int(order.indexOf(item));
     if (index < 0)
@@ -637,8 +634,7 @@ void TMainFrame::SetTreeViewWidth(QAction* item)
     SaveRule();
 }
 
-void TMainFrame::SetFolderViewWidth(QAction* item)
-{
+void TMainFrame::SetFolderViewWidth(QAction* item) {
     const QList<QAction*> order{MenuItem188, MenuItem189, MenuItem190, MenuItem191};
     const int index = int(order.indexOf(item));
     if (index < 0)
@@ -649,8 +645,7 @@ void TMainFrame::SetFolderViewWidth(QAction* item)
     SaveRule();
 }
 
-void TMainFrame::ToggleAlwaysOnTop()
-{
+void TMainFrame::ToggleAlwaysOnTop() {
     const bool onTop = !form_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     const bool wasVisible = form_->isVisible();
     form_->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -661,22 +656,19 @@ void TMainFrame::ToggleAlwaysOnTop()
     SaveRule();
 }
 
-void TMainFrame::ToggleStartMaximized()
-{
+void TMainFrame::ToggleStartMaximized() {
     MenuItem150->setChecked(!MenuItem150->isChecked());
     Settings.StartMaximilized = MenuItem150->isChecked();
     SaveRule();
 }
 
-void TMainFrame::ToggleTextsGoingRight()
-{
+void TMainFrame::ToggleTextsGoingRight() {
     MenuItem361->setChecked(!MenuItem361->isChecked());
     Settings.TextsGoingToTheRight = MenuItem361->isChecked();
     SaveRule();
 }
 
-void TMainFrame::ToggleMovingTextsStopped()
-{
+void TMainFrame::ToggleMovingTextsStopped() {
     MenuItem368->setChecked(!MenuItem368->isChecked());
     Settings.MovingTextsStopped = MenuItem368->isChecked();
     SaveRule();

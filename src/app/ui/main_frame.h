@@ -107,6 +107,7 @@ public:
     QWidget* Panel50 = nullptr;         // update badges
     QWidget* Panel2 = nullptr;          // first status line
     QWidget* Panel4 = nullptr;          // second status line
+    QWidget* Panel6 = nullptr;          // "No file opened at the moment." while the New File window is up
     QWidget* Panel8 = nullptr;          // new-version notice
     QWidget* Panel36 = nullptr;         // result panel
     QsciScintilla* SynEdit1 = nullptr;  // result list

@@ -40,7 +40,8 @@ QWidget[panelHeader="true"] { background: #25272b; border-bottom: 1px solid #1a1
 QLabel[panelTitle="true"] { color: #aeb3bb; font-weight: bold; }
 QToolButton[closeButton="true"] { border-radius: 3px; padding: 1px; }
 QToolButton[closeButton="true"]:hover { background: #a03a32; }
-QToolButton[slideHandle="true"] { background: #34373c; border: none; border-radius: 2px; color: #9aa0a8; font-weight: bold; padding: 0; }
+QToolButton[slideHandle="true"] { background: #34373c; border: none; border-radius: 2px; color: #9aa0a8;
+                                  font-weight: bold; padding: 0; }
 QToolButton[slideHandle="true"]:hover { background: #3d7ed6; color: white; }
 QWidget#Panel3, QWidget#Panel9, QWidget#Panel31 { background: #232427; }
 QWidget#Panel42 { background: #2b2d31; border-left: 1px solid #1e1f22; }
@@ -48,12 +49,15 @@ QWidget#Panel2, QWidget#Panel4 { background: #1f2023; border-top: 1px solid #343
 QWidget#Panel2 QLabel, QWidget#Panel4 QLabel { color: #b8bcc4; padding: 0 6px; }
 QLabel#Label6 { color: #e0b050; font-weight: bold; }
 QWidget#Panel8 { background: #6b2e18; }
+QWidget#Panel6 { background: #1e1f22; border-bottom: 1px solid #34363b; }
+QWidget#Panel6 QLabel { color: #8a8f98; font-size: 15px; padding: 18px; }
 QWidget#Panel8 QLabel { color: white; font-weight: bold; }
 QWidget#Panel36 { background: #232427; border-top: 1px solid #34363b; }
 QWidget#Panel11 { background: #1f2023; border-top: 1px solid #34363b; }
 QTreeWidget { background: #1e1f22; border: none; }
 QTabWidget#PageControl1::pane { border: none; }
-QTabWidget#PageControl1 QTabBar::tab { background: #2b2d31; color: #a9adb5; padding: 5px 10px; border: none; border-right: 1px solid #1e1f22; }
+QTabWidget#PageControl1 QTabBar::tab { background: #2b2d31; color: #a9adb5; padding: 5px 10px; border: none;
+                                       border-right: 1px solid #1e1f22; }
 QTabWidget#PageControl1 QTabBar::tab:selected { background: #1e1f22; color: #ffffff; border-top: 2px solid #3d7ed6; }
 QTabWidget#PageControl1 QTabBar::tab:hover:!selected { background: #34373c; }
 QTabWidget#GeneratorPages::pane { border: none; border-top: 1px solid #34363b; }
@@ -61,8 +65,7 @@ QPushButton[navButton="true"] { min-width: 22px; max-width: 28px; padding: 2px 3
 QPushButton[smallButton="true"] { padding: 1px 4px; min-width: 18px; }
 )";
 
-QLabel* statusLabel(QWidget* parent, const QString& name, const QString& tip, int minWidth = 0)
-{
+QLabel* statusLabel(QWidget* parent, const QString& name, const QString& tip, int minWidth = 0) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setToolTip(tip);
@@ -71,8 +74,7 @@ QLabel* statusLabel(QWidget* parent, const QString& name, const QString& tip, in
     return l;
 }
 
-QPushButton* smallButton(QWidget* parent, const QString& name, const QString& text)
-{
+QPushButton* smallButton(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setProperty("smallButton", true);
@@ -85,8 +87,7 @@ QPushButton* smallButton(QWidget* parent, const QString& name, const QString& te
 // ---------------------------------------------------------------------------------------
 // Toolbars
 
-void TMainFrame::buildToolbars()
-{
+void TMainFrame::buildToolbars() {
     TForm1* f = form_;
     form_->setStyleSheet(QString::fromLatin1(kFrameStyle));
 
@@ -120,19 +121,25 @@ void TMainFrame::buildToolbars()
     toolButton(t, QStringLiteral("ToolButton1"), QStringLiteral("Close All"), FrameIcon(QStringLiteral("closeall")),
                [f] { f->MenuItem25Click(); });
     t->addSeparator();
-    toolButton(t, QStringLiteral("ToolButton20"), QStringLiteral("Undo"), FrameIcon(QStringLiteral("undo")));
-    toolButton(t, QStringLiteral("ToolButton10"), QStringLiteral("Redo"), FrameIcon(QStringLiteral("redo")));
-    toolButton(t, QStringLiteral("ToolButton12"), QStringLiteral("Cut"), FrameIcon(QStringLiteral("cut")));
-    toolButton(t, QStringLiteral("ToolButton13"), QStringLiteral("Copy"), FrameIcon(QStringLiteral("copy")));
-    toolButton(t, QStringLiteral("ToolButton14"), QStringLiteral("Paste"), FrameIcon(QStringLiteral("paste")));
-    toolButton(t, QStringLiteral("ToolButton16"), QStringLiteral("Select All"), FrameIcon(QStringLiteral("selectall")));
+    toolButton(t, QStringLiteral("ToolButton20"), QStringLiteral("Undo"), FrameIcon(QStringLiteral("undo")),
+               [f] { f->MenuItem6Click(); });
+    toolButton(t, QStringLiteral("ToolButton10"), QStringLiteral("Redo"), FrameIcon(QStringLiteral("redo")),
+               [f] { f->MenuItem7Click(); });
+    toolButton(t, QStringLiteral("ToolButton12"), QStringLiteral("Cut"), FrameIcon(QStringLiteral("cut")),
+               [f] { f->MenuItem1Click(); });
+    toolButton(t, QStringLiteral("ToolButton13"), QStringLiteral("Copy"), FrameIcon(QStringLiteral("copy")),
+               [f] { f->MenuItem2Click(); });
+    toolButton(t, QStringLiteral("ToolButton14"), QStringLiteral("Paste"), FrameIcon(QStringLiteral("paste")),
+               [f] { f->MenuItem3Click(); });
+    toolButton(t, QStringLiteral("ToolButton16"), QStringLiteral("Select All"), FrameIcon(QStringLiteral("selectall")),
+               [f] { f->MenuItem5Click(); });
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton17"), QStringLiteral("Find"), FrameIcon(QStringLiteral("find")),
                [f] { f->MenuItem43Click(); });
     toolButton(t, QStringLiteral("ToolButton47"), QStringLiteral("Project Operations"),
                FrameIcon(QStringLiteral("project")), [f] { f->MenuItem123Click(); });
-    toolButton(t, QStringLiteral("ToolButton46"), QStringLiteral("Text Ex-Importer"), FrameIcon(QStringLiteral("texts")),
-               [f] { f->MenuItem120Click(); });
+    toolButton(t, QStringLiteral("ToolButton46"), QStringLiteral("Text Ex-Importer"),
+               FrameIcon(QStringLiteral("texts")), [f] { f->MenuItem120Click(); });
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton23"), QStringLiteral("Main Toolbar"), FrameIcon(QStringLiteral("toolbar")),
                [f] { f->MenuItem52Click(); });
@@ -173,9 +180,12 @@ void TMainFrame::buildToolbars()
         const char* name;
         const char* hint;
         int language;
-    } flags[] = {{"SpeedButton2", "English", 0},        {"SpeedButton3", "Deutsch", 1},
-                 {"SpeedButton1", "\u010Ce\u0161tina", 2}, {"SpeedButton4", "Sloven\u010Dina", 3},
-                 {"SpeedButton7", "Polski", 5},         {"SpeedButton6", "P\u0443\u0441\u0441\u043A\u0438\u0439", 4},
+    } flags[] = {{"SpeedButton2", "English", 0},
+                 {"SpeedButton3", "Deutsch", 1},
+                 {"SpeedButton1", "\u010Ce\u0161tina", 2},
+                 {"SpeedButton4", "Sloven\u010Dina", 3},
+                 {"SpeedButton7", "Polski", 5},
+                 {"SpeedButton6", "P\u0443\u0441\u0441\u043A\u0438\u0439", 4},
                  {"SpeedButton5", "Fran\u00E7ais", 6}};
     for (const auto& fl : flags) {
         auto* b = new QToolButton(Panel5->Content());
@@ -194,10 +204,14 @@ void TMainFrame::buildToolbars()
 
     // Dialogue toolbar: dialogue lines, notes, diary, NPCs, checks, catalogue, tab navigation.
     t = ToolBar2;
-    toolButton(t, QStringLiteral("ToolButton36"), QStringLiteral("Dialog Start"), BadgeIcon(QStringLiteral("DS"), kDialogue));
-    toolButton(t, QStringLiteral("ToolButton35"), QStringLiteral("Hero Talks"), BadgeIcon(QStringLiteral("H"), kDialogue));
-    toolButton(t, QStringLiteral("ToolButton38"), QStringLiteral("NPC Talks"), BadgeIcon(QStringLiteral("N"), kDialogue));
-    toolButton(t, QStringLiteral("ToolButton37"), QStringLiteral("Dialog End"), BadgeIcon(QStringLiteral("DE"), kDialogue));
+    toolButton(t, QStringLiteral("ToolButton36"), QStringLiteral("Dialog Start"),
+               BadgeIcon(QStringLiteral("DS"), kDialogue));
+    toolButton(t, QStringLiteral("ToolButton35"), QStringLiteral("Hero Talks"),
+               BadgeIcon(QStringLiteral("H"), kDialogue));
+    toolButton(t, QStringLiteral("ToolButton38"), QStringLiteral("NPC Talks"),
+               BadgeIcon(QStringLiteral("N"), kDialogue));
+    toolButton(t, QStringLiteral("ToolButton37"), QStringLiteral("Dialog End"),
+               BadgeIcon(QStringLiteral("DE"), kDialogue));
     toolButton(t, QStringLiteral("ToolButton19"), QStringLiteral("Dialog Option End"),
                BadgeIcon(QStringLiteral("OE"), kDialogue));
     t->addSeparator();
@@ -205,8 +219,10 @@ void TMainFrame::buildToolbars()
     toolButton(t, QStringLiteral("ToolButton32"), QStringLiteral("Note"), BadgeIcon(QStringLiteral("No"), kTool));
     toolButton(t, QStringLiteral("ToolButton33"), QStringLiteral("End Dialog"), BadgeIcon(QStringLiteral("ED"), kTool));
     t->addSeparator();
-    toolButton(t, QStringLiteral("ToolButton50"), QStringLiteral("Diary Start"), BadgeIcon(QStringLiteral("D+"), kDiary));
-    toolButton(t, QStringLiteral("ToolButton51"), QStringLiteral("Diary Note"), BadgeIcon(QStringLiteral("Dn"), kDiary));
+    toolButton(t, QStringLiteral("ToolButton50"), QStringLiteral("Diary Start"),
+               BadgeIcon(QStringLiteral("D+"), kDiary));
+    toolButton(t, QStringLiteral("ToolButton51"), QStringLiteral("Diary Note"),
+               BadgeIcon(QStringLiteral("Dn"), kDiary));
     toolButton(t, QStringLiteral("ToolButton52"), QStringLiteral("Diary End Good"),
                BadgeIcon(QStringLiteral("D\u2713"), kDiary));
     toolButton(t, QStringLiteral("ToolButton53"), QStringLiteral("Diary End Bad"),
@@ -218,8 +234,10 @@ void TMainFrame::buildToolbars()
     toolButton(t, QStringLiteral("ToolButton61"), QStringLiteral("Campsite"), BadgeIcon(QStringLiteral("Cmp"), kNpc),
                [f] { f->MenuItem149Click(); });
     t->addSeparator();
-    toolButton(t, QStringLiteral("ToolButton55"), QStringLiteral("Syntax Check"), BadgeIcon(QStringLiteral("SC"), kCheck));
-    toolButton(t, QStringLiteral("ToolButton56"), QStringLiteral("Show / Hide"), BadgeIcon(QStringLiteral("S/H"), kCheck));
+    toolButton(t, QStringLiteral("ToolButton55"), QStringLiteral("Syntax Check"),
+               BadgeIcon(QStringLiteral("SC"), kCheck));
+    toolButton(t, QStringLiteral("ToolButton56"), QStringLiteral("Show / Hide"),
+               BadgeIcon(QStringLiteral("S/H"), kCheck));
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton41"), QStringLiteral("Quintrel C->P"),
                BadgeIcon(QStringLiteral("C\u2192P"), kQuintrel));
@@ -239,7 +257,12 @@ void TMainFrame::buildToolbars()
     Panel15->ContentLayout()->addStretch();
     t->addWidget(Panel15);
 
-    Panel16 = new QWidget(t);
+    // The notice lies in a holder, so that its owner can show and hide it like any panel.
+    auto* holder16 = new QWidget(t);
+    auto* h16 = new QHBoxLayout(holder16);
+    h16->setContentsMargins(0, 0, 0, 0);
+    Panel16 = new QWidget(holder16);
+    h16->addWidget(Panel16);
     Panel16->setObjectName(QStringLiteral("Panel16"));
     auto* p16 = new QHBoxLayout(Panel16);
     p16->setContentsMargins(6, 0, 6, 0);
@@ -248,8 +271,7 @@ void TMainFrame::buildToolbars()
     label22->setToolTip(QStringLiteral("Download Now"));
     label22->setCursor(Qt::PointingHandCursor);
     p16->addWidget(label22);
-    QAction* notice = t->addWidget(Panel16);
-    notice->setVisible(false);
+    t->addWidget(holder16);
     Panel16->setVisible(false);
 
     auto* spacer2 = new QWidget(t);
@@ -289,8 +311,7 @@ void TMainFrame::buildToolbars()
 // ---------------------------------------------------------------------------------------
 // Side panels, editor area, right toolbar
 
-void TMainFrame::buildPanels()
-{
+void TMainFrame::buildPanels() {
     TForm1* f = form_;
     auto* central = new QWidget(form_);
     central->setObjectName(QStringLiteral("FrameCentral"));
@@ -320,8 +341,8 @@ void TMainFrame::buildPanels()
     auto* generators = new QTabWidget(Panel3);
     generators->setObjectName(QStringLiteral("GeneratorPages"));
     generators->setDocumentMode(true);
-    for (const auto& [name, text] : {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"},
-                                     std::pair{"TabSheet7", "Item"}}) {
+    for (const auto& [name, text] :
+         {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}, std::pair{"TabSheet7", "Item"}}) {
         auto* page = new QWidget(generators);
         page->setObjectName(QLatin1String(name));
         new QVBoxLayout(page);
@@ -418,6 +439,16 @@ void TMainFrame::buildPanels()
     Panel8->setVisible(false);
     p1->addWidget(Panel8);
 
+    Panel6 = new QWidget(panel1);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setAttribute(Qt::WA_StyledBackground, true);
+    auto* p6 = new QVBoxLayout(Panel6);
+    auto* noFile = new QLabel(QStringLiteral("No file opened at the moment."), Panel6);
+    noFile->setAlignment(Qt::AlignCenter);
+    p6->addWidget(noFile);
+    Panel6->setVisible(false);
+    p1->addWidget(Panel6);
+
     EditorSplitter = new QSplitter(Qt::Vertical, panel1);
     EditorSplitter->setObjectName(QStringLiteral("EditorSplitter"));
     EditorSplitter->setChildrenCollapsible(false);
@@ -446,7 +477,9 @@ void TMainFrame::buildPanels()
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
     SynEdit1->setReadOnly(true);
     SynEdit1->setMarginWidth(TCodeEditor::MarginMarks, 0);
+    SynEdit1->setMarginWidth(TCodeEditor::MarginNumbers, 0);
     SynEdit1->setMarginWidth(TCodeEditor::MarginChanges, 0);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETMARGINLEFT, 0, 6);
     SynEdit1->setCaretLineVisible(true);
     SynEdit1->setCaretLineBackgroundColor(QColor(50, 52, 58));
     p36->addWidget(SynEdit1, 1);
@@ -467,13 +500,14 @@ void TMainFrame::buildPanels()
     QToolButton* close21 = closeButton(QStringLiteral("SpeedButton21"), Panel42);
     connect(close21, &QToolButton::clicked, f, &TForm1::SpeedButton21Click);
     p42->addWidget(close21, 0, Qt::AlignHCenter);
-    sideButton(p42, QStringLiteral("SpeedButton14"), QStringLiteral("Syntax Check"), BadgeIcon(QStringLiteral("SC"), kCheck));
+    sideButton(p42, QStringLiteral("SpeedButton14"), QStringLiteral("Syntax Check"),
+               BadgeIcon(QStringLiteral("SC"), kCheck));
     sideButton(p42, QStringLiteral("SpeedButton33"), QStringLiteral("Advanced Syntax Check"),
                BadgeIcon(QStringLiteral("ASC"), kCheck), [f] { f->SpeedButton33Click(); });
-    sideButton(p42, QStringLiteral("SpeedButton25"), QStringLiteral("More NPC"), BadgeIcon(QStringLiteral("NPCs"), kNpc),
-               [f] { f->Button145Click(); });
-    sideButton(p42, QStringLiteral("SpeedButton15"), QStringLiteral("Define Camp"), BadgeIcon(QStringLiteral("Cmp"), kNpc),
-               [f] { f->MenuItem149Click(); });
+    sideButton(p42, QStringLiteral("SpeedButton25"), QStringLiteral("More NPC"),
+               BadgeIcon(QStringLiteral("NPCs"), kNpc), [f] { f->Button145Click(); });
+    sideButton(p42, QStringLiteral("SpeedButton15"), QStringLiteral("Define Camp"),
+               BadgeIcon(QStringLiteral("Cmp"), kNpc), [f] { f->MenuItem149Click(); });
     sideButton(p42, QStringLiteral("SpeedButton31"), QStringLiteral("NPC Appearance Updater"),
                BadgeIcon(QStringLiteral("App"), kNpc), [f] { f->MenuItem341Click(); });
     sideButton(p42, QStringLiteral("SpeedButton26"), QStringLiteral("Basic Scripts Creator"),
@@ -482,24 +516,24 @@ void TMainFrame::buildPanels()
                BadgeIcon(QStringLiteral("C\u2192P"), kQuintrel));
     sideButton(p42, QStringLiteral("SpeedButton12"), QStringLiteral("Quintrel P->C"),
                BadgeIcon(QStringLiteral("P\u2192C"), kQuintrel));
-    sideButton(p42, QStringLiteral("SpeedButton16"), QStringLiteral("OU Updater"), BadgeIcon(QStringLiteral("OU"), kTool),
-               [f] { f->SpeedButton8Click(); });
+    sideButton(p42, QStringLiteral("SpeedButton16"), QStringLiteral("OU Updater"),
+               BadgeIcon(QStringLiteral("OU"), kTool), [f] { f->SpeedButton8Click(); });
     sideButton(p42, QStringLiteral("SpeedButton17"), QStringLiteral("OU Im/Exporter"),
                BadgeIcon(QStringLiteral("OU\u21C4"), kTool), [f] { f->MenuItem232Click(); });
     sideButton(p42, QStringLiteral("SpeedButton18"), QStringLiteral("Export Texts For Speakers"),
                BadgeIcon(QStringLiteral("Spk"), kTool), [f] { f->MenuItem295Click(); });
     sideButton(p42, QStringLiteral("SpeedButton13"), QStringLiteral("All Text Im/Export Transfer"),
                BadgeIcon(QStringLiteral("Txt"), kTool), [f] { f->MenuItem120Click(); });
-    sideButton(p42, QStringLiteral("SpeedButton19"), QStringLiteral("INI Creator"), BadgeIcon(QStringLiteral("INI"), kGame),
-               [f] { f->MenuItem297Click(); });
+    sideButton(p42, QStringLiteral("SpeedButton19"), QStringLiteral("INI Creator"),
+               BadgeIcon(QStringLiteral("INI"), kGame), [f] { f->MenuItem297Click(); });
     sideButton(p42, QStringLiteral("SpeedButton30"), QStringLiteral("ZEN Files Updater"),
                BadgeIcon(QStringLiteral("ZU"), kGame), [f] { f->MenuItem340Click(); });
-    sideButton(p42, QStringLiteral("SpeedButton32"), QStringLiteral("ZEN Repairer"), BadgeIcon(QStringLiteral("ZR"), kGame),
-               [f] { f->MenuItem342Click(); });
+    sideButton(p42, QStringLiteral("SpeedButton32"), QStringLiteral("ZEN Repairer"),
+               BadgeIcon(QStringLiteral("ZR"), kGame), [f] { f->MenuItem342Click(); });
     sideButton(p42, QStringLiteral("SpeedButton35"), QStringLiteral("Textures Converter"),
                BadgeIcon(QStringLiteral("TEX"), kGame), [f] { f->MenuItem352Click(); });
-    sideButton(p42, QStringLiteral("SpeedButton36"), QStringLiteral("VDFS Reader"), BadgeIcon(QStringLiteral("VDF"), kGame),
-               [f] { f->MenuItem409Click(); });
+    sideButton(p42, QStringLiteral("SpeedButton36"), QStringLiteral("VDFS Reader"),
+               BadgeIcon(QStringLiteral("VDF"), kGame), [f] { f->MenuItem409Click(); });
     p42->addStretch();
     Panel50 = new QWidget(Panel42);
     Panel50->setObjectName(QStringLiteral("Panel50"));
@@ -524,8 +558,7 @@ void TMainFrame::buildPanels()
 // ---------------------------------------------------------------------------------------
 // Status lines
 
-void TMainFrame::buildStatusLines()
-{
+void TMainFrame::buildStatusLines() {
     TForm1* f = form_;
     auto* central = form_->centralWidget();
     auto* outer = static_cast<QVBoxLayout*>(central->layout());
@@ -560,7 +593,8 @@ void TMainFrame::buildStatusLines()
     Panel53 = new TSlidingPanel(QStringLiteral("Panel53"), QStringLiteral("SpeedButton34"), QStringLiteral("TimerBook"),
                                 229, 8000, Panel4);
     Panel53->setFixedHeight(22);
-    Panel53->ContentLayout()->addWidget(smallButton(Panel53->Content(), QStringLiteral("BitBtn28"), QStringLiteral("Del")));
+    Panel53->ContentLayout()->addWidget(
+        smallButton(Panel53->Content(), QStringLiteral("BitBtn28"), QStringLiteral("Del")));
     for (int i = 1; i <= 9; ++i)
         Panel53->ContentLayout()->addWidget(
             smallButton(Panel53->Content(), QStringLiteral("BitBtn%1").arg(28 + i), QString::number(i)));
@@ -581,8 +615,7 @@ void TMainFrame::buildStatusLines()
 // Side placement: panels aligned left lie at the window's edge in the order dialogue,
 // tree, folders; panels aligned right mirror that order.
 
-void TMainFrame::placeSidePanels()
-{
+void TMainFrame::placeSidePanels() {
     for (QWidget* w : {Panel3, Panel9, Panel31}) {
         leftSide_->removeWidget(w);
         rightSide_->removeWidget(w);

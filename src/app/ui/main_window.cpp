@@ -13,6 +13,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/completion_popup.h"
 #include "editor/ui/daedalus_highlighter.h"
+#include "editor/ui/edit_commands.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_features.h"
 #include "editor/ui/editor_highlighter.h"
@@ -378,6 +379,17 @@ void TForm1::Button154Click() { tabs_->GoForward5(); }
 void TForm1::Button155Click() { tabs_->GoPrevious(); }
 void TForm1::Button156Click() { tabs_->GoNext(); }
 
+void TForm1::MenuItem6Click() { EditCommands::Run(EditCommands::Command::Undo, ActiveEditor()); }
+void TForm1::MenuItem7Click() { EditCommands::Run(EditCommands::Command::Redo, ActiveEditor()); }
+void TForm1::MenuItem1Click() { EditCommands::Run(EditCommands::Command::Cut, ActiveEditor()); }
+void TForm1::MenuItem2Click() { EditCommands::Run(EditCommands::Command::Copy, ActiveEditor()); }
+void TForm1::MenuItem3Click() { EditCommands::Run(EditCommands::Command::Paste, ActiveEditor()); }
+void TForm1::MenuItem5Click() { EditCommands::Run(EditCommands::Command::SelectAll, ActiveEditor()); }
+void TForm1::MenuItem363Click() { EditCommands::DeleteContentOf(ActiveEditor()); }
+void TForm1::MenuItem365Click() { EditCommands::Run(EditCommands::Command::DeleteContent, ActiveEditor()); }
+void TForm1::MenuItem223Click() { EditCommands::Run(EditCommands::Command::UpperCase, ActiveEditor()); }
+void TForm1::MenuItem224Click() { EditCommands::Run(EditCommands::Command::LowerCase, ActiveEditor()); }
+
 // ---------------------------------------------------------------------------------------
 // Files, encodings, tab list, reopen list
 
@@ -510,6 +522,10 @@ void TForm1::InstallEditorFeatures()
     Hints->Lang = [this](int n) { return GetLangString(n); };
     Hints->ActiveEditor = [this] { return ActiveEditor(); };
 
+    tabs_->Hooks.EditorCreated = [this](int Index) {
+        if (Index >= 0 && Index < Edits.size())
+            AttachEditorFeatures(Edits[Index].Edit);
+    };
     tabs_->Hooks.HighlighterOnStart = [this] { HighlighterOnStart(); };
     tabs_->Hooks.Highlighter = [this] { Highlighter(); };
     tabs_->Hooks.SetInitialDialog = [](int Index) {

@@ -178,6 +178,17 @@ public:
     void Button155Click();    // <
     void Button156Click();    // >
     void Button3Click();      // File > New: the New File window
+    // Edit commands: on the focused editor or edit box.
+    void MenuItem6Click();    // Undo
+    void MenuItem7Click();    // Redo
+    void MenuItem1Click();    // Cut
+    void MenuItem2Click();    // Copy
+    void MenuItem3Click();    // Paste
+    void MenuItem5Click();    // Select All
+    void MenuItem363Click();  // Delete File Content (Edit menu: the active tab, focused or not)
+    void MenuItem365Click();  // Delete File Content (editor popup)
+    void MenuItem223Click();  // Uppercase
+    void MenuItem224Click();  // Lowercase
     void BitBtn2Click();      // status-bar New: code templates
 
     // --- files, encodings, tab list, reopen list ---
