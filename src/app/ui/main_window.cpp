@@ -11,14 +11,11 @@
 #include "analysis/ui/dialog_settings_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
-#include "editor/ui/completion_popup.h"
-#include "editor/ui/daedalus_highlighter.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_features.h"
-#include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
-#include "editor/ui/stock_highlighters.h"
+#include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -407,105 +404,27 @@ void TForm1::ReopenSaveAll() {}
 // ---------------------------------------------------------------------------------------
 // Highlighters, dialogue context, editor events
 
-namespace {
-
-// Captions of the highlighter items; None takes language line 60.
-QString highlighterCaption(int highlight)
-{
-    switch (highlight) {
-    case vx::HighGothic: return QStringLiteral("Gothic File (*.d, *.src, *.mds, *.asc, *.pml, *.zen)");
-    case vx::HighPascal: return QStringLiteral("Pascal");
-    case vx::HighFreePascal: return QStringLiteral("Free Pascal (*.pas, *.dpr, *.dpk, *.inc)");
-    case vx::HighCpp: return QStringLiteral("C++ (*.c, *.cpp, *.h, *.hpp, *.hh)");
-    case vx::HighJava: return QStringLiteral("Java (*.java)");
-    case vx::HighTex: return QStringLiteral("TeX (*.tex)");
-    case vx::HighVB: return QStringLiteral("Visual Basic (*.bas)");
-    case vx::HighPerl: return QStringLiteral("Perl (*.pl, *.pm, *.cgi)");
-    case vx::HighHTML: return QStringLiteral("HTML (*.html, *.htm)");
-    case vx::HighXML: return QStringLiteral("XML (*.xml, *.xsd, *.xsl, *.xslt, *.dtd)");
-    case vx::HighLFM: return QStringLiteral("Form Files (*.lfm)");
-    case vx::HighSQL: return QStringLiteral("SQL (*.sql)");
-    case vx::HighUnixShell: return QStringLiteral("UNIX Shell Script (*.sh)");
-    case vx::HighCSS: return QStringLiteral("CSS (*.css)");
-    case vx::HighPHP: return QStringLiteral("PHP (*.php, *.php3, *.phtml)");
-    case vx::HighPython: return QStringLiteral("Python (*.py)");
-    case vx::HighIni: return QStringLiteral("Ini File (*.ini, *.vm)");
-    default: return QStringLiteral("None");
-    }
-}
-
-QString textOr(const QString& text, const char* fallback)
-{
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
-
-}  // namespace
-
 void TForm1::InstallEditorFeatures()
 {
-    // Settings > Syntax Highlighter and Settings > Auto Completor: the frame may have made them.
-    // A submenu is found by its own name or by the name of the item that opens it.
-    auto findSubmenu = [this](const QString& name) -> QMenu* {
-        if (auto* m = findChild<QMenu*>(name))
-            return m;
-        for (QAction* a : findChildren<QAction*>(name))
-            if (a->menu())
-                return a->menu();
-        return nullptr;
-    };
-    MenuItem78 = findSubmenu(QStringLiteral("MenuItem78"));
-    MenuItem96 = findSubmenu(QStringLiteral("MenuItem96"));
-    if (!MenuItem78 || !MenuItem96) {
-        QMenu* settingsMenu = nullptr;
-        for (QAction* a : menuBar()->actions()) {
-            if (a->menu() && a->menu()->title().remove(QLatin1Char('&')) == QLatin1String("Settings")) {
-                settingsMenu = a->menu();
-                break;
-            }
-        }
-        if (!settingsMenu) {
-            settingsMenu = menuBar()->addMenu(QStringLiteral("Settings"));
-            settingsMenu->setObjectName(QStringLiteral("MenuSettings"));
-        }
-        if (!MenuItem78) {
-            MenuItem78 = settingsMenu->addMenu(textOr(GetLangString(57), "Syntax Highlighter"));
-            MenuItem78->setObjectName(QStringLiteral("MenuItem78"));
-        }
-        if (!MenuItem96) {
-            MenuItem96 = settingsMenu->addMenu(textOr(GetLangString(58), "Auto Completor"));
-            MenuItem96->setObjectName(QStringLiteral("MenuItem96"));
-        }
-    }
-    const std::array<void (TForm1::*)(), vx::HighCount> handlers = {
-        &TForm1::MenuItem79Click, &TForm1::MenuItem80Click, &TForm1::MenuItem81Click, &TForm1::MenuItem82Click,
-        &TForm1::MenuItem83Click, &TForm1::MenuItem84Click, &TForm1::MenuItem85Click, &TForm1::MenuItem86Click,
-        &TForm1::MenuItem87Click, &TForm1::MenuItem88Click, &TForm1::MenuItem89Click, &TForm1::MenuItem90Click,
-        &TForm1::MenuItem91Click, &TForm1::MenuItem92Click, &TForm1::MenuItem93Click, &TForm1::MenuItem94Click,
-        &TForm1::MenuItem95Click, &TForm1::MenuItem159Click};
-    for (int h : vx::highlighterMenuOrder()) {
-        const QString name = vx::highlighterMenuItemName(h);
-        QAction* item = findChild<QAction*>(name);
-        if (!item) {
-            item = MenuItem78->addAction(h == vx::HighNone ? textOr(GetLangString(60), "None") : highlighterCaption(h));
-            item->setObjectName(name);
-        }
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this, handlers[h]);
-    }
-    MenuItem97 = findChild<QAction*>(QStringLiteral("MenuItem97"));
-    if (!MenuItem97) {
-        MenuItem97 = MenuItem96->addAction(textOr(GetLangString(60), "None"));
-        MenuItem97->setObjectName(QStringLiteral("MenuItem97"));
-    }
-    MenuItem98 = findChild<QAction*>(QStringLiteral("MenuItem98"));
-    if (!MenuItem98) {
-        MenuItem98 = MenuItem96->addAction(QStringLiteral("Gothic Scripts"));
-        MenuItem98->setObjectName(QStringLiteral("MenuItem98"));
-    }
-    MenuItem97->setCheckable(true);
-    MenuItem98->setCheckable(true);
-    connect(MenuItem97, &QAction::triggered, this, &TForm1::MenuItem97Click);
-    connect(MenuItem98, &QAction::triggered, this, &TForm1::MenuItem98Click);
+    HighlighterMenus = new THighlighterMenus(this, [this](int n) { return GetLangString(n); },
+                                             [this] { return ActiveTabIndex(); });
+    connect(HighlighterMenus, &THighlighterMenus::highlighterChosen, this, [this](int h) {
+        static const std::array<void (TForm1::*)(), vx::HighCount> handlers = {
+            &TForm1::MenuItem79Click, &TForm1::MenuItem80Click, &TForm1::MenuItem81Click, &TForm1::MenuItem82Click,
+            &TForm1::MenuItem83Click, &TForm1::MenuItem84Click, &TForm1::MenuItem85Click, &TForm1::MenuItem86Click,
+            &TForm1::MenuItem87Click, &TForm1::MenuItem88Click, &TForm1::MenuItem89Click, &TForm1::MenuItem90Click,
+            &TForm1::MenuItem91Click, &TForm1::MenuItem92Click, &TForm1::MenuItem93Click, &TForm1::MenuItem94Click,
+            &TForm1::MenuItem95Click, &TForm1::MenuItem159Click};
+        if (h >= 0 && h < vx::HighCount)
+            (this->*handlers[h])();
+    });
+    connect(HighlighterMenus, &THighlighterMenus::autoCompletorChosen, this,
+            [this](int a) { a == vx::AutoGothic ? MenuItem98Click() : MenuItem97Click(); });
+    MenuItem78 = HighlighterMenus->MenuItem78;
+    MenuItem96 = HighlighterMenus->MenuItem96;
+    MenuItem97 = HighlighterMenus->MenuItem97;
+    MenuItem98 = HighlighterMenus->MenuItem98;
+    SynCompletion1 = HighlighterMenus->SynCompletion1;
 
     // The dialogue context label of the status line.
     Label8 = findChild<QLabel*>(QStringLiteral("Label8"));
@@ -514,9 +433,6 @@ void TForm1::InstallEditorFeatures()
         Label8->setObjectName(QStringLiteral("Label8"));
         statusBar()->addWidget(Label8, 1);
     }
-
-    SynCompletion1 = new TCompletionPopup(this);
-    SynCompletion1->LoadWords(ApplicationFolder + vx::FolderData);
 
     Hints = new THoverHints(TimerHint, TimerHintHide, this);
     Hints->Lang = [this](int n) { return GetLangString(n); };
@@ -545,75 +461,28 @@ void TForm1::AttachEditorFeatures(TCodeEditor* Editor)
     Hints->Attach(Editor);
 }
 
-QAction* TForm1::HighlighterMenuItem(int Highlight) const
-{
-    return findChild<QAction*>(vx::highlighterMenuItemName(Highlight));
-}
+QAction* TForm1::HighlighterMenuItem(int Highlight) const { return HighlighterMenus->HighlighterMenuItem(Highlight); }
 
 void TForm1::HighlighterOnStart()
 {
     const int i = ActiveTabIndex();
-    if (i < 0 || i >= Edits.size())
-        return;
-    TEdit& e = Edits[i];
-    AttachEditorFeatures(e.Edit);
-    const vx::HighlighterChoice choice = vx::highlighterForFileName(e.FileName);
-    e.Highlight = choice.highlight;
-    e.AutoCompletor = choice.autoCompletor;
-    if (choice.changesEditor && e.Edit)
-        TEditorHighlighter::Of(e.Edit)->SetHighlight(e.Highlight);
-    SynCompletion1->SetEditor(e.AutoCompletor == vx::AutoGothic ? e.Edit : nullptr);
-    Highlighter();
+    if (i >= 0 && i < Edits.size())
+        AttachEditorFeatures(Edits[i].Edit);
+    HighlighterMenus->HighlighterOnStart();
 }
 
 void TForm1::Highlighter()
 {
     const int i = ActiveTabIndex();
-    if (i < 0 || i >= Edits.size()) {
-        SynCompletion1->SetEditor(nullptr);
-        return;
-    }
-    const TEdit& e = Edits[i];
-    AttachEditorFeatures(e.Edit);
-    ClearMenuHighlighter();
-    ClearMenuAutoCompletor();
-    ChooseHighlighter(e.Highlight, e.AutoCompletor);
-    SynCompletion1->SetEditor(e.AutoCompletor == vx::AutoGothic ? e.Edit : nullptr);
+    if (i >= 0 && i < Edits.size())
+        AttachEditorFeatures(Edits[i].Edit);
+    HighlighterMenus->Highlighter();
 }
 
-void TForm1::ChooseHighlighter(int Highlight, int AutoC)
-{
-    if (QAction* item = HighlighterMenuItem(Highlight))
-        item->setChecked(true);
-    (AutoC == vx::AutoGothic ? MenuItem98 : MenuItem97)->setChecked(true);
-}
-
-void TForm1::ClearMenuHighlighter()
-{
-    for (int h = 0; h < vx::HighCount; ++h)
-        if (QAction* item = HighlighterMenuItem(h))
-            item->setChecked(false);
-}
-
-void TForm1::ClearMenuAutoCompletor()
-{
-    MenuItem97->setChecked(false);
-    MenuItem98->setChecked(false);
-}
-
-void TForm1::SetHighlighterOfActiveTab(int Highlight)
-{
-    ClearMenuHighlighter();
-    const int i = ActiveTabIndex();
-    if (i >= 0 && i < Edits.size()) {
-        Edits[i].Highlight = Highlight;
-        if (Edits[i].Edit)
-            TEditorHighlighter::Of(Edits[i].Edit)->SetHighlight(Highlight);
-    }
-    if (QAction* item = HighlighterMenuItem(Highlight))
-        item->setChecked(true);
-}
-
+void TForm1::ChooseHighlighter(int Highlight, int AutoC) { HighlighterMenus->ChooseHighlighter(Highlight, AutoC); }
+void TForm1::ClearMenuHighlighter() { HighlighterMenus->ClearMenuHighlighter(); }
+void TForm1::ClearMenuAutoCompletor() { HighlighterMenus->ClearMenuAutoCompletor(); }
+void TForm1::SetHighlighterOfActiveTab(int Highlight) { HighlighterMenus->SetHighlighterOfActiveTab(Highlight); }
 void TForm1::MenuItem79Click() { SetHighlighterOfActiveTab(vx::HighNone); }
 void TForm1::MenuItem80Click() { SetHighlighterOfActiveTab(vx::HighGothic); }
 void TForm1::MenuItem81Click() { SetHighlighterOfActiveTab(vx::HighPascal); }
@@ -632,44 +501,9 @@ void TForm1::MenuItem93Click() { SetHighlighterOfActiveTab(vx::HighCSS); }
 void TForm1::MenuItem94Click() { SetHighlighterOfActiveTab(vx::HighPHP); }
 void TForm1::MenuItem95Click() { SetHighlighterOfActiveTab(vx::HighPython); }
 void TForm1::MenuItem159Click() { SetHighlighterOfActiveTab(vx::HighIni); }
-
-void TForm1::MenuItem97Click()
-{
-    ClearMenuAutoCompletor();
-    SynCompletion1->SetEditor(nullptr);
-    const int i = ActiveTabIndex();
-    if (i >= 0 && i < Edits.size())
-        Edits[i].AutoCompletor = vx::AutoNone;
-    MenuItem97->setChecked(true);
-}
-
-void TForm1::MenuItem98Click()
-{
-    ClearMenuAutoCompletor();
-    const int i = ActiveTabIndex();
-    if (i >= 0 && i < Edits.size()) {
-        Edits[i].AutoCompletor = vx::AutoGothic;
-        SynCompletion1->SetEditor(Edits[i].Edit);
-    }
-    MenuItem98->setChecked(true);
-}
-
-void TForm1::SetAllHighlighters()
-{
-    // The user's colours were applied with the settings; the stock highlighters take the
-    // Daedalus comment colour and the fixed theme, once per start.
-    TDaedalusColors::instance().SetFromSettings(Settings.Hight);
-    SetStockCommentColor(TDaedalusColors::instance().Color(vx::DaedalusStyle::Comment));
-    for (const TEdit& e : Edits) {
-        if (!e.Edit)
-            continue;
-        TEditorHighlighter* h = TEditorHighlighter::Of(e.Edit);
-        if (h->Lexer() && h->Highlight() != vx::HighGothic) {
-            ApplyStockTheme(h->Lexer(), h->Highlight(), StockCommentColor());
-            h->Reapply();
-        }
-    }
-}
+void TForm1::MenuItem97Click() { HighlighterMenus->SetAutoCompletorOfActiveTab(vx::AutoNone); }
+void TForm1::MenuItem98Click() { HighlighterMenus->SetAutoCompletorOfActiveTab(vx::AutoGothic); }
+void TForm1::SetAllHighlighters() { HighlighterMenus->SetAllHighlighters(); }
 
 void TForm1::SetInitialDialog(TDialog& Dialog)
 {
@@ -689,8 +523,7 @@ void TForm1::WriteDialogCaption()
         return;
     const std::array<QString, 4> labels =
         Form5 ? Form5->EditLabels()
-              : std::array<QString, 4>{textOr(GetLangString(82), "NPC"), textOr(GetLangString(83), "NPC name"),
-                                       textOr(GetLangString(84), "NPC voice"), textOr(GetLangString(85), "Hero voice")};
+              : std::array<QString, 4>{GetLangString(82), GetLangString(83), GetLangString(84), GetLangString(85)};
     Label8->setText(vx::DialogCaption(Edits[i].Dialog, labels));
 }
 

@@ -18,6 +18,7 @@ class QMenu;
 class QTabWidget;
 class TCodeEditor;
 class TCompletionPopup;
+class THighlighterMenus;
 class THoverHints;
 class TEditorTabs;
 class TMainFrame;
@@ -241,6 +242,7 @@ public:
     QLabel* Label8 = nullptr;      // dialogue context of the active tab
     TCompletionPopup* SynCompletion1 = nullptr;
     THoverHints* Hints = nullptr;
+    THighlighterMenus* HighlighterMenus = nullptr;
 
     // --- syntax checks, result list, symbol tree ---
 
