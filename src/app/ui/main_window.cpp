@@ -13,11 +13,15 @@
 #include "app/ui/settings_applier.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/startup_log.h"
+#include "analysis/ui/dialog_settings_window.h"
+#include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_commands.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_features.h"
 #include "editor/ui/editor_tabs.h"
 #include "editor/ui/file_commands.h"
+#include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -27,9 +31,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include <exception>
@@ -55,6 +61,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     FormCreate();
     files_->AttachMenus();
+    InstallEditorFeatures();
 }
 
 TForm1::~TForm1() = default;
@@ -595,7 +602,131 @@ void TForm1::MenuItem219Click() { files_->MenuItem219Click(); }
 // ---------------------------------------------------------------------------------------
 // Highlighters, dialogue context, editor events
 
-void TForm1::SetAllHighlighters() {}
+void TForm1::InstallEditorFeatures()
+{
+    HighlighterMenus = new THighlighterMenus(this, [this](int n) { return GetLangString(n); },
+                                             [this] { return ActiveTabIndex(); });
+    connect(HighlighterMenus, &THighlighterMenus::highlighterChosen, this, [this](int h) {
+        static const std::array<void (TForm1::*)(), vx::HighCount> handlers = {
+            &TForm1::MenuItem79Click, &TForm1::MenuItem80Click, &TForm1::MenuItem81Click, &TForm1::MenuItem82Click,
+            &TForm1::MenuItem83Click, &TForm1::MenuItem84Click, &TForm1::MenuItem85Click, &TForm1::MenuItem86Click,
+            &TForm1::MenuItem87Click, &TForm1::MenuItem88Click, &TForm1::MenuItem89Click, &TForm1::MenuItem90Click,
+            &TForm1::MenuItem91Click, &TForm1::MenuItem92Click, &TForm1::MenuItem93Click, &TForm1::MenuItem94Click,
+            &TForm1::MenuItem95Click, &TForm1::MenuItem159Click};
+        if (h >= 0 && h < vx::HighCount)
+            (this->*handlers[h])();
+    });
+    connect(HighlighterMenus, &THighlighterMenus::autoCompletorChosen, this,
+            [this](int a) { a == vx::AutoGothic ? MenuItem98Click() : MenuItem97Click(); });
+    MenuItem78 = HighlighterMenus->MenuItem78;
+    MenuItem96 = HighlighterMenus->MenuItem96;
+    MenuItem97 = HighlighterMenus->MenuItem97;
+    MenuItem98 = HighlighterMenus->MenuItem98;
+    SynCompletion1 = HighlighterMenus->SynCompletion1;
+
+    // The dialogue context label of the status line.
+    Label8 = findChild<QLabel*>(QStringLiteral("Label8"));
+    if (!Label8) {
+        Label8 = new QLabel(this);
+        Label8->setObjectName(QStringLiteral("Label8"));
+        statusBar()->addWidget(Label8, 1);
+    }
+
+    Hints = new THoverHints(TimerHint, TimerHintHide, this);
+    Hints->Lang = [this](int n) { return GetLangString(n); };
+    Hints->ActiveEditor = [this] { return ActiveEditor(); };
+
+    tabs_->Hooks.EditorCreated = [this](int Index) {
+        if (Index >= 0 && Index < Edits.size())
+            AttachEditorFeatures(Edits[Index].Edit);
+    };
+    tabs_->Hooks.HighlighterOnStart = [this] { HighlighterOnStart(); };
+    tabs_->Hooks.Highlighter = [this] { Highlighter(); };
+    tabs_->Hooks.SetInitialDialog = [](int Index) {
+        if (Index >= 0 && Index < Edits.size())
+            SetInitialDialog(Edits[Index].Dialog);
+    };
+    tabs_->Hooks.WriteDialogCaption = [this] { WriteDialogCaption(); };
+}
+
+void TForm1::AttachEditorFeatures(TCodeEditor* Editor)
+{
+    if (!Editor || Editor->findChild<TFontSizeKeys*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    new TFontSizeKeys(Editor);
+    new TSymbolLinks(Editor, [this](const QString& word) { return Hints->Lookup(word); });
+    new TGutterBookmarks(Editor);
+    Hints->Attach(Editor);
+}
+
+QAction* TForm1::HighlighterMenuItem(int Highlight) const { return HighlighterMenus->HighlighterMenuItem(Highlight); }
+
+void TForm1::HighlighterOnStart()
+{
+    const int i = ActiveTabIndex();
+    if (i >= 0 && i < Edits.size())
+        AttachEditorFeatures(Edits[i].Edit);
+    HighlighterMenus->HighlighterOnStart();
+}
+
+void TForm1::Highlighter()
+{
+    const int i = ActiveTabIndex();
+    if (i >= 0 && i < Edits.size())
+        AttachEditorFeatures(Edits[i].Edit);
+    HighlighterMenus->Highlighter();
+}
+
+void TForm1::ChooseHighlighter(int Highlight, int AutoC) { HighlighterMenus->ChooseHighlighter(Highlight, AutoC); }
+void TForm1::ClearMenuHighlighter() { HighlighterMenus->ClearMenuHighlighter(); }
+void TForm1::ClearMenuAutoCompletor() { HighlighterMenus->ClearMenuAutoCompletor(); }
+void TForm1::SetHighlighterOfActiveTab(int Highlight) { HighlighterMenus->SetHighlighterOfActiveTab(Highlight); }
+void TForm1::MenuItem79Click() { SetHighlighterOfActiveTab(vx::HighNone); }
+void TForm1::MenuItem80Click() { SetHighlighterOfActiveTab(vx::HighGothic); }
+void TForm1::MenuItem81Click() { SetHighlighterOfActiveTab(vx::HighPascal); }
+void TForm1::MenuItem82Click() { SetHighlighterOfActiveTab(vx::HighFreePascal); }
+void TForm1::MenuItem83Click() { SetHighlighterOfActiveTab(vx::HighCpp); }
+void TForm1::MenuItem84Click() { SetHighlighterOfActiveTab(vx::HighJava); }
+void TForm1::MenuItem85Click() { SetHighlighterOfActiveTab(vx::HighTex); }
+void TForm1::MenuItem86Click() { SetHighlighterOfActiveTab(vx::HighVB); }
+void TForm1::MenuItem87Click() { SetHighlighterOfActiveTab(vx::HighPerl); }
+void TForm1::MenuItem88Click() { SetHighlighterOfActiveTab(vx::HighHTML); }
+void TForm1::MenuItem89Click() { SetHighlighterOfActiveTab(vx::HighXML); }
+void TForm1::MenuItem90Click() { SetHighlighterOfActiveTab(vx::HighLFM); }
+void TForm1::MenuItem91Click() { SetHighlighterOfActiveTab(vx::HighSQL); }
+void TForm1::MenuItem92Click() { SetHighlighterOfActiveTab(vx::HighUnixShell); }
+void TForm1::MenuItem93Click() { SetHighlighterOfActiveTab(vx::HighCSS); }
+void TForm1::MenuItem94Click() { SetHighlighterOfActiveTab(vx::HighPHP); }
+void TForm1::MenuItem95Click() { SetHighlighterOfActiveTab(vx::HighPython); }
+void TForm1::MenuItem159Click() { SetHighlighterOfActiveTab(vx::HighIni); }
+void TForm1::MenuItem97Click() { HighlighterMenus->SetAutoCompletorOfActiveTab(vx::AutoNone); }
+void TForm1::MenuItem98Click() { HighlighterMenus->SetAutoCompletorOfActiveTab(vx::AutoGothic); }
+void TForm1::SetAllHighlighters() { HighlighterMenus->SetAllHighlighters(); }
+
+void TForm1::SetInitialDialog(TDialog& Dialog)
+{
+    vx::SetInitialDialog(Dialog);
+}
+
+void TForm1::ScanForDialog(TDialog& Dialog, TCodeEditor* Edit)
+{
+    if (Edit)
+        vx::ScanForDialog(Dialog, Edit->text());
+}
+
+void TForm1::WriteDialogCaption()
+{
+    const int i = ActiveTabIndex();
+    if (!Label8 || i < 0 || i >= Edits.size())
+        return;
+    const std::array<QString, 4> labels =
+        Form5 ? Form5->EditLabels()
+              : std::array<QString, 4>{GetLangString(82), GetLangString(83), GetLangString(84), GetLangString(85)};
+    Label8->setText(vx::DialogCaption(Edits[i].Dialog, labels));
+}
+
+void TForm1::TimerHintTimer() { Hints->TimerHintTimer(); }
+void TForm1::TimerHintHideTimer() { Hints->TimerHintHideTimer(); }
 
 // ---------------------------------------------------------------------------------------
 // Syntax checks, result list, symbol tree

@@ -2,6 +2,7 @@
 // The main window: the frame around the editor tabs, and the named operations that the
 // rest of the program calls (opening files, inserting generated code, texts, questions).
 
+#include "analysis/dialog_context.h"
 #include "app/language_file.h"
 #include "app/string_helpers.h"
 
@@ -11,8 +12,14 @@
 
 #include <functional>
 
+class QAction;
+class QLabel;
+class QMenu;
 class QTabWidget;
 class TCodeEditor;
+class TCompletionPopup;
+class THighlighterMenus;
+class THoverHints;
 class TEditorTabs;
 class TFileCommands;
 class TMainFrame;
@@ -248,6 +255,48 @@ public:
 
     // --- highlighters, dialogue context, editor events ---
     void SetAllHighlighters();
+    void InstallEditorFeatures();                  // menus, completion popup, hints, tab hooks
+    void AttachEditorFeatures(TCodeEditor* Editor);  // once per editor
+    void HighlighterOnStart();
+    void Highlighter();
+    void ChooseHighlighter(int Highlight, int AutoC);
+    void ClearMenuHighlighter();
+    void ClearMenuAutoCompletor();
+    void SetHighlighterOfActiveTab(int Highlight);  // body of the highlighter menu items
+    void MenuItem79Click();
+    void MenuItem80Click();
+    void MenuItem81Click();
+    void MenuItem82Click();
+    void MenuItem83Click();
+    void MenuItem84Click();
+    void MenuItem85Click();
+    void MenuItem86Click();
+    void MenuItem87Click();
+    void MenuItem88Click();
+    void MenuItem89Click();
+    void MenuItem90Click();
+    void MenuItem91Click();
+    void MenuItem92Click();
+    void MenuItem93Click();
+    void MenuItem94Click();
+    void MenuItem95Click();
+    void MenuItem159Click();
+    void MenuItem97Click();  // Auto Completor > None
+    void MenuItem98Click();  // Auto Completor > Gothic Scripts
+    QAction* HighlighterMenuItem(int Highlight) const;
+    static void SetInitialDialog(TDialog& Dialog);
+    static void ScanForDialog(TDialog& Dialog, TCodeEditor* Edit);  // reads the editor's text only
+    void WriteDialogCaption();                                      // summary label Label8
+    void TimerHintTimer();
+    void TimerHintHideTimer();
+    QMenu* MenuItem78 = nullptr;   // Settings > Syntax Highlighter
+    QMenu* MenuItem96 = nullptr;   // Settings > Auto Completor
+    QAction* MenuItem97 = nullptr;
+    QAction* MenuItem98 = nullptr;
+    QLabel* Label8 = nullptr;      // dialogue context of the active tab
+    TCompletionPopup* SynCompletion1 = nullptr;
+    THoverHints* Hints = nullptr;
+    THighlighterMenus* HighlighterMenus = nullptr;
 
     // --- syntax checks, result list, symbol tree ---
 

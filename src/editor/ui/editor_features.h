@@ -1,0 +1,146 @@
+#pragma once
+// Small features attached to one script editor, each doing one thing: the keypad font-size
+// keys, Ctrl-hover links with Ctrl-click to a definition, gutter bookmarks with the last-set
+// line coloured, and the mouse tracking of the hover hints.
+
+#include "editor/editor_events.h"
+#include "editor/hover_hint.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QTimer;
+class QsciScintilla;
+class TCodeEditor;
+
+// Where a symbol is declared: the tab that holds it and the declaration's parts.
+struct TSymbolLocation {
+    int TabIndex = -1;
+    vx::HintSymbol Symbol;
+    bool found() const { return TabIndex >= 0; }
+};
+
+// Finds a symbol's declaration. Until the help list exists, the declarations of the open
+// tabs are searched; the lookup always goes by name, so nothing it returns can go stale.
+using TSymbolLookup = std::function<TSymbolLocation(const QString& word)>;
+TSymbolLocation FindSymbolInOpenTabs(const QString& word);
+
+// The word of an editor at a point of its viewport ("" for none).
+QString WordAtViewportPoint(TCodeEditor* editor, const QPoint& p);
+
+// Ctrl + keypad minus / plus on key release: every tab editor one point smaller / larger,
+// within 2..110. Attached to another editor (the result list) it sizes that editor only.
+class TFontSizeKeys : public QObject {
+    Q_OBJECT
+public:
+    explicit TFontSizeKeys(TCodeEditor* editor);
+    TFontSizeKeys(QsciScintilla* editor, bool ownEditorOnly);
+    // Applies one step to every tab editor.
+    static void StepAllTabs(int step);
+    // Applies one step to one editor's own font.
+    static void StepEditor(QsciScintilla* editor, int step);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QsciScintilla* own_ = nullptr;  // set when only this editor is sized
+};
+
+// While Ctrl is held, a declared word under the mouse is underlined as a link; Ctrl+click
+// opens its declaring tab and selects the first whole-word occurrence of the name.
+class TSymbolLinks : public QObject {
+    Q_OBJECT
+public:
+    TSymbolLinks(TCodeEditor* editor, TSymbolLookup lookup);
+    static constexpr int IndicatorLink = 13;
+
+    // The word found by the last successful link test ("" before any).
+    QString MouseLinkWord() const { return linkWord_; }
+    // Link test at a viewport point; true when the word there is declared.
+    bool SynEdit1MouseLink(const QPoint& viewportPoint);
+    // Goes to the declaration of the last link word; false when it is not found any more.
+    bool SynEdit1ClickLink();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearLink();
+
+    TCodeEditor* editor_;
+    TSymbolLookup lookup_;
+    QString linkWord_;
+    int shownStart_ = -1;
+    int shownLength_ = 0;
+};
+
+// A click in the mark margin toggles a bookmark on that line; the line of the bookmark set
+// last is drawn with a red background. Bookmarks follow the lines when text is edited.
+class TGutterBookmarks : public QObject {
+    Q_OBJECT
+public:
+    explicit TGutterBookmarks(TCodeEditor* editor);
+    static TGutterBookmarks* Of(TCodeEditor* editor);
+
+    static constexpr int MarkerBookmark = 1;
+    static constexpr int MarkerBookmarkLine = 2;
+
+    // A click on the gutter at a line counted from 1.
+    void SynEdit1GutterClick(int Line);
+    const vx::BookmarkList& Bookmarks() const { return list_; }
+
+private:
+    void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
+                    int foldNow, int foldPrev, int token, int annotationLinesAdded);
+    void sync();
+
+    TCodeEditor* editor_;
+    vx::BookmarkList list_;
+};
+
+// The hover hint: the window and its two timers are shared; every editor reports mouse moves
+// and leaving to it.
+class THoverHints : public QObject {
+    Q_OBJECT
+public:
+    // Texts of the hint's language lines, by line number.
+    using TLangLookup = std::function<QString(int)>;
+    // The description the user wrote for a word ("" for none).
+    using TDescriptionLookup = std::function<QString(const QString&)>;
+    // The editor the hint looks at when its timer fires (the active tab's).
+    using TActiveEditor = std::function<TCodeEditor*()>;
+
+    THoverHints(QTimer* timerHint, QTimer* timerHintHide, QObject* parent);
+    TSymbolLookup Lookup = FindSymbolInOpenTabs;
+    TDescriptionLookup Description;
+    TLangLookup Lang;
+    TActiveEditor ActiveEditor;
+
+    void Attach(TCodeEditor* editor);
+
+    void SynEdit1MouseMove();
+    void SynEdit1MouseLeave();
+    void TimerHintTimer();
+    void TimerHintHideTimer();
+    // Shows the hint of a word at a screen point as the timer would ("" hides nothing).
+    bool ShowHintFor(const QString& word, const QPoint& screenPos);
+
+    QFrame* HintWindow() const { return window_; }  // MyHintWindow, nullptr before the first hint
+    QString HintTextShown() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTimer* timerHint_;
+    QTimer* timerHintHide_;
+    QFrame* window_ = nullptr;
+    QLabel* label_ = nullptr;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The lexers of the highlighting modes other than Daedalus, and their fixed colour theme.
+//
+// QScintilla has no Visual Basic lexer class and no form-file lexer: Visual Basic uses the
+// engine's own Basic lexer through a small class below, form files the Pascal lexer.
+
+#include "editor/ui/qsci_lexers.h"
+
+#include <QColor>
+
+// A lexer for the highlighter index (2..17), or nullptr for None; index 1 gives a Daedalus lexer.
+QsciLexer* CreateHighlighterLexer(int highlight, QObject* parent);
+
+// Text colour on every style, then the fixed theme on the attributes the mode colours:
+// comments in `comment`, directives red, keywords green, numbers yellow, strings orange.
+void ApplyStockTheme(QsciLexer* lexer, int highlight, const QColor& comment);
+
+// The comment colour the stock lexers take: the Daedalus comment colour when the theme was
+// set at start-up.
+QColor StockCommentColor();
+void SetStockCommentColor(const QColor& c);
+
+class TVisualBasicLexer : public QsciLexer {
+    Q_OBJECT
+public:
+    enum { Default = 0, Comment = 1, Number = 2, Keyword = 3, String = 4, PreProcessor = 5, Operator = 6,
+           Identifier = 7, Date = 8, UnclosedString = 9 };
+    explicit TVisualBasicLexer(QObject* parent = nullptr) : QsciLexer(parent) {}
+    const char* language() const override { return "Basic"; }
+    const char* lexer() const override;
+    const char* keywords(int set) const override;
+    QString description(int style) const override;
+    bool caseSensitive() const override { return false; }
+};

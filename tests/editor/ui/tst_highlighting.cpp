@@ -1,0 +1,407 @@
+#include "analysis/ui/dialog_settings_window.h"
+#include "app/ui/controls.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
+#include "editor/daedalus_lexer.h"
+#include "editor/highlighters.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/completion_popup.h"
+#include "editor/ui/daedalus_highlighter.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_features.h"
+#include "editor/ui/editor_highlighter.h"
+#include "editor/ui/editor_tabs.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+// Highlighting, completion, links, bookmarks, hints and the dialogue context on real tabs.
+class HighlightingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void daedalusTabIsColouredByClass();
+    void modesFollowTheFileName();
+    void menusSetTheActiveTabOnly();
+    void completionKeysMoveByWholeCharacters();
+    void gutterBookmarksFollowEdits();
+    void fontSizeKeysStayInBounds();
+    void ctrlClickGoesToTheDeclaration();
+    void hoverHintTextAndHeight();
+    void dialogContextWindowAndLabel();
+
+private:
+    TCodeEditor* newTab(const QString& name, const QString& text = QString());
+    int styleAt(TCodeEditor* e, const QByteArray& piece, int occurrence = 0);
+    QPoint pointOf(TCodeEditor* e, const QString& piece);
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm5> form5;
+};
+
+void HighlightingTest::initTestCase()
+{
+    ApplicationFolder = QStringLiteral(VX_PROGRAM_DIR "/");
+}
+
+void HighlightingTest::init()
+{
+    ScriptedDialogs::install();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->resize(700, 500);
+    form->move(0, 0);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void HighlightingTest::cleanup()
+{
+    form5.reset();
+    Form5 = nullptr;
+    form.reset();
+    Form1 = nullptr;
+    Edits.clear();
+    DialogService::install(nullptr);
+}
+
+TCodeEditor* HighlightingTest::newTab(const QString& name, const QString& text)
+{
+    form->NewFileAuto(QStringLiteral("/mod/"), name);
+    TCodeEditor* e = form->ActiveEditor();
+    if (!text.isEmpty())
+        e->setTextSilently(text);
+    e->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    return e;
+}
+
+int HighlightingTest::styleAt(TCodeEditor* e, const QByteArray& piece, int occurrence)
+{
+    const QByteArray bytes = e->text().toUtf8();
+    qsizetype at = -1;
+    for (int i = 0; i <= occurrence; ++i)
+        at = bytes.indexOf(piece, at + 1);
+    if (at < 0)
+        return -1;
+    // Every byte of the piece must have the same style.
+    const int style = int(e->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at)));
+    for (int i = 1; i < piece.size(); ++i)
+        if (int(e->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(at + i))) != style)
+            return -2;
+    return style;
+}
+
+QPoint HighlightingTest::pointOf(TCodeEditor* e, const QString& piece)
+{
+    const int at = int(e->text().toUtf8().indexOf(piece.toUtf8()));
+    return QPoint(int(e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, at + 1)),
+                  int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, at + 1)) + 2);
+}
+
+void HighlightingTest::daedalusTabIsColouredByClass()
+{
+    QFile f(QStringLiteral(VX_TEST_DATA_DIR "/daedalus/styles.d"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    TCodeEditor* e = newTab(QStringLiteral("Script.D"), QString::fromUtf8(f.readAll()));
+    QCOMPARE(Edits[0].Highlight, vx::HighGothic);
+    QCOMPARE(Edits[0].AutoCompletor, vx::AutoGothic);
+    QVERIFY(form->findChild<QAction*>("MenuItem80")->isChecked());
+    QVERIFY(form->findChild<QAction*>("MenuItem98")->isChecked());
+    QCOMPARE(form->SynCompletion1->Editor(), e);
+
+    using S = vx::DaedalusStyle;
+    QCOMPARE(styleAt(e, "instance"), int(S::Keyword));
+    QCOMPARE(styleAt(e, "\"Visit http://example.org // not a comment\""), int(S::String));
+    QCOMPARE(styleAt(e, "   if return \"still comment\""), int(S::Comment));
+    QCOMPARE(styleAt(e, "(* parenthesis-star comment *)"), int(S::Comment));
+    QCOMPARE(styleAt(e, "AI_Output"), int(S::Object));   // from the shipped lists
+    QCOMPARE(styleAt(e, "FALSE"), int(S::Constant));
+    QCOMPARE(styleAt(e, "42"), int(S::Number));
+    QCOMPARE(styleAt(e, "braces"), int(S::Identifier));
+
+    // Typing an opening block comment restyles the lines below it.
+    e->setCursorPosition(0, 0);
+    e->insert(QStringLiteral("/*"));
+    e->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    QCOMPARE(styleAt(e, "instance"), int(S::Comment));
+
+    // Colours: the user's keyword colour on the editor background; the shared model moves all lexers.
+    const long keyFore = e->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, int(S::Keyword));
+    QCOMPARE(vx::TColor(keyFore), Settings.Hight.Keywords);
+    QCOMPARE(vx::TColor(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, int(S::Keyword))),
+             Settings.ColorBackground);
+    TCodeEditor* other = newTab(QStringLiteral("Other.d"), QStringLiteral("func"));
+    vx::THight h = Settings.Hight;
+    h.Keywords = 0x123456;
+    TDaedalusColors::instance().SetFromSettings(h);
+    QCOMPARE(vx::TColor(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, int(S::Keyword))), vx::TColor(0x123456));
+    QCOMPARE(vx::TColor(other->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, int(S::Keyword))),
+             vx::TColor(0x123456));
+    TDaedalusColors::instance().SetFromSettings(Settings.Hight);
+    QVERIFY(TEditorHighlighter::Of(e)->Lexer() != TEditorHighlighter::Of(other)->Lexer());
+}
+
+void HighlightingTest::modesFollowTheFileName()
+{
+    TCodeEditor* e = newTab(QStringLiteral("tool.py"), QStringLiteral("# c\nx = 1\n"));
+    QCOMPARE(Edits[0].Highlight, vx::HighPython);
+    QCOMPARE(Edits[0].AutoCompletor, vx::AutoNone);
+    QsciLexer* python = TEditorHighlighter::Of(e)->Lexer();
+    QVERIFY(python);
+    QCOMPARE(QByteArray(python->lexer()), QByteArray("python"));
+    QVERIFY(form->SynCompletion1->Editor() == nullptr);
+
+    // No extension: index None, but the editor keeps its highlighter.
+    Edits[0].FileName = QStringLiteral("Makefile");
+    form->HighlighterOnStart();
+    QCOMPARE(Edits[0].Highlight, vx::HighNone);
+    QCOMPARE(TEditorHighlighter::Of(e)->Lexer(), python);
+    QVERIFY(form->findChild<QAction*>("MenuItem79")->isChecked());
+
+    // An unknown extension removes it.
+    Edits[0].FileName = QStringLiteral("notes.txt");
+    form->HighlighterOnStart();
+    QVERIFY(TEditorHighlighter::Of(e)->Lexer() == nullptr);
+    QCOMPARE(e->lexer(), nullptr);
+    // Without a lexer the editor keeps the program's colours.
+    QCOMPARE(vx::TColor(e->SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, 0)), Settings.ColorBackground);
+
+    // Every stock mode gets a lexer; Visual Basic uses the engine's Basic lexer.
+    for (int h = vx::HighPascal; h < vx::HighCount; ++h) {
+        form->SetHighlighterOfActiveTab(h);
+        QVERIFY2(TEditorHighlighter::Of(e)->Lexer(), qPrintable(QString::number(h)));
+        QVERIFY(form->HighlighterMenuItem(h)->isChecked());
+    }
+    form->SetHighlighterOfActiveTab(vx::HighVB);
+    QCOMPARE(int(e->SendScintilla(QsciScintillaBase::SCI_GETLEXER)), 8 /* SCLEX_VB */);
+}
+
+void HighlightingTest::menusSetTheActiveTabOnly()
+{
+    // One submenu each, the highlighter items in their visible order.
+    QCOMPARE(form->findChildren<QAction*>("MenuItem80").size(), 1);
+    QStringList names;
+    for (QAction* a : form->MenuItem78->actions())
+        names << a->objectName();
+    QStringList expected;
+    for (int h : vx::highlighterMenuOrder())
+        expected << vx::highlighterMenuItemName(h);
+    QCOMPARE(names, expected);
+    QCOMPARE(form->MenuItem96->actions().size(), 2);
+
+    TCodeEditor* text = newTab(QStringLiteral("notes.txt"), QStringLiteral("func void x() {};"));
+    form->findChild<QAction*>("MenuItem80")->trigger();
+    QCOMPARE(Edits[0].Highlight, vx::HighGothic);
+    QCOMPARE(Edits[0].AutoCompletor, vx::AutoNone);
+    text->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    QCOMPARE(styleAt(text, "func"), int(vx::DaedalusStyle::Keyword));
+    QVERIFY(form->SynCompletion1->Editor() == nullptr);
+
+    form->findChild<QAction*>("MenuItem98")->trigger();
+    QCOMPARE(Edits[0].AutoCompletor, vx::AutoGothic);
+    QCOMPARE(form->SynCompletion1->Editor(), text);
+
+    TCodeEditor* other = newTab(QStringLiteral("b.txt"));
+    QVERIFY(form->SynCompletion1->Editor() == nullptr);
+    QVERIFY(form->findChild<QAction*>("MenuItem97")->isChecked());
+    QVERIFY(form->findChild<QAction*>("MenuItem79")->isChecked());
+    form->PageControl1->setCurrentIndex(0);
+    QCOMPARE(form->SynCompletion1->Editor(), text);
+    QVERIFY(form->findChild<QAction*>("MenuItem80")->isChecked());
+    QVERIFY(!form->findChild<QAction*>("MenuItem79")->isChecked());
+    Q_UNUSED(other);
+}
+
+void HighlightingTest::completionKeysMoveByWholeCharacters()
+{
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QString::fromUtf8("x = AI\xC3\xA4;\nNpc_"));
+    TCompletionPopup* popup = form->SynCompletion1;
+    QVERIFY(popup->Words().contains(QStringLiteral("AI_Output")));
+    e->setFocus();
+    e->setCursorPosition(0, 6);  // after "AI"
+    QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(popup->IsActive());
+    QCOMPARE(popup->CurrentString(), QStringLiteral("AI"));
+    QTest::keyClick(e, Qt::Key_Right);
+    QVERIFY(popup->IsActive());
+    QCOMPARE(popup->CurrentString(), QString::fromUtf8("AI\xC3\xA4"));
+    QTest::keyClick(e, Qt::Key_Left);
+    QCOMPARE(popup->CurrentString(), QStringLiteral("AI"));
+    QTest::keyClick(e, Qt::Key_Left);
+    QTest::keyClick(e, Qt::Key_Left);
+    QCOMPARE(popup->CurrentString(), QString());
+    QTest::keyClick(e, Qt::Key_Left);  // nothing typed: nothing happens
+    QVERIFY(popup->IsActive());
+    QTest::keyClick(e, Qt::Key_Escape);
+
+    // Cursor right on the last line extends the filter as well; at the line end nothing happens.
+    e->setCursorPosition(1, 3);
+    QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(popup->CurrentString(), QStringLiteral("Npc"));
+    QTest::keyClick(e, Qt::Key_Right);
+    QCOMPARE(popup->CurrentString(), QStringLiteral("Npc_"));
+    QTest::keyClick(e, Qt::Key_Right);
+    QCOMPARE(popup->CurrentString(), QStringLiteral("Npc_"));
+    QTest::keyClick(e, Qt::Key_Escape);
+}
+
+void HighlightingTest::gutterBookmarksFollowEdits()
+{
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("1\n2\n3\n4\n5\n6\n"));
+    TGutterBookmarks* marks = TGutterBookmarks::Of(e);
+    QVERIFY(marks);
+    marks->SynEdit1GutterClick(2);
+    marks->SynEdit1GutterClick(5);
+    QCOMPARE(Edits[0].LastBookmarkLine, 5);
+    QVERIFY(e->markersAtLine(4) & (1 << TGutterBookmarks::MarkerBookmarkLine));
+    QVERIFY(e->markersAtLine(1) & (1 << TGutterBookmarks::MarkerBookmark));
+    QVERIFY(!(e->markersAtLine(1) & (1 << TGutterBookmarks::MarkerBookmarkLine)));
+
+    e->setCursorPosition(0, 1);
+    e->insert(QStringLiteral("\nnew\nlines"));  // two lines after line 1
+    QCOMPARE(Edits[0].LastBookmarkLine, 7);
+    QVERIFY(e->markersAtLine(6) & (1 << TGutterBookmarks::MarkerBookmarkLine));
+    QVERIFY(e->markersAtLine(3) & (1 << TGutterBookmarks::MarkerBookmark));
+
+    marks->SynEdit1GutterClick(4);  // another mark: the coloured line stays
+    QCOMPARE(Edits[0].LastBookmarkLine, 7);
+    marks->SynEdit1GutterClick(7);
+    QCOMPARE(Edits[0].LastBookmarkLine, -1);
+    QVERIFY(!(e->markersAtLine(6) & (1 << TGutterBookmarks::MarkerBookmarkLine)));
+}
+
+void HighlightingTest::fontSizeKeysStayInBounds()
+{
+    TCodeEditor* a = newTab(QStringLiteral("a.d"), QStringLiteral("x"));
+    TCodeEditor* b = newTab(QStringLiteral("b.txt"), QStringLiteral("y"));
+    TEditorHighlighter::Of(a)->SetFontSize(2);
+    TEditorHighlighter::Of(b)->SetFontSize(110);
+    TFontSizeKeys::StepAllTabs(-1);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 2);
+    QCOMPARE(TEditorHighlighter::Of(b)->FontSize(), 109);
+    QTest::keyClick(b, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+    QCOMPARE(TEditorHighlighter::Of(b)->FontSize(), 110);
+    QCOMPARE(int(a->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, int(vx::DaedalusStyle::Keyword))), 3);
+    QCOMPARE(int(b->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 110);
+    QTest::keyClick(b, Qt::Key_Plus, Qt::ControlModifier);  // not the keypad: nothing
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+
+    // An editor outside the tabs (the result list) sizes only itself.
+    QsciScintilla results;
+    results.SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_DEFAULT, 3);
+    new TFontSizeKeys(&results, true);
+    QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(int(results.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 2);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+}
+
+void HighlightingTest::ctrlClickGoesToTheDeclaration()
+{
+    TCodeEditor* decl = newTab(QStringLiteral("B_Foo.d"),
+                               QStringLiteral("// calls b_foo\nfunc void B_Foo(var int x)\n{\n};\n"));
+    TCodeEditor* user = newTab(QStringLiteral("User.d"), QStringLiteral("func void Bar()\n{\n\tB_Foo(1);\n};\n"));
+    auto* links = user->findChild<TSymbolLinks*>();
+    QVERIFY(links);
+    QVERIFY(links->SynEdit1MouseLink(pointOf(user, QStringLiteral("B_Foo"))));
+    QCOMPARE(links->MouseLinkWord(), QStringLiteral("B_Foo"));
+    QVERIFY(!links->SynEdit1MouseLink(pointOf(user, QStringLiteral("{")) + QPoint(300, 0)));  // no word: the last one stays
+    QCOMPARE(links->MouseLinkWord(), QStringLiteral("B_Foo"));
+
+    QVERIFY(links->SynEdit1ClickLink());
+    QCOMPARE(form->ActiveEditor(), decl);
+    // The first whole-word occurrence, letter case ignored, even before the declaration.
+    QCOMPARE(decl->selectedText(), QStringLiteral("b_foo"));
+
+    // The declaration goes away: the old link finds nothing and nothing breaks.
+    decl->setText(QStringLiteral("// gone\n"));
+    form->PageControl1->setCurrentIndex(1);
+    QVERIFY(!links->SynEdit1ClickLink());
+    QCOMPARE(form->ActiveEditor(), user);
+}
+
+void HighlightingTest::hoverHintTextAndHeight()
+{
+    newTab(QStringLiteral("B_Foo.d"), QStringLiteral("func void B_Foo(var int x)\n{\n};\nconst int MAX = 5;\n"));
+    THoverHints* hints = form->Hints;
+    hints->Lang = [](int n) { return QStringLiteral("L%1").arg(n); };
+    QString description;
+    hints->Description = [&description](const QString&) { return description; };
+
+    QVERIFY(hints->ShowHintFor(QStringLiteral("b_foo"), QPoint(10, 10)));
+    QCOMPARE(hints->HintTextShown(),
+             QStringLiteral("L600:\nfunc void B_Foo (var int x)\n\nL605:\n/mod/B_Foo.d"));
+    QCOMPARE(hints->HintWindow()->height(), 150);
+    QCOMPARE(hints->HintWindow()->width(), 600);
+    QVERIFY(form->TimerHintHide->isActive());
+
+    description = QString(300, QLatin1Char('d'));
+    QVERIFY(hints->ShowHintFor(QStringLiteral("MAX"), QPoint(10, 10)));
+    QVERIFY(hints->HintTextShown().startsWith(QStringLiteral("L599:\nconst int MAX = 5\n\nL604:\nddd")));
+    QCOMPARE(hints->HintWindow()->height(), 300);
+
+    description = QStringLiteral("only described");
+    QVERIFY(hints->ShowHintFor(QStringLiteral("Unknown"), QPoint(10, 10)));
+    QCOMPARE(hints->HintTextShown(), QStringLiteral("L604:\nonly described"));
+    QCOMPARE(hints->HintWindow()->height(), 150);
+
+    description.clear();
+    hints->SynEdit1MouseMove();
+    QVERIFY(!hints->HintWindow()->isVisible());
+    QVERIFY(form->TimerHint->isActive());
+    QVERIFY(!hints->ShowHintFor(QStringLiteral("Unknown"), QPoint(10, 10)));
+    hints->TimerHintHideTimer();
+    QVERIFY(!form->TimerHintHide->isActive());
+}
+
+void HighlightingTest::dialogContextWindowAndLabel()
+{
+    form5 = std::make_unique<TForm5>();
+    Form5 = form5.get();
+    TCodeEditor* e = newTab(QStringLiteral("DIA_Foo.d"),
+                            QStringLiteral("instance X (C_INFO)\n{\n\tnpc = NPC_5_Foo ;\n};\n"
+                                           "AI_Output(self,other,\"DIA_Foo_Hi_13_01\");\n"));
+    // Scanning reads the text only: caret and selection stay.
+    e->setSelection(1, 0, 2, 3);
+    TForm1::ScanForDialog(Edits[0].Dialog, e);
+    int l1, i1, l2, i2;
+    e->getSelection(&l1, &i1, &l2, &i2);
+    QCOMPARE(QList<int>({l1, i1, l2, i2}), QList<int>({1, 0, 2, 3}));
+    QCOMPARE(Edits[0].Dialog, (TDialog{QStringLiteral("NPC_5_Foo"), QStringLiteral("Foo"), 13, 15}));
+
+    form->WriteDialogCaption();
+    QCOMPARE(form->Label8->text(), vx::DialogCaption(Edits[0].Dialog, form5->EditLabels()));
+    QVERIFY(form->Label8->text().contains(QStringLiteral("NPC_5_Foo  |  ")));
+
+    form5->show();
+    QCOMPARE(form5->LabeledEdit1->text(), QStringLiteral("NPC_5_Foo"));
+    QCOMPARE(form5->LabeledEdit3->text(), QStringLiteral("13"));
+    form5->LabeledEdit3->clear();
+    QTest::keyClicks(form5->LabeledEdit3, QStringLiteral("4a-2"));
+    QCOMPARE(form5->LabeledEdit3->text(), QStringLiteral("42"));
+    form5->Button12Click();  // Default: the tab's stored context
+    QCOMPARE(form5->LabeledEdit3->text(), QStringLiteral("13"));
+    form5->Button13Click();
+    form5->LabeledEdit4->setText(QStringLiteral("x9"));  // pasted: treated as empty
+    form5->Button10Click();
+    QCOMPARE(Edits[0].Dialog, (TDialog{QStringLiteral("NPC_901_Atmus"), QStringLiteral("Atmus"), 12, 15}));
+    QCOMPARE(form5->LabeledEdit4->text(), QStringLiteral("15"));
+    QVERIFY(!form5->isVisible());
+    QVERIFY(form->Label8->text().contains(QStringLiteral("NPC_901_Atmus")));
+}
+
+QTEST_MAIN(HighlightingTest)
+#include "tst_highlighting.moc"
