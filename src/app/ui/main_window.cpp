@@ -7,7 +7,9 @@
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/startup_log.h"
+#include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -34,6 +36,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
     setCentralWidget(PageControl1);
+    tabs_ = new TEditorTabs(this, PageControl1);
 
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File"));
     fileMenu->setObjectName(QStringLiteral("MenuItem9"));
@@ -331,6 +334,36 @@ bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
     Q_UNUSED(AllClosed);
     return false;
 }
+
+void TForm1::NewFile(const QString& FileName) { tabs_->NewFile(FileName); }
+void TForm1::NewFileAuto(const QString& FilePath, const QString& FileName) { tabs_->NewFileAuto(FilePath, FileName); }
+bool TForm1::CloseFile(int Index) { return tabs_->CloseFile(Index); }
+void TForm1::InsertText(const QString& What) { tabs_->InsertText(What); }
+void TForm1::ChangePages(int I, int J) { tabs_->ChangePages(I, J); }
+void TForm1::ChangeRangeOfPages(int MoveIt, int Where) { tabs_->ChangeRangeOfPages(MoveIt, Where); }
+void TForm1::SetLabelsModified(int Index) { tabs_->SetLabelsModified(Index); }
+void TForm1::OnEditsChange() { tabs_->OnEditsChange(); }
+void TForm1::SetTabsCaption() { tabs_->SetTabsCaption(); }
+int TForm1::GetImageIndexByExt(const QString& Ext) { return TEditorTabs::GetImageIndexByExt(Ext); }
+void TForm1::SetImageIndexOfEdit(int Index) { tabs_->SetImageIndexOfEdit(Index); }
+void TForm1::PageControl1Change() { tabs_->PageControl1Change(); }
+void TForm1::SynEdit1Change(TCodeEditor* Sender) { tabs_->SynEdit1Change(Sender); }
+void TForm1::SynEdit1StatusChange(TCodeEditor* Sender) { tabs_->SynEdit1StatusChange(Sender); }
+int TForm1::ActiveTabIndex() const { return Edits.isEmpty() ? -1 : tabs_->ActiveIndex(); }
+TCodeEditor* TForm1::ActiveEditor() const { return tabs_->ActiveEditor(); }
+int TForm1::TabIndexOfId(quint64 Id) const { return IndexOfTabId(Id); }
+void TForm1::MenuItem24Click() { tabs_->CloseActive(); }
+void TForm1::MenuItem25Click() { tabs_->CloseAll(); }
+void TForm1::MenuItem50Click() { tabs_->CloseAllButThis(); }
+void TForm1::MenuItem220Click() { tabs_->CloseAllToTheLeft(); }
+void TForm1::MenuItem221Click() { tabs_->CloseAllToTheRight(); }
+void TForm1::Button150Click() { tabs_->ShowTabsList(qobject_cast<QWidget*>(sender())); }
+void TForm1::Button151Click() { tabs_->GoLast(); }
+void TForm1::Button152Click() { tabs_->GoFirst(); }
+void TForm1::Button153Click() { tabs_->GoBack5(); }
+void TForm1::Button154Click() { tabs_->GoForward5(); }
+void TForm1::Button155Click() { tabs_->GoPrevious(); }
+void TForm1::Button156Click() { tabs_->GoNext(); }
 
 // ---------------------------------------------------------------------------------------
 // Files, encodings, tab list, reopen list

@@ -12,6 +12,8 @@
 #include <functional>
 
 class QTabWidget;
+class TCodeEditor;
+class TEditorTabs;
 class TTimer;
 
 namespace vx {
@@ -73,7 +75,37 @@ public:
     void FormResize();
 
     // --- editor tabs and edit commands ---
+    TEditorTabs* Tabs() const { return tabs_; }
+    void NewFile(const QString& FileName);
+    void NewFileAuto(const QString& FilePath, const QString& FileName);
     bool NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed);
+    bool CloseFile(int Index);  // true when the tab was NOT closed
+    void InsertText(const QString& What);
+    void ChangePages(int I, int J);
+    void ChangeRangeOfPages(int MoveIt, int Where);
+    void SetLabelsModified(int Index);
+    void OnEditsChange();
+    void SetTabsCaption();
+    static int GetImageIndexByExt(const QString& Ext);
+    void SetImageIndexOfEdit(int Index);
+    void PageControl1Change();
+    void SynEdit1Change(TCodeEditor* Sender);
+    void SynEdit1StatusChange(TCodeEditor* Sender);
+    int ActiveTabIndex() const;          // PageControl1's index, -1 without tabs
+    TCodeEditor* ActiveEditor() const;   // editor of the active tab, nullptr without tabs
+    int TabIndexOfId(quint64 Id) const;  // -1 when that tab is closed
+    void MenuItem24Click();   // Close
+    void MenuItem25Click();   // Close All
+    void MenuItem50Click();   // Close All But This
+    void MenuItem220Click();  // Close All to the Left
+    void MenuItem221Click();  // Close All to the Right
+    void Button150Click();    // list of tabs
+    void Button151Click();    // >|
+    void Button152Click();    // |<
+    void Button153Click();    // <<
+    void Button154Click();    // >>
+    void Button155Click();    // <
+    void Button156Click();    // >
 
     // --- files, encodings, tab list, reopen list ---
     void OpenFile(const QString& FileNamePath, bool Ansi);
@@ -128,6 +160,7 @@ private:
     void RunStep(const char* name, const std::function<void()>& step);
     bool FormClose();  // true when the program may end
 
+    TEditorTabs* tabs_ = nullptr;
     vx::LanguageFile language_;
     vx::Stopwatch stopwatch_;
     bool startupFinished_ = false;

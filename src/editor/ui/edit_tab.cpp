@@ -9,3 +9,12 @@ int CountModifiedTabs()
         n += e.Changed ? 1 : 0;
     return n;
 }
+
+int IndexOfTabId(quint64 Id)
+{
+    for (int i = 0; i < Edits.size(); ++i) {
+        if (Edits[i].Id == Id)
+            return i;
+    }
+    return -1;
+}

@@ -1,17 +1,30 @@
 #pragma once
 // One editor tab and the list of all of them, kept in the order of the tab strip.
 
+#include "analysis/dialog_context.h"
+
 #include <QList>
 #include <QString>
 
-class QWidget;
+class TCodeEditor;
+class TSpellMarkup;
+
+// Highlighter and completion codes of a tab.
+constexpr qint32 HighNone = 0;
+constexpr qint32 AutoNone = 0;
+constexpr qint32 AutoGothic = 1;
 
 struct TEdit {
-    quint64 Id = 0;         // stable identity of the tab, never reused during a run
-    QString FileName;       // name shown on the tab
-    QString FilePath;       // folder of the file, '/'-terminated; empty for a new file
-    bool Changed = false;   // modified since the last save
-    QWidget* Edit = nullptr;  // the tab's editor, owned by its tab page
+    quint64 Id = 0;                    // stable identity of the tab, never reused during a run
+    QString FileName;                  // name with extension, no folder; the tab caption
+    QString FilePath;                  // folder of the file, '/'-terminated
+    bool Changed = false;              // modified since the last save
+    TCodeEditor* Edit = nullptr;       // the tab's editor, owned by its tab page
+    vx::TDialog Dialog;                // dialogue context of the tab
+    qint32 Highlight = HighNone;       // highlighter code
+    qint32 AutoCompletor = AutoNone;   // completion code
+    qint32 LastBookmarkLine = -1;      // line of the last bookmark set, -1 for none
+    TSpellMarkup* SpellChecker = nullptr;  // spell-error markup, owned by the editor
 };
 
 // One entry per open tab; the index is the tab's page index.
@@ -19,3 +32,6 @@ extern QList<TEdit> Edits;
 
 // Number of tabs whose Changed flag is set.
 int CountModifiedTabs();
+
+// Index of the tab with the given identity, -1 when it is closed.
+int IndexOfTabId(quint64 Id);

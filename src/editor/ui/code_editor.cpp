@@ -1,0 +1,301 @@
+#include "editor/ui/code_editor.h"
+
+#include "app/ui/globals.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+
+const QColor kGutter(47, 47, 47);
+const QColor kNumbersBack(76, 76, 76);
+const QColor kNumbersText(192, 192, 192);
+const QColor kChangedLine(162, 162, 0);
+const QColor kOwnNameBack(90, 10, 10);
+const QColor kOwnNameText(170, 120, 10);
+const QColor kWordFrame(139, 69, 19);
+const QColor kWordBack(90, 30, 5);
+const QByteArray kOwnName = QByteArrayLiteral("Vyxtrelda");
+constexpr int kCaretWordDelayMs = 100;
+constexpr int kMaxHighlights = 10000;
+
+}  // namespace
+
+TSpellMarkup::TSpellMarkup(TCodeEditor* editor) : QObject(editor), editor_(editor)
+{
+    setObjectName(QStringLiteral("SpellChecker"));
+}
+
+int TSpellMarkup::Indicator() const
+{
+    return TCodeEditor::IndicatorSpell;
+}
+
+TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setTabWidth(2);
+    setIndentationsUseTabs(false);
+    setTabIndents(true);
+    setBackspaceUnindents(true);
+    setAutoIndent(true);
+    setBraceMatching(SloppyBraceMatch);
+    setFolding(NoFoldStyle);
+    setWrapMode(WrapNone);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_NONE);
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETMARGINS, 3);
+
+    // Gutter: marks, line numbers, changed lines.
+    setMarginType(MarginMarks, SymbolMarginColor);
+    setMarginWidth(MarginMarks, 16);
+    setMarginBackgroundColor(MarginMarks, kGutter);
+    setMarginMarkerMask(MarginMarks, ~(1 << MarkerChanged) & ~int(SC_MASK_FOLDERS));
+    setMarginSensitivity(MarginMarks, true);
+    setMarginType(MarginNumbers, NumberMargin);
+    setMarginWidth(MarginNumbers, 41);
+    setMarginMarkerMask(MarginNumbers, 0);
+    setMarginType(MarginChanges, SymbolMarginColor);
+    setMarginWidth(MarginChanges, 4);
+    setMarginBackgroundColor(MarginChanges, kGutter);
+    setMarginMarkerMask(MarginChanges, 1 << MarkerChanged);
+    markerDefine(FullRectangle, MarkerChanged);
+    setMarkerBackgroundColor(kChangedLine, MarkerChanged);
+    setMarkerForegroundColor(kChangedLine, MarkerChanged);
+
+    auto defineBox = [this](int ind, const QColor& c, int fillAlpha, int outlineAlpha) {
+        SendScintilla(SCI_INDICSETSTYLE, ind, INDIC_STRAIGHTBOX);
+        SendScintilla(SCI_INDICSETFORE, ind, c);
+        SendScintilla(SCI_INDICSETALPHA, ind, fillAlpha);
+        SendScintilla(SCI_INDICSETOUTLINEALPHA, ind, outlineAlpha);
+        SendScintilla(SCI_INDICSETUNDER, ind, 1);
+    };
+    defineBox(IndicatorOwnName, kOwnNameBack, 255, 255);
+    SendScintilla(SCI_INDICSETSTYLE, IndicatorOwnNameText, INDIC_TEXTFORE);
+    SendScintilla(SCI_INDICSETFORE, IndicatorOwnNameText, kOwnNameText);
+    defineBox(IndicatorWordFill, kWordBack, 255, 0);
+    defineBox(IndicatorWordFrame, kWordFrame, 0, 255);
+    SendScintilla(SCI_INDICSETSTYLE, IndicatorSpell, INDIC_SQUIGGLEPIXMAP);
+    SendScintilla(SCI_INDICSETFORE, IndicatorSpell, QColor(230, 60, 60));
+
+    ApplySettings();
+
+    spell_ = new TSpellMarkup(this);
+
+    wordTimer_ = new QTimer(this);
+    wordTimer_->setSingleShot(true);
+    wordTimer_->setInterval(kCaretWordDelayMs);
+    connect(wordTimer_, &QTimer::timeout, this, &TCodeEditor::UpdateCaretWordNow);
+    nameTimer_ = new QTimer(this);
+    nameTimer_->setSingleShot(true);
+    nameTimer_->setInterval(50);
+    connect(nameTimer_, &QTimer::timeout, this, &TCodeEditor::updateOwnName);
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeEditor::onModified);
+    connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
+        wordTimer_->start();
+        Q_EMIT statusChanged();
+    });
+    connect(this, &QsciScintilla::selectionChanged, this, &TCodeEditor::statusChanged);
+}
+
+void TCodeEditor::ApplySettings()
+{
+    const QColor back = vx::toQColor(Settings.ColorBackground);
+    const QColor text = vx::toQColor(Settings.ColorText);
+    QFont font(Settings.FontName, Settings.FontSize > 0 ? Settings.FontSize : 10);
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::Monospace);
+
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, font.family().toUtf8().constData());
+    SendScintilla(SCI_STYLESETSIZE, STYLE_DEFAULT, font.pointSize());
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, text);
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, back);
+    SendScintilla(SCI_STYLECLEARALL);
+    setFont(font);
+    setPaper(back);
+    setColor(text);
+
+    setMarginsFont(font);
+    setMarginsBackgroundColor(kNumbersBack);
+    setMarginsForegroundColor(kNumbersText);
+    setMarginBackgroundColor(MarginMarks, kGutter);
+    setMarginBackgroundColor(MarginChanges, kGutter);
+    setCaretForegroundColor(text);
+    setCaretWidth(2);
+    setSelectionBackgroundColor(QColor(38, 79, 120));
+    setSelectionForegroundColor(QColor(255, 255, 255));
+    setMatchedBraceBackgroundColor(QColor(70, 70, 70));
+    setMatchedBraceForegroundColor(QColor(255, 215, 0));
+    setUnmatchedBraceBackgroundColor(back);
+    setUnmatchedBraceForegroundColor(QColor(255, 80, 80));
+    SendScintilla(SCI_SETWHITESPACEFORE, 1, QColor(90, 90, 90));
+}
+
+void TCodeEditor::setTextSilently(const QString& text)
+{
+    ++loading_;
+    if (text.contains(QLatin1String("\r\n")))
+        setEolMode(EolWindows);
+    else if (text.contains(QLatin1Char('\n')))
+        setEolMode(EolUnix);
+    else if (text.contains(QLatin1Char('\r')))
+        setEolMode(EolMac);
+    else
+        setEolMode(EolWindows);
+    setText(text);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setModified(false);
+    ClearChangeMarks();
+    --loading_;
+    updateOwnName();
+}
+
+QString TCodeEditor::LineEnding() const
+{
+    switch (eolMode()) {
+    case EolUnix: return QStringLiteral("\n");
+    case EolMac: return QStringLiteral("\r");
+    default: return QStringLiteral("\r\n");
+    }
+}
+
+QList<int> TCodeEditor::ChangedLines() const
+{
+    QList<int> result;
+    int line = -1;
+    auto* self = const_cast<TCodeEditor*>(this);
+    while ((line = int(self->SendScintilla(SCI_MARKERNEXT, line + 1, 1 << MarkerChanged))) >= 0)
+        result.append(line);
+    return result;
+}
+
+void TCodeEditor::ClearChangeMarks()
+{
+    markerDeleteAll(MarkerChanged);
+}
+
+void TCodeEditor::onModified(int position, int modificationType, const char*, int, int linesAdded, int, int, int,
+                             int, int)
+{
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    nameTimer_->start();
+    if (loading_ > 0)
+        return;
+    const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    const int last = (modificationType & SC_MOD_INSERTTEXT) ? first + qMax(0, linesAdded) : first;
+    for (int line = first; line <= last; ++line) {
+        if (!(SendScintilla(SCI_MARKERGET, line) & (1 << MarkerChanged)))
+            SendScintilla(SCI_MARKERADD, line, int(MarkerChanged));
+    }
+    Q_EMIT contentChanged();
+}
+
+void TCodeEditor::clearIndicator(int indicator)
+{
+    SendScintilla(SCI_SETINDICATORCURRENT, indicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0, SendScintilla(SCI_GETLENGTH));
+}
+
+void TCodeEditor::updateOwnName()
+{
+    clearIndicator(IndicatorOwnName);
+    clearIndicator(IndicatorOwnNameText);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_SETSEARCHFLAGS, 0);  // letter case ignored, also inside words
+    long from = 0;
+    for (int n = 0; n < kMaxHighlights && from < length; ++n) {
+        SendScintilla(SCI_SETTARGETSTART, from);
+        SendScintilla(SCI_SETTARGETEND, length);
+        const long found = SendScintilla(SCI_SEARCHINTARGET, kOwnName.size(), kOwnName.constData());
+        if (found < 0)
+            break;
+        const long end = SendScintilla(SCI_GETTARGETEND);
+        for (int ind : {int(IndicatorOwnName), int(IndicatorOwnNameText)}) {
+            SendScintilla(SCI_SETINDICATORCURRENT, ind);
+            SendScintilla(SCI_INDICATORFILLRANGE, found, end - found);
+        }
+        from = end > found ? end : found + 1;
+    }
+}
+
+void TCodeEditor::UpdateCaretWordNow()
+{
+    wordTimer_->stop();
+    clearIndicator(IndicatorWordFill);
+    clearIndicator(IndicatorWordFrame);
+    caretWord_.clear();
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = SendScintilla(SCI_WORDSTARTPOSITION, pos, 1);
+    const long end = SendScintilla(SCI_WORDENDPOSITION, pos, 1);
+    if (end <= start)
+        return;
+    const QByteArray word = text(int(start), int(end)).trimmed().toUtf8();
+    if (word.isEmpty())
+        return;
+    caretWord_ = QString::fromUtf8(word);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_SETSEARCHFLAGS, SCFIND_WHOLEWORD);
+    long from = 0;
+    for (int n = 0; n < kMaxHighlights && from < length; ++n) {
+        SendScintilla(SCI_SETTARGETSTART, from);
+        SendScintilla(SCI_SETTARGETEND, length);
+        const long found = SendScintilla(SCI_SEARCHINTARGET, word.size(), word.constData());
+        if (found < 0)
+            break;
+        const long foundEnd = SendScintilla(SCI_GETTARGETEND);
+        for (int ind : {int(IndicatorWordFill), int(IndicatorWordFrame)}) {
+            SendScintilla(SCI_SETINDICATORCURRENT, ind);
+            SendScintilla(SCI_INDICATORFILLRANGE, found, foundEnd - found);
+        }
+        from = foundEnd > found ? foundEnd : found + 1;
+    }
+}
+
+QList<QPair<int, int>> TCodeEditor::IndicatorRanges(int indicator) const
+{
+    auto* self = const_cast<TCodeEditor*>(this);
+    QList<QPair<int, int>> result;
+    const long length = self->SendScintilla(SCI_GETLENGTH);
+    long pos = 0;
+    while (pos < length) {
+        const long end = self->SendScintilla(SCI_INDICATOREND, indicator, pos);
+        if (self->SendScintilla(SCI_INDICATORVALUEAT, indicator, pos))
+            result.append({int(pos), int(end - pos)});
+        if (end <= pos)
+            break;
+        pos = end;
+    }
+    return result;
+}
+
+void TCodeEditor::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (popup_) {
+        popup_->exec(e->globalPos());
+        return;
+    }
+    QsciScintilla::contextMenuEvent(e);
+}
+
+void TCodeEditor::mouseReleaseEvent(QMouseEvent* e)
+{
+    QsciScintilla::mouseReleaseEvent(e);
+    const Qt::KeyboardModifiers keys = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (e->button() == Qt::LeftButton && keys == Qt::ControlModifier) {
+        const QPoint p = e->position().toPoint();
+        const long pos = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, p.x(), p.y());
+        if (pos >= 0) {
+            int line = 0;
+            int index = 0;
+            lineIndexFromPosition(int(pos), &line, &index);
+            Q_EMIT linkClicked(line, index);
+        }
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The script editor of one tab: QScintilla configured for the dark editor look, with a
+// margin that marks the lines changed since the file was loaded, the program's own name
+// highlighted wherever it occurs, and the word under the caret highlighted throughout.
+
+// QScintilla's headers use the plain Qt keywords, which this project switches off.
+#ifndef signals
+#define signals Q_SIGNALS
+#define VX_UNDEF_SIGNALS
+#endif
+#ifndef slots
+#define slots Q_SLOTS
+#define VX_UNDEF_SLOTS
+#endif
+#include <Qsci/qsciscintilla.h>
+#ifdef VX_UNDEF_SIGNALS
+#undef signals
+#undef VX_UNDEF_SIGNALS
+#endif
+#ifdef VX_UNDEF_SLOTS
+#undef slots
+#undef VX_UNDEF_SLOTS
+#endif
+
+#include <QStringList>
+
+class QMenu;
+class QTimer;
+class TCodeEditor;
+
+// The spell-error markup of one editor: the words to underline and how strongly. The
+// spell checker fills it; it lives as long as its editor.
+class TSpellMarkup : public QObject {
+    Q_OBJECT
+public:
+    explicit TSpellMarkup(TCodeEditor* editor);
+    TCodeEditor* Editor() const { return editor_; }
+    int Indicator() const;          // the editor's indicator that draws the markup
+    QStringList Words;              // misspelled words of the last check
+    bool SuperGlow = false;         // strong look instead of a plain squiggle
+
+private:
+    TCodeEditor* editor_;
+};
+
+class TCodeEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    // Margins, markers and indicators of every tab editor.
+    enum : int {
+        MarginMarks = 0,
+        MarginNumbers = 1,
+        MarginChanges = 2,
+        MarkerChanged = 20,          // the changed-lines mark
+        IndicatorOwnName = 8,        // the program's name: background box
+        IndicatorOwnNameText = 9,    // the program's name: text colour
+        IndicatorWordFill = 10,      // word under the caret: filled box
+        IndicatorWordFrame = 11,     // word under the caret: frame
+        IndicatorSpell = 12,         // spell-check markup
+    };
+
+    explicit TCodeEditor(QWidget* parent = nullptr);
+
+    // Colours, font and size from the settings (also called when the editor settings change).
+    void ApplySettings();
+
+    // Replaces the whole text as a file load does: no change marks, no change signal, no
+    // undo history; the line ending follows the text's first line break (CR LF when it has none).
+    void setTextSilently(const QString& text);
+    bool IsLoading() const { return loading_ > 0; }
+
+    // The document's line ending as text ("\r\n", "\n" or "\r").
+    QString LineEnding() const;
+
+    // Lines that carry the changed-lines mark (0-based).
+    QList<int> ChangedLines() const;
+    void ClearChangeMarks();
+
+    // Text of the word highlighted under the caret (empty for none).
+    QString CaretWord() const { return caretWord_; }
+    // Recomputes the caret-word highlight now instead of after its delay.
+    void UpdateCaretWordNow();
+
+    // Byte positions of the ranges drawn by an indicator, as (start, length) pairs.
+    QList<QPair<int, int>> IndicatorRanges(int indicator) const;
+
+    // The popup menu shown on a right click (the editor's own one when none is set).
+    void SetPopupMenu(QMenu* menu) { popup_ = menu; }
+
+    TSpellMarkup* SpellChecker() const { return spell_; }
+
+Q_SIGNALS:
+    // The text changed through editing (not through setTextSilently).
+    void contentChanged();
+    // Caret or selection moved.
+    void statusChanged();
+    // Ctrl + left click on a position.
+    void linkClicked(int line, int index);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
+                    int foldNow, int foldPrev, int token, int annotationLinesAdded);
+    void scheduleOwnName();
+    void updateOwnName();
+    void clearIndicator(int indicator);
+
+    int loading_ = 0;
+    QMenu* popup_ = nullptr;
+    QTimer* wordTimer_ = nullptr;
+    QTimer* nameTimer_ = nullptr;
+    QString caretWord_;
+    TSpellMarkup* spell_ = nullptr;
+};

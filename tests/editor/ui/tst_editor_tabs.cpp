@@ -1,0 +1,377 @@
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
+#include "support/scripted_dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+// Tabs of the main window: the Edits list in step with the tab strip, closing, reordering,
+// the status labels and the insertion of generated code.
+class EditorTabsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void insertTextKeepsTheCaretWithItsText();
+    void insertTextEmptyAndMultiLine();
+    void insertTextUsesTheDocumentsLineEnding();
+    void editInBackgroundTabMarksThatTab();
+    void loadingTextMarksNothing();
+    void closingMiddleTabKeepsRecordsWithTheirEditors();
+    void draggingATabKeepsRecordsWithTheirEditors();
+    void closeCommands_data();
+    void closeCommands();
+    void middleClickClosesTheTabUnderTheMouse();
+    void statusLabelsShowLineThenColumn();
+    void imageIndexByExtension_data();
+    void imageIndexByExtension();
+
+private:
+    void makeTabs(int n);
+    QStringList names() const;
+    bool recordsMatchPages() const;
+
+    std::unique_ptr<TForm1> form;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+void EditorTabsTest::init()
+{
+    dialogs = ScriptedDialogs::install();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+}
+
+void EditorTabsTest::cleanup()
+{
+    form.reset();
+    Form1 = nullptr;
+    Edits.clear();
+    DialogService::install(nullptr);
+}
+
+void EditorTabsTest::makeTabs(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        form->NewFile(QStringLiteral("t%1.d").arg(i));
+        TEdit& e = Edits.last();
+        e.FileName = QStringLiteral("t%1.d").arg(i);
+        e.FilePath = QStringLiteral("/mod/");
+        e.LastBookmarkLine = 100 + i;
+        e.Edit->setTextSilently(QStringLiteral("text of %1\r\n").arg(i));
+        e.SpellChecker->Words = {QStringLiteral("word%1").arg(i)};
+        form->SetLabelsModified(i);
+    }
+}
+
+QStringList EditorTabsTest::names() const
+{
+    QStringList r;
+    for (const TEdit& e : Edits)
+        r.append(e.FileName.chopped(2));
+    return r;
+}
+
+// Every record belongs to the page at its index: its editor lies on that page, the tab
+// caption is its name, and its markup and bookmark line are its own.
+bool EditorTabsTest::recordsMatchPages() const
+{
+    if (Edits.size() != form->PageControl1->count())
+        return false;
+    for (int i = 0; i < Edits.size(); ++i) {
+        const TEdit& e = Edits[i];
+        const QString n = e.FileName.mid(1, e.FileName.indexOf(QLatin1Char('.')) - 1);
+        if (e.Edit->parentWidget() != form->PageControl1->widget(i))
+            return false;
+        if (form->PageControl1->tabText(i).remove(QLatin1Char('*')) != e.FileName)
+            return false;
+        if (e.SpellChecker->Editor() != e.Edit || e.SpellChecker->Words != QStringList{QStringLiteral("word") + n})
+            return false;
+        if (e.LastBookmarkLine != 100 + n.toInt())
+            return false;
+        if (!e.Edit->text().startsWith(QStringLiteral("text of ") + n))
+            return false;
+    }
+    return true;
+}
+
+void EditorTabsTest::insertTextKeepsTheCaretWithItsText()
+{
+    makeTabs(1);
+    TCodeEditor* e = Edits[0].Edit;
+    QStringList lines;
+    for (int i = 1; i <= 15; ++i)
+        lines << QStringLiteral("line %1 text").arg(i);
+    e->setTextSilently(lines.join(QStringLiteral("\r\n")));
+    e->setCursorPosition(9, 6);  // line 10, column 7
+
+    form->InsertText(QStringLiteral("A"));
+    form->InsertText(QStringLiteral("B"));
+
+    QCOMPARE(e->text(9), QStringLiteral("A\r\n"));
+    QCOMPARE(e->text(10), QStringLiteral("B\r\n"));
+    QCOMPARE(e->text(11), QStringLiteral("line 10 text\r\n"));
+    int line = -1, index = -1;
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(line, 11);
+    QCOMPARE(index, 6);
+    QVERIFY(Edits[0].Changed);
+
+    // One undo step per call.
+    e->undo();
+    QCOMPARE(e->text(9), QStringLiteral("A\r\n"));
+    QCOMPARE(e->text(10), QStringLiteral("line 10 text\r\n"));
+    e->undo();
+    QCOMPARE(e->text(9), QStringLiteral("line 10 text\r\n"));
+}
+
+void EditorTabsTest::insertTextEmptyAndMultiLine()
+{
+    makeTabs(1);
+    TCodeEditor* e = Edits[0].Edit;
+    e->setTextSilently(QStringLiteral("first\r\nsecond\r\n"));
+    e->setCursorPosition(1, 2);
+    form->InsertText(QString());
+    QCOMPARE(e->text(), QStringLiteral("first\r\n\r\nsecond\r\n"));
+
+    form->InsertText(QStringLiteral("x\ny\rz"));
+    QCOMPARE(e->text(), QStringLiteral("first\r\n\r\nx\r\ny\r\nz\r\nsecond\r\n"));
+    int line = -1, index = -1;
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(line, 5);
+    QCOMPARE(index, 2);
+    e->undo();
+    QCOMPARE(e->text(), QStringLiteral("first\r\n\r\nsecond\r\n"));
+}
+
+void EditorTabsTest::insertTextUsesTheDocumentsLineEnding()
+{
+    makeTabs(1);
+    TCodeEditor* e = Edits[0].Edit;
+    // A new document ends its lines with CR LF.
+    e->setTextSilently(QString());
+    form->InsertText(QStringLiteral("a"));
+    QCOMPARE(e->text(), QStringLiteral("a\r\n"));
+    // A loaded document keeps its own line ending.
+    e->setTextSilently(QStringLiteral("one\ntwo\n"));
+    e->setCursorPosition(1, 0);
+    form->InsertText(QStringLiteral("p\r\nq"));
+    QCOMPARE(e->text(), QStringLiteral("one\np\nq\ntwo\n"));
+    QVERIFY(!e->text().contains(QLatin1Char('\r')));
+}
+
+void EditorTabsTest::editInBackgroundTabMarksThatTab()
+{
+    makeTabs(3);
+    form->PageControl1->setCurrentIndex(2);
+    QVERIFY(!Edits[0].Changed && !Edits[2].Changed);
+    // e.g. a conversion over all tabs writes into a tab that is not the active one
+    Edits[0].Edit->insertAt(QStringLiteral("changed "), 0, 0);
+    QVERIFY(Edits[0].Changed);
+    QVERIFY(!Edits[2].Changed);
+    QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("*t0.d"));
+    QCOMPARE(form->PageControl1->tabText(2), QStringLiteral("t2.d"));
+    // ... so closing it asks first.
+    dialogs->answers = {false};
+    QVERIFY(form->CloseFile(0));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(Edits.size(), 3);
+}
+
+void EditorTabsTest::loadingTextMarksNothing()
+{
+    makeTabs(1);
+    TCodeEditor* e = Edits[0].Edit;
+    e->setTextSilently(QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
+    QVERIFY(!Edits[0].Changed);
+    QVERIFY(e->ChangedLines().isEmpty());
+    QVERIFY(!e->isUndoAvailable());
+
+    e->insertAt(QStringLiteral("x\r\ny"), 1, 0);  // changes line 1, adds line 2
+    QCOMPARE(e->ChangedLines(), (QList<int>{1, 2}));
+    QVERIFY(Edits[0].Changed);
+    e->setTextSilently(QStringLiteral("fresh"));
+    QVERIFY(e->ChangedLines().isEmpty());
+}
+
+void EditorTabsTest::closingMiddleTabKeepsRecordsWithTheirEditors()
+{
+    makeTabs(5);
+    form->PageControl1->setCurrentIndex(3);
+    const quint64 activeId = Edits[3].Id;
+    QVERIFY(!form->CloseFile(1));
+    QCOMPARE(names(), (QStringList{QStringLiteral("t0"), QStringLiteral("t2"), QStringLiteral("t3"),
+                                   QStringLiteral("t4")}));
+    QVERIFY(recordsMatchPages());
+    QCOMPARE(Edits[form->ActiveTabIndex()].Id, activeId);
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+void EditorTabsTest::draggingATabKeepsRecordsWithTheirEditors()
+{
+    makeTabs(5);
+    form->PageControl1->setCurrentIndex(4);
+    form->PageControl1->tabBar()->moveTab(4, 1);
+    QCOMPARE(names(), (QStringList{QStringLiteral("t0"), QStringLiteral("t4"), QStringLiteral("t1"),
+                                   QStringLiteral("t2"), QStringLiteral("t3")}));
+    QVERIFY(recordsMatchPages());
+    QCOMPARE(form->ActiveTabIndex(), 1);
+    form->PageControl1->tabBar()->moveTab(0, 3);
+    QVERIFY(recordsMatchPages());
+    // Ids stay unique and findable.
+    for (int i = 0; i < Edits.size(); ++i)
+        QCOMPARE(form->TabIndexOfId(Edits[i].Id), i);
+}
+
+void EditorTabsTest::closeCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("modified");  // index of a modified tab, -1 for none
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<int>("questions");
+
+    const QStringList none;
+    QTest::newRow("close active") << "close" << 2 << -1 << QVariantList{} << QStringList{"t0", "t1", "t3", "t4"} << 0;
+    QTest::newRow("close modified, answered No") << "close" << 2 << 2 << QVariantList{false}
+                                                 << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
+    QTest::newRow("all") << "all" << 2 << -1 << QVariantList{} << none << 0;
+    QTest::newRow("all, modified kept") << "all" << 2 << 3 << QVariantList{false} << QStringList{"t3"} << 1;
+    QTest::newRow("all but this from 0") << "butthis" << 0 << -1 << QVariantList{true} << QStringList{"t0"} << 1;
+    QTest::newRow("all but this declined") << "butthis" << 0 << -1 << QVariantList{false}
+                                           << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
+    QTest::newRow("all but this, modified left of it kept, asked once")
+        << "butthis" << 3 << 1 << QVariantList{true, false} << QStringList{"t1", "t3"} << 2;
+    QTest::newRow("left") << "left" << 3 << -1 << QVariantList{true} << QStringList{"t3", "t4"} << 1;
+    QTest::newRow("left, modified kept, the tabs behind it closed")
+        << "left" << 3 << 0 << QVariantList{true, false} << QStringList{"t0", "t3", "t4"} << 2;
+    QTest::newRow("left of the first") << "left" << 0 << -1 << QVariantList{true}
+                                       << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
+    QTest::newRow("right") << "right" << 1 << -1 << QVariantList{true} << QStringList{"t0", "t1"} << 1;
+    QTest::newRow("right, modified answered No") << "right" << 1 << 3 << QVariantList{true, false}
+                                                 << QStringList{"t0", "t1", "t3"} << 2;
+    QTest::newRow("right declined") << "right" << 1 << -1 << QVariantList{false}
+                                    << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
+}
+
+void EditorTabsTest::closeCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(int, active);
+    QFETCH(int, modified);
+    QFETCH(QVariantList, answers);
+    QFETCH(QStringList, remaining);
+    QFETCH(int, questions);
+
+    makeTabs(5);
+    if (modified >= 0) {
+        Edits[modified].Changed = true;
+        form->SetLabelsModified(modified);
+    }
+    form->PageControl1->setCurrentIndex(active);
+    const quint64 activeId = Edits[active].Id;
+    dialogs->answers = answers;
+
+    if (command == QLatin1String("close"))
+        form->MenuItem24Click();
+    else if (command == QLatin1String("all"))
+        form->MenuItem25Click();
+    else if (command == QLatin1String("butthis"))
+        form->MenuItem50Click();
+    else if (command == QLatin1String("left"))
+        form->MenuItem220Click();
+    else if (command == QLatin1String("right"))
+        form->MenuItem221Click();
+
+    QCOMPARE(names(), remaining);
+    QCOMPARE(dialogs->asked.size(), questions);
+    QVERIFY(recordsMatchPages() || remaining.isEmpty());
+    if (command != QLatin1String("close") && command != QLatin1String("all") && IndexOfTabId(activeId) >= 0)
+        QCOMPARE(form->ActiveTabIndex(), IndexOfTabId(activeId));
+}
+
+void EditorTabsTest::middleClickClosesTheTabUnderTheMouse()
+{
+    makeTabs(4);
+    form->resize(1000, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->PageControl1->setCurrentIndex(3);
+    QTabBar* bar = form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(1).center());
+    QCOMPARE(names(), (QStringList{QStringLiteral("t0"), QStringLiteral("t2"), QStringLiteral("t3")}));
+    QVERIFY(recordsMatchPages());
+}
+
+void EditorTabsTest::statusLabelsShowLineThenColumn()
+{
+    QLabel line, column, modified, path, count, size, selection;
+    QPushButton list;
+    TTabStatusControls& s = form->Tabs()->Status;
+    s.Label1 = &line;
+    s.Label2 = &column;
+    s.Label6 = &modified;
+    s.Label7 = &path;
+    s.Label18 = &count;
+    s.Label19 = &size;
+    s.Label84 = &selection;
+    s.Button150 = &list;
+    makeTabs(2);
+    QVERIFY(list.text().endsWith(QStringLiteral("(2)")));
+    TCodeEditor* e = Edits[1].Edit;
+    e->setTextSilently(QStringLiteral("alpha\r\nbeta gamma\r\ndelta\r\n"));
+    form->PageControl1->setCurrentIndex(0);
+    form->PageControl1->setCurrentIndex(1);
+    QCOMPARE(line.text(), QStringLiteral("1"));
+    QCOMPARE(path.text(), QStringLiteral("/mod/t1.d"));
+    e->setCursorPosition(1, 5);  // line 2, column 6
+    QCOMPARE(line.text(), QStringLiteral("2"));
+    QCOMPARE(column.text(), QStringLiteral("6"));
+    QCOMPARE(count.text(), QStringLiteral("L: 4"));
+    QCOMPARE(size.text(), QStringLiteral("S: 26"));
+    e->setSelection(0, 1, 1, 4);
+    QCOMPARE(selection.text(), QStringLiteral("Sel-1-2-10"));
+    e->setSelection(0, 0, 0, 0);
+    QVERIFY(selection.text().isEmpty());
+    QVERIFY(modified.text().isEmpty());
+    form->InsertText(QStringLiteral("new"));
+    QCOMPARE(modified.text(), form->GetLangString(4));
+    QCOMPARE(form->PageControl1->tabText(1), QStringLiteral("*t1.d"));
+}
+
+void EditorTabsTest::imageIndexByExtension_data()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<int>("image");
+    QTest::newRow("d") << ".d" << 96;
+    QTest::newRow("D") << ".D" << 96;
+    QTest::newRow("src") << ".Src" << 92;
+    QTest::newRow("ini") << ".ini" << 90;
+    QTest::newRow("mds") << ".mds" << 94;
+    QTest::newRow("asc") << ".ASC" << 95;
+    QTest::newRow("vm") << ".vm" << 91;
+    QTest::newRow("pml") << ".pml" << 93;
+    QTest::newRow("zen") << ".zen" << 100;
+    QTest::newRow("txt") << ".txt" << -1;
+    QTest::newRow("none") << "" << -1;
+}
+
+void EditorTabsTest::imageIndexByExtension()
+{
+    QFETCH(QString, ext);
+    QFETCH(int, image);
+    QCOMPARE(TForm1::GetImageIndexByExt(ext), image);
+}
+
+QTEST_MAIN(EditorTabsTest)
+#include "tst_editor_tabs.moc"
