@@ -47,6 +47,7 @@ void ResultList::clear()
 {
     Lines.clear();
     SyntaxItems.clear();
+    ++generation_;
 }
 
 void ResultList::addFileName(const QString& fileNamePath, const LangFn& lang)

@@ -47,7 +47,11 @@ public:
     // Set when the header lines of the file now being checked are in the list.
     bool FileNameAdded = false;
 
+    // Changes at every clear, so that a view knows when to start afresh.
+    quint64 generation() const { return generation_; }
+
 private:
+    quint64 generation_ = 0;
     QStringList Lines;
     TSyntaxItems SyntaxItems;
 };
