@@ -11,8 +11,10 @@
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/startup_log.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/edit_commands.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
 #include "gamefiles/ui/tex_converter_window.h"
@@ -43,14 +45,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(true);
-    setCentralWidget(PageControl1);
     tabs_ = new TEditorTabs(this, PageControl1);
-
-    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("File"));
-    fileMenu->setObjectName(QStringLiteral("MenuItem9"));
-    QAction* exitAction = fileMenu->addAction(QStringLiteral("Exit"));
-    exitAction->setObjectName(QStringLiteral("MenuItem29"));
-    connect(exitAction, &QAction::triggered, this, &TForm1::Button5Click);
+    frame_ = new TMainFrame(this);
+    ConnectFrameToTabs();
 
     Timer1 = new TTimer(QStringLiteral("Timer1"), vx::kFadeTickMs, this);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -331,7 +328,14 @@ void TForm1::SettingsSave()
 // ---------------------------------------------------------------------------------------
 // Frame
 
-void TForm1::FormResize() {}
+void TForm1::FormResize()
+{
+    // The letter-conversion tool's status: two lines, a third for the download link when a
+    // newer tool is known.
+    frame_->Panel11->setFixedHeight(45);
+    // The tab count's caption, now in the loaded language.
+    SetTabsCaption();
+}
 
 // ---------------------------------------------------------------------------------------
 // Editor tabs and edit commands
@@ -373,6 +377,17 @@ void TForm1::Button153Click() { tabs_->GoBack5(); }
 void TForm1::Button154Click() { tabs_->GoForward5(); }
 void TForm1::Button155Click() { tabs_->GoPrevious(); }
 void TForm1::Button156Click() { tabs_->GoNext(); }
+
+void TForm1::MenuItem6Click() { EditCommands::Run(EditCommands::Command::Undo, ActiveEditor()); }
+void TForm1::MenuItem7Click() { EditCommands::Run(EditCommands::Command::Redo, ActiveEditor()); }
+void TForm1::MenuItem1Click() { EditCommands::Run(EditCommands::Command::Cut, ActiveEditor()); }
+void TForm1::MenuItem2Click() { EditCommands::Run(EditCommands::Command::Copy, ActiveEditor()); }
+void TForm1::MenuItem3Click() { EditCommands::Run(EditCommands::Command::Paste, ActiveEditor()); }
+void TForm1::MenuItem5Click() { EditCommands::Run(EditCommands::Command::SelectAll, ActiveEditor()); }
+void TForm1::MenuItem363Click() { EditCommands::DeleteContentOf(ActiveEditor()); }
+void TForm1::MenuItem365Click() { EditCommands::Run(EditCommands::Command::DeleteContent, ActiveEditor()); }
+void TForm1::MenuItem223Click() { EditCommands::Run(EditCommands::Command::UpperCase, ActiveEditor()); }
+void TForm1::MenuItem224Click() { EditCommands::Run(EditCommands::Command::LowerCase, ActiveEditor()); }
 
 // ---------------------------------------------------------------------------------------
 // Files, encodings, tab list, reopen list

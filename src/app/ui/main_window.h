@@ -18,6 +18,7 @@ class TResultPanel;
 class TSymbolTree;
 class TCodeEditor;
 class TEditorTabs;
+class TMainFrame;
 class TTimer;
 
 namespace vx {
@@ -76,7 +77,71 @@ public:
     // --- localisation (language files, table, language switch) ---
 
     // --- frame (menus, toolbars, panels, launchers) ---
+    TMainFrame* Frame() const { return frame_; }
     void FormResize();
+    // Visibility toggles (View menu and toolbar).
+    void MenuItem52Click();   // Main Toolbar
+    void MenuItem65Click();   // Dialog Toolbar
+    void MenuItem298Click();  // Right Toolbar
+    void MenuItem49Click();   // Dialog Panel
+    void MenuItem131Click();  // TreeView Panel
+    void MenuItem186Click();  // FolderView Panel
+    void MenuItem51Click();   // Lower Line
+    void MenuItem53Click();   // Lower Line 2
+    // Close buttons.
+    void SpeedButton20Click();  // folder view's create bar
+    void SpeedButton21Click();  // right toolbar
+    void SpeedButton22Click();  // dialogue panel
+    void SpeedButton23Click();  // symbol tree
+    void SpeedButton24Click();  // folder view
+    void Button306Click();      // result panel
+    void Label10Click();        // new-version notice
+    // Side switches and width presets.
+    void MenuItem76Click();
+    void MenuItem192Click();
+    void MenuItem193Click();
+    void MenuItem133Click();
+    void MenuItem134Click();
+    void MenuItem135Click();
+    void MenuItem136Click();
+    void MenuItem188Click();
+    void MenuItem189Click();
+    void MenuItem190Click();
+    void MenuItem191Click();
+    // Plain switches and Always On Top.
+    void MenuItem150Click();
+    void MenuItem361Click();
+    void MenuItem368Click();
+    void MenuItem46Click();
+    // The arrow of a sliding panel was clicked.
+    void SpeedButton27Click();
+    // Tool-window launchers.
+    void MenuItem30Click();    // Rename (modal)
+    void MenuItem43Click();    // Search and Replace
+    void MenuItem45Click();    // Go To
+    void MenuItem123Click();   // Project Operations
+    void MenuItem358Click();   // User Panel
+    void MenuItem367Click();   // Gothic Starter
+    void Button145Click();     // Create NPCs
+    void MenuItem341Click();   // NPC Appearance Updater
+    void MenuItem120Click();   // Text Ex-Importer
+    void SpeedButton33Click(); // Advanced Syntax Check
+    void MenuItem149Click();   // Campsite
+    void SpeedButton8Click();  // OU Updater
+    void MenuItem232Click();   // OU Im/Exporter
+    void MenuItem295Click();   // Export Texts For Speakers
+    void MenuItem297Click();   // INI Creator
+    void MenuItem323Click();   // Basic Script Creator (needs script library 1.1.0)
+    void MenuItem340Click();   // ZEN Files Updater
+    void MenuItem342Click();   // ZEN Repairer
+    void MenuItem352Click();   // TEX Converter
+    void MenuItem409Click();   // VDFS Reader
+    void MenuItem158Click();   // Advanced Settings (modal)
+    void MenuItem294Click();   // Editor Settings
+    void MenuItem410Click();   // Plugins
+    void ToolButton29Click();  // Help (modal)
+    void ToolButton9Click();   // Contribute (modal)
+    void MenuItem64Click();    // About (modal)
 
     // --- editor tabs and edit commands ---
     TEditorTabs* Tabs() const { return tabs_; }
@@ -110,6 +175,19 @@ public:
     void Button154Click();    // >>
     void Button155Click();    // <
     void Button156Click();    // >
+    void Button3Click();      // File > New: the New File window
+    // Edit commands: on the focused editor or edit box.
+    void MenuItem6Click();    // Undo
+    void MenuItem7Click();    // Redo
+    void MenuItem1Click();    // Cut
+    void MenuItem2Click();    // Copy
+    void MenuItem3Click();    // Paste
+    void MenuItem5Click();    // Select All
+    void MenuItem363Click();  // Delete File Content (Edit menu: the active tab, focused or not)
+    void MenuItem365Click();  // Delete File Content (editor popup)
+    void MenuItem223Click();  // Uppercase
+    void MenuItem224Click();  // Lowercase
+    void BitBtn2Click();      // status-bar New: code templates
 
     // --- files, encodings, tab list, reopen list ---
     void OpenFile(const QString& FileNamePath, bool Ansi);
@@ -196,11 +274,13 @@ protected:
 
 private:
     void FormCreate();
+    void ConnectFrameToTabs();  // status labels and popups of the frame serve the tabs
     // Runs one start-up step; a failing step is reported and the sequence goes on.
     void RunStep(const char* name, const std::function<void()>& step);
     bool FormClose();  // true when the program may end
 
     TEditorTabs* tabs_ = nullptr;
+    TMainFrame* frame_ = nullptr;
     vx::LanguageFile language_;
     vx::Stopwatch stopwatch_;
     bool startupFinished_ = false;

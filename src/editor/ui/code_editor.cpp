@@ -180,7 +180,7 @@ void TCodeEditor::ClearChangeMarks()
     markerDeleteAll(MarkerChanged);
 }
 
-void TCodeEditor::onModified(int position, int modificationType, const char*, int, int linesAdded, int, int, int,
+void TCodeEditor::onModified(int position, int modificationType, const char*, int length, int linesAdded, int, int, int,
                              int, int)
 {
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
@@ -189,7 +189,13 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     if (loading_ > 0)
         return;
     const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
-    const int last = (modificationType & SC_MOD_INSERTTEXT) ? first + qMax(0, linesAdded) : first;
+    int last = first;
+    if ((modificationType & SC_MOD_INSERTTEXT) && linesAdded > 0) {
+        last = first + linesAdded;
+        // Text that ends with a line break leaves the line after it as it was.
+        if (position + length == SendScintilla(SCI_POSITIONFROMLINE, last))
+            --last;
+    }
     for (int line = first; line <= last; ++line) {
         if (!(SendScintilla(SCI_MARKERGET, line) & (1 << MarkerChanged)))
             SendScintilla(SCI_MARKERADD, line, int(MarkerChanged));

@@ -152,6 +152,8 @@ void TEditorTabs::NewFile(const QString& FileName)
         pages_->addTab(page, TabImage(GetImageIndexByExt(extensionOf(FileName))),
                        QStringLiteral("*") + FileName);
     }
+    if (Hooks.EditorCreated)
+        Hooks.EditorCreated(index);
     if (Hooks.CheckerSetTo)
         Hooks.CheckerSetTo(index, Settings.SpellCheck.SetSuperGlow);
     if (pages_->currentIndex() == index)

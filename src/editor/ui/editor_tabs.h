@@ -36,6 +36,7 @@ public:
     // Work of other parts of the program that tab operations trigger. Each is optional; the
     // owning part installs it.
     struct THooks {
+        std::function<void(int)> EditorCreated;              // a new tab's editor exists (events, highlighter)
         std::function<void()> HighlighterOnStart;            // highlighter of the active tab from its name
         std::function<void()> Highlighter;                   // menus and completion of the active tab
         std::function<void(int)> SetInitialDialog;           // initial dialogue context of tab Index

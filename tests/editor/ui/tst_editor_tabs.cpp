@@ -5,7 +5,9 @@
 #include "editor/ui/editor_tabs.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -31,6 +33,10 @@ private Q_SLOTS:
     void closeCommands_data();
     void closeCommands();
     void middleClickClosesTheTabUnderTheMouse();
+    void tabPopupActsOnTheTabUnderTheMouse();
+    void navigation_data();
+    void navigation();
+    void listOfTabs();
     void statusLabelsShowLineThenColumn();
     void imageIndexByExtension_data();
     void imageIndexByExtension();
@@ -199,6 +205,10 @@ void EditorTabsTest::loadingTextMarksNothing()
     e->insertAt(QStringLiteral("x\r\ny"), 1, 0);  // changes line 1, adds line 2
     QCOMPARE(e->ChangedLines(), (QList<int>{1, 2}));
     QVERIFY(Edits[0].Changed);
+    // A whole inserted line marks only itself, not the line it pushed down.
+    e->ClearChangeMarks();
+    e->insertAt(QStringLiteral("z\r\n"), 0, 0);
+    QCOMPARE(e->ChangedLines(), (QList<int>{0}));
     e->setTextSilently(QStringLiteral("fresh"));
     QVERIFY(e->ChangedLines().isEmpty());
 }
@@ -311,6 +321,78 @@ void EditorTabsTest::middleClickClosesTheTabUnderTheMouse()
     QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(1).center());
     QCOMPARE(names(), (QStringList{QStringLiteral("t0"), QStringLiteral("t2"), QStringLiteral("t3")}));
     QVERIFY(recordsMatchPages());
+}
+
+void EditorTabsTest::tabPopupActsOnTheTabUnderTheMouse()
+{
+    makeTabs(4);
+    form->resize(1000, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->PageControl1->setCurrentIndex(3);
+    QTabBar* bar = form->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::RightButton, {}, bar->tabRect(1).center());
+    QCOMPARE(form->ActiveTabIndex(), 1);
+    auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenu2"));
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    popup->close();
+    form->findChild<QAction*>(QStringLiteral("MenuItem47"))->trigger();  // Close
+    QCOMPARE(names(), (QStringList{QStringLiteral("t0"), QStringLiteral("t2"), QStringLiteral("t3")}));
+}
+
+void EditorTabsTest::navigation_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow(">> from 1 of 4") << "Button154" << 1 << 3;
+    QTest::newRow("<< from 3") << "Button153" << 3 << 0;
+    QTest::newRow("< from 0") << "Button155" << 0 << 0;
+    QTest::newRow("< from 2") << "Button155" << 2 << 1;
+    QTest::newRow("> from 3") << "Button156" << 3 << 3;
+    QTest::newRow("> from 1") << "Button156" << 1 << 2;
+    QTest::newRow("|< from 2") << "Button152" << 2 << 0;
+    QTest::newRow(">| from 0") << "Button151" << 0 << 3;
+}
+
+void EditorTabsTest::navigation()
+{
+    QFETCH(QString, button);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    makeTabs(4);
+    form->PageControl1->setCurrentIndex(from);
+    auto* b = form->findChild<QPushButton*>(button);
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(form->ActiveTabIndex(), to);
+}
+
+void EditorTabsTest::listOfTabs()
+{
+    makeTabs(3);
+    Edits[0].FileName = QStringLiteral("a.D");  // compared as written: no script image in the list
+    Edits[2].Changed = true;
+    form->PageControl1->setCurrentIndex(1);
+    form->Tabs()->ShowTabsList(nullptr);
+    QMenu* list = form->Tabs()->TabsListMenu();
+    const QList<QAction*> items = list->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items[0]->text(), QStringLiteral("/mod/a.D"));
+    QVERIFY(items[1]->isChecked());
+    QVERIFY(items[1]->icon().isNull());
+    QVERIFY(!items[0]->icon().isNull() && !items[2]->icon().isNull());
+    list->close();
+    items[2]->trigger();
+    QCOMPARE(form->ActiveTabIndex(), 2);
+    // The list follows identity, also when the tabs moved meanwhile.
+    form->Tabs()->ShowTabsList(nullptr);
+    QAction* first = list->actions().at(0);
+    list->close();
+    form->PageControl1->tabBar()->moveTab(0, 2);
+    first->trigger();
+    QCOMPARE(Edits[form->ActiveTabIndex()].FileName, QStringLiteral("a.D"));
 }
 
 void EditorTabsTest::statusLabelsShowLineThenColumn()

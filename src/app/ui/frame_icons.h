@@ -1,0 +1,16 @@
+#pragma once
+// The pictures of the main window's menus and toolbars, drawn in code for the dark theme.
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+// A line-drawn glyph by name ("new", "open", "save", "undo", "find", "gear" ...); an empty
+// icon for an unknown name.
+QIcon FrameIcon(const QString& name);
+
+// A rounded badge with a short text, for the many generator and tool buttons.
+QIcon BadgeIcon(const QString& text, const QColor& colour);
+
+// A small flag of a user-interface language (index of Settings.Language).
+QIcon FlagIcon(int language);

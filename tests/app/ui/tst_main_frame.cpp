@@ -1,0 +1,421 @@
+#include "app/ui/feature_not_available_window.h"
+#include "app/ui/about_window.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/main_window.h"
+#include "app/ui/sliding_panel.h"
+#include "app/ui/controls.h"
+#include "editor/ui/edit_tab.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+// The frame of the main window: toggles, close buttons, sides, widths, switches, the
+// sliding panels and the launchers, driven through their named controls.
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void namedControlsExist();
+    void toggles_data();
+    void toggles();
+    void withoutSavingNothingIsWritten();
+    void lowerLine2TakesTheChangeButtonAlong();
+    void widthPresets_data();
+    void widthPresets();
+    void sideSwitchesMovePanels();
+    void alwaysOnTopTwiceIsNormal();
+    void plainSwitchesFollowTheirItems();
+    void layoutIsRestoredByNameAfterRestart();
+    void slidingPanelsOpenHoldAndClose();
+    void arrowClickOpensItsOwnPanel();
+    void basicScriptsCreatorNeedsTheLibrary();
+
+private:
+    QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
+    template <class T = QWidget>
+    T* control(const QString& name) const
+    {
+        return form->findChild<T*>(name);
+    }
+
+    std::unique_ptr<TForm1> form;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+void MainFrameTest::init()
+{
+    Settings = vx::TSettings();
+    NoSavePeriod = false;
+    dialogs = ScriptedDialogs::install();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->resize(1300, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void MainFrameTest::cleanup()
+{
+    form.reset();
+    Form1 = nullptr;
+    Edits.clear();
+    DialogService::install(nullptr);
+    Settings = vx::TSettings();
+}
+
+void MainFrameTest::namedControlsExist()
+{
+    const QStringList actions{
+        "MenuItem9", "MenuItem10", "MenuItem11", "MenuItem12", "MenuItem66", "MenuItem68", "MenuItem13", "MenuItem14",
+        "MenuItem15", "MenuItem17", "MenuItem406", "MenuItem19", "MenuItem18", "MenuItem407", "MenuItem21",
+        "MenuItem408", "MenuItem22", "MenuItem30", "MenuItem24", "MenuItem25", "MenuItem29", "MenuItem31",
+        "MenuItem32", "MenuItem34", "MenuItem35", "MenuItem36", "MenuItem37", "MenuItem363", "MenuItem39",
+        "MenuItem40", "MenuItem41", "MenuItem42", "MenuItem43", "MenuItem45", "MenuItem46", "MenuItem52",
+        "MenuItem65", "MenuItem298", "MenuItem49", "MenuItem76", "MenuItem131", "MenuItem192", "MenuItem132",
+        "MenuItem133", "MenuItem134", "MenuItem135", "MenuItem136", "MenuItem186", "MenuItem193", "MenuItem187",
+        "MenuItem188", "MenuItem189", "MenuItem190", "MenuItem191", "MenuItem51", "MenuItem53", "MenuItem59",
+        "MenuItem60", "MenuItem99", "MenuItem100", "MenuItem127", "MenuItem128", "MenuItem129", "MenuItem130",
+        "MenuItem150", "MenuItem361", "MenuItem368", "MenuItem103", "MenuItem102", "MenuItem113", "MenuItem114",
+        "MenuItem123", "MenuItem358", "MenuItem367", "MenuItem147", "MenuItem341", "MenuItem120", "MenuItem343",
+        "MenuItem149", "MenuItem161", "MenuItem232", "MenuItem295", "MenuItem297", "MenuItem323", "MenuItem340",
+        "MenuItem342", "MenuItem352", "MenuItem409", "MenuItem158", "MenuItem294", "MenuItem410", "MenuItem62",
+        "MenuItem26", "MenuItem64", "MenuItem6", "MenuItem7", "MenuItem1", "MenuItem2", "MenuItem3", "MenuItem5",
+        "MenuItem223", "MenuItem224", "MenuItem365", "MenuItem47", "MenuItem50", "MenuItem220", "MenuItem221",
+        "MenuItem219", "MenuItem55", "MenuItem56", "MenuItem57", "MenuItem58", "MenuItem118", "MenuItem426"};
+    for (const QString& name : actions)
+        QVERIFY2(action(name), qPrintable(name));
+    const QStringList widgets{
+        "ToolBar1", "ToolBar2", "Panel2", "Panel3", "Panel4", "Panel5", "Panel8", "Panel9", "Panel11", "Panel15",
+        "Panel16", "Panel20", "Panel31", "Panel36", "Panel39", "Panel42", "Panel50", "Panel53", "TreeView1",
+        "SynEdit1", "Label1", "Label2", "Label6", "Label7", "Label8", "Label9", "Label10", "Label18", "Label19",
+        "Label84", "Button150", "Button151", "Button152", "Button153", "Button154", "Button155", "Button156",
+        "BitBtn2", "BitBtn4", "Button306", "Button309", "SpeedButton1", "SpeedButton2", "SpeedButton3",
+        "SpeedButton4", "SpeedButton5", "SpeedButton6", "SpeedButton7", "SpeedButton20", "SpeedButton21",
+        "SpeedButton22", "SpeedButton23", "SpeedButton24", "SpeedButton27", "SpeedButton29", "SpeedButton34",
+        "ToolButton23", "ToolButton34", "ToolButton65", "ToolButton21", "ToolButton45", "ToolButton63",
+        "ToolButton24", "ToolButton25", "ToolButton17", "ToolButton47", "ToolButton59", "ToolButton46",
+        "ToolButton61", "ToolButton62", "ToolButton64", "ToolButton29", "ToolButton9", "ToolButton30",
+        "SpeedButton13", "SpeedButton15", "SpeedButton16", "SpeedButton17", "SpeedButton18", "SpeedButton19",
+        "SpeedButton25", "SpeedButton26", "SpeedButton30", "SpeedButton31", "SpeedButton32", "SpeedButton33",
+        "SpeedButton35", "SpeedButton36", "TabSheet5", "TabSheet6", "TabSheet7"};
+    for (const QString& name : widgets)
+        QVERIFY2(control(name), qPrintable(name));
+    for (const char* timer : {"TimerLang", "TimerCat", "TimerBook"})
+        QVERIFY2(form->findChild<TTimer*>(QLatin1String(timer)), timer);
+    QVERIFY(form->PageControl1->isMovable());
+}
+
+void MainFrameTest::toggles_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("closer");  // close button, empty for none
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<int>("field");
+
+    QTest::newRow("main toolbar") << "MenuItem52" << "ToolButton23" << "" << "ToolBar1" << 0;
+    QTest::newRow("dialog toolbar") << "MenuItem65" << "ToolButton34" << "" << "ToolBar2" << 1;
+    QTest::newRow("right toolbar") << "MenuItem298" << "ToolButton65" << "SpeedButton21" << "Panel42" << 2;
+    QTest::newRow("dialog panel") << "MenuItem49" << "ToolButton21" << "SpeedButton22" << "Panel3" << 3;
+    QTest::newRow("tree view") << "MenuItem131" << "ToolButton45" << "SpeedButton23" << "Panel9" << 4;
+    QTest::newRow("folder view") << "MenuItem186" << "ToolButton63" << "SpeedButton24" << "Panel31" << 5;
+    QTest::newRow("lower line") << "MenuItem51" << "ToolButton24" << "" << "Panel2" << 6;
+    QTest::newRow("lower line 2") << "MenuItem53" << "ToolButton25" << "" << "Panel4" << 7;
+}
+
+static bool& panelSetting(int field)
+{
+    vx::TPanels& p = Settings.Panels;
+    bool* fields[] = {&p.MainToolbar,   &p.Toolbar1,        &p.RightToolbar, &p.DialogPanel,
+                      &p.TreeViewPanel, &p.FolderViewPanel, &p.LowerLine1,   &p.LowerLine2};
+    return *fields[field];
+}
+
+void MainFrameTest::toggles()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, button);
+    QFETCH(QString, closer);
+    QFETCH(QString, piece);
+    QFETCH(int, field);
+
+    TMainFrame* frame = form->Frame();
+    QWidget* w = control(piece);
+    QAction* a = action(item);
+    QVERIFY(w && a);
+    QVERIFY(w->isVisible() && a->isChecked());
+
+    // The menu item hides it.
+    a->trigger();
+    QVERIFY(!w->isVisible());
+    QVERIFY(!a->isChecked());
+    QVERIFY(!panelSetting(field));
+    QCOMPARE(frame->SettingsWrites, 1);
+
+    // The toolbar button shows it again.
+    auto* b = control<QToolButton>(button);
+    if (!b->isVisible()) {
+        // Its own toolbar may be the hidden piece: the handler is the same.
+        QMetaObject::invokeMethod(b, "click");
+    } else {
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QVERIFY(w->isVisible());
+    QVERIFY(a->isChecked());
+    QVERIFY(panelSetting(field));
+    QCOMPARE(frame->SettingsWrites, 2);
+
+    // Its close button hides it and unchecks the item.
+    if (!closer.isEmpty()) {
+        QTest::mouseClick(control<QToolButton>(closer), Qt::LeftButton);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!a->isChecked());
+        QVERIFY(!panelSetting(field));
+        QCOMPARE(frame->SettingsWrites, 3);
+        a->trigger();
+        QVERIFY(w->isVisible() && a->isChecked() && panelSetting(field));
+    }
+}
+
+void MainFrameTest::withoutSavingNothingIsWritten()
+{
+    TMainFrame* frame = form->Frame();
+    Settings.SettingsSaved = false;
+    action("MenuItem186")->trigger();
+    QTest::mouseClick(control<QToolButton>("SpeedButton23"), Qt::LeftButton);
+    action("MenuItem134")->trigger();
+    action("MenuItem192")->trigger();
+    QVERIFY(!control("Panel31")->isVisible());
+    QVERIFY(!control("Panel9")->isVisible());
+    QCOMPARE(frame->SettingsWrites, 0);
+
+    Settings.SettingsSaved = true;
+    NoSavePeriod = true;
+    action("MenuItem186")->trigger();
+    QVERIFY(control("Panel31")->isVisible());
+    QCOMPARE(frame->SettingsWrites, 0);
+    NoSavePeriod = false;
+    action("MenuItem186")->trigger();
+    QCOMPARE(frame->SettingsWrites, 1);
+}
+
+void MainFrameTest::lowerLine2TakesTheChangeButtonAlong()
+{
+    QWidget* change = control("BitBtn4");
+    QVERIFY(change->isVisible());
+    form->MenuItem53Click();
+    QVERIFY(!change->isVisible());
+    form->MenuItem53Click();
+    QVERIFY(change->isVisible());
+}
+
+void MainFrameTest::widthPresets_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("index");
+    QTest::newRow("tree 200") << "MenuItem134" << "Panel9" << 200 << 0;
+    QTest::newRow("tree 240") << "MenuItem135" << "Panel9" << 240 << 1;
+    QTest::newRow("tree 285") << "MenuItem133" << "Panel9" << 285 << 2;
+    QTest::newRow("tree 320") << "MenuItem136" << "Panel9" << 320 << 3;
+    QTest::newRow("folders 200") << "MenuItem188" << "Panel31" << 200 << 0;
+    QTest::newRow("folders 240") << "MenuItem189" << "Panel31" << 240 << 1;
+    QTest::newRow("folders 285") << "MenuItem190" << "Panel31" << 285 << 2;
+    QTest::newRow("folders 320") << "MenuItem191" << "Panel31" << 320 << 3;
+}
+
+void MainFrameTest::widthPresets()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, panel);
+    QFETCH(int, width);
+    QFETCH(int, index);
+    // Start from another preset of the same group.
+    action(panel == QLatin1String("Panel9") ? (index == 0 ? "MenuItem136" : "MenuItem134")
+                                            : (index == 0 ? "MenuItem191" : "MenuItem188"))
+        ->trigger();
+    action(item)->trigger();
+    QTRY_COMPARE(control(panel)->width(), width);
+    QVERIFY(action(item)->isChecked());
+    const int stored = panel == QLatin1String("Panel9") ? Settings.Panels.TreeViewWidth : Settings.Panels.FolderViewWidth;
+    QCOMPARE(stored, index);
+    int checked = 0;
+    for (QAction* a : action(item)->actionGroup()->actions())
+        checked += a->isChecked() ? 1 : 0;
+    QCOMPARE(checked, 1);
+}
+
+void MainFrameTest::sideSwitchesMovePanels()
+{
+    QWidget* editor = form->PageControl1;
+    auto leftOfEditor = [&](const char* name) {
+        QWidget* w = control(name);
+        return w->mapTo(form.get(), QPoint(0, 0)).x() < editor->mapTo(form.get(), QPoint(0, 0)).x();
+    };
+    QTRY_VERIFY(leftOfEditor("Panel3"));
+    QVERIFY(!leftOfEditor("Panel9"));
+    QVERIFY(!leftOfEditor("Panel31"));
+
+    action("MenuItem76")->trigger();
+    QVERIFY(Settings.Panels.DialogOnRight);
+    QVERIFY(action("MenuItem76")->isChecked());
+    QTRY_VERIFY(!leftOfEditor("Panel3"));
+
+    form->MenuItem192Click();
+    QVERIFY(!Settings.Panels.TreeViewOnRight);
+    QVERIFY(!action("MenuItem192")->isChecked());
+    QTRY_VERIFY(leftOfEditor("Panel9"));
+    QCOMPARE(form->Frame()->SettingsWrites, 2);
+}
+
+void MainFrameTest::alwaysOnTopTwiceIsNormal()
+{
+    action("MenuItem46")->trigger();
+    QVERIFY(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(action("MenuItem46")->isChecked());
+    QVERIFY(Settings.AlwaysOnTop);
+    form->MenuItem46Click();
+    QVERIFY(!form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(!action("MenuItem46")->isChecked());
+    QVERIFY(!Settings.AlwaysOnTop);
+}
+
+void MainFrameTest::plainSwitchesFollowTheirItems()
+{
+    action("MenuItem150")->trigger();
+    form->MenuItem361Click();
+    action("MenuItem368")->trigger();
+    QVERIFY(Settings.StartMaximilized && Settings.TextsGoingToTheRight && Settings.MovingTextsStopped);
+    QVERIFY(action("MenuItem150")->isChecked() && action("MenuItem361")->isChecked());
+    form->MenuItem150Click();
+    QVERIFY(!Settings.StartMaximilized);
+    QVERIFY(!action("MenuItem150")->isChecked());
+    QCOMPARE(form->Frame()->SettingsWrites, 4);
+}
+
+void MainFrameTest::layoutIsRestoredByNameAfterRestart()
+{
+    // A run changes the layout ...
+    action("MenuItem49")->trigger();
+    action("MenuItem53")->trigger();
+    action("MenuItem76")->trigger();
+    action("MenuItem134")->trigger();
+    action("MenuItem191")->trigger();
+    const vx::TPanels stored = Settings.Panels;
+
+    // ... and the next start applies the stored record through the controls' names.
+    form.reset();
+    Edits.clear();
+    form = std::make_unique<TForm1>();
+    form->resize(1300, 800);
+    form->show();
+    Settings.Panels = stored;
+    NoSavePeriod = true;
+    const QList<QPair<QString, bool>> switches{
+        {"MenuItem52", stored.MainToolbar},      {"MenuItem65", stored.Toolbar1},
+        {"MenuItem298", stored.RightToolbar},    {"MenuItem49", stored.DialogPanel},
+        {"MenuItem131", stored.TreeViewPanel},   {"MenuItem186", stored.FolderViewPanel},
+        {"MenuItem51", stored.LowerLine1},       {"MenuItem53", stored.LowerLine2},
+        {"MenuItem76", stored.DialogOnRight},    {"MenuItem192", stored.TreeViewOnRight},
+        {"MenuItem193", stored.FolderViewOnRight}};
+    for (const auto& [name, on] : switches) {
+        if (action(name)->isChecked() != on)
+            action(name)->trigger();
+    }
+    const QStringList treeItems{"MenuItem134", "MenuItem135", "MenuItem133", "MenuItem136"};
+    const QStringList folderItems{"MenuItem188", "MenuItem189", "MenuItem190", "MenuItem191"};
+    action(treeItems[stored.TreeViewWidth])->trigger();
+    action(folderItems[stored.FolderViewWidth])->trigger();
+    NoSavePeriod = false;
+
+    QCOMPARE(form->Frame()->SettingsWrites, 0);
+    QVERIFY(!control("Panel3")->isVisible());
+    QVERIFY(!control("Panel4")->isVisible());
+    QVERIFY(control("Panel2")->isVisible());
+    QVERIFY(action("MenuItem76")->isChecked());
+    QTRY_COMPARE(control("Panel9")->width(), 200);
+    QTRY_COMPARE(control("Panel31")->width(), 320);
+    QCOMPARE(Settings.Panels.TreeViewWidth, 0);
+    QCOMPARE(Settings.Panels.FolderViewWidth, 3);
+}
+
+void MainFrameTest::slidingPanelsOpenHoldAndClose()
+{
+    auto* lang = control<TSlidingPanel>("Panel5");
+    QCOMPARE(lang->width(), vx::kSlideCollapsedWidth);
+    // Passing over the arrow starts it.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(control("SpeedButton27"), &enter);
+    QVERIFY(lang->Timer()->isActive());
+    QCOMPARE(lang->Timer()->Tag, vx::SlideOpening);
+    lang->Timer()->stop();  // the test drives the ticks
+    lang->Timer()->start();
+    int ticks = 0;
+    while (lang->Timer()->Tag == vx::SlideOpening && ticks++ < 500)
+        lang->TimerTick();
+    QCOMPARE(lang->width(), 167);
+    QCOMPARE(lang->Timer()->interval(), 4000);
+    // While not collapsed, passing over it again changes nothing.
+    QCoreApplication::sendEvent(control("SpeedButton27"), &enter);
+    QCOMPARE(lang->Timer()->Tag, vx::SlideHolding);
+    lang->TimerTick();
+    QCOMPARE(lang->Timer()->Tag, vx::SlideClosing);
+    while (lang->Timer()->isActive() && ticks++ < 1000)
+        lang->TimerTick();
+    QCOMPARE(lang->width(), vx::kSlideCollapsedWidth);
+    QVERIFY(!lang->Timer()->isActive());
+}
+
+void MainFrameTest::arrowClickOpensItsOwnPanel()
+{
+    auto* cat = control<TSlidingPanel>("Panel15");
+    auto* lang = control<TSlidingPanel>("Panel5");
+    auto* book = control<TSlidingPanel>("Panel53");
+    QTest::mouseClick(control<QToolButton>("SpeedButton29"), Qt::LeftButton);
+    QVERIFY(cat->Timer()->isActive());
+    QVERIFY(!lang->Timer()->isActive());
+    QVERIFY(!book->Timer()->isActive());
+    // It runs the whole cycle and ends collapsed, never stuck half-open.
+    QTRY_COMPARE_WITH_TIMEOUT(cat->width(), 229, 5000);
+    cat->Timer()->setInterval(1);
+    cat->Timer()->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!cat->Timer()->isActive(), 5000);
+    QCOMPARE(cat->width(), vx::kSlideCollapsedWidth);
+}
+
+void MainFrameTest::basicScriptsCreatorNeedsTheLibrary()
+{
+    Form35 = new TForm35();
+    Form11 = new TForm11();
+    QStringList shown;
+    dialogs->modalHandler = [&](QDialog* d) {
+        shown << d->objectName();
+        return int(QDialog::Rejected);
+    };
+    VersionLib = vx::TVersion{1, 0, 9};
+    action("MenuItem323")->trigger();
+    QCOMPARE(shown, QStringList{Form35->objectName()});
+    action("MenuItem64")->trigger();
+    QCOMPARE(shown.last(), Form11->objectName());
+    delete Form35;
+    delete Form11;
+    Form35 = nullptr;
+    Form11 = nullptr;
+    VersionLib = vx::TVersion{};
+}
+
+QTEST_MAIN(MainFrameTest)
+#include "tst_main_frame.moc"
