@@ -47,6 +47,8 @@ void TResultPanel::build(TForm1* form)
         if (Panel36->layout())
             Panel36->layout()->addWidget(SynEdit1);
     }
+    if (!Panel37 && Button308)
+        Panel37 = Button308->parentWidget();  // the frame's button bar
     if (!Panel37) {
         Panel37 = new QWidget(Panel36);
         Panel37->setObjectName(QStringLiteral("Panel37"));
@@ -69,7 +71,7 @@ void TResultPanel::build(TForm1* form)
         connect(Button309, &QPushButton::clicked, this, &TResultPanel::advancedRequested);
     if (addButton(Button306, "Button306", 353))  // the frame binds its own Close
         connect(Button306, &QPushButton::clicked, this, [this] { SetShown(false); });
-    if (auto* col = qobject_cast<QVBoxLayout*>(Panel37->layout()))
+    if (auto* col = qobject_cast<QVBoxLayout*>(Panel37->layout()); col && Panel37->objectName() == u"Panel37")
         col->addStretch();
     Q_UNUSED(row);
 
@@ -78,13 +80,21 @@ void TResultPanel::build(TForm1* form)
             [this](int, int line, int) { Q_EMIT lineDoubleClicked(line); });
 }
 
+void TResultPanel::setPaneText(const QString& text)
+{
+    if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1))
+        ed->setTextSilently(text);  // no change marks, no undo history
+    else
+        SynEdit1->setText(text);
+}
+
 void TResultPanel::Sync(bool repaintNow)
 {
     const QStringList& lines = results_.lines();
     const bool ro = SynEdit1->isReadOnly();
     SynEdit1->setReadOnly(false);
     if (results_.generation() != shownGeneration_ || lines.size() < shownLines_ || shownLines_ == 0) {
-        SynEdit1->setText(lines.join(u'\n'));
+        setPaneText(lines.join(u'\n'));
     } else if (lines.size() > shownLines_) {
         SynEdit1->append(u'\n' + lines.mid(shownLines_).join(u'\n'));
     }
@@ -99,7 +109,7 @@ void TResultPanel::ShowTransientLine(const QString& text)
 {
     const bool ro = SynEdit1->isReadOnly();
     SynEdit1->setReadOnly(false);
-    SynEdit1->setText(text);
+    setPaneText(text);
     SynEdit1->setReadOnly(ro);
     shownLines_ = 0;  // the next Sync starts afresh
     SynEdit1->repaint();

@@ -53,6 +53,7 @@ Q_SIGNALS:
 
 private:
     void build(TForm1* form);
+    void setPaneText(const QString& text);
 
     vx::ResultList results_;
     QDockWidget* ownDock_ = nullptr;  // set when the panel was made here
