@@ -108,11 +108,16 @@ void TOuputItems::indexUpTo(qsizetype end)
     // An item is final once a newer one exists: only the newest item is ever changed.
     for (; indexed_ < end; ++indexed_) {
         const TOutputItem& it = items_.at(indexed_);
-        QList<Run>& runs = byName_[it.NameUp];
-        if (!runs.isEmpty() && runs.last().text == it.Text)
-            runs.last().lastIndex = indexed_;
-        else
-            runs.append(Run{it.Text, indexed_});
+        auto r = byName_.find(it.NameUp);
+        if (r == byName_.end()) {
+            byName_.insert(it.NameUp, Runs{it.Text, indexed_, -1});
+        } else if (r->lastText == it.Text) {
+            r->lastIndex = indexed_;
+        } else {
+            r->prevIndex = r->lastIndex;
+            r->lastText = it.Text;
+            r->lastIndex = indexed_;
+        }
     }
 }
 
@@ -120,20 +125,14 @@ qsizetype TOuputItems::findEarlierWithOtherText()
 {
     if (items_.isEmpty())
         return -1;
-    const qsizetype lastIndex = items_.size() - 1;
-    indexUpTo(lastIndex);
+    indexUpTo(items_.size() - 1);
     const TOutputItem& l = items_.last();
-    const auto it = byName_.constFind(l.NameUp);
-    if (it == byName_.cend() || it->isEmpty())
+    const auto r = byName_.constFind(l.NameUp);
+    if (r == byName_.cend())
         return -1;
-    // Consecutive runs differ in their text: the newest run with another text is the
-    // last run, or the one before it when the last run has L's text.
-    const QList<Run>& runs = *it;
-    if (runs.last().text != l.Text)
-        return runs.last().lastIndex;
-    if (runs.size() >= 2)
-        return runs.at(runs.size() - 2).lastIndex;
-    return -1;
+    // Newest first, uses with L's text are passed over: the newest run when its text
+    // differs, else the run before it.
+    return r->lastText != l.Text ? r->lastIndex : r->prevIndex;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -86,15 +86,18 @@ public:
     qsizetype findEarlierWithOtherText();
 
 private:
-    struct Run {  // consecutive uses of one name with one text
-        QString text;
-        qsizetype lastIndex = -1;
+    // The uses of one name form runs of consecutive uses with one text; consecutive runs
+    // differ in their text. The test needs only the newest run and the one before it.
+    struct Runs {
+        QString lastText;
+        qsizetype lastIndex = -1;  // newest item of the newest run
+        qsizetype prevIndex = -1;  // newest item of the run before it, -1 for none
     };
     void indexUpTo(qsizetype end);
 
     QList<TOutputItem> items_;
     qsizetype indexed_ = 0;  // items below this index are in byName_
-    QHash<QString, QList<Run>> byName_;
+    QHash<QString, Runs> byName_;
 };
 
 // Result-line texts.
