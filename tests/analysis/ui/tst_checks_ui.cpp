@@ -301,6 +301,19 @@ void ChecksUiTest::selectionHelpersOnAnEditor()
     form->SynSelectToEndOfLine(&ed);
     QCOMPARE(ed.selectedText(), QStringLiteral("next // note"));
 
+    // Columns are characters, also after letters that take more than one byte.
+    TCodeEditor de;
+    de.setText(QStringLiteral("Grüße (Größe, \U0001F600 Weg); // schön\nZeile"));
+    de.setCursorPosition(0, 5);
+    QVERIFY(form->SynSelectNextWord(&de));
+    QCOMPARE(de.selectedText(), QStringLiteral("Größe"));
+    QVERIFY(form->SynSelectNextWord(&de));
+    QCOMPARE(de.selectedText(), QStringLiteral("Weg"));
+    form->SynSelectToEndOfLine(&de);
+    QCOMPARE(de.selectedText(), QStringLiteral("); // schön"));
+    form->SynOverwriteFileWithoutCommentary(&de, 2);
+    QCOMPARE(de.text(), QStringLiteral("Grüße (Größe, \U0001F600 Weg); //\nZeile"));
+
     form->SynOverwriteFileWithoutCommentary(&ed, 0);
     QCOMPARE(ed.lines(), 5);
     QCOMPARE(ed.text(2), QStringLiteral("next //\n"));
