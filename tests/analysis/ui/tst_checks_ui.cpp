@@ -6,6 +6,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
+#include "platform/shell.h"
 #include "support/scripted_dialogs.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void treeContextMenu();
     void advancedWindowRunsOverTabsAndFolders();
     void selectionHelpersOnAnEditor();
+    void openSelectedInExplorer();
 
 private:
     int addTab(const QString& folder, const QString& name, const QString& text);
@@ -319,6 +321,22 @@ void ChecksUiTest::selectionHelpersOnAnEditor()
     QCOMPARE(ed.text(2), QStringLiteral("next //\n"));
     QCOMPARE(ed.text(3), QStringLiteral("    \n"));
     QCOMPARE(ed.text(4), QStringLiteral("     end"));
+}
+
+void ChecksUiTest::openSelectedInExplorer()
+{
+    QStringList opened;
+    vx::setDefaultHandlerOverride([&](const QString& p) {
+        opened << p;
+        return true;
+    });
+    form->OpenSelectedInExplorer();  // no folder view yet: nothing
+    form->SelectedFolderOfFolderView = [] { return QString(); };
+    form->OpenSelectedInExplorer();  // nothing selected: nothing
+    form->SelectedFolderOfFolderView = [] { return QStringLiteral("/games/G2/_work/Data/"); };
+    form->OpenSelectedInExplorer();
+    vx::setDefaultHandlerOverride({});
+    QCOMPARE(opened, QStringList{QStringLiteral("/games/G2/_work/Data/")});
 }
 
 QTEST_MAIN(ChecksUiTest)
