@@ -147,9 +147,13 @@ QTreeWidgetItem* TSymbolTree::FileNodeOfTab(quint64 Id) const
 void TSymbolTree::watchEditor(int Index)
 {
     const quint64 id = Edits[Index].Id;
+    if (watched_.contains(id))
+        return;
     if (TCodeEditor* editor = Edits[Index].Edit) {
+        watched_.insert(id);
         // The tab's page (and its editor) goes when the tab is closed: so does its node.
         connect(editor, &QObject::destroyed, this, [this, id] {
+            watched_.remove(id);
             if (!TreeView1)
                 return;  // the window is going down
             if (QTreeWidgetItem* n = FileNodeOfTab(id))

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
+#include <QSet>
 
 #include <functional>
 
@@ -87,4 +88,5 @@ private:
 
     TForm1* form_;
     QTreeWidget* menuTree_ = nullptr;  // the tree the menu was last opened on
+    QSet<quint64> watched_;            // tabs whose editor's end removes their node
 };
