@@ -1,5 +1,10 @@
 #include "app/ui/main_window.h"
 
+#include "analysis/daedalus_text.h"
+#include "analysis/ui/advanced_syntax_check_window.h"
+#include "analysis/ui/editor_text_adapter.h"
+#include "analysis/ui/result_panel.h"
+#include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/language_table.h"
 #include "app/settings_file.h"
@@ -23,11 +28,13 @@
 #include "editor/ui/file_commands.h"
 #include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
+#include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -62,6 +69,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FormCreate();
     files_->AttachMenus();
     InstallEditorFeatures();
+    SetUpChecksAndTree();
 }
 
 TForm1::~TForm1() = default;
@@ -730,6 +738,186 @@ void TForm1::TimerHintHideTimer() { Hints->TimerHintHideTimer(); }
 
 // ---------------------------------------------------------------------------------------
 // Syntax checks, result list, symbol tree
+
+void TForm1::SetUpChecksAndTree()
+{
+    resultPanel_ = new TResultPanel(this);
+    symbolTree_ = new TSymbolTree(this);
+    connect(resultPanel_, &TResultPanel::lineDoubleClicked, this, [this](int) { SynEdit1DblClick(); });
+
+    // The commands by their controls' names, wherever the frame put them.
+    auto bind = [this](const char* name, void (TForm1::*handler)()) {
+        const QString n = QString::fromLatin1(name);
+        for (QAction* a : findChildren<QAction*>(n))
+            connect(a, &QAction::triggered, this, handler);
+        for (QAbstractButton* b : findChildren<QAbstractButton*>(n))
+            connect(b, &QAbstractButton::clicked, this, handler);
+    };
+    for (const char* name : {"Button21", "Button308", "MenuItem138", "ToolButton55", "SpeedButton14"})
+        bind(name, &TForm1::Button21Click);
+    for (const char* name : {"Button22", "MenuItem139", "ToolButton56"})
+        bind(name, &TForm1::Button22Click);
+    connect(resultPanel_, &TResultPanel::advancedRequested, this, [] {
+        if (Form28)
+            Form28->ShowNonModal();
+    });
+
+    tabs_->Hooks.NewTreeNodeA = [this](int Index, bool Reload) { NewTreeNodeA(Index, Reload); };
+    // A tab's node goes with the tab's editor; this only sweeps up what is left.
+    tabs_->Hooks.DeleteTreeNode = [this](const QString&) { symbolTree_->RemoveNodesOfClosedTabs(); };
+}
+
+vx::ResultList& TForm1::Results()
+{
+    return resultPanel_->Results();
+}
+
+const vx::TSyntaxItems& TForm1::SyntaxItems() const
+{
+    return resultPanel_->SyntaxItems();
+}
+
+void TForm1::ResultAddLine(const QString& Text, qint32 Line, const QString& Source)
+{
+    Results().addLine(Text, Line, Source);
+}
+
+void TForm1::ResultAddVoid(const QString& Text)
+{
+    Results().addVoid(Text);
+}
+
+void TForm1::ResultClear()
+{
+    Results().clear();
+    resultPanel_->Sync();
+}
+
+void TForm1::Syntax_AddFileName(const QString& Source)
+{
+    Results().addFileName(Source, [this](int n) { return GetLangString(n); });
+}
+
+void TForm1::ResultListShow(bool RepaintNow)
+{
+    resultPanel_->Sync(RepaintNow);
+}
+
+QPoint TForm1::SyntaxCheck(QsciScintilla* Syn, const QString& FileNamePath, bool Advanced)
+{
+    resultPanel_->EnsureShown();
+    if (!Advanced)
+        resultPanel_->ShowTransientLine(vx::progressLine(FileNamePath, [this](int n) { return GetLangString(n); }));
+    const QPoint r = vx::SyntaxCheck(Syn ? Syn->text() : QString(), FileNamePath, Advanced, Results(),
+                                     [this](int n) { return GetLangString(n); });
+    resultPanel_->Sync(true);
+    return r;
+}
+
+QPoint TForm1::SyntaxCheckA(QsciScintilla* Syn, const QString& FileNamePath, bool Advanced)
+{
+    resultPanel_->EnsureShown();
+    if (!Advanced)
+        resultPanel_->ShowTransientLine(vx::progressLine(FileNamePath, [this](int n) { return GetLangString(n); }));
+    const QPoint r = vx::SyntaxCheckA(Syn ? Syn->text() : QString(), FileNamePath, Advanced, Results(), outputItems_,
+                                      [this](int n) { return GetLangString(n); });
+    resultPanel_->Sync(true);
+    return r;
+}
+
+void TForm1::Button21Click()
+{
+    const int i = ActiveTabIndex();
+    if (i < 0 || i >= Edits.size())
+        return;
+    SyntaxCheckA(Edits[i].Edit, Edits[i].FilePath + Edits[i].FileName, false);
+}
+
+void TForm1::Button22Click()
+{
+    resultPanel_->SetShown(!resultPanel_->IsShown());
+}
+
+void TForm1::SynEdit1DblClick()
+{
+    int line = 0, index = 0;
+    resultPanel_->SynEdit1->getCursorPosition(&line, &index);
+    const vx::TSyntaxItem item = resultPanel_->ItemOfLine(line);
+    if (item.Line < 0 || item.FileNamePath.isEmpty())
+        return;
+    int tab = -1;
+    for (int i = 0; i < Edits.size(); ++i) {
+        if (Edits[i].FilePath + Edits[i].FileName == item.FileNamePath) {
+            tab = i;
+            break;
+        }
+    }
+    if (tab >= 0)
+        tabs_->Activate(tab);
+    else
+        OpenFile(item.FileNamePath, false);
+
+    // Only the tab that holds the file is touched: when it could not be opened, nothing is.
+    const int active = ActiveTabIndex();
+    if (active < 0 || active >= Edits.size() || Edits[active].FilePath + Edits[active].FileName != item.FileNamePath)
+        return;
+    TCodeEditor* ed = Edits[active].Edit;
+    if (!ed)
+        return;
+    const int l = std::min(item.Line, std::max(ed->lines(), 1)) - 1;
+    const long from = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, l);
+    const long to = ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, l);
+    ed->SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to);
+    ed->ensureLineVisible(l);
+    ed->setFocus();
+}
+
+void TForm1::NewTreeNodeA(int Index, bool Reload)
+{
+    symbolTree_->NewTreeNodeA(Index, Reload);
+}
+
+void TForm1::TreeNodesRename()
+{
+    symbolTree_->UpdateFileNodeNames();
+}
+
+void TForm1::TreeView1DblClick()
+{
+    symbolTree_->TreeView1DblClick();
+}
+
+void TForm1::OpenSelectedInExplorer()
+{
+    const QString folder = SelectedFolderOfFolderView ? SelectedFolderOfFolderView() : QString();
+    if (!folder.isEmpty())
+        vx::openWithDefaultHandler(folder);
+}
+
+void TForm1::SynSelectToEndOfLine(QsciScintilla* Syn)
+{
+    vx::TextCursor c = vx::cursorFromEditor(Syn);
+    c.selectToEndOfLine();
+    vx::applyCursorToEditor(Syn, c, false);
+}
+
+bool TForm1::SynSelectNextWord(QsciScintilla* SynEdit)
+{
+    vx::TextCursor c = vx::cursorFromEditor(SynEdit);
+    if (!c.selectNextWord())
+        return false;
+    vx::applyCursorToEditor(SynEdit, c, false);
+    return true;
+}
+
+void TForm1::SynOverwriteFileWithoutCommentary(QsciScintilla* Syn, int TypeOfErasing)
+{
+    if (TypeOfErasing < 0 || TypeOfErasing > 2)
+        return;
+    vx::TextCursor c = vx::cursorFromEditor(Syn);
+    vx::overwriteWithoutCommentary(c, TypeOfErasing);
+    vx::applyCursorToEditor(Syn, c, true);
+}
 
 // ---------------------------------------------------------------------------------------
 // Help list, folder view, spell checking

@@ -3,6 +3,7 @@
 // rest of the program calls (opening files, inserting generated code, texts, questions).
 
 #include "analysis/dialog_context.h"
+#include "analysis/syntax_check.h"
 #include "app/language_file.h"
 #include "app/string_helpers.h"
 
@@ -16,6 +17,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QsciScintilla;
+class TResultPanel;
+class TSymbolTree;
 class TCodeEditor;
 class TCompletionPopup;
 class THighlighterMenus;
@@ -299,6 +303,42 @@ public:
     THighlighterMenus* HighlighterMenus = nullptr;
 
     // --- syntax checks, result list, symbol tree ---
+    void SetUpChecksAndTree();  // once, while the window is built
+    TResultPanel* ResultPanel() const { return resultPanel_; }
+    TSymbolTree* SymbolTree() const { return symbolTree_; }
+    // The result list: lines and their links (SyntaxItems) are added together.
+    vx::ResultList& Results();
+    const vx::TSyntaxItems& SyntaxItems() const;
+    void ResultAddLine(const QString& Text, qint32 Line, const QString& Source);
+    void ResultAddVoid(const QString& Text);
+    void ResultClear();
+    void Syntax_AddFileName(const QString& Source);
+    void ResultListShow(bool RepaintNow);  // shows what was added since the last call
+    // AI_Output calls of the last full check or Advanced Syntax Check run.
+    vx::TOuputItems& OutputItems() { return outputItems_; }
+    QPoint SyntaxCheck(QsciScintilla* Syn, const QString& FileNamePath, bool Advanced);
+    QPoint SyntaxCheckA(QsciScintilla* Syn, const QString& FileNamePath, bool Advanced);
+    void Button21Click();  // Syntax Check of the active tab
+    void Button22Click();  // Show / Hide the result list
+    void SynEdit1DblClick();
+    // Symbol tree.
+    void NewTreeNodeA(int Index, bool Reload);
+    void TreeNodesRename();  // file nodes follow their tabs' names (after Save As)
+    void TreeView1DblClick();
+    // Opens the folder view's selected folder in the file manager.
+    void OpenSelectedInExplorer();
+    std::function<QString()> SelectedFolderOfFolderView;  // set by the folder view
+    // Selection helpers on any editor.
+    void SynSelectToEndOfLine(QsciScintilla* Syn);
+    bool SynSelectNextWord(QsciScintilla* SynEdit);
+    void SynOverwriteFileWithoutCommentary(QsciScintilla* Syn, int TypeOfErasing);
+
+private:
+    TResultPanel* resultPanel_ = nullptr;
+    TSymbolTree* symbolTree_ = nullptr;
+    vx::TOuputItems outputItems_;
+
+public:
 
     // --- help list, folder view, spell checking ---
     void InitSpellChecker();

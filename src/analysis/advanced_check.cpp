@@ -1,0 +1,190 @@
+#include "analysis/advanced_check.h"
+
+#include "analysis/daedalus_text.h"
+#include "app/string_helpers.h"
+#include "app/text_files.h"
+#include "platform/path_resolver.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+QString withTrailingSlash(QString folder)
+{
+    folder = toProgramPath(folder);
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+}  // namespace
+
+QString gameScriptsFolder(const QString& gamePath, const QString& relative)
+{
+    if (gamePath.isEmpty())
+        return QString();
+    return withTrailingSlash(resolveCaseInsensitive(gamePath, relative));
+}
+
+QString AdvancedCheckPlanner::identityOf(const QString& fileNamePath)
+{
+    // A tab of a new file has no folder: it is only ever itself.
+    if (!QDir::isAbsolutePath(fileNamePath))
+        return QStringLiteral("tab:") + fileNamePath;
+    const QString canonical = QFileInfo(fileNamePath).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fileNamePath) : canonical;
+}
+
+bool AdvancedCheckPlanner::IsAlreadyChecked(const QString& fileNamePath)
+{
+    const QString id = identityOf(fileNamePath);
+    if (checked_.contains(id))
+        return true;
+    checked_.insert(id);
+    return false;
+}
+
+void AdvancedCheckPlanner::CheckFiles(const QString& folder, bool subFolders)
+{
+    foldersSeen_.clear();
+    walk(folder, subFolders);
+}
+
+void AdvancedCheckPlanner::walk(const QString& folder, bool subFolders)
+{
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return;
+    const QString canonical = folderInfo.canonicalFilePath();
+    if (foldersSeen_.contains(canonical))
+        return;  // reached again, e.g. through a link back up the tree
+    foldersSeen_.insert(canonical);
+
+    QDir dir(folder);
+    QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int ci = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return ci != 0 ? ci < 0 : a.fileName() < b.fileName();
+    });
+    for (const QFileInfo& e : std::as_const(entries)) {
+        const QString name = e.fileName();
+        if (name.startsWith(u'.'))
+            continue;
+        if (e.isDir()) {
+            if (subFolders)
+                walk(folder + name + u'/', true);
+            continue;
+        }
+        if (e.suffix().compare(u"d", Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path = folder + name;
+        if (!IsAlreadyChecked(path))
+            jobs_.append(CheckJob{path, -1});
+    }
+}
+
+QList<CheckJob> AdvancedCheckPlanner::plan(const AdvancedCheckScopes& scopes, const QStringList& tabPaths,
+                                           int activeTab, const QString& gamePath)
+{
+    jobs_.clear();
+    checked_.clear();
+    foldersSeen_.clear();
+
+    auto takeTab = [&](int i) {
+        if (!IsAlreadyChecked(tabPaths.at(i)))
+            jobs_.append(CheckJob{tabPaths.at(i), i});
+    };
+    if (scopes.AllOpenedFiles) {
+        for (int i = 0; i < tabPaths.size(); ++i)
+            takeTab(i);
+    } else if (scopes.ActualFile && activeTab >= 0 && activeTab < tabPaths.size()) {
+        takeTab(activeTab);
+    }
+
+    if (!gamePath.isEmpty()) {
+        if (scopes.AllScriptsFolder) {
+            CheckFiles(gameScriptsFolder(gamePath, QStringLiteral("_work/Data/Scripts")), true);
+        } else {
+            if (scopes.DialogFolder)
+                CheckFiles(gameScriptsFolder(gamePath, QStringLiteral("_work/Data/Scripts/Content/Story/Dialoge")),
+                           false);
+            if (scopes.ItemsFolder)
+                CheckFiles(gameScriptsFolder(gamePath, QStringLiteral("_work/Data/Scripts/Content/Items")), false);
+            if (scopes.StoryFolder)
+                CheckFiles(gameScriptsFolder(gamePath, QStringLiteral("_work/Data/Scripts/Content/Story")), false);
+        }
+    }
+
+    if (scopes.SpecifyFolder && !scopes.SpecifiedFolder.isEmpty() && QFileInfo(scopes.SpecifiedFolder).isDir()) {
+        CheckFiles(withTrailingSlash(scopes.SpecifiedFolder), false);
+    }
+    return jobs_;
+}
+
+QString advancedTotalsLine(int minutes, int seconds, int errors, int warnings, const LangFn& lang)
+{
+    return lang(714) + u' ' + lang(717) + u' ' + QString::number(minutes) + u' ' + lang(593) + u' '
+           + QString::number(seconds) + u' ' + lang(594) + u". " + lang(715) + u": " + QString::number(errors)
+           + u". " + lang(716) + u": " + QString::number(warnings) + u'.';
+}
+
+AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, const AdvancedCheckHooks& hooks,
+                                           ResultList& results, TOuputItems& outputItems, const LangFn& lang)
+{
+    Stopwatch watch;
+    watch.start();
+
+    results.clear();
+    outputItems.clear();
+    AdvancedCheckTotals totals;
+
+    AdvancedCheckPlanner planner;
+    const QList<CheckJob> jobs = planner.plan(request.Scopes, request.TabPaths, request.ActiveTab, request.GamePath);
+
+    for (const CheckJob& job : jobs) {
+        if (hooks.beforeFile)
+            hooks.beforeFile(job);
+        QString text;
+        bool readable = true;
+        if (job.TabIndex >= 0) {
+            if (hooks.tabText)
+                text = hooks.tabText(job.TabIndex);
+        } else {
+            TextFileRead r = loadTextFile(job.FileNamePath, request.AnsiCodePage);
+            if (r.ok) {
+                text = std::move(r.text);
+            } else {
+                readable = false;
+                results.FileNameAdded = false;
+                results.addFileName(job.FileNamePath, lang);
+                results.addVoid(lang(718) + u": " + r.error);
+                ++totals.Errors;
+                ++totals.Unreadable;
+            }
+        }
+        if (readable) {
+            QPoint r;
+            if (request.OldAlgorithm)
+                r = SyntaxCheck(textWithoutCommentary(joinLinesCrLf(text), 0), job.FileNamePath, true, results, lang);
+            else
+                r = SyntaxCheckA(text, job.FileNamePath, true, results, outputItems, lang);
+            totals.Errors += r.x();
+            totals.Warnings += r.y();
+            ++totals.Files;
+        }
+        if (hooks.afterFile)
+            hooks.afterFile(job);
+    }
+
+    const MinutesSeconds t = watch.elapsed();
+    results.addVoid(advancedTotalsLine(t.minutes, t.seconds, totals.Errors, totals.Warnings, lang));
+    return totals;
+}
+
+}  // namespace vx

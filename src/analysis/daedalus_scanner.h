@@ -1,0 +1,163 @@
+#pragma once
+// The one scanner of script text shared by the full syntax check, the symbol tree and the
+// dialogue-line scanner. It walks the joined text (see daedalus_text.h) once, with one
+// character of lookahead, in four phases: code, line comment, block comment and string,
+// collects words in code and hands them, and everything else its user cares about, to a
+// hooks object. The users differ only in their hooks and in which characters complete a
+// word.
+//
+// A Hooks type provides:
+//   static bool completesBefore(char16_t c)  a pending word is completed before c is handled
+//   static bool completesAfter(char16_t c)   ... after c is handled
+//   void word(QStringView w)                 a completed word
+//   void lineBreak(ScanPhase phase)          a line break met in `phase` (after the pending
+//                                            word was completed); a line comment ends here
+//   void code(char16_t c)                    any other character in code (not a word
+//                                            character, not a comment start, not a quote)
+//   void stringStart()                       a double quote opened a string
+//   void stringEnd(QStringView s)            the closing quote; s is the string's text
+//   void stringUnclosed(QStringView s)       the string reached its line end unclosed
+//   void lineComment(QStringView s)          a line comment starts; s is its text after "//"
+//                                            up to the line end
+//   void blockCommentStart()
+// Views passed to the hooks point into the scanned text and stay valid while it lives.
+//
+// The text may use CR LF, CR or LF line ends, each one line break; scan it without a
+// final line break (see withoutFinalLineBreak) so that the lines are those of the joined
+// form. A string not closed on its line ends at its line end: its last character still
+// belongs to it, and the line break is handled in code.
+
+#include "analysis/daedalus_text.h"
+
+#include <QStringView>
+
+#include <string>
+
+namespace vx {
+
+enum class ScanPhase : int {
+    PhaseVoid = 0,      // code
+    PhaseComShort = 1,  // line comment
+    PhaseComLong = 2,   // block comment
+    PhaseString = 3,    // string
+};
+
+// Scans `text` and returns the phase at its end. A word still pending at the end is
+// completed before returning.
+template <class Hooks>
+ScanPhase scanDaedalus(QStringView text, Hooks& h)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    ScanPhase phase = ScanPhase::PhaseVoid;
+    std::u16string word;
+    word.reserve(64);
+    qsizetype stringStart = 0;
+
+    auto complete = [&] {
+        if (!word.empty()) {
+            h.word(QStringView(word.data(), qsizetype(word.size())));
+            word.clear();
+        }
+    };
+    auto isBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = s[i];
+
+        if (isBreak(c)) {
+            if (phase == ScanPhase::PhaseString) {  // a quote right before the line end
+                complete();
+                h.stringUnclosed(QStringView(s + stringStart, i - stringStart));
+                phase = ScanPhase::PhaseVoid;
+            }
+            complete();
+            h.lineBreak(phase);
+            if (phase == ScanPhase::PhaseComShort)
+                phase = ScanPhase::PhaseVoid;
+            i += (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
+            continue;
+        }
+
+        switch (phase) {
+        case ScanPhase::PhaseVoid: {
+            if (isDaedalusWordChar(c)) {
+                qsizetype j = i + 1;
+                while (j < n && isDaedalusWordChar(s[j]))
+                    ++j;
+                word.append(s + i, std::size_t(j - i));
+                i = j;
+                break;
+            }
+            const char16_t next = i + 1 < n ? s[i + 1] : char16_t(0);
+            if (c == u'/' && next == u'*') {
+                h.blockCommentStart();
+                phase = ScanPhase::PhaseComLong;
+                i += 2;
+                break;
+            }
+            if (c == u'/' && next == u'/') {
+                qsizetype j = i + 2;
+                while (j < n && !isBreak(s[j]))
+                    ++j;
+                h.lineComment(QStringView(s + i + 2, j - i - 2));
+                phase = ScanPhase::PhaseComShort;
+                i = j;  // the line break (or the end) follows
+                break;
+            }
+            if (Hooks::completesBefore(c))
+                complete();
+            if (c == u'"') {
+                h.stringStart();
+                phase = ScanPhase::PhaseString;
+                stringStart = i + 1;
+            } else {
+                h.code(c);
+                if (Hooks::completesAfter(c))
+                    complete();
+            }
+            ++i;
+            break;
+        }
+
+        case ScanPhase::PhaseComShort:  // only reached at the end of the comment
+            ++i;
+            break;
+
+        case ScanPhase::PhaseComLong:
+            if (c == u'*' && i + 1 < n && s[i + 1] == u'/') {
+                phase = ScanPhase::PhaseVoid;
+                i += 2;
+            } else {
+                ++i;
+                while (i < n && s[i] != u'*' && !isBreak(s[i]))
+                    ++i;
+            }
+            break;
+
+        case ScanPhase::PhaseString: {
+            qsizetype j = i;
+            while (j < n && s[j] != u'"' && !isBreak(s[j]))
+                ++j;
+            if (j < n && s[j] == u'"') {
+                h.stringEnd(QStringView(s + stringStart, j - stringStart));
+                phase = ScanPhase::PhaseVoid;
+                i = j + 1;
+            } else if (j < n) {  // the line ends inside the string
+                complete();
+                h.stringUnclosed(QStringView(s + stringStart, j - stringStart));
+                phase = ScanPhase::PhaseVoid;
+                i = j;
+            } else {  // a string that runs to the end of the text
+                i = n;
+            }
+            break;
+        }
+        }
+    }
+    complete();
+    return phase;
+}
+
+}  // namespace vx

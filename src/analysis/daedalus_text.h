@@ -1,0 +1,110 @@
+#pragma once
+// The text of a script as the checks, the symbol tree and the selection helpers see it,
+// and a small text cursor with the few editor operations they need.
+//
+// The checks scan "the editor's text": its lines separated by CR LF. A file with LF-only
+// line ends, CR LF ends or old Mac CR ends gives the same lines and line numbers. A line
+// break at the very end does not start another line (an editor shows no line after it
+// that holds anything), so "a\n" and "a" are both one line.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace vx {
+
+// The lines of `text` (split at CR LF, LF or CR) joined with CR LF between them.
+QString joinLinesCrLf(QStringView text);
+
+// The text without one final line break (CR LF, LF or CR): scanned with CR LF, CR and LF
+// each as one line break, it has the lines and line numbers of the joined form.
+QStringView withoutFinalLineBreak(QStringView text);
+
+// Number of lines of an already joined text (0 for an empty text).
+int joinedLineCount(QStringView joined);
+
+// Word characters of the script language: digits, ASCII letters and "_".
+constexpr bool isDaedalusWordChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+// Exact comparison of `word` with an upper-case ASCII keyword, ignoring the case of
+// ASCII letters in `word` only (so "Else", "ELSE" and "else" all equal "ELSE").
+bool equalsAsciiKeyword(QStringView word, QStringView upperKeyword);
+
+// Upper-cases ASCII letters a to z only.
+QString asciiUpper(QStringView text);
+
+// A caret and a selection over a text, with the editor operations the checks and the
+// selection helpers are written against. Positions are 0-based indexes into the text;
+// lines are 1-based. The text is expected in the joined form (CR LF between lines).
+class TextCursor {
+public:
+    explicit TextCursor(QString text = {});
+
+    const QString& text() const { return text_; }
+    void setText(QString text);
+
+    qsizetype caret() const { return caret_; }
+    void setCaret(qsizetype pos);  // clears the selection
+    qsizetype selectionStart() const { return selStart_; }
+    qsizetype selectionEnd() const { return selEnd_; }
+    bool hasSelection() const { return selEnd_ > selStart_; }
+    QString selectedText() const;
+    // Selects [from, to) and puts the caret at `to`.
+    void select(qsizetype from, qsizetype to);
+
+    // Plain text search ignoring letter case, from the start of the text or from the
+    // caret. A hit is selected and the caret stands after it; a miss changes nothing.
+    // With `wholeWord`, a hit must not touch word characters on either side.
+    bool findFromStart(QStringView what, bool wholeWord = false);
+    bool findFromCaret(QStringView what, bool wholeWord = false);
+
+    // Selects the word at the caret (the run of word characters the caret stands in or
+    // right after) and puts the caret at its end; with no word there the selection is empty.
+    void selectWord();
+    // The start of the next run of word characters after the caret, crossing line ends;
+    // the end of the text when there is none.
+    qsizetype nextWordStart() const;
+
+    // The rest of the caret line is selected (line break excluded) and the caret goes to
+    // the end of the line.
+    void selectToEndOfLine();
+    // Steps to the next word after the caret and selects it; false (caret unmoved) when
+    // there is no further word.
+    bool selectNextWord();
+
+    // Replaces the selection (or inserts at the caret) and puts the caret after the new text.
+    void replaceSelection(QStringView with);
+
+    int lineAt(qsizetype pos) const;  // 1-based line of a position
+    int caretLine() const { return lineAt(caret_); }
+    int lineCount() const;
+    qsizetype lineStart(int line) const;  // position of the first character of a 1-based line
+    qsizetype lineEnd(int line) const;    // position of the line's break (or the text end)
+
+    static bool isWordChar(QChar c);
+
+private:
+    bool findFrom(qsizetype from, QStringView what, bool wholeWord);
+    void buildLineTable() const;
+
+    QString text_;
+    qsizetype caret_ = 0;
+    qsizetype selStart_ = 0;
+    qsizetype selEnd_ = 0;
+    mutable QList<qsizetype> lineStarts_;  // built on demand, dropped when the text changes
+    mutable bool lineTableValid_ = false;
+};
+
+// Blanks the comments of a text (the joined form), as the older check needs it.
+// typeOfErasing: 0 both kinds, 1 block comments only, 2 line comments only; any other
+// value changes nothing. Closed block comments, their marks included, become spaces (line
+// breaks stay, so every line keeps its number); a "/*" with no "*/" after it stays. Line
+// comments lose everything after their "//" up to the line end; the "//" stays. Comments
+// are found by plain search, so comment marks inside strings count too.
+void overwriteWithoutCommentary(TextCursor& cursor, int typeOfErasing);
+QString textWithoutCommentary(QStringView joinedText, int typeOfErasing);
+
+}  // namespace vx

@@ -1,0 +1,531 @@
+#include "analysis/syntax_check.h"
+
+#include "analysis/daedalus_scanner.h"
+#include "analysis/daedalus_text.h"
+
+#include <QSet>
+
+namespace vx {
+
+namespace {
+
+const QChar dq = u'"';
+
+int lastSeparator(const QString& path)
+{
+    return int(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')));
+}
+
+}  // namespace
+
+QString fileNameOf(const QString& fileNamePath)
+{
+    return fileNamePath.mid(lastSeparator(fileNamePath) + 1);
+}
+
+QString folderOf(const QString& fileNamePath)
+{
+    return fileNamePath.left(lastSeparator(fileNamePath) + 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Result list
+
+void ResultList::addLine(const QString& text, qint32 line, const QString& fileNamePath)
+{
+    Lines.append(text);
+    SyntaxItems.append(TSyntaxItem{fileNamePath, line});
+}
+
+void ResultList::addVoid(const QString& text)
+{
+    Lines.append(text);
+    SyntaxItems.append(TSyntaxItem{QString(), -1});
+}
+
+void ResultList::clear()
+{
+    Lines.clear();
+    SyntaxItems.clear();
+    ++generation_;
+}
+
+void ResultList::addFileName(const QString& fileNamePath, const LangFn& lang)
+{
+    if (FileNameAdded)
+        return;
+    addVoid(lang(207) + u": " + dq + fileNameOf(fileNamePath) + dq + u'.');
+    addVoid(lang(741) + u": " + dq + folderOf(fileNamePath) + dq + u'.');
+    FileNameAdded = true;
+}
+
+QString progressLine(const QString& fileNamePath, const LangFn& lang)
+{
+    return lang(212) + u": " + dq + fileNamePath + dq + u" ... " + lang(208) + u'.';
+}
+
+QString summaryLine(int errors, int warnings, const LangFn& lang)
+{
+    QString s;
+    if (errors == 0)
+        s = lang(200) + u' ' + lang(201);
+    else
+        s = lang(202) + u' ' + lang(203) + u' ' + QString::number(errors) + u' ' + lang(204) + u'.';
+    if (warnings > 0)
+        s += u' ' + lang(203) + u' ' + QString::number(warnings) + u' ' + lang(205) + u'.';
+    else
+        s += u' ' + lang(206);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Output items
+
+void TOuputItems::clear()
+{
+    items_.clear();
+    indexed_ = 0;
+    byName_.clear();
+}
+
+void TOuputItems::setLastName(const QString& name)
+{
+    if (items_.isEmpty())
+        return;
+    TOutputItem& l = items_.last();
+    l.Name = name;
+    l.NameUp = name.toUpper();
+}
+
+void TOuputItems::setLastText(const QString& text)
+{
+    if (!items_.isEmpty())
+        items_.last().Text = text;
+}
+
+void TOuputItems::indexUpTo(qsizetype end)
+{
+    // An item is final once a newer one exists: only the newest item is ever changed.
+    for (; indexed_ < end; ++indexed_) {
+        const TOutputItem& it = items_.at(indexed_);
+        auto r = byName_.find(it.NameUp);
+        if (r == byName_.end()) {
+            byName_.insert(it.NameUp, Runs{it.Text, indexed_, -1});
+        } else if (r->lastText == it.Text) {
+            r->lastIndex = indexed_;
+        } else {
+            r->prevIndex = r->lastIndex;
+            r->lastText = it.Text;
+            r->lastIndex = indexed_;
+        }
+    }
+}
+
+qsizetype TOuputItems::findEarlierWithOtherText()
+{
+    if (items_.isEmpty())
+        return -1;
+    indexUpTo(items_.size() - 1);
+    const TOutputItem& l = items_.last();
+    const auto r = byName_.constFind(l.NameUp);
+    if (r == byName_.cend())
+        return -1;
+    // Newest first, uses with L's text are passed over: the newest run when its text
+    // differs, else the run before it.
+    return r->lastText != l.Text ? r->lastIndex : r->prevIndex;
+}
+
+// ---------------------------------------------------------------------------------------
+// Full check
+
+namespace {
+
+enum ProblemType { PTError = 0, PTWarning = 1, PTSecondLine = 2 };
+
+class FullCheck {
+public:
+    FullCheck(const QString& path, ResultList& results, TOuputItems& out, const LangFn& lang)
+        : path_(path), results_(results), out_(out), lang_(lang)
+    {
+    }
+
+    // Word rules: a space, a tab, "(", ")", ";", "," and "=" complete a pending word after
+    // their own handling; "{", "}", a double quote and "." complete it before, so that
+    // "}else{" reads the word else before the brace is handled.
+    static bool completesAfter(char16_t c)
+    {
+        return c == u' ' || c == u'\t' || c == u'(' || c == u')' || c == u';' || c == u',' || c == u'=';
+    }
+    static bool completesBefore(char16_t c) { return c == u'{' || c == u'}' || c == u'"' || c == u'.'; }
+
+    void word(QStringView w)
+    {
+        if (equalsAsciiKeyword(w, u"ELSE")) {
+            semicolonOrElseShouldFollow_ = false;
+            return;
+        }
+        shouldSemicolonOrElseFollow();
+        if (equalsAsciiKeyword(w, u"AI_OUTPUT")) {
+            aiOutput_ = true;
+            TOutputItem item;
+            item.Line = line_;
+            item.FileName = path_;
+            out_.append(std::move(item));
+        }
+    }
+
+    void lineBreak(ScanPhase phase)
+    {
+        if (phase == ScanPhase::PhaseVoid)
+            endAiOutputLineWithoutComment();
+        else if (phase == ScanPhase::PhaseComShort)
+            endAiOutputLineWithComment();
+        ++line_;
+    }
+
+    void code(char16_t c)
+    {
+        switch (c) {
+        case u'(':
+            ++bracketSimple_;
+            shouldSemicolonOrElseFollow();
+            break;
+        case u')':
+            shouldSemicolonOrElseFollow();
+            if (--bracketSimple_ < 0) {
+                writeProblem(lang_(723), line_, PTError);
+                bracketSimple_ = 0;
+            }
+            break;
+        case u'{':
+            ++bracketDouble_;
+            shouldSemicolonOrElseFollow();
+            break;
+        case u'}':
+            shouldSemicolonOrElseFollow();
+            --bracketDouble_;
+            semicolonOrElseShouldFollow_ = true;
+            if (bracketDouble_ < 0) {
+                writeProblem(lang_(724), line_, PTError);
+                bracketDouble_ = 0;
+            }
+            break;
+        case u';':
+            semicolonOrElseShouldFollow_ = false;
+            break;
+        case u',':
+        case u'.':
+            shouldSemicolonOrElseFollow();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void stringStart() { shouldSemicolonOrElseFollow(); }
+    void stringEnd(QStringView str)
+    {
+        if (aiOutput_)
+            out_.setLastName(str.toString());
+    }
+    void stringUnclosed(QStringView) { writeProblem(lang_(728), line_, PTError); }
+    void lineComment(QStringView comment) { comStr_ = comment; }
+    void blockCommentStart() {}
+
+    void finish(ScanPhase phase)
+    {
+        // The last line has no line break after it; an AI_Output call on it is judged as
+        // at any other line end.
+        if (phase == ScanPhase::PhaseComShort)
+            endAiOutputLineWithComment();
+        else if (phase != ScanPhase::PhaseComLong)
+            endAiOutputLineWithoutComment();
+        shouldSemicolonOrElseFollow();
+        if (phase == ScanPhase::PhaseComLong)
+            writeProblem(lang_(729), line_, PTWarning);  // the number of lines
+    }
+
+    int errors() const { return error_; }
+    int warnings() const { return warning_; }
+
+private:
+    void shouldSemicolonOrElseFollow()
+    {
+        if (semicolonOrElseShouldFollow_) {
+            writeProblem(lang_(721), line_, PTError);
+            semicolonOrElseShouldFollow_ = false;
+        }
+    }
+
+    void endAiOutputLineWithoutComment()
+    {
+        if (aiOutput_) {
+            aiOutput_ = false;
+            writeProblem(lang_(722), line_, PTWarning);
+        }
+    }
+
+    void endAiOutputLineWithComment()
+    {
+        if (!aiOutput_)
+            return;
+        aiOutput_ = false;
+        out_.setLastText(comStr_.toString());
+        const qsizetype e = out_.findEarlierWithOtherText();
+        if (e >= 0) {
+            const TOutputItem& l = out_.last();
+            const TOutputItem earlier = out_.at(e);
+            writeProblem(lang_(725) + u' ' + dq + l.Name + dq + u' ' + lang_(726) + u'!', l.Line, PTWarning);
+            writeProblem(lang_(727) + u' ' + dq + fileNameOf(earlier.FileName) + dq + u'.', earlier.Line,
+                         PTSecondLine, earlier.FileName);
+        }
+    }
+
+    void writeProblem(const QString& what, qint32 line, ProblemType type, const QString& linkPath = QString())
+    {
+        const QString tail = u" (" + lang_(720) + u' ' + QString::number(line) + u')';
+        switch (type) {
+        case PTError:
+            results_.addFileName(path_, lang_);
+            results_.addLine(lang_(718) + u": " + what + tail, line, path_);
+            ++error_;
+            break;
+        case PTWarning:
+            results_.addFileName(path_, lang_);
+            results_.addLine(lang_(719) + u": " + what + tail, line, path_);
+            ++warning_;
+            break;
+        case PTSecondLine:
+            results_.addLine(what + tail, line, linkPath.isNull() ? path_ : linkPath);
+            break;
+        }
+    }
+
+    const QString& path_;
+    ResultList& results_;
+    TOuputItems& out_;
+    const LangFn& lang_;
+
+    bool aiOutput_ = false;  // an AI_Output call is open on the current line
+    int bracketSimple_ = 0;
+    int bracketDouble_ = 0;
+    bool semicolonOrElseShouldFollow_ = false;
+    qint32 line_ = 1;
+    QStringView comStr_;  // the text of the newest line comment
+    int error_ = 0;
+    int warning_ = 0;
+};
+
+}  // namespace
+
+QPoint SyntaxCheckA(QStringView editorText, const QString& fileNamePath, bool advanced, ResultList& results,
+                    TOuputItems& outputItems, const LangFn& lang)
+{
+    results.FileNameAdded = false;
+    if (!advanced) {
+        results.clear();
+        outputItems.clear();
+        results.addFileName(fileNamePath, lang);
+    }
+
+    FullCheck check(fileNamePath, results, outputItems, lang);
+    const ScanPhase end = scanDaedalus(withoutFinalLineBreak(editorText), check);
+    check.finish(end);
+
+    if (results.FileNameAdded)
+        results.addVoid(summaryLine(check.errors(), check.warnings(), lang));
+    return QPoint(check.errors(), check.warnings());
+}
+
+// ---------------------------------------------------------------------------------------
+// Quick check
+
+namespace {
+
+class QuickCheck {
+public:
+    QuickCheck(const QString& text, const QString& path, ResultList& results, const LangFn& lang)
+        : text_(text), cursor_(text), path_(path), results_(results), lang_(lang)
+    {
+    }
+
+    void run()
+    {
+        brackets(u'(', u')', u" ( ", u" ) - ");
+        brackets(u'{', u'}', u" { ", u" } - ");
+        quotes();
+        closingBraces();
+        outputNames();
+    }
+
+    int errors = 0;
+    int warnings = 0;
+
+private:
+    QString lineTail(int line) const { return lang_(198) + u' ' + QString::number(line) + u'.'; }
+    QString incorrectNumberOf() const { return lang_(193) + u": " + lang_(197) + u' ' + lang_(199) + u' '; }
+
+    void finding(const QString& text, int line)
+    {
+        results_.addFileName(path_, lang_);
+        results_.addLine(text, line, path_);
+    }
+
+    // Walks all openers and closers in text order; a closer too many stops the walk.
+    void brackets(char16_t open, char16_t close, QStringView openText, QStringView closeText)
+    {
+        int counter = 0;
+        qsizetype last = -1;
+        int line = -1;
+        const char16_t* s = reinterpret_cast<const char16_t*>(text_.utf16());
+        for (qsizetype i = 0; i < text_.size(); ++i) {
+            if (s[i] == open) {
+                ++counter;
+                last = i;
+            } else if (s[i] == close) {
+                --counter;
+                last = i;
+                if (counter < 0) {
+                    line = cursor_.lineAt(i);
+                    break;
+                }
+            }
+        }
+        if (line < 0 && counter != 0)
+            line = cursor_.lineAt(last);
+        if (line >= 0) {
+            finding(incorrectNumberOf() + lang_(195) + openText + lang_(196) + closeText + lineTail(line), line);
+            ++errors;
+        }
+    }
+
+    void quotes()
+    {
+        qsizetype count = 0;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < text_.size(); ++i)
+            if (text_[i] == u'"') {
+                ++count;
+                last = i;
+            }
+        if (count % 2 != 0) {
+            const int line = cursor_.lineAt(last);
+            finding(incorrectNumberOf() + dq + dq + u" - " + lineTail(line), line);
+            ++errors;
+        }
+    }
+
+    static bool isAsciiLetter(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+    }
+
+    // Every "}" must be followed by ";" or by the word else (in lower case), found by
+    // stepping two positions at a time to the next letter.
+    void closingBraces()
+    {
+        const qsizetype n = text_.size();
+        qsizetype from = 0;
+        while (from < n) {
+            const qsizetype p = text_.indexOf(u'}', from);
+            if (p < 0)
+                break;
+            if (p + 1 < n && text_[p + 1] == u';') {
+                from = p + 1;
+                continue;
+            }
+            const int line = cursor_.lineAt(p);
+            qsizetype q = p + 3;
+            while (q < n && !isAsciiLetter(text_[q]))
+                q += text_[q] == u'\n' ? 1 : 2;
+            QStringView word;
+            if (q < n) {
+                qsizetype a = q;
+                qsizetype b = q;
+                while (a > 0 && TextCursor::isWordChar(text_[a - 1]))
+                    --a;
+                while (b < n && TextCursor::isWordChar(text_[b]))
+                    ++b;
+                word = QStringView(text_).mid(a, b - a);
+                from = b;
+            } else {
+                from = n;
+            }
+            if (word != QStringView(u"else")) {
+                finding(lang_(193) + u": " + lang_(197) + u' ' + lang_(211) + u" ; - " + lineTail(line), line);
+                ++errors;
+            }
+        }
+    }
+
+    // Output-unit names (strings of AI_Output calls that end in a digit) used more than
+    // once anywhere in the text.
+    void outputNames()
+    {
+        QStringList names;
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype a = text_.indexOf(u"AI_Output", from, Qt::CaseInsensitive);
+            if (a < 0)
+                break;
+            const qsizetype q1 = text_.indexOf(u'"', a + 9);
+            if (q1 < 0)
+                break;
+            const qsizetype q2 = text_.indexOf(u'"', q1 + 1);
+            if (q2 < 0)
+                break;
+            if (q2 - 1 > q1 && text_[q2 - 1].isDigit() && text_[q2 - 1].unicode() < 128)
+                names.append(text_.mid(q1 + 1, q2 - q1 - 1));
+            from = q1 + 1;
+        }
+        QSet<QString> counted;
+        for (const QString& name : std::as_const(names)) {
+            if (counted.contains(name))
+                continue;
+            int count = 0;
+            qsizetype lastHit = -1;
+            qsizetype pos = 0;
+            while ((pos = text_.indexOf(name, pos, Qt::CaseInsensitive)) >= 0) {
+                ++count;
+                lastHit = pos;
+                pos += name.size();
+            }
+            if (count >= 1)
+                counted.insert(name);
+            if (count > 1) {
+                const int line = cursor_.lineAt(lastHit + name.size() - 1);
+                finding(lang_(194) + u": " + lang_(209) + u' ' + dq + name + dq + u' ' + lang_(210) + u" ("
+                            + QString::number(count) + u"x) - " + lineTail(line),
+                        line);
+                ++warnings;
+            }
+        }
+    }
+
+    const QString& text_;
+    TextCursor cursor_;
+    const QString& path_;
+    ResultList& results_;
+    const LangFn& lang_;
+};
+
+}  // namespace
+
+QPoint SyntaxCheck(QStringView editorText, const QString& fileNamePath, bool advanced, ResultList& results,
+                   const LangFn& lang)
+{
+    results.FileNameAdded = false;
+    if (!advanced) {
+        results.clear();
+        results.addFileName(fileNamePath, lang);
+    }
+    const QString text = joinLinesCrLf(editorText);
+    QuickCheck check(text, fileNamePath, results, lang);
+    check.run();
+    if (results.FileNameAdded)
+        results.addVoid(summaryLine(check.errors, check.warnings, lang));
+    return QPoint(check.errors, check.warnings);
+}
+
+}  // namespace vx

@@ -1,0 +1,124 @@
+#pragma once
+// The syntax checks of a script and the result list they write into.
+//
+// The result list is a list of text lines with, parallel to it, one TSyntaxItem per line
+// saying which file and line a double click on it opens. The checks write into a
+// ResultList; the main window shows its lines.
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+namespace vx {
+
+// Texts come from the loaded language file by line number.
+using LangFn = std::function<QString(int)>;
+
+// One line of a result list: the file and the 1-based line it points to; Line -1 when
+// the result line is no link.
+struct TSyntaxItem {
+    QString FileNamePath;
+    qint32 Line = -1;
+    bool operator==(const TSyntaxItem&) const = default;
+};
+using TSyntaxItems = QList<TSyntaxItem>;
+
+// The result lines and their links, always of the same length.
+class ResultList {
+public:
+    const QStringList& lines() const { return Lines; }
+    const TSyntaxItems& items() const { return SyntaxItems; }
+    qsizetype size() const { return Lines.size(); }
+
+    // A line that points into a file.
+    void addLine(const QString& text, qint32 line, const QString& fileNamePath);
+    // A line that is no link.
+    void addVoid(const QString& text);
+    void clear();
+
+    // The two header lines of the file now being checked, once per check run.
+    void addFileName(const QString& fileNamePath, const LangFn& lang);
+
+    // Set when the header lines of the file now being checked are in the list.
+    bool FileNameAdded = false;
+
+    // Changes at every clear, so that a view knows when to start afresh.
+    quint64 generation() const { return generation_; }
+
+private:
+    quint64 generation_ = 0;
+    QStringList Lines;
+    TSyntaxItems SyntaxItems;
+};
+
+// One AI_Output call met by the full check.
+struct TOutputItem {
+    QString Name;      // the output-unit name: the text of the call's last string
+    QString NameUp;    // Name in upper case
+    qint32 Line = 0;   // line of the word AI_Output
+    QString Text;      // the line comment after the call, after "//", leading spaces kept
+    QString FileName;  // full path of the checked file
+};
+
+// The AI_Output calls of one check, or of all files of one Advanced Syntax Check run,
+// with an index by name for the reuse test.
+class TOuputItems {
+public:
+    void clear();
+    qsizetype size() const { return items_.size(); }
+    bool isEmpty() const { return items_.isEmpty(); }
+    const TOutputItem& at(qsizetype i) const { return items_.at(i); }
+    const TOutputItem& last() const { return items_.last(); }
+    const QList<TOutputItem>& items() const { return items_; }
+
+    void append(TOutputItem item) { items_.append(std::move(item)); }
+    void setLastName(const QString& name);
+    void setLastText(const QString& text);
+
+    // The reuse test of the newest item L: among the earlier items, newest first, the
+    // first with L's upper-case name and another comment text; -1 when there is none.
+    // Items with the same name and the same text are passed over.
+    qsizetype findEarlierWithOtherText();
+
+private:
+    // The uses of one name form runs of consecutive uses with one text; consecutive runs
+    // differ in their text. The test needs only the newest run and the one before it.
+    struct Runs {
+        QString lastText;
+        qsizetype lastIndex = -1;  // newest item of the newest run
+        qsizetype prevIndex = -1;  // newest item of the run before it, -1 for none
+    };
+    void indexUpTo(qsizetype end);
+
+    QList<TOutputItem> items_;
+    qsizetype indexed_ = 0;  // items below this index are in byName_
+    QHash<QString, Runs> byName_;
+};
+
+// Result-line texts.
+QString progressLine(const QString& fileNamePath, const LangFn& lang);                 // F0
+QString summaryLine(int errors, int warnings, const LangFn& lang);                      // S1 S2
+QString fileNameOf(const QString& fileNamePath);
+QString folderOf(const QString& fileNamePath);  // with its trailing separator
+
+// The full check of a script. `editorText` is the editor's text in any line-break form.
+// With `advanced` false (a user check of one file) the result list and `outputItems` are
+// emptied first and the file's header is always written; with `advanced` true (one file
+// of an Advanced Syntax Check run) the header is written with the first finding, earlier
+// lines stay, and output-unit names are compared with those of the files checked before.
+// Returns X = errors, Y = warnings.
+QPoint SyntaxCheckA(QStringView editorText, const QString& fileNamePath, bool advanced, ResultList& results,
+                    TOuputItems& outputItems, const LangFn& lang);
+
+// The older quick check, which searches the whole text (comments and strings included)
+// for unbalanced brackets, braces and quotes, braces not followed by ";" or else, and
+// output-unit names used more than once. Same frame as SyntaxCheckA, without output items.
+QPoint SyntaxCheck(QStringView editorText, const QString& fileNamePath, bool advanced, ResultList& results,
+                   const LangFn& lang);
+
+}  // namespace vx

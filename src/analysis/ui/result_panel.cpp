@@ -1,0 +1,144 @@
+#include "analysis/ui/result_panel.h"
+
+#include "app/ui/main_window.h"
+#include "editor/ui/code_editor.h"  // QsciScintilla with the project's keyword settings
+
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TResultPanel::TResultPanel(TForm1* form) : QObject(form)
+{
+    setObjectName(QStringLiteral("ResultPanel"));
+    build(form);
+}
+
+void TResultPanel::build(TForm1* form)
+{
+    Panel36 = form->findChild<QWidget*>(QStringLiteral("Panel36"));
+    SynEdit1 = form->findChild<QsciScintilla*>(QStringLiteral("SynEdit1"));
+    Panel37 = form->findChild<QWidget*>(QStringLiteral("Panel37"));
+    Button306 = form->findChild<QPushButton*>(QStringLiteral("Button306"));
+    Button308 = form->findChild<QPushButton*>(QStringLiteral("Button308"));
+    Button309 = form->findChild<QPushButton*>(QStringLiteral("Button309"));
+
+    if (!Panel36) {
+        ownDock_ = new QDockWidget(form);
+        ownDock_->setObjectName(QStringLiteral("Panel36Dock"));
+        ownDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        ownDock_->setTitleBarWidget(new QWidget(ownDock_));
+        Panel36 = new QWidget(ownDock_);
+        Panel36->setObjectName(QStringLiteral("Panel36"));
+        ownDock_->setWidget(Panel36);
+        form->addDockWidget(Qt::BottomDockWidgetArea, ownDock_);
+        ownDock_->hide();
+    }
+    auto* row = qobject_cast<QHBoxLayout*>(Panel36->layout());
+    if (!SynEdit1) {
+        if (!Panel36->layout()) {
+            row = new QHBoxLayout(Panel36);
+            row->setContentsMargins(0, 0, 0, 0);
+        }
+        SynEdit1 = new QsciScintilla(Panel36);
+        SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+        SynEdit1->setMinimumHeight(90);
+        SynEdit1->setMarginWidth(1, 0);
+        if (Panel36->layout())
+            Panel36->layout()->addWidget(SynEdit1);
+    }
+    if (!Panel37 && Button308)
+        Panel37 = Button308->parentWidget();  // the frame's button bar
+    if (!Panel37) {
+        Panel37 = new QWidget(Panel36);
+        Panel37->setObjectName(QStringLiteral("Panel37"));
+        auto* col = new QVBoxLayout(Panel37);
+        col->setContentsMargins(2, 2, 2, 2);
+        if (Panel36->layout())
+            Panel36->layout()->addWidget(Panel37);
+    }
+    auto addButton = [&](QPushButton*& b, const char* name, int line) {
+        if (b)
+            return false;
+        b = new QPushButton(form->GetLangString(line), Panel37);
+        b->setObjectName(QString::fromLatin1(name));
+        if (Panel37->layout())
+            Panel37->layout()->addWidget(b);
+        return true;
+    };
+    addButton(Button308, "Button308", 430);
+    if (addButton(Button309, "Button309", 820))
+        connect(Button309, &QPushButton::clicked, this, &TResultPanel::advancedRequested);
+    if (addButton(Button306, "Button306", 353))  // the frame binds its own Close
+        connect(Button306, &QPushButton::clicked, this, [this] { SetShown(false); });
+    if (auto* col = qobject_cast<QVBoxLayout*>(Panel37->layout()); col && Panel37->objectName() == u"Panel37")
+        col->addStretch();
+    Q_UNUSED(row);
+
+    SynEdit1->setReadOnly(true);
+    connect(SynEdit1, &QsciScintillaBase::SCN_DOUBLECLICK, this,
+            [this](int, int line, int) { Q_EMIT lineDoubleClicked(line); });
+}
+
+void TResultPanel::setPaneText(const QString& text)
+{
+    if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1))
+        ed->setTextSilently(text);  // no change marks, no undo history
+    else
+        SynEdit1->setText(text);
+}
+
+void TResultPanel::Sync(bool repaintNow)
+{
+    const QStringList& lines = results_.lines();
+    const bool ro = SynEdit1->isReadOnly();
+    SynEdit1->setReadOnly(false);
+    if (results_.generation() != shownGeneration_ || lines.size() < shownLines_ || shownLines_ == 0) {
+        setPaneText(lines.join(u'\n'));
+    } else if (lines.size() > shownLines_) {
+        SynEdit1->append(u'\n' + lines.mid(shownLines_).join(u'\n'));
+    }
+    SynEdit1->setReadOnly(ro);
+    shownLines_ = lines.size();
+    shownGeneration_ = results_.generation();
+    if (repaintNow)
+        SynEdit1->repaint();
+}
+
+void TResultPanel::ShowTransientLine(const QString& text)
+{
+    const bool ro = SynEdit1->isReadOnly();
+    SynEdit1->setReadOnly(false);
+    setPaneText(text);
+    SynEdit1->setReadOnly(ro);
+    shownLines_ = 0;  // the next Sync starts afresh
+    SynEdit1->repaint();
+}
+
+bool TResultPanel::IsShown() const
+{
+    return ownDock_ ? !ownDock_->isHidden() : !Panel36->isHidden();
+}
+
+void TResultPanel::SetShown(bool shown)
+{
+    if (ownDock_)
+        ownDock_->setVisible(shown);
+    Panel36->setVisible(shown);
+}
+
+void TResultPanel::EnsureShown()
+{
+    if (!IsShown()) {
+        SetShown(true);
+        Panel37->repaint();
+    }
+}
+
+vx::TSyntaxItem TResultPanel::ItemOfLine(int line) const
+{
+    const vx::TSyntaxItems& items = results_.items();
+    if (line < 0 || line >= items.size())
+        return vx::TSyntaxItem{};
+    return items.at(line);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The result list at the bottom of the editor area (Panel36): the read-only pane SynEdit1
+// showing the lines of a vx::ResultList, whose SyntaxItems say which file and line a double
+// click on a line opens, and the buttons Re-Check, Advanced and Close beside it (Panel37).
+//
+// It takes the frame's Panel36 / SynEdit1 / Button306 / Button308 / Button309 when the main
+// window has them, and makes them itself otherwise.
+
+#include "analysis/syntax_check.h"
+
+#include <QObject>
+
+class QDockWidget;
+class QPushButton;
+class QWidget;
+class QsciScintilla;
+class TForm1;
+
+class TResultPanel : public QObject {
+    Q_OBJECT
+public:
+    explicit TResultPanel(TForm1* form);
+
+    vx::ResultList& Results() { return results_; }
+    const vx::TSyntaxItems& SyntaxItems() const { return results_.items(); }
+
+    // Shows the lines added to Results() since the last call (or all of them after a clear)
+    // and, with `repaintNow`, paints the pane at once (work that blocks the event loop).
+    void Sync(bool repaintNow = false);
+    // Shows a line that is not part of the list (the progress line of a check) and paints it.
+    void ShowTransientLine(const QString& text);
+
+    bool IsShown() const;
+    void SetShown(bool shown);
+    // Shows the panel when it is hidden, as every check does.
+    void EnsureShown();
+
+    // The file and line of result line `line` (0-based); Line -1 when it is no link.
+    vx::TSyntaxItem ItemOfLine(int line) const;
+
+    QWidget* Panel36 = nullptr;
+    QWidget* Panel37 = nullptr;
+    QsciScintilla* SynEdit1 = nullptr;
+    QPushButton* Button306 = nullptr;  // Close
+    QPushButton* Button308 = nullptr;  // Re-Check
+    QPushButton* Button309 = nullptr;  // Advanced
+
+Q_SIGNALS:
+    // A double click on result line `line` (0-based).
+    void lineDoubleClicked(int line);
+    // The Advanced button, when the panel made it (the frame binds its own).
+    void advancedRequested();
+
+private:
+    void build(TForm1* form);
+    void setPaneText(const QString& text);
+
+    vx::ResultList results_;
+    QDockWidget* ownDock_ = nullptr;  // set when the panel was made here
+    qsizetype shownLines_ = 0;
+    quint64 shownGeneration_ = ~quint64(0);
+};

@@ -1,0 +1,92 @@
+#pragma once
+// The symbol tree TreeView1 in the side panel Panel9: one node per open tab (kept by the
+// tab's identity, shown with its file name), below it the number of declarations and one
+// node per kind of declaration with the declarations in text order. Also the context menu
+// PopupMenu8 that it shares with the TEX Converter's texture tree.
+//
+// It takes the frame's Panel9 / TreeView1 when the main window has them, and makes them
+// itself otherwise.
+
+#include "analysis/symbol_scan.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QSet>
+
+#include <functional>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class TForm1;
+
+class TSymbolTree : public QObject {
+    Q_OBJECT
+public:
+    enum : int { RoleTabId = Qt::UserRole + 1, RoleLine, RoleLevel };
+
+    explicit TSymbolTree(TForm1* form);
+
+    // Builds the declarations of tab Index. Reload false adds the tab's node at the end of
+    // the top level (or reuses the node the tab already has); Reload true refills it.
+    void NewTreeNodeA(int Index, bool Reload);
+    // Deletes all children of Node and then the node itself.
+    void DeleteNode(QTreeWidgetItem* Node);
+    // Deletes the children of Node, the last one first.
+    void DeleteAllChildren(QTreeWidgetItem* Node);
+    // Removes the nodes of tabs that are closed.
+    void RemoveNodesOfClosedTabs();
+    // Gives every file node the current file name of its tab (after Save As).
+    void UpdateFileNodeNames();
+
+    QTreeWidgetItem* FileNodeOfTab(quint64 Id) const;
+
+    void TreeView1DblClick();
+    void MenuItem344Click();  // Collapse All The Tree
+    void MenuItem345Click();  // Expand All The Tree
+    void MenuItem347Click();  // Expand Location
+    void MenuItem348Click();  // Collapse Location
+    void MenuItem349Click();  // Reload All The Tree
+    void MenuItem350Click();  // Reload Location
+
+    // Texts of the menu items from the language lines.
+    void SetTexts();
+    // Opens PopupMenu8 for `tree` (TreeView1 or the converter's tree) on the node at `globalPos`.
+    void PopupFor(QTreeWidget* tree, const QPoint& globalPos);
+
+    QWidget* Panel9 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QMenu* PopupMenu8 = nullptr;
+    QAction* MenuItem344 = nullptr;
+    QAction* MenuItem345 = nullptr;
+    QAction* MenuItem346 = nullptr;  // separator
+    QAction* MenuItem347 = nullptr;
+    QAction* MenuItem348 = nullptr;
+    QAction* MenuItem349 = nullptr;
+    QAction* MenuItem350 = nullptr;
+
+    // The TEX Converter's tree shares the menu: set by the converter when it exists.
+    QTreeWidget* TreeView2 = nullptr;
+    std::function<void()> FillConverterTree;  // refills TreeView2 from the game folder
+
+    // Picture of image index 0 and 10 + K.
+    static QIcon NodeImage(int index);
+
+private:
+    void build(TForm1* form);
+    QTreeWidget* focusedTree() const;
+    void setPage(quint64 Id);
+    static QTreeWidgetItem* locationOf(QTreeWidgetItem* node);
+    static void setExpandedBelow(QTreeWidgetItem* node, bool expanded);
+    void fillFileNode(QTreeWidgetItem* fileNode, int Index, const vx::SymbolScan& scan);
+    void watchEditor(int Index);
+    QString lang(int n) const;
+
+    TForm1* form_;
+    QTreeWidget* menuTree_ = nullptr;  // the tree the menu was last opened on
+    QSet<quint64> watched_;            // tabs whose editor's end removes their node
+};

@@ -1,0 +1,270 @@
+#include "analysis/syntax_check.h"
+
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+// Language lines come back as "L<n>", so every result line shows which lines built it.
+QString fakeLang(int n)
+{
+    return QStringLiteral("L%1").arg(n);
+}
+const LangFn lang = fakeLang;
+
+// The findings of a result list in short form: "E721@3" (error 721 at line 3), "W722@2",
+// "S727@1" for the second line of a reuse warning. Header and summary lines are left out.
+QStringList findings(const ResultList& r)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const QString& text = r.lines().at(i);
+        const TSyntaxItem& item = r.items().at(i);
+        if (item.Line < 0)
+            continue;
+        if (text.startsWith(u"L718: L"))
+            out << QStringLiteral("E%1@%2").arg(text.mid(7, 3)).arg(item.Line);
+        else if (text.startsWith(u"L719: L"))
+            out << QStringLiteral("W%1@%2").arg(text.mid(7, 3)).arg(item.Line);
+        else if (text.startsWith(u"L727"))
+            out << QStringLiteral("S727@%1").arg(item.Line);
+        else
+            out << QStringLiteral("?") + text;
+    }
+    return out;
+}
+
+QStringList quickFindings(const ResultList& r)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const QString& text = r.lines().at(i);
+        const int line = r.items().at(i).Line;
+        if (line < 0)
+            continue;
+        if (text.contains(u"L195 ( L196 )"))
+            out << QStringLiteral("Q1@%1").arg(line);
+        else if (text.contains(u"L195 { L196 }"))
+            out << QStringLiteral("Q2@%1").arg(line);
+        else if (text.contains(u"\"\" - "))
+            out << QStringLiteral("Q3@%1").arg(line);
+        else if (text.contains(u"L211 ; - "))
+            out << QStringLiteral("Q4@%1").arg(line);
+        else if (text.startsWith(u"L194: L209"))
+            out << QStringLiteral("Q5@%1:").arg(line) + text.section(u'(', 1, 1).section(u')', 0, 0);
+        else
+            out << QStringLiteral("?") + text;
+    }
+    return out;
+}
+
+}  // namespace
+
+class SyntaxCheckTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fullCheck_data();
+    void fullCheck();
+    void fullCheckFrame();
+    void outputNamesAcrossFiles();
+    void resultLineFormats();
+    void quickCheck_data();
+    void quickCheck();
+};
+
+void SyntaxCheckTest::fullCheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("if block closed by ;") << "if (a) { b(); };" << QStringList{};
+    QTest::newRow("if block without final ;") << "if (a) { b(); }" << QStringList{"E721@1"};
+    QTest::newRow("} else {") << "if (a) { b(); } else { c(); };" << QStringList{};
+    QTest::newRow("}else{") << "if (a) { b(); }else{ c(); };" << QStringList{};
+    QTest::newRow("} else{") << "if (a) { b(); } else{ c(); };" << QStringList{};
+    QTest::newRow("ELSE any case") << "if (a) { b(); } ELSE { c(); };" << QStringList{};
+    QTest::newRow("else after a comment line")
+        << "if (a) {\n\tb();\n}\n// otherwise\nelse {\n\tc();\n};" << QStringList{};
+    QTest::newRow("tab-separated else if")
+        << "if (a) { b(); }\telse\tif (c) { d(); };" << QStringList{};
+    QTest::newRow("word after brace") << "if (a) {\n\tb();\n}\nc = 1;" << QStringList{"E721@4"};
+    QTest::newRow("}} fires at the second brace")
+        << "if (a) {\n\tif (b) {\n\t\tc();\n\t}\n};" << QStringList{"E721@5"};
+    QTest::newRow("nested }} on one line") << "func void f() { if (a) { b(); }};" << QStringList{"E721@1"};
+    QTest::newRow("surplus ) counts on from 0") << "a = b());\nc = (d));\ne = (f);" << QStringList{"E723@1", "E723@2"};
+    QTest::newRow("surplus }") << "};\n};" << QStringList{"E724@1", "E724@2"};
+    QTest::newRow("unclosed ( and { are not reported") << "func void f() { if ((a) {" << QStringList{};
+    QTest::newRow("brackets in comments and strings")
+        << "// ) } (\n/* ) } \" \n } */\nx = \")}(\";" << QStringList{};
+    QTest::newRow("open string") << "x = \"abc;\ny = 1;" << QStringList{"E728@1"};
+    QTest::newRow("closing quote on the next line opens a new string")
+        << "x = \"abc\ndef\";\nz = 2;" << QStringList{"E728@1", "E728@2"};
+    QTest::newRow("open string ending in a bracket counts no bracket")
+        << "x = \"abc)\ny = 1;" << QStringList{"E728@1"};
+    QTest::newRow("quote right before the line end") << "x = \"\ny = 1;" << QStringList{"E728@1"};
+    QTest::newRow("unclosed block comment") << "a = 1;\n/* open\nb = 2;" << QStringList{"W729@3"};
+    QTest::newRow("AI_Output with comment")
+        << "AI_Output (self, other, \"DIA_Xardas_Hello_14_00\"); //Welcome back.\n" << QStringList{};
+    QTest::newRow("AI_Output without comment")
+        << "AI_Output (self, other, \"DIA_Xardas_Hello_14_00\");\nx = 1;" << QStringList{"W722@1"};
+    QTest::newRow("AI_Output without comment on the last line")
+        << "x = 1;\nAI_Output (self, other, \"DIA_Xardas_Hello_14_00\");" << QStringList{"W722@2"};
+    QTest::newRow("AI_OutputSVM is another word") << "AI_OutputSVM (self, other, \"$Hello\");" << QStringList{};
+    QTest::newRow("same name, same text")
+        << "AI_Output (self, other, \"DIA_A_15_00\"); //Hello\nAI_Output (self, other, \"dia_a_15_00\"); //Hello"
+        << QStringList{};
+    QTest::newRow("same name, other text")
+        << "AI_Output (self, other, \"DIA_A_15_00\"); //Hello\nx = 1;\nAI_Output (self, other, \"DIA_A_15_00\"); //Bye"
+        << QStringList{"W725@3", "S727@1"};
+    QTest::newRow("reuse reports the newest other text")
+        << "AI_Output(a,b,\"N_1\"); //One\nAI_Output(a,b,\"N_1\"); //Two\nAI_Output(a,b,\"N_1\"); //Two\n"
+           "AI_Output(a,b,\"N_1\"); //Two"
+        << QStringList{"W725@2", "S727@1", "W725@3", "S727@1", "W725@4", "S727@1"};
+    QTest::newRow("reuse passes over equal texts to an older one")
+        << "AI_Output(a,b,\"N_1\"); //One\nAI_Output(a,b,\"N_1\"); //Two\nAI_Output(a,b,\"N_1\"); //Two\n"
+           "AI_Output(a,b,\"N_1\"); //One"
+        << QStringList{"W725@2", "S727@1", "W725@3", "S727@1", "W725@4", "S727@3"};
+    QTest::newRow("brace then string") << "if (a) { b(); }\n\"x\";" << QStringList{"E721@2"};
+    QTest::newRow("final } with nothing after it") << "func void f()\n{\n}" << QStringList{"E721@3"};
+    QTest::newRow("empty text") << "" << QStringList{};
+}
+
+void SyntaxCheckTest::fullCheck()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+
+    ResultList r;
+    TOuputItems out;
+    const QPoint p = SyntaxCheckA(text, QStringLiteral("/mod/Scripts/test.d"), false, r, out, lang);
+    QCOMPARE(findings(r), expected);
+    int errors = 0, warnings = 0;
+    for (const QString& f : expected) {
+        errors += f.startsWith(u'E');
+        warnings += f.startsWith(u'W');
+    }
+    QCOMPARE(p, QPoint(errors, warnings));
+    QCOMPARE(r.lines().size(), r.items().size());
+
+    // Windows and old Mac line ends give the same lines.
+    for (const char* eol : {"\r\n", "\r"}) {
+        QString other = text;
+        other.replace(u'\n', QString::fromLatin1(eol));
+        ResultList r2;
+        TOuputItems out2;
+        QCOMPARE(SyntaxCheckA(QString(other + QString::fromLatin1(eol)), QStringLiteral("/mod/Scripts/test.d"), false, r2,
+                              out2, lang),
+                 p);
+        QCOMPARE(r2.lines(), r.lines());
+        QCOMPARE(r2.items(), r.items());
+    }
+}
+
+void SyntaxCheckTest::fullCheckFrame()
+{
+    const QString path = QStringLiteral("/mod/Scripts/Story/B_Test.d");
+    ResultList r;
+    TOuputItems out;
+    r.addVoid(QStringLiteral("earlier"));
+
+    // A user check of a clean file: the list holds the header and the summary only.
+    QCOMPARE(SyntaxCheckA(u"func void f() {};", path, false, r, out, lang), QPoint(0, 0));
+    QCOMPARE(r.lines(), (QStringList{"L207: \"B_Test.d\".", "L741: \"/mod/Scripts/Story/\".", "L200 L201 L206"}));
+    QCOMPARE(r.items(), TSyntaxItems(3, TSyntaxItem{QString(), -1}));
+
+    // In an advanced run a clean file leaves no trace and earlier lines stay.
+    QCOMPARE(SyntaxCheckA(u"func void f() {};", path, true, r, out, lang), QPoint(0, 0));
+    QCOMPARE(r.size(), 3);
+
+    // ... and a file with findings writes its header once, then the findings and the summary.
+    QCOMPARE(SyntaxCheckA(u"a = b);\nc = d);\nAI_Output(a,b,\"X_1\");", path, true, r, out, lang), QPoint(2, 1));
+    QCOMPARE(r.size(), 3 + 2 + 3 + 1);
+    QCOMPARE(r.lines().at(3), QStringLiteral("L207: \"B_Test.d\"."));
+    QCOMPARE(r.lines().at(5), QStringLiteral("L718: L723 (L720 1)"));
+    QCOMPARE(r.items().at(5), (TSyntaxItem{path, 1}));
+    QCOMPARE(r.lines().at(7), QStringLiteral("L719: L722 (L720 3)"));
+    QCOMPARE(r.lines().last(), QStringLiteral("L202 L203 2 L204. L203 1 L205."));
+    QCOMPARE(r.items().last().Line, -1);
+}
+
+void SyntaxCheckTest::outputNamesAcrossFiles()
+{
+    ResultList r;
+    TOuputItems out;
+    const QString a = QStringLiteral("/mod/Dialoge/DIA_A.d");
+    const QString b = QStringLiteral("/mod/Dialoge/DIA_B.d");
+    QCOMPARE(SyntaxCheckA(u"\nAI_Output(self, other, \"DIA_X_15_01\"); //Hello", a, true, r, out, lang), QPoint(0, 0));
+    QCOMPARE(SyntaxCheckA(u"AI_Output(self, other, \"DIA_X_15_01\"); //Hello, you", b, true, r, out, lang),
+             QPoint(0, 1));
+    QCOMPARE(findings(r), (QStringList{"W725@1", "S727@2"}));
+    const qsizetype w = r.lines().indexOf(QStringLiteral("L719: L725 \"DIA_X_15_01\" L726! (L720 1)"));
+    QVERIFY(w >= 0);
+    QCOMPARE(r.items().at(w), (TSyntaxItem{b, 1}));
+    QCOMPARE(r.lines().at(w + 1), QStringLiteral("L727 \"DIA_A.d\". (L720 2)"));
+    QCOMPARE(r.items().at(w + 1), (TSyntaxItem{a, 2}));
+
+    QCOMPARE(out.size(), 2);
+    QCOMPARE(out.at(1).Name, QStringLiteral("DIA_X_15_01"));
+    QCOMPARE(out.at(1).Text, QStringLiteral("Hello, you"));
+    QCOMPARE(out.at(0).FileName, a);
+
+    // A user check compares only within its own file.
+    QCOMPARE(SyntaxCheckA(u"AI_Output(self, other, \"DIA_X_15_01\"); //Bye", b, false, r, out, lang), QPoint(0, 0));
+    QCOMPARE(out.size(), 1);
+}
+
+void SyntaxCheckTest::resultLineFormats()
+{
+    QCOMPARE(progressLine(QStringLiteral("/a/b.d"), lang), QStringLiteral("L212: \"/a/b.d\" ... L208."));
+    QCOMPARE(summaryLine(0, 0, lang), QStringLiteral("L200 L201 L206"));
+    QCOMPARE(summaryLine(0, 2, lang), QStringLiteral("L200 L201 L203 2 L205."));
+    QCOMPARE(summaryLine(3, 0, lang), QStringLiteral("L202 L203 3 L204. L206"));
+}
+
+void SyntaxCheckTest::quickCheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("clean") << "func void f()\n{\n\tif (a) { b(); } else { c(); };\n};" << QStringList{};
+    QTest::newRow("(( and one ) at the last bracket") << "a((\nb\n)" << QStringList{"Q1@3"};
+    QTest::newRow(")( at the first )") << "x;\n)(\n(" << QStringList{"Q1@2"};
+    QTest::newRow("brackets in comments count") << "x;\n// (\ny;" << QStringList{"Q1@2"};
+    QTest::newRow("braces") << "{\n{\n}" << QStringList{"Q2@3", "Q4@3"};
+    QTest::newRow("odd quotes") << "a = \"x\";\nb = \";" << QStringList{"Q3@2"};
+    QTest::newRow("} else") << "{ } else { };" << QStringList{};
+    QTest::newRow("} line break else") << "{ }\nelse { };" << QStringList{};
+    QTest::newRow("}else") << "{ }else{ };" << QStringList{};
+    QTest::newRow("} ELSE") << "{ } ELSE { };" << QStringList{"Q4@1"};
+    QTest::newRow("} at the very end") << "{\n}" << QStringList{"Q4@2"};
+    QTest::newRow("} word") << "{\n}\nfoo;" << QStringList{"Q4@2"};
+    QTest::newRow("same name twice")
+        << "AI_Output(self,other,\"DIA_1_01\");\nAI_Output(self,other,\"DIA_1_01\");" << QStringList{"Q5@2:2x"};
+    QTest::newRow("name ending in a letter is not collected")
+        << "AI_Output(self,other,\"DIA_1_A\");\nAI_Output(self,other,\"DIA_1_A\");" << QStringList{};
+}
+
+void SyntaxCheckTest::quickCheck()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+
+    ResultList r;
+    const QPoint p = SyntaxCheck(text, QStringLiteral("/mod/x.d"), false, r, lang);
+    QCOMPARE(quickFindings(r), expected);
+    int warnings = 0;
+    for (const QString& f : expected)
+        warnings += f.startsWith(u"Q5");
+    QCOMPARE(p, QPoint(int(expected.size()) - warnings, warnings));
+    // The header always stands first and the summary last in a user check.
+    QCOMPARE(r.lines().first(), QStringLiteral("L207: \"x.d\"."));
+    QVERIFY(r.lines().last().startsWith(u"L20"));
+
+    // Quick check results keep their exact format.
+    if (expected == QStringList{"Q1@3"})
+        QCOMPARE(r.lines().at(2), QStringLiteral("L193: L197 L199 L195 ( L196 ) - L198 3."));
+}
+
+QTEST_GUILESS_MAIN(SyntaxCheckTest)
+#include "tst_syntax_check.moc"

@@ -1,0 +1,343 @@
+#include "analysis/ui/advanced_syntax_check_window.h"
+#include "analysis/ui/result_panel.h"
+#include "analysis/ui/symbol_tree.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
+#include "platform/shell.h"
+#include "support/scripted_dialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+// The result list, its jump, the symbol tree, the Advanced Syntax Check window and the
+// selection helpers, on the real main window.
+class ChecksUiTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void checkWritesParallelLinesAndJumps();
+    void jumpToAFileThatDoesNotOpenTouchesNoOtherTab();
+    void treeNodesBelongToTabs();
+    void treeJumpSelectsTheDeclaration();
+    void treeContextMenu();
+    void advancedWindowRunsOverTabsAndFolders();
+    void selectionHelpersOnAnEditor();
+    void openSelectedInExplorer();
+
+private:
+    int addTab(const QString& folder, const QString& name, const QString& text);
+    QString selectedText(int tab) const;
+
+    std::unique_ptr<TForm1> form;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+void ChecksUiTest::init()
+{
+    dialogs = ScriptedDialogs::install();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    QStringList lines;
+    for (int i = 0; i <= 950; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    form->Language().setLines(lines);
+}
+
+void ChecksUiTest::cleanup()
+{
+    form.reset();
+    Form1 = nullptr;
+    Edits.clear();
+    DialogService::install(nullptr);
+}
+
+int ChecksUiTest::addTab(const QString& folder, const QString& name, const QString& text)
+{
+    form->NewFile(name);
+    TEdit& e = Edits.last();
+    e.FileName = name;
+    e.FilePath = folder;
+    e.Edit->setTextSilently(text);
+    const int index = int(Edits.size()) - 1;
+    form->NewTreeNodeA(index, false);
+    return index;
+}
+
+QString ChecksUiTest::selectedText(int tab) const
+{
+    return Edits[tab].Edit->selectedText();
+}
+
+void ChecksUiTest::checkWritesParallelLinesAndJumps()
+{
+    const int a = addTab(QStringLiteral("/mod/A/"), QStringLiteral("B_One.d"), QStringLiteral("func void f() {};\n"));
+    const int b = addTab(QStringLiteral("/mod/B/"), QStringLiteral("B_Two.d"),
+                         QStringLiteral("func void g()\n{\n\tx = y);\n};\n"));
+    Q_UNUSED(a);
+    form->ResultPanel()->SetShown(false);
+    form->Button21Click();  // checks the active tab, B_Two.d
+
+    TResultPanel* panel = form->ResultPanel();
+    QVERIFY(panel->IsShown());
+    QCOMPARE(panel->SynEdit1->lines(), int(form->SyntaxItems().size()));
+    QCOMPARE(panel->SynEdit1->text(0).trimmed(), QStringLiteral("L207: \"B_Two.d\"."));
+    QCOMPARE(panel->SynEdit1->text(2).trimmed(), QStringLiteral("L718: L723 (L720 3)"));
+    QCOMPARE(form->SyntaxItems().at(2), (vx::TSyntaxItem{QStringLiteral("/mod/B/B_Two.d"), 3}));
+
+    // From another tab, a double click on the finding activates B_Two.d and selects line 3.
+    form->Tabs()->Activate(0);
+    panel->SynEdit1->setCursorPosition(2, 3);
+    form->SynEdit1DblClick();
+    QCOMPARE(form->ActiveTabIndex(), b);
+    QCOMPARE(selectedText(b), QStringLiteral("\tx = y);"));
+
+    // A header line is no link: nothing moves.
+    form->Tabs()->Activate(0);
+    panel->SynEdit1->setCursorPosition(0, 0);
+    form->SynEdit1DblClick();
+    QCOMPARE(form->ActiveTabIndex(), 0);
+
+    // Show / Hide.
+    form->Button22Click();
+    QVERIFY(!panel->IsShown());
+    form->Button22Click();
+    QVERIFY(panel->IsShown());
+}
+
+void ChecksUiTest::jumpToAFileThatDoesNotOpenTouchesNoOtherTab()
+{
+    addTab(QStringLiteral("/mod/A/"), QStringLiteral("Other.d"), QStringLiteral("line one\nline two\n"));
+    form->ResultClear();
+    form->ResultAddLine(QStringLiteral("somewhere"), 2, QStringLiteral("/nowhere/Missing.d"));
+    form->ResultListShow(false);
+    form->ResultPanel()->SynEdit1->setCursorPosition(0, 0);
+    form->SynEdit1DblClick();
+    QCOMPARE(selectedText(0), QString());
+}
+
+void ChecksUiTest::treeNodesBelongToTabs()
+{
+    QTreeWidget* tree = form->SymbolTree()->TreeView1;
+    const int a = addTab(QStringLiteral("/mod/A/"), QStringLiteral("Same.d"), QStringLiteral("var int a;\nvar int b;\n"));
+    const int b = addTab(QStringLiteral("/mod/B/"), QStringLiteral("Same.d"), QStringLiteral("func void f()\n{\n};\n"));
+    addTab(QStringLiteral("/mod/C/"), QStringLiteral("Empty.d"), QString());
+
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem* na = tree->topLevelItem(0);
+    QTreeWidgetItem* nb = tree->topLevelItem(1);
+    QCOMPARE(na->text(0), QStringLiteral("Same.d"));
+    QCOMPARE(nb->text(0), QStringLiteral("Same.d"));
+    // Each tab keeps its own declarations: total, then one kind node per kind present.
+    QCOMPARE(na->childCount(), 2);
+    QCOMPARE(na->child(0)->text(0), QStringLiteral("(2 L736)"));
+    QCOMPARE(na->child(1)->text(0), QStringLiteral("L731 (2)"));
+    QCOMPARE(na->child(1)->child(1)->text(0), QStringLiteral("var int b"));
+    QCOMPARE(nb->childCount(), 2);
+    QCOMPARE(nb->child(1)->text(0), QStringLiteral("L732 (1)"));
+    // A file without declarations has only its total.
+    QCOMPARE(tree->topLevelItem(2)->childCount(), 1);
+    QCOMPARE(tree->topLevelItem(2)->child(0)->text(0), QStringLiteral("(0 L736)"));
+
+    // Reloading the second tab refills its own node, not the first one with the same name.
+    Edits[b].Edit->setTextSilently(QStringLiteral("const int X = 1;\n"));
+    form->NewTreeNodeA(b, true);
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QCOMPARE(tree->topLevelItem(1)->child(1)->child(0)->text(0), QStringLiteral("const int X"));
+    QCOMPARE(tree->topLevelItem(0)->child(1)->childCount(), 2);
+
+    // Save As under another name renames the node.
+    Edits[b].FileName = QStringLiteral("Renamed.d");
+    form->TreeNodesRename();
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Renamed.d"));
+
+    // Closing the first tab removes its node only.
+    QVERIFY(!form->CloseFile(a));
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Renamed.d"));
+}
+
+void ChecksUiTest::treeJumpSelectsTheDeclaration()
+{
+    QTreeWidget* tree = form->SymbolTree()->TreeView1;
+    addTab(QStringLiteral("/mod/"), QStringLiteral("First.d"), QStringLiteral("x;\n"));
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("Decl.d"),
+                         QStringLiteral("// mentions var int Gold early\nvar int\tAlign;\nvar int Gold;\n"));
+    form->Tabs()->Activate(0);
+    QTreeWidgetItem* vars = tree->topLevelItem(1)->child(1);
+    QCOMPARE(vars->text(0), QStringLiteral("L731 (2)"));
+
+    // The declaration on its own line, not the mention in the comment above it.
+    tree->setCurrentItem(vars->child(1));
+    form->TreeView1DblClick();
+    QCOMPARE(form->ActiveTabIndex(), t);
+    int line = 0, index = 0;
+    Edits[t].Edit->getCursorPosition(&line, &index);
+    QCOMPARE(line, 2);
+    QCOMPARE(selectedText(t), QStringLiteral("var int Gold"));
+
+    // Written with a tab, it is not found as the tree shows it: the caret goes to its line.
+    tree->setCurrentItem(vars->child(0));
+    form->TreeView1DblClick();
+    Edits[t].Edit->getCursorPosition(&line, &index);
+    QCOMPARE(line, 1);
+
+    // A file node activates its tab; a kind node does nothing.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    form->TreeView1DblClick();
+    QCOMPARE(form->ActiveTabIndex(), 0);
+    tree->setCurrentItem(vars);
+    form->TreeView1DblClick();
+    QCOMPARE(form->ActiveTabIndex(), 0);
+}
+
+void ChecksUiTest::treeContextMenu()
+{
+    TSymbolTree* st = form->SymbolTree();
+    QTreeWidget* tree = st->TreeView1;
+    addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("var int a;\nfunc void f() {};\n"));
+    addTab(QStringLiteral("/mod/"), QStringLiteral("B.d"), QStringLiteral("class C\n{\n};\n"));
+
+    QCOMPARE(st->PopupMenu8->actions().size(), 7);
+    st->MenuItem345Click();  // expand all
+    QVERIFY(tree->topLevelItem(0)->child(1)->isExpanded());
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1)->child(0));
+    st->MenuItem348Click();  // collapse the location: the file node and all below it
+    QVERIFY(!tree->topLevelItem(0)->isExpanded());
+    QVERIFY(!tree->topLevelItem(0)->child(1)->isExpanded());
+    QVERIFY(tree->topLevelItem(1)->isExpanded());
+    st->MenuItem347Click();
+    QVERIFY(tree->topLevelItem(0)->child(2)->isExpanded());
+
+    // Reload All follows the current tab order.
+    form->ChangePages(0, 1);
+    st->MenuItem349Click();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("B.d"));
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("A.d"));
+
+    // Reload Location rebuilds the selected node's tab from its text.
+    Edits[1].Edit->setTextSilently(QStringLiteral("instance I (C)\n"));
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+    st->MenuItem350Click();
+    QCOMPARE(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("L734 (1)"));
+}
+
+void ChecksUiTest::advancedWindowRunsOverTabsAndFolders()
+{
+    QTemporaryDir tmp;
+    const QString dialoge = tmp.path() + QStringLiteral("/_Work/DATA/scripts/Content/Story/Dialoge/");
+    QVERIFY(QDir().mkpath(dialoge));
+    {
+        QFile f(dialoge + QStringLiteral("DIA_Test.d"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("AI_Output (self, other, \"DIA_Test_15_00\");\n");
+    }
+    Settings.PathGothic = tmp.path();
+    // The tab holds the same file under the same path, with unsaved text: it is checked once.
+    const int t = addTab(dialoge, QStringLiteral("DIA_Test.d"), QStringLiteral("};\n"));
+    Q_UNUSED(t);
+
+    TForm28 w;
+    Form28 = &w;
+    w.CheckBox9->setChecked(true);
+    for (QCheckBox* b : {w.CheckBox8, w.CheckBox2, w.CheckBox3, w.CheckBox4, w.CheckBox5, w.CheckBox6, w.CheckBox7})
+        QVERIFY(b->isChecked());
+    w.CheckBox9->setChecked(false);
+    w.CheckBox2->setChecked(true);
+    w.CheckBox4->setChecked(true);
+    form->ResultAddVoid(QStringLiteral("old"));
+    w.BitBtn2Click();
+    Form28 = nullptr;
+
+    QCOMPARE(w.CheckedFiles, QStringList{dialoge + QStringLiteral("DIA_Test.d")});
+    QCOMPARE(w.Errors, 1);   // 724 from the tab's text; the file's missing comment is not seen
+    QCOMPARE(w.Warnings, 0);
+    const QStringList lines = [&] {
+        QStringList l;
+        for (int i = 0; i < form->ResultPanel()->SynEdit1->lines(); ++i)
+            l << form->ResultPanel()->SynEdit1->text(i).trimmed();
+        return l;
+    }();
+    QCOMPARE(lines.size(), int(form->SyntaxItems().size()));
+    QVERIFY(!lines.contains(QStringLiteral("old")));
+    QCOMPARE(lines.last(), QStringLiteral("L714 L717 0 L593 0 L594. L715: 1. L716: 0."));
+    QCOMPARE(w.Label8->text(), QStringLiteral("L682: L714"));
+
+    // Clicking a label toggles its box.
+    const bool before = w.CheckBox10->isChecked();
+    QTest::mouseClick(w.Label9, Qt::LeftButton);
+    QCOMPARE(w.CheckBox10->isChecked(), !before);
+
+    // The folder chooser fills the edit box and checks Specify Folder.
+    dialogs->answers = {tmp.path()};
+    w.BitBtn3Click();
+    QCOMPARE(w.LabeledEdit1->text(), tmp.path());
+    QVERIFY(w.CheckBox7->isChecked());
+}
+
+void ChecksUiTest::selectionHelpersOnAnEditor()
+{
+    TCodeEditor ed;
+    ed.setText(QStringLiteral("B_Say (self, other, \"$Hello\");\n;;\nnext // note\n/* a\nb */ end"));
+    ed.setCursorPosition(0, 5);
+    QStringList words;
+    while (form->SynSelectNextWord(&ed))
+        words << ed.selectedText();
+    QCOMPARE(words, (QStringList{"self", "other", "Hello", "next", "note", "a", "b", "end"}));
+
+    ed.setCursorPosition(2, 0);
+    form->SynSelectToEndOfLine(&ed);
+    QCOMPARE(ed.selectedText(), QStringLiteral("next // note"));
+
+    // Columns are characters, also after letters that take more than one byte.
+    TCodeEditor de;
+    de.setText(QStringLiteral("Grüße (Größe, \U0001F600 Weg); // schön\nZeile"));
+    de.setCursorPosition(0, 5);
+    QVERIFY(form->SynSelectNextWord(&de));
+    QCOMPARE(de.selectedText(), QStringLiteral("Größe"));
+    QVERIFY(form->SynSelectNextWord(&de));
+    QCOMPARE(de.selectedText(), QStringLiteral("Weg"));
+    form->SynSelectToEndOfLine(&de);
+    QCOMPARE(de.selectedText(), QStringLiteral("); // schön"));
+    form->SynOverwriteFileWithoutCommentary(&de, 2);
+    QCOMPARE(de.text(), QStringLiteral("Grüße (Größe, \U0001F600 Weg); //\nZeile"));
+
+    form->SynOverwriteFileWithoutCommentary(&ed, 0);
+    QCOMPARE(ed.lines(), 5);
+    QCOMPARE(ed.text(2), QStringLiteral("next //\n"));
+    QCOMPARE(ed.text(3), QStringLiteral("    \n"));
+    QCOMPARE(ed.text(4), QStringLiteral("     end"));
+}
+
+void ChecksUiTest::openSelectedInExplorer()
+{
+    QStringList opened;
+    vx::setDefaultHandlerOverride([&](const QString& p) {
+        opened << p;
+        return true;
+    });
+    form->OpenSelectedInExplorer();  // no folder view yet: nothing
+    form->SelectedFolderOfFolderView = [] { return QString(); };
+    form->OpenSelectedInExplorer();  // nothing selected: nothing
+    form->SelectedFolderOfFolderView = [] { return QStringLiteral("/games/G2/_work/Data/"); };
+    form->OpenSelectedInExplorer();
+    vx::setDefaultHandlerOverride({});
+    QCOMPARE(opened, QStringList{QStringLiteral("/games/G2/_work/Data/")});
+}
+
+QTEST_MAIN(ChecksUiTest)
+#include "tst_checks_ui.moc"
