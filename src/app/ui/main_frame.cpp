@@ -314,9 +314,6 @@ void TMainFrame::buildMenus() {
     connect(item(dialog, QStringLiteral("MenuItem341"), withDots(QStringLiteral("NPC Appearance Updater"))),
             &QAction::triggered, f, &TForm1::MenuItem341Click);
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem138"), QStringLiteral("Syntax Check"), {}, QKeySequence(Qt::Key_F9));
-    item(dialog, QStringLiteral("MenuItem139"), QStringLiteral("Show / Hide"));
-    dialog->addSeparator();
     item(dialog, QStringLiteral("MenuItem69"), QStringLiteral("Quintrel C->P"));
     item(dialog, QStringLiteral("MenuItem70"), QStringLiteral("Quintrel P->C"));
     item(dialog, QStringLiteral("MenuItem72"), QStringLiteral("Check Quintrel"));
@@ -332,6 +329,8 @@ void TMainFrame::buildMenus() {
 
     // Tools
     QMenu* tools = top(QStringLiteral("MenuItem68"), QStringLiteral("Tools"));
+    item(tools, QStringLiteral("MenuItem138"), QStringLiteral("Syntax Check"), {}, QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    item(tools, QStringLiteral("MenuItem139"), QStringLiteral("Show / Hide"), {}, QKeySequence(Qt::SHIFT | Qt::Key_F6));
     connect(item(tools, QStringLiteral("MenuItem343"), withDots(QStringLiteral("Advanced Syntax Check"))),
             &QAction::triggered, f, &TForm1::SpeedButton33Click);
     tools->addSeparator();

@@ -651,8 +651,12 @@ void TForm1::InstallEditorFeatures()
     tabs_->Hooks.HighlighterOnStart = [this] { HighlighterOnStart(); };
     tabs_->Hooks.Highlighter = [this] { Highlighter(); };
     tabs_->Hooks.SetInitialDialog = [](int Index) {
-        if (Index >= 0 && Index < Edits.size())
-            SetInitialDialog(Edits[Index].Dialog);
+        if (Index < 0 || Index >= Edits.size())
+            return;
+        SetInitialDialog(Edits[Index].Dialog);
+        // A script's own dialogue context, read from its text.
+        if (Edits[Index].FileName.toUpper().endsWith(QLatin1String(".D")))
+            ScanForDialog(Edits[Index].Dialog, Edits[Index].Edit);
     };
     tabs_->Hooks.WriteDialogCaption = [this] { WriteDialogCaption(); };
 }

@@ -340,6 +340,8 @@ void TFileCommands::saveAs(bool ansi)
     form_->SetLabelsModified(i);
     if (form_->Tabs()->Hooks.HighlighterOnStart)
         form_->Tabs()->Hooks.HighlighterOnStart();
+    // The tab's node in the symbol tree follows the new name.
+    form_->TreeNodesRename();
 }
 
 void TFileCommands::ToolButton6Click()

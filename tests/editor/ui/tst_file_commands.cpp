@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void newFileWindowCreatesTheTab_data();
     void newFileWindowCreatesTheTab();
     void newFileWindowOpensFilesInstead();
+    void openedScriptBringsItsDialogueAndTreeNode();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -561,6 +563,35 @@ void FileCommandsTest::newFileWindowOpensFilesInstead()
     QVERIFY(form->NewFileFull(false, true, false));
     QCOMPARE(Edits.size(), 2);
     QCOMPARE(Edits[1].FileName, vx::FileChangeLog);
+}
+
+void FileCommandsTest::openedScriptBringsItsDialogueAndTreeNode()
+{
+    const QString path = dir->filePath(QStringLiteral("DIA_Foo.d"));
+    writeFile(path, "instance DIA_Foo_Hello (C_INFO)\r\n{\r\n\tnpc = NPC_5_Foo;\r\n};\r\n"
+                    "func void DIA_Foo_Hello_Info ()\r\n{\r\n"
+                    "\tAI_Output (other, self, \"DIA_Foo_Hello_15_00\"); //Hello.\r\n"
+                    "\tAI_Output (self, other, \"DIA_Foo_Hello_13_01\"); //Hi.\r\n};\r\n");
+    form->OpenFile(path, false);
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].Dialog.NPC, QStringLiteral("NPC_5_Foo"));
+
+    auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    QVERIFY(tree);
+    auto topTexts = [tree] {
+        QStringList texts;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            texts.append(tree->topLevelItem(i)->text(0));
+        return texts.join(QLatin1Char('|'));
+    };
+    QVERIFY2(topTexts().contains(QStringLiteral("DIA_Foo.d")), qPrintable(topTexts()));
+
+    // Save As renames the tab's node.
+    dialogs->answers = {dir->filePath(QStringLiteral("DIA_Bar.d"))};
+    form->Button4Click();
+    QCOMPARE(Edits[0].FileName, QStringLiteral("DIA_Bar.d"));
+    QVERIFY2(topTexts().contains(QStringLiteral("DIA_Bar.d")), qPrintable(topTexts()));
+    QVERIFY2(!topTexts().contains(QStringLiteral("DIA_Foo.d")), qPrintable(topTexts()));
 }
 
 QTEST_MAIN(FileCommandsTest)
