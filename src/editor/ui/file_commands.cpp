@@ -26,39 +26,55 @@
 
 namespace {
 
-// Texts of questions this program adds to the file commands; the language files have no
-// lines for them yet.
+// Language lines of the questions about code pages, replacing and converting.
+constexpr int LineLossyCodePage = 951;
+constexpr int LineSaveAsUtf8Bom = 952;
+constexpr int LineLossyBytes = 953;
+constexpr int LineReplaceExisting = 954;
+constexpr int LineConvertModified = 955;
+constexpr int LineConversionLossy = 956;
+
+// A line of the loaded language file, or the English text when an older file lacks it.
+QString lineOr(int line, const char* english)
+{
+    const QString text = Form1 ? Form1->GetLangString(line) : QString();
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
 QString textLossySave(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars)
 {
-    return path + QStringLiteral("\n\nThe text holds characters that the code page %1 cannot store: %2\n\n"
-                                 "Save the file as UTF-8 with a byte-order mark instead?")
-                      .arg(QString::fromLatin1(codePage), vx::listCharacters(chars));
+    return path + QStringLiteral("\n\n") +
+           lineOr(LineLossyCodePage, "The text holds characters that the code page cannot store") +
+           QStringLiteral(" (%1): %2\n\n").arg(QString::fromLatin1(codePage), vx::listCharacters(chars)) +
+           lineOr(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
 }
 
 QString textLossyBytes(const QString& path, const QList<char32_t>& chars)
 {
-    return path + QStringLiteral("\n\nThe text holds characters that have no single byte in this tab: %1\n\n"
-                                 "Save the file as UTF-8 with a byte-order mark instead?")
-                      .arg(vx::listCharacters(chars));
+    return path + QStringLiteral("\n\n") +
+           lineOr(LineLossyBytes, "The text holds characters that have no single byte in this tab:") +
+           QLatin1Char(' ') + vx::listCharacters(chars) + QStringLiteral("\n\n") +
+           lineOr(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
 }
 
 const QString ButtonUtf8Bom = QStringLiteral("UTF-8 + BOM");
 
 QString textReplaceExisting(const QString& path)
 {
-    return path + QStringLiteral("\n\nThe file already exists. Replace it?");
+    return path + QStringLiteral("\n\n") + lineOr(LineReplaceExisting, "The file already exists. Replace it?");
 }
 
 QString textConvertModified(const QString& path)
 {
-    return path + QStringLiteral("\n\nThe tab has unsaved changes. The conversion reads the file as last saved "
-                                 "and replaces them. Convert it anyway?");
+    return path + QStringLiteral("\n\n") +
+           lineOr(LineConvertModified, "The tab has unsaved changes. The conversion reads the file as last saved "
+                                       "and replaces them. Convert it anyway?");
 }
 
 QString textConversionLossy(const QStringList& paths)
 {
-    return QStringLiteral("Characters that the chosen encoding cannot hold were replaced by \"?\" in:\n") +
-           paths.join(QLatin1Char('\n'));
+    return lineOr(LineConversionLossy, "Characters that the chosen encoding cannot hold were replaced by \"?\" in:") +
+           QLatin1Char('\n') + paths.join(QLatin1Char('\n'));
 }
 
 QString folderPart(const QString& path)
