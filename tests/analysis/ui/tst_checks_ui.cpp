@@ -94,6 +94,7 @@ void ChecksUiTest::checkWritesParallelLinesAndJumps()
     TResultPanel* panel = form->ResultPanel();
     QVERIFY(panel->IsShown());
     QCOMPARE(panel->SynEdit1->lines(), int(form->SyntaxItems().size()));
+    QVERIFY(panel->SynEdit1->lexer());  // shown with the script highlighter
     QCOMPARE(panel->SynEdit1->text(0).trimmed(), QStringLiteral("L207: \"B_Two.d\"."));
     QCOMPARE(panel->SynEdit1->text(2).trimmed(), QStringLiteral("L718: L723 (L720 3)"));
     QCOMPARE(form->SyntaxItems().at(2), (vx::TSyntaxItem{QStringLiteral("/mod/B/B_Two.d"), 3}));
