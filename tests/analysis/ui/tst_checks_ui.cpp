@@ -317,6 +317,12 @@ void ChecksUiTest::selectionHelpersOnAnEditor()
     form->SynOverwriteFileWithoutCommentary(&de, 2);
     QCOMPARE(de.text(), QStringLiteral("Grüße (Größe, \U0001F600 Weg); //\nZeile"));
 
+    // The text keeps its final line break and its line ends.
+    TCodeEditor fe;
+    fe.setText(QStringLiteral("x = 1; // note\r\n/* a\r\n b */ y = 2;\r\n"));
+    form->SynOverwriteFileWithoutCommentary(&fe, 0);
+    QCOMPARE(fe.text(), QStringLiteral("x = 1; //\r\n    \r\n      y = 2;\r\n"));
+
     form->SynOverwriteFileWithoutCommentary(&ed, 0);
     QCOMPARE(ed.lines(), 5);
     QCOMPARE(ed.text(2), QStringLiteral("next //\n"));
