@@ -11,6 +11,17 @@ namespace {
 
 const QChar dq = u'"';
 
+// A result line is one line of the list: a line break inside it (a file name may hold
+// one) would put the list out of step with its links.
+QString oneLine(const QString& text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString t = text;
+    t.replace(u'\r', u' ').replace(u'\n', u' ');
+    return t;
+}
+
 int lastSeparator(const QString& path)
 {
     return int(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')));
@@ -33,13 +44,13 @@ QString folderOf(const QString& fileNamePath)
 
 void ResultList::addLine(const QString& text, qint32 line, const QString& fileNamePath)
 {
-    Lines.append(text);
+    Lines.append(oneLine(text));
     SyntaxItems.append(TSyntaxItem{fileNamePath, line});
 }
 
 void ResultList::addVoid(const QString& text)
 {
-    Lines.append(text);
+    Lines.append(oneLine(text));
     SyntaxItems.append(TSyntaxItem{QString(), -1});
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/symbol_scan.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace vx;
@@ -23,6 +24,8 @@ class SymbolScanTest : public QObject {
 private Q_SLOTS:
     void declarations_data();
     void declarations();
+    void scriptFiles_data();
+    void scriptFiles();
 };
 
 void SymbolScanTest::declarations_data()
@@ -63,6 +66,35 @@ void SymbolScanTest::declarations()
     const SymbolScan scan = scanSymbols(text);
     QCOMPARE(flat(scan), expected);
     QCOMPARE(scan.total(), int(expected.size()));
+}
+
+void SymbolScanTest::scriptFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("functions, tab-aligned constants and arrays")
+        << "B_Functions.d"
+        << QStringList{"0:const int MAX_FISH@5",     "0:const int FISH_VALUES@6", "0:const string FISH_NAMES@7",
+                       "1:var int Brom_FishGiven@8", "1:var string Brom_LastWord@9", "1:var int index@14",
+                       "1:var int value@16",         "1:var int index@29",       "1:var C_NPC slf@36",
+                       "1:var int n@36",             "1:var C_ITEM weapon@49",   "2:func int B_GetFishValue@14",
+                       "2:func string B_GetFishName@29", "2:func void B_CountFish@36", "2:func void B_Brom_Pay@47"};
+    QTest::newRow("prototype and instances, keywords in a block comment")
+        << "Monster_Wolf.d"
+        << QStringList{"2:func void B_SetVisuals_Wolf@33", "3:PROTOTYPE Mst_Default_Wolf@5", "4:INSTANCE Wolf@40",
+                       "4:INSTANCE YWolf@47"};
+}
+
+void SymbolScanTest::scriptFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+    QFile f(QStringLiteral(VX_TEST_DATA_DIR "/daedalus/valid/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QCOMPARE(flat(scanSymbols(text)), expected);
+    QCOMPARE(flat(scanSymbols(QString(text).replace(u'\n', QStringLiteral("\r\n")))), expected);
 }
 
 QTEST_GUILESS_MAIN(SymbolScanTest)

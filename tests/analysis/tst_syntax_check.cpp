@@ -1,5 +1,7 @@
 #include "analysis/syntax_check.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace vx;
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void fullCheck_data();
     void fullCheck();
     void fullCheckFrame();
+    void validScriptsGiveNoFindings_data();
+    void validScriptsGiveNoFindings();
     void outputNamesAcrossFiles();
     void resultLineFormats();
     void quickCheck_data();
@@ -88,6 +92,13 @@ void SyntaxCheckTest::fullCheck_data()
         << "if (a) {\n\tb();\n}\n// otherwise\nelse {\n\tc();\n};" << QStringList{};
     QTest::newRow("tab-separated else if")
         << "if (a) { b(); }\telse\tif (c) { d(); };" << QStringList{};
+    QTest::newRow("tab-indented else chain over lines")
+        << "\tif (a)\n\t{\n\t\tb();\n\t}\n\telse\tif\t(c)\n\t{\n\t\td();\n\t}\n\telse\n\t{\n\t\te();\n\t};"
+        << QStringList{};
+    QTest::newRow("else inside a block comment does not count")
+        << "if (a) { b(); }\n/* else */\nc();" << QStringList{"E721@3"};
+    QTest::newRow("brace, then only a comment to the end") << "if (a) {\n}\n// end" << QStringList{"E721@3"};
+    QTest::newRow("word glued to a brace") << "if (a) { return x}; else {};" << QStringList{};
     QTest::newRow("word after brace") << "if (a) {\n\tb();\n}\nc = 1;" << QStringList{"E721@4"};
     QTest::newRow("}} fires at the second brace")
         << "if (a) {\n\tif (b) {\n\t\tc();\n\t}\n};" << QStringList{"E721@5"};
@@ -161,6 +172,33 @@ void SyntaxCheckTest::fullCheck()
     }
 }
 
+void SyntaxCheckTest::validScriptsGiveNoFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir dir(QStringLiteral(VX_TEST_DATA_DIR "/daedalus/valid"));
+    const QStringList files = dir.entryList(QStringList{QStringLiteral("*.d")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 4);
+    for (const QString& f : files)
+        QTest::newRow(qPrintable(f)) << dir.filePath(f);
+}
+
+// Scripts written the way the game's own are (instances, prototypes, dialogues, if/else
+// chains in every brace style, strings with braces, comments with quotes) are clean.
+void SyntaxCheckTest::validScriptsGiveNoFindings()
+{
+    QFETCH(QString, file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    for (const QString& form : {text, QString(text).replace(u'\n', QStringLiteral("\r\n"))}) {
+        ResultList r;
+        TOuputItems out;
+        QCOMPARE(SyntaxCheckA(form, file, true, r, out, lang), QPoint(0, 0));
+        QCOMPARE(r.lines(), QStringList{});
+        QVERIFY(out.size() > 0 || !text.contains(u"AI_Output"));
+    }
+}
+
 void SyntaxCheckTest::fullCheckFrame()
 {
     const QString path = QStringLiteral("/mod/Scripts/Story/B_Test.d");
@@ -220,6 +258,15 @@ void SyntaxCheckTest::resultLineFormats()
     QCOMPARE(summaryLine(0, 0, lang), QStringLiteral("L200 L201 L206"));
     QCOMPARE(summaryLine(0, 2, lang), QStringLiteral("L200 L201 L203 2 L205."));
     QCOMPARE(summaryLine(3, 0, lang), QStringLiteral("L202 L203 3 L204. L206"));
+
+    // A file name with a line break in it still gives one result line per link.
+    ResultList r;
+    TOuputItems out;
+    QCOMPARE(SyntaxCheckA(u"a);", QStringLiteral("/mod/odd\nname\r.d"), false, r, out, lang), QPoint(1, 0));
+    QCOMPARE(r.lines().size(), r.items().size());
+    QCOMPARE(r.lines().first(), QStringLiteral("L207: \"odd name .d\"."));
+    QVERIFY(!r.lines().join(QString()).contains(u'\n'));
+    QCOMPARE(r.items().at(2), (TSyntaxItem{QStringLiteral("/mod/odd\nname\r.d"), 1}));
 }
 
 void SyntaxCheckTest::quickCheck_data()

@@ -77,6 +77,9 @@ void applyCursorToEditor(QsciScintilla* editor, const TextCursor& cursor, bool t
         QString text = cursor.text();
         if (eol != QStringLiteral("\r\n"))
             text.replace(QStringLiteral("\r\n"), eol);
+        // The joined text has no final line break: the document keeps the one it had.
+        if ((old.endsWith(u'\n') || old.endsWith(u'\r')) && !text.endsWith(eol))
+            text += eol;
         editor->setText(text);
     }
     int cl = 0, ci = 0;

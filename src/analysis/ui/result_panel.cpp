@@ -1,7 +1,9 @@
 #include "analysis/ui/result_panel.h"
 
 #include "app/ui/main_window.h"
+#include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"  // QsciScintilla with the project's keyword settings
+#include "editor/ui/editor_highlighter.h"
 
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -82,9 +84,15 @@ void TResultPanel::build(TForm1* form)
 
 void TResultPanel::setPaneText(const QString& text)
 {
-    if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1))
+    if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1)) {
         ed->setTextSilently(text);  // no change marks, no undo history
-    else
+        // The list is shown with the script highlighter, in the colours of the moment.
+        TEditorHighlighter* h = TEditorHighlighter::Of(ed);
+        if (h->Highlight() != vx::HighGothic)
+            h->SetHighlight(vx::HighGothic);
+        else
+            h->Reapply();
+    } else
         SynEdit1->setText(text);
 }
 

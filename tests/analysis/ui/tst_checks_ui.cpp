@@ -94,6 +94,7 @@ void ChecksUiTest::checkWritesParallelLinesAndJumps()
     TResultPanel* panel = form->ResultPanel();
     QVERIFY(panel->IsShown());
     QCOMPARE(panel->SynEdit1->lines(), int(form->SyntaxItems().size()));
+    QVERIFY(panel->SynEdit1->lexer());  // shown with the script highlighter
     QCOMPARE(panel->SynEdit1->text(0).trimmed(), QStringLiteral("L207: \"B_Two.d\"."));
     QCOMPARE(panel->SynEdit1->text(2).trimmed(), QStringLiteral("L718: L723 (L720 3)"));
     QCOMPARE(form->SyntaxItems().at(2), (vx::TSyntaxItem{QStringLiteral("/mod/B/B_Two.d"), 3}));
@@ -315,6 +316,12 @@ void ChecksUiTest::selectionHelpersOnAnEditor()
     QCOMPARE(de.selectedText(), QStringLiteral("); // schön"));
     form->SynOverwriteFileWithoutCommentary(&de, 2);
     QCOMPARE(de.text(), QStringLiteral("Grüße (Größe, \U0001F600 Weg); //\nZeile"));
+
+    // The text keeps its final line break and its line ends.
+    TCodeEditor fe;
+    fe.setText(QStringLiteral("x = 1; // note\r\n/* a\r\n b */ y = 2;\r\n"));
+    form->SynOverwriteFileWithoutCommentary(&fe, 0);
+    QCOMPARE(fe.text(), QStringLiteral("x = 1; //\r\n    \r\n      y = 2;\r\n"));
 
     form->SynOverwriteFileWithoutCommentary(&ed, 0);
     QCOMPARE(ed.lines(), 5);
