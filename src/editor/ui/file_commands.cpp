@@ -389,9 +389,14 @@ void TFileCommands::MenuItem238Click()
 
 void TFileCommands::MenuItem293Click()
 {
-    Settings.EncodingSaveFileIfChanged = !Settings.EncodingSaveFileIfChanged;
-    if (saveIfChanged_)
-        saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
+    // The check mark is turned and copied into the setting (the settings applier calls this
+    // when the mark and the loaded setting differ).
+    if (saveIfChanged_) {
+        saveIfChanged_->setChecked(!saveIfChanged_->isChecked());
+        Settings.EncodingSaveFileIfChanged = saveIfChanged_->isChecked();
+    } else {
+        Settings.EncodingSaveFileIfChanged = !Settings.EncodingSaveFileIfChanged;
+    }
     saveSettings();
 }
 
@@ -607,9 +612,13 @@ void TFileCommands::ReopenLoadFile(const QString& Which)
 
 void TFileCommands::MenuItem113Click()
 {
-    Settings.ReopenActive = !Settings.ReopenActive;
-    if (reopenActive_)
-        reopenActive_->setChecked(Settings.ReopenActive);
+    // As with every check item: the mark is turned and becomes the setting.
+    if (reopenActive_) {
+        reopenActive_->setChecked(!reopenActive_->isChecked());
+        Settings.ReopenActive = reopenActive_->isChecked();
+    } else {
+        Settings.ReopenActive = !Settings.ReopenActive;
+    }
     if (!Settings.ReopenActive)
         MenuItem114Click();
     saveSettings();
@@ -810,6 +819,29 @@ void TFileCommands::AttachMenus()
     reopenActive_->setChecked(Settings.ReopenActive);
     bindToggle(reopenActive_, &TFileCommands::MenuItem113Click);
     connect(clearReopens, &QAction::triggered, this, &TFileCommands::MenuItem114Click);
+    // Both are settings: they sit in the Settings menu below Open Last Tabs On Start, and the
+    // Reopen submenu holds the entries only.
+    if (QMenu* settingsMenu = findMenu(QStringLiteral("MenuItem13"))) {
+        for (QAction* a : {reopenActive_, clearReopens}) {
+            reopenMenu_->removeAction(a);
+            settingsMenu->removeAction(a);
+        }
+        QAction* before = nullptr;
+        if (QAction* lastTabs = form_->findChild<QAction*>(QStringLiteral("MenuItem102"))) {
+            const QList<QAction*> items = settingsMenu->actions();
+            const qsizetype at = items.indexOf(lastTabs);
+            if (at >= 0 && at + 1 < items.size())
+                before = items.at(at + 1);
+        }
+        for (QAction* a : {reopenActive_, clearReopens}) {
+            if (before)
+                settingsMenu->insertAction(before, a);
+            else
+                settingsMenu->addAction(a);
+        }
+        while (!reopenMenu_->actions().isEmpty() && reopenMenu_->actions().constFirst()->isSeparator())
+            reopenMenu_->removeAction(reopenMenu_->actions().constFirst());
+    }
 
     // The Encoding menu: the two lists of conversions above its two check items.
     QMenu* encoding = findMenu(QStringLiteral("MenuItem234"));

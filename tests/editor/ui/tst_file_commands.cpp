@@ -53,6 +53,10 @@ private Q_SLOTS:
     void newFileWindowCreatesTheTab();
     void newFileWindowOpensFilesInstead();
     void openedScriptBringsItsDialogueAndTreeNode();
+    void loadedSettingsKeepTheirCheckItems();
+    void zeroBytesSurviveOpeningAndSaving_data();
+    void zeroBytesSurviveOpeningAndSaving();
+    void missingChangeLogIsReportedOnceAndStartUpGoesOn();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -124,6 +128,16 @@ void FileCommandsTest::menuItemsAreWiredOnce()
     QCOMPARE(form->findChild<QMenu*>(QStringLiteral("MenuItem239Menu"))->actions().size(), vx::EncodingCount);
     QCOMPARE(form->findChild<QAction*>(QStringLiteral("MenuItem18"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QVERIFY(form->findChild<QAction*>(QStringLiteral("MenuItem238"))->isChecked());
+    // Reopen Active and Clear All Reopens are settings, below Open Last Tabs On Start; the
+    // Reopen submenu holds the entries.
+    const QList<QAction*> settingsItems = form->findChild<QMenu*>(QStringLiteral("MenuItem13Menu"))->actions();
+    const qsizetype lastTabs = settingsItems.indexOf(form->findChild<QAction*>(QStringLiteral("MenuItem102")));
+    QVERIFY(lastTabs >= 0 && lastTabs + 2 < settingsItems.size());
+    QCOMPARE(settingsItems.at(lastTabs + 1)->objectName(), QStringLiteral("MenuItem113"));
+    QCOMPARE(settingsItems.at(lastTabs + 2)->objectName(), QStringLiteral("MenuItem114"));
+    const QList<QAction*> reopenItems = form->findChild<QMenu*>(QStringLiteral("MenuItem19Menu"))->actions();
+    QCOMPARE(reopenItems.size(), 10);
+    QCOMPARE(reopenItems.first()->objectName(), QStringLiteral("MenuItem20"));
 
     // Save through the menu item, Save All through the tool button: each writes once.
     const QString path = dir->filePath(QStringLiteral("m.d"));
@@ -592,6 +606,88 @@ void FileCommandsTest::openedScriptBringsItsDialogueAndTreeNode()
     QCOMPARE(Edits[0].FileName, QStringLiteral("DIA_Bar.d"));
     QVERIFY2(topTexts().contains(QStringLiteral("DIA_Bar.d")), qPrintable(topTexts()));
     QVERIFY2(!topTexts().contains(QStringLiteral("DIA_Foo.d")), qPrintable(topTexts()));
+}
+
+void FileCommandsTest::loadedSettingsKeepTheirCheckItems()
+{
+    QAction* reopenActive = form->findChild<QAction*>(QStringLiteral("MenuItem113"));
+    QAction* saveIfChanged = form->findChild<QAction*>(QStringLiteral("MenuItem293"));
+    for (bool on : {false, true, false}) {
+        Settings.ReopenActive = on;
+        Settings.EncodingSaveFileIfChanged = !on;
+        NoSavePeriod = true;
+        form->SettingsSet();
+        NoSavePeriod = false;
+        QCOMPARE(Settings.ReopenActive, on);
+        QCOMPARE(reopenActive->isChecked(), on);
+        QCOMPARE(Settings.EncodingSaveFileIfChanged, !on);
+        QCOMPARE(saveIfChanged->isChecked(), !on);
+    }
+    // A click turns the mark and the setting together.
+    reopenActive->trigger();
+    QVERIFY(Settings.ReopenActive);
+    QVERIFY(reopenActive->isChecked());
+    saveIfChanged->trigger();
+    QVERIFY(!Settings.EncodingSaveFileIfChanged);
+    QVERIFY(!saveIfChanged->isChecked());
+}
+
+void FileCommandsTest::zeroBytesSurviveOpeningAndSaving_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ansi");
+    QByteArray late(3000, 'a');
+    late.append('\0');
+    late.append("tail \xE4\r\nend");
+    QTest::newRow("decoded, zero byte after the detection window") << late << false;
+    QTest::newRow("byte for byte") << late << true;
+}
+
+void FileCommandsTest::zeroBytesSurviveOpeningAndSaving()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ansi);
+    const QString path = dir->filePath(QStringLiteral("zero.d"));
+    writeFile(path, bytes);
+    form->OpenFile(path, ansi);
+    QCOMPARE(Edits.size(), 1);
+    QVERIFY(textOf(0).endsWith(QStringLiteral("end")));
+    QFile::remove(path);
+    QVERIFY(form->SaveMyFile(0, ansi));
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(path), bytes);
+
+    // Reloading and converting read the zero byte the same way.
+    form->ReloadFile();
+    QVERIFY(textOf(0).endsWith(QStringLiteral("end")));
+    form->ApplyEncodingE(0, vx::EncCp1252, vx::EncDirToUtf8);
+    QVERIFY(textOf(0).contains(QStringLiteral("tail \u00E4\r\nend")));
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(path), bytes + "\r\n");  // the conversion ends the last line
+}
+
+void FileCommandsTest::missingChangeLogIsReportedOnceAndStartUpGoesOn()
+{
+    // First start: no settings were read, so the change log is due, and it is missing.
+    const vx::TVersion running = Version;
+    Version = vx::TVersion{4, 1, 0};
+    LastVersion = vx::TVersion{};
+    Settings.OpenLastTabsOnStart = false;
+    Settings.ContributeOnStart = false;
+    bool finished = false;
+    connect(form.get(), &TForm1::startupSequenceFinished, this, [&] { finished = true; });
+    dialogs->modalHandler = [&](QDialog* d) {
+        if (d == Form6)
+            Form6->Button10Click();
+        return d->result();
+    };
+    form->FormShow();
+    Version = running;
+    QVERIFY(finished);
+    const QString changeLog = ApplicationFolder + vx::FolderSaves + vx::FileChangeLog;
+    QCOMPARE(dialogs->asked.filter(changeLog).size(), 1);
+    QCOMPARE(Edits.size(), 1);  // the New File window made the tab
+    QCOMPARE(Edits[0].FileName, QStringLiteral("L90.d"));
 }
 
 QTEST_MAIN(FileCommandsTest)
