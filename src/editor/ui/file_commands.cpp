@@ -154,22 +154,22 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
         if (tabPath(i) != FileName)
             continue;
         setActive(i);
-        if (IsAnsi) {
+        if (!IsAnsi) {
+            ReloadFile();
+        } else if (!QFileInfo::exists(FileName)) {
+            form_->TellMe(TellFileDoesNotExist);
+        } else if (!Edits[i].Changed || form_->AreYouSure(SureReload)) {
             // Asked for the bytes: the tab takes them, not a decoded text.
             const vx::RawByteView view = vx::RawByteView::forCodePage(ansiCodePage());
-            if (Edits[i].Changed && !form_->AreYouSure(SureReload))
-                return true;
             const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
-            if (!t.ok) {
+            if (t.ok) {
+                putText(i, t.text);
+                byteViews_.insert(Edits[i].Id, view.codePage());
+                markChanged(i, false);
+                form_->OnEditsChange();
+            } else {
                 DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
-                return true;
             }
-            putText(i, t.text);
-            byteViews_.insert(Edits[i].Id, view.codePage());
-            markChanged(i, false);
-            form_->OnEditsChange();
-        } else {
-            ReloadFile();
         }
         if (form_->Tabs()->Hooks.NewTreeNodeA)
             form_->Tabs()->Hooks.NewTreeNodeA(i, true);
@@ -289,7 +289,7 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
             question = textLossyBytes(path, plan.unencodable);
         } else {
             // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
-            plan.bytes = text.toUtf8();
+            plan.bytes = vx::withNulCharacters(text).toUtf8();
         }
     } else {
         plan = vx::planAnsiSave(text, ansiCodePage());

@@ -354,6 +354,19 @@ void FileCommandsTest::openingAnOpenFileActivatesAndReloadsIt()
     form->IfOpenFile(upper);
     QCOMPARE(form->ActiveTabIndex(), 1);
     QCOMPARE(Edits.size(), 2);
+
+    // Open ANSI of an open, modified tab: No keeps its text; a vanished file is reported.
+    Edits[0].Edit->setText(QStringLiteral("edited"));
+    dialogs->answers = {false};
+    form->OpenFile(a, true);
+    QCOMPARE(form->ActiveTabIndex(), 0);
+    QCOMPARE(textOf(0), QStringLiteral("edited"));
+    QFile::remove(a);
+    dialogs->asked.clear();
+    form->OpenFile(a, true);
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L103")});
+    QCOMPARE(textOf(0), QStringLiteral("edited"));
+    QCOMPARE(Edits.size(), 2);
 }
 
 void FileCommandsTest::conversionReadsTheFileAndMarksTheTab()
