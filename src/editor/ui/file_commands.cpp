@@ -642,7 +642,8 @@ void TFileCommands::showReopenItems()
     for (int n = 0; n < reopenItems_.size(); ++n) {
         QAction* item = reopenItems_.at(n);
         const bool used = n < reopen_.size();
-        item->setText(used ? reopen_.at(n) : QString());
+        // The full path as it stands: an ampersand in it is no shortcut mark.
+        item->setText(used ? QString(reopen_.at(n)).replace(QLatin1Char('&'), QStringLiteral("&&")) : QString());
         item->setVisible(used);
     }
 }

@@ -459,12 +459,12 @@ void FileCommandsTest::conversionOfTextWithoutTab()
 void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
 {
     QStringList paths;
-    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "closed.d"}) {
+    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "R&D.d"}) {
         paths.append(dir->filePath(QString::fromLatin1(name)));
         writeFile(paths.last(), name);
         form->OpenFile(paths.last(), false);
     }
-    form->CloseFile(4);  // closed.d goes to the reopen list
+    form->CloseFile(4);  // R&D.d goes to the reopen list
     form->Tabs()->Activate(3);
     form->TabsSave();
     form->ReopenSaveAll();
@@ -481,7 +481,7 @@ void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
     QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[4]});
     QAction* item1 = form->findChild<QAction*>(QStringLiteral("MenuItem20"));
     QVERIFY(item1->isVisible());
-    QCOMPARE(item1->text(), paths[4]);
+    QCOMPARE(item1->text(), QString(paths[4]).replace(QStringLiteral("&"), QStringLiteral("&&")));
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem104"))->isVisible());
 
     // With the setting off the lists are deleted.
