@@ -279,6 +279,12 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
         return false;
     const QString path = tabPath(Index);
     const QString text = tabText(Index);
+    const quint64 id = Edits[Index].Id;
+    // A new tab was only given a name: a file of that name already there is not replaced
+    // without a question.
+    if (neverWritten_.contains(id) && QFileInfo::exists(path) &&
+        !DialogService::instance().askYesNo(form_, textReplaceExisting(path)))
+        return false;
 
     vx::SavePlan plan;
     QString question;
@@ -306,6 +312,7 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
     }
     if (!writeTab(Index, bytes))
         return false;
+    neverWritten_.remove(id);
     markChanged(Index, false);
     return true;
 }
@@ -339,17 +346,22 @@ void TFileCommands::saveAs(bool ansi)
     const QString chosen = DialogService::instance().saveFileName(form_, caption, tabPath(i), QString());
     if (chosen.isEmpty())
         return;
-    if (chosen != tabPath(i) && QFileInfo::exists(chosen) &&
+    // Only the tab's own file, once written by it, is replaced without a question.
+    const bool ownFile = chosen == tabPath(i) && !neverWritten_.contains(Edits[i].Id);
+    if (!ownFile && QFileInfo::exists(chosen) &&
         !DialogService::instance().askYesNo(form_, textReplaceExisting(chosen)))
         return;
     const QString oldName = Edits[i].FileName;
     const QString oldPath = Edits[i].FilePath;
+    const bool neverWritten = neverWritten_.remove(Edits[i].Id);  // the name was just chosen
     Edits[i].FileName = namePart(chosen);
     Edits[i].FilePath = folderPart(chosen);
     if (!SaveMyFile(i, ansi)) {
         // Nothing was written: the tab stays bound to its former file.
         Edits[i].FileName = oldName;
         Edits[i].FilePath = oldPath;
+        if (neverWritten)
+            neverWritten_.insert(Edits[i].Id);
         form_->SetLabelsModified(i);
         return;
     }
@@ -696,6 +708,7 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
     Edits[i].FileName = name;
     Edits[i].FilePath = ApplicationFolder;
     Edits[i].Changed = true;
+    neverWritten_.insert(Edits[i].Id);
     form_->Tabs()->FinishNamedTab();
     return true;
 }

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void newFileWindowCreatesTheTab_data();
     void newFileWindowCreatesTheTab();
     void newFileWindowOpensFilesInstead();
+    void newTabAsksBeforeReplacingAFileOfItsName();
     void openedScriptBringsItsDialogueAndTreeNode();
     void loadedSettingsKeepTheirCheckItems();
     void zeroBytesSurviveOpeningAndSaving_data();
@@ -564,6 +565,48 @@ void FileCommandsTest::newFileWindowCreatesTheTab()
     QCOMPARE(Edits[0].FilePath, ApplicationFolder);
     QVERIFY(Edits[0].Changed);
     QVERIFY(!QFile::exists(ApplicationFolder + tab));
+}
+
+void FileCommandsTest::newTabAsksBeforeReplacingAFileOfItsName()
+{
+    const QString existing = ApplicationFolder + QStringLiteral("Test.d");
+    writeFile(existing, "keep me");
+    dialogs->modalHandler = [&](QDialog*) {
+        Form6->LabeledEdit1->Edit->setText(QStringLiteral("Test.d"));
+        Form6->Button10Click();
+        return Form6->result();
+    };
+    QVERIFY(form->NewFileFull(false, false, false));
+    Edits[0].Edit->setText(QStringLiteral("new text"));
+
+    dialogs->asked.clear();
+    dialogs->answers = {false};
+    QVERIFY(!form->SaveMyFile(0, false));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.first().contains(existing));
+    QCOMPARE(bytesOf(existing), QByteArray("keep me"));
+    QVERIFY(Edits[0].Changed);
+
+    dialogs->answers = {existing, false};  // Save As keeping the given name asks as well
+    form->Button4Click();
+    QCOMPARE(dialogs->asked.size(), 3);
+    QCOMPARE(bytesOf(existing), QByteArray("keep me"));
+
+    dialogs->answers = {true};
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(existing), QByteArray("new text"));
+    dialogs->asked.clear();
+    Edits[0].Edit->setText(QStringLiteral("again"));
+    QVERIFY(form->SaveMyFile(0, false));  // the tab's own file now: no question
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(existing), QByteArray("again"));
+
+    // A new tab whose name is free is written without a question.
+    QVERIFY(form->NewFileFull(false, false, false) && Edits.size() == 2);
+    Edits[1].FileName = QStringLiteral("Free.d");
+    dialogs->asked.clear();
+    QVERIFY(form->SaveMyFile(1, false));
+    QCOMPARE(dialogs->asked, QStringList{});
 }
 
 void FileCommandsTest::newFileWindowOpensFilesInstead()
