@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -479,6 +481,13 @@ void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
     QCOMPARE(Edits[1].FileName, QStringLiteral("b.d"));
     QCOMPARE(Edits[2].FileName, QStringLiteral("c.d"));
     QCOMPARE(form->ActiveTabIndex(), 2);  // c.d was active
+    // The notice counted the index line too and is gone again.
+    QCOMPARE(Form17->Label1->text(), QStringLiteral("L316 (4/5)"));
+    QCOMPARE(Form17->Label2->text(), QStringLiteral("L317: ") + paths[3]);
+    QCOMPARE(Form17->Label4->text(), QStringLiteral("...."));
+    QCOMPARE(Form17->ProgressBar1->value(), 4);
+    QCOMPARE(Form17->ProgressBar1->maximum(), 5);
+    QVERIFY(!Form17->isVisible());
     QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[4]});
     QAction* item1 = form->findChild<QAction*>(QStringLiteral("MenuItem20"));
     QVERIFY(item1->isVisible());
