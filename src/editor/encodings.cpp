@@ -107,7 +107,7 @@ EncodingConversion convertEncoding(const QByteArray& fileBytes, int encoding, in
             if ((encoding == EncUcs2LE || encoding == EncUcs2BE) && text.startsWith(QChar(0xFEFF)))
                 text.remove(0, 1);
         }
-        result.text = toLineListText(text);
+        result.text = withNulSymbols(toLineListText(text));
         return result;
     }
 

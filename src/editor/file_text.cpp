@@ -13,7 +13,7 @@ OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage
         return out;
     }
     out.ok = true;
-    out.text = decodeText(r.bytes, ansiCodePage).text;
+    out.text = withNulSymbols(decodeText(r.bytes, ansiCodePage).text);
     return out;
 }
 
@@ -32,7 +32,7 @@ OpenedText readBytesForEditor(const QString& path, const RawByteView& view)
 
 SavePlan planAnsiSave(const QString& text, const QByteArray& ansiCodePage)
 {
-    EncodedText e = encodeText(text, ansiCodePage);
+    EncodedText e = encodeText(withNulCharacters(text), ansiCodePage);
     return SavePlan{std::move(e.bytes), std::move(e.unencodable)};
 }
 
@@ -44,7 +44,7 @@ SavePlan planRawSave(const QString& text, const RawByteView& view)
 
 QByteArray utf8WithBom(const QString& text)
 {
-    return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+    return QByteArray("\xEF\xBB\xBF", 3) + withNulCharacters(text).toUtf8();
 }
 
 QString listCharacters(const QList<char32_t>& chars, int max)

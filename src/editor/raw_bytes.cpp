@@ -7,8 +7,6 @@ namespace vx {
 
 namespace {
 
-constexpr char16_t NulSymbol = 0x2400;
-
 // The 256 characters of a code page when it maps every byte to its own single UTF-16 unit
 // and back; false otherwise.
 bool byteTable(const QByteArray& codePage, std::array<char16_t, 256>& table)
@@ -32,6 +30,16 @@ bool byteTable(const QByteArray& codePage, std::array<char16_t, 256>& table)
 }
 
 }  // namespace
+
+QString withNulSymbols(QString text)
+{
+    return text.replace(QChar(0), QChar(NulSymbol));
+}
+
+QString withNulCharacters(QString text)
+{
+    return text.replace(QChar(NulSymbol), QChar(0));
+}
 
 RawByteView RawByteView::forCodePage(const QByteArray& codePage)
 {

@@ -19,6 +19,12 @@
 
 namespace vx {
 
+// The zero character shown as U+2400 and back. The editor ends its text at a zero character,
+// so text read from a file shows its zero bytes this way; a save writes them as zero again.
+constexpr char16_t NulSymbol = 0x2400;
+QString withNulSymbols(QString text);
+QString withNulCharacters(QString text);
+
 class RawByteView {
 public:
     // A view through `codePage`; Latin-1 when it is not a one-to-one single-byte code page.

@@ -113,6 +113,10 @@ void FileTextTest::lossySaveIsReportedAndUtf8WithMarkKeepsTheText()
     QVERIFY(plan.unencodable.contains(U'ť'));
     QVERIFY(plan.unencodable.contains(U'П'));
     QVERIFY(!listCharacters(plan.unencodable).isEmpty());
+    // No best-fit letters: a character the page lacks is never written as a look-alike.
+    const SavePlan bestFit = planAnsiSave(QStringLiteral("\u0101\u2212\uFF21\u00A0"), "windows-1252");
+    QCOMPARE(bestFit.unencodable, (QList<char32_t>{U'\u0101', U'\u2212', U'\uFF21'}));
+    QCOMPARE(bestFit.bytes, QByteArray("???\xA0"));
     const QByteArray utf8 = utf8WithBom(text);
     QVERIFY(utf8.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(decodeText(utf8, "windows-1252").text, text);

@@ -120,9 +120,12 @@ void TForm1::FormShow()
         ReopenLoadAll();
     });
     const QString changeLog = ApplicationFolder + vx::FolderSaves + vx::FileChangeLog;
+    bool changeLogMissing = false;  // a missing change log is reported once
     RunStep("change log", [&] {
-        if (!vx::IsEqual(Version, LastVersion))
+        if (!vx::IsEqual(Version, LastVersion)) {
             OpenFile(changeLog, false);
+            changeLogMissing = !QFileInfo(changeLog).isFile();
+        }
     });
     RunStep("contribute", [this] {
         if (Settings.ContributeOnStart) {
@@ -134,7 +137,7 @@ void TForm1::FormShow()
             OpenFile(AssocFile.FileName, false);
     });
     RunStep("change log when empty", [&] {
-        if (Edits.isEmpty())
+        if (Edits.isEmpty() && !changeLogMissing)
             OpenFile(changeLog, false);
     });
     RunStep("new file", [this] {

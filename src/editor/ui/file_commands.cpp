@@ -154,22 +154,22 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
         if (tabPath(i) != FileName)
             continue;
         setActive(i);
-        if (IsAnsi) {
+        if (!IsAnsi) {
+            ReloadFile();
+        } else if (!QFileInfo::exists(FileName)) {
+            form_->TellMe(TellFileDoesNotExist);
+        } else if (!Edits[i].Changed || form_->AreYouSure(SureReload)) {
             // Asked for the bytes: the tab takes them, not a decoded text.
             const vx::RawByteView view = vx::RawByteView::forCodePage(ansiCodePage());
-            if (Edits[i].Changed && !form_->AreYouSure(SureReload))
-                return true;
             const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
-            if (!t.ok) {
+            if (t.ok) {
+                putText(i, t.text);
+                byteViews_.insert(Edits[i].Id, view.codePage());
+                markChanged(i, false);
+                form_->OnEditsChange();
+            } else {
                 DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
-                return true;
             }
-            putText(i, t.text);
-            byteViews_.insert(Edits[i].Id, view.codePage());
-            markChanged(i, false);
-            form_->OnEditsChange();
-        } else {
-            ReloadFile();
         }
         if (form_->Tabs()->Hooks.NewTreeNodeA)
             form_->Tabs()->Hooks.NewTreeNodeA(i, true);
@@ -279,6 +279,12 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
         return false;
     const QString path = tabPath(Index);
     const QString text = tabText(Index);
+    const quint64 id = Edits[Index].Id;
+    // A new tab was only given a name: a file of that name already there is not replaced
+    // without a question.
+    if (neverWritten_.contains(id) && QFileInfo::exists(path) &&
+        !DialogService::instance().askYesNo(form_, textReplaceExisting(path)))
+        return false;
 
     vx::SavePlan plan;
     QString question;
@@ -289,7 +295,7 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
             question = textLossyBytes(path, plan.unencodable);
         } else {
             // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
-            plan.bytes = text.toUtf8();
+            plan.bytes = vx::withNulCharacters(text).toUtf8();
         }
     } else {
         plan = vx::planAnsiSave(text, ansiCodePage());
@@ -306,6 +312,7 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
     }
     if (!writeTab(Index, bytes))
         return false;
+    neverWritten_.remove(id);
     markChanged(Index, false);
     return true;
 }
@@ -339,17 +346,22 @@ void TFileCommands::saveAs(bool ansi)
     const QString chosen = DialogService::instance().saveFileName(form_, caption, tabPath(i), QString());
     if (chosen.isEmpty())
         return;
-    if (chosen != tabPath(i) && QFileInfo::exists(chosen) &&
+    // Only the tab's own file, once written by it, is replaced without a question.
+    const bool ownFile = chosen == tabPath(i) && !neverWritten_.contains(Edits[i].Id);
+    if (!ownFile && QFileInfo::exists(chosen) &&
         !DialogService::instance().askYesNo(form_, textReplaceExisting(chosen)))
         return;
     const QString oldName = Edits[i].FileName;
     const QString oldPath = Edits[i].FilePath;
+    const bool neverWritten = neverWritten_.remove(Edits[i].Id);  // the name was just chosen
     Edits[i].FileName = namePart(chosen);
     Edits[i].FilePath = folderPart(chosen);
     if (!SaveMyFile(i, ansi)) {
         // Nothing was written: the tab stays bound to its former file.
         Edits[i].FileName = oldName;
         Edits[i].FilePath = oldPath;
+        if (neverWritten)
+            neverWritten_.insert(Edits[i].Id);
         form_->SetLabelsModified(i);
         return;
     }
@@ -389,9 +401,14 @@ void TFileCommands::MenuItem238Click()
 
 void TFileCommands::MenuItem293Click()
 {
-    Settings.EncodingSaveFileIfChanged = !Settings.EncodingSaveFileIfChanged;
-    if (saveIfChanged_)
-        saveIfChanged_->setChecked(Settings.EncodingSaveFileIfChanged);
+    // The check mark is turned and copied into the setting (the settings applier calls this
+    // when the mark and the loaded setting differ).
+    if (saveIfChanged_) {
+        saveIfChanged_->setChecked(!saveIfChanged_->isChecked());
+        Settings.EncodingSaveFileIfChanged = saveIfChanged_->isChecked();
+    } else {
+        Settings.EncodingSaveFileIfChanged = !Settings.EncodingSaveFileIfChanged;
+    }
     saveSettings();
 }
 
@@ -607,9 +624,13 @@ void TFileCommands::ReopenLoadFile(const QString& Which)
 
 void TFileCommands::MenuItem113Click()
 {
-    Settings.ReopenActive = !Settings.ReopenActive;
-    if (reopenActive_)
-        reopenActive_->setChecked(Settings.ReopenActive);
+    // As with every check item: the mark is turned and becomes the setting.
+    if (reopenActive_) {
+        reopenActive_->setChecked(!reopenActive_->isChecked());
+        Settings.ReopenActive = reopenActive_->isChecked();
+    } else {
+        Settings.ReopenActive = !Settings.ReopenActive;
+    }
     if (!Settings.ReopenActive)
         MenuItem114Click();
     saveSettings();
@@ -633,7 +654,8 @@ void TFileCommands::showReopenItems()
     for (int n = 0; n < reopenItems_.size(); ++n) {
         QAction* item = reopenItems_.at(n);
         const bool used = n < reopen_.size();
-        item->setText(used ? reopen_.at(n) : QString());
+        // The full path as it stands: an ampersand in it is no shortcut mark.
+        item->setText(used ? QString(reopen_.at(n)).replace(QLatin1Char('&'), QStringLiteral("&&")) : QString());
         item->setVisible(used);
     }
 }
@@ -686,6 +708,7 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
     Edits[i].FileName = name;
     Edits[i].FilePath = ApplicationFolder;
     Edits[i].Changed = true;
+    neverWritten_.insert(Edits[i].Id);
     form_->Tabs()->FinishNamedTab();
     return true;
 }
@@ -810,6 +833,29 @@ void TFileCommands::AttachMenus()
     reopenActive_->setChecked(Settings.ReopenActive);
     bindToggle(reopenActive_, &TFileCommands::MenuItem113Click);
     connect(clearReopens, &QAction::triggered, this, &TFileCommands::MenuItem114Click);
+    // Both are settings: they sit in the Settings menu below Open Last Tabs On Start, and the
+    // Reopen submenu holds the entries only.
+    if (QMenu* settingsMenu = findMenu(QStringLiteral("MenuItem13"))) {
+        for (QAction* a : {reopenActive_, clearReopens}) {
+            reopenMenu_->removeAction(a);
+            settingsMenu->removeAction(a);
+        }
+        QAction* before = nullptr;
+        if (QAction* lastTabs = form_->findChild<QAction*>(QStringLiteral("MenuItem102"))) {
+            const QList<QAction*> items = settingsMenu->actions();
+            const qsizetype at = items.indexOf(lastTabs);
+            if (at >= 0 && at + 1 < items.size())
+                before = items.at(at + 1);
+        }
+        for (QAction* a : {reopenActive_, clearReopens}) {
+            if (before)
+                settingsMenu->insertAction(before, a);
+            else
+                settingsMenu->addAction(a);
+        }
+        while (!reopenMenu_->actions().isEmpty() && reopenMenu_->actions().constFirst()->isSeparator())
+            reopenMenu_->removeAction(reopenMenu_->actions().constFirst());
+    }
 
     // The Encoding menu: the two lists of conversions above its two check items.
     QMenu* encoding = findMenu(QStringLiteral("MenuItem234"));

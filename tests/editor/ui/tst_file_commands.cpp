@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +54,12 @@ private Q_SLOTS:
     void newFileWindowCreatesTheTab_data();
     void newFileWindowCreatesTheTab();
     void newFileWindowOpensFilesInstead();
+    void newTabAsksBeforeReplacingAFileOfItsName();
     void openedScriptBringsItsDialogueAndTreeNode();
+    void loadedSettingsKeepTheirCheckItems();
+    void zeroBytesSurviveOpeningAndSaving_data();
+    void zeroBytesSurviveOpeningAndSaving();
+    void missingChangeLogIsReportedOnceAndStartUpGoesOn();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -124,6 +131,16 @@ void FileCommandsTest::menuItemsAreWiredOnce()
     QCOMPARE(form->findChild<QMenu*>(QStringLiteral("MenuItem239Menu"))->actions().size(), vx::EncodingCount);
     QCOMPARE(form->findChild<QAction*>(QStringLiteral("MenuItem18"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QVERIFY(form->findChild<QAction*>(QStringLiteral("MenuItem238"))->isChecked());
+    // Reopen Active and Clear All Reopens are settings, below Open Last Tabs On Start; the
+    // Reopen submenu holds the entries.
+    const QList<QAction*> settingsItems = form->findChild<QMenu*>(QStringLiteral("MenuItem13Menu"))->actions();
+    const qsizetype lastTabs = settingsItems.indexOf(form->findChild<QAction*>(QStringLiteral("MenuItem102")));
+    QVERIFY(lastTabs >= 0 && lastTabs + 2 < settingsItems.size());
+    QCOMPARE(settingsItems.at(lastTabs + 1)->objectName(), QStringLiteral("MenuItem113"));
+    QCOMPARE(settingsItems.at(lastTabs + 2)->objectName(), QStringLiteral("MenuItem114"));
+    const QList<QAction*> reopenItems = form->findChild<QMenu*>(QStringLiteral("MenuItem19Menu"))->actions();
+    QCOMPARE(reopenItems.size(), 10);
+    QCOMPARE(reopenItems.first()->objectName(), QStringLiteral("MenuItem20"));
 
     // Save through the menu item, Save All through the tool button: each writes once.
     const QString path = dir->filePath(QStringLiteral("m.d"));
@@ -340,6 +357,19 @@ void FileCommandsTest::openingAnOpenFileActivatesAndReloadsIt()
     form->IfOpenFile(upper);
     QCOMPARE(form->ActiveTabIndex(), 1);
     QCOMPARE(Edits.size(), 2);
+
+    // Open ANSI of an open, modified tab: No keeps its text; a vanished file is reported.
+    Edits[0].Edit->setText(QStringLiteral("edited"));
+    dialogs->answers = {false};
+    form->OpenFile(a, true);
+    QCOMPARE(form->ActiveTabIndex(), 0);
+    QCOMPARE(textOf(0), QStringLiteral("edited"));
+    QFile::remove(a);
+    dialogs->asked.clear();
+    form->OpenFile(a, true);
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L103")});
+    QCOMPARE(textOf(0), QStringLiteral("edited"));
+    QCOMPARE(Edits.size(), 2);
 }
 
 void FileCommandsTest::conversionReadsTheFileAndMarksTheTab()
@@ -432,12 +462,12 @@ void FileCommandsTest::conversionOfTextWithoutTab()
 void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
 {
     QStringList paths;
-    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "closed.d"}) {
+    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "R&D.d"}) {
         paths.append(dir->filePath(QString::fromLatin1(name)));
         writeFile(paths.last(), name);
         form->OpenFile(paths.last(), false);
     }
-    form->CloseFile(4);  // closed.d goes to the reopen list
+    form->CloseFile(4);  // R&D.d goes to the reopen list
     form->Tabs()->Activate(3);
     form->TabsSave();
     form->ReopenSaveAll();
@@ -451,10 +481,17 @@ void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
     QCOMPARE(Edits[1].FileName, QStringLiteral("b.d"));
     QCOMPARE(Edits[2].FileName, QStringLiteral("c.d"));
     QCOMPARE(form->ActiveTabIndex(), 2);  // c.d was active
+    // The notice counted the index line too and is gone again.
+    QCOMPARE(Form17->Label1->text(), QStringLiteral("L316 (4/5)"));
+    QCOMPARE(Form17->Label2->text(), QStringLiteral("L317: ") + paths[3]);
+    QCOMPARE(Form17->Label4->text(), QStringLiteral("...."));
+    QCOMPARE(Form17->ProgressBar1->value(), 4);
+    QCOMPARE(Form17->ProgressBar1->maximum(), 5);
+    QVERIFY(!Form17->isVisible());
     QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[4]});
     QAction* item1 = form->findChild<QAction*>(QStringLiteral("MenuItem20"));
     QVERIFY(item1->isVisible());
-    QCOMPARE(item1->text(), paths[4]);
+    QCOMPARE(item1->text(), QString(paths[4]).replace(QStringLiteral("&"), QStringLiteral("&&")));
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem104"))->isVisible());
 
     // With the setting off the lists are deleted.
@@ -539,6 +576,48 @@ void FileCommandsTest::newFileWindowCreatesTheTab()
     QVERIFY(!QFile::exists(ApplicationFolder + tab));
 }
 
+void FileCommandsTest::newTabAsksBeforeReplacingAFileOfItsName()
+{
+    const QString existing = ApplicationFolder + QStringLiteral("Test.d");
+    writeFile(existing, "keep me");
+    dialogs->modalHandler = [&](QDialog*) {
+        Form6->LabeledEdit1->Edit->setText(QStringLiteral("Test.d"));
+        Form6->Button10Click();
+        return Form6->result();
+    };
+    QVERIFY(form->NewFileFull(false, false, false));
+    Edits[0].Edit->setText(QStringLiteral("new text"));
+
+    dialogs->asked.clear();
+    dialogs->answers = {false};
+    QVERIFY(!form->SaveMyFile(0, false));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.first().contains(existing));
+    QCOMPARE(bytesOf(existing), QByteArray("keep me"));
+    QVERIFY(Edits[0].Changed);
+
+    dialogs->answers = {existing, false};  // Save As keeping the given name asks as well
+    form->Button4Click();
+    QCOMPARE(dialogs->asked.size(), 3);
+    QCOMPARE(bytesOf(existing), QByteArray("keep me"));
+
+    dialogs->answers = {true};
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(existing), QByteArray("new text"));
+    dialogs->asked.clear();
+    Edits[0].Edit->setText(QStringLiteral("again"));
+    QVERIFY(form->SaveMyFile(0, false));  // the tab's own file now: no question
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(existing), QByteArray("again"));
+
+    // A new tab whose name is free is written without a question.
+    QVERIFY(form->NewFileFull(false, false, false) && Edits.size() == 2);
+    Edits[1].FileName = QStringLiteral("Free.d");
+    dialogs->asked.clear();
+    QVERIFY(form->SaveMyFile(1, false));
+    QCOMPARE(dialogs->asked, QStringList{});
+}
+
 void FileCommandsTest::newFileWindowOpensFilesInstead()
 {
     const QString a = dir->filePath(QStringLiteral("a.d"));
@@ -592,6 +671,88 @@ void FileCommandsTest::openedScriptBringsItsDialogueAndTreeNode()
     QCOMPARE(Edits[0].FileName, QStringLiteral("DIA_Bar.d"));
     QVERIFY2(topTexts().contains(QStringLiteral("DIA_Bar.d")), qPrintable(topTexts()));
     QVERIFY2(!topTexts().contains(QStringLiteral("DIA_Foo.d")), qPrintable(topTexts()));
+}
+
+void FileCommandsTest::loadedSettingsKeepTheirCheckItems()
+{
+    QAction* reopenActive = form->findChild<QAction*>(QStringLiteral("MenuItem113"));
+    QAction* saveIfChanged = form->findChild<QAction*>(QStringLiteral("MenuItem293"));
+    for (bool on : {false, true, false}) {
+        Settings.ReopenActive = on;
+        Settings.EncodingSaveFileIfChanged = !on;
+        NoSavePeriod = true;
+        form->SettingsSet();
+        NoSavePeriod = false;
+        QCOMPARE(Settings.ReopenActive, on);
+        QCOMPARE(reopenActive->isChecked(), on);
+        QCOMPARE(Settings.EncodingSaveFileIfChanged, !on);
+        QCOMPARE(saveIfChanged->isChecked(), !on);
+    }
+    // A click turns the mark and the setting together.
+    reopenActive->trigger();
+    QVERIFY(Settings.ReopenActive);
+    QVERIFY(reopenActive->isChecked());
+    saveIfChanged->trigger();
+    QVERIFY(!Settings.EncodingSaveFileIfChanged);
+    QVERIFY(!saveIfChanged->isChecked());
+}
+
+void FileCommandsTest::zeroBytesSurviveOpeningAndSaving_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ansi");
+    QByteArray late(3000, 'a');
+    late.append('\0');
+    late.append("tail \xE4\r\nend");
+    QTest::newRow("decoded, zero byte after the detection window") << late << false;
+    QTest::newRow("byte for byte") << late << true;
+}
+
+void FileCommandsTest::zeroBytesSurviveOpeningAndSaving()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ansi);
+    const QString path = dir->filePath(QStringLiteral("zero.d"));
+    writeFile(path, bytes);
+    form->OpenFile(path, ansi);
+    QCOMPARE(Edits.size(), 1);
+    QVERIFY(textOf(0).endsWith(QStringLiteral("end")));
+    QFile::remove(path);
+    QVERIFY(form->SaveMyFile(0, ansi));
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(path), bytes);
+
+    // Reloading and converting read the zero byte the same way.
+    form->ReloadFile();
+    QVERIFY(textOf(0).endsWith(QStringLiteral("end")));
+    form->ApplyEncodingE(0, vx::EncCp1252, vx::EncDirToUtf8);
+    QVERIFY(textOf(0).contains(QStringLiteral("tail \u00E4\r\nend")));
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(path), bytes + "\r\n");  // the conversion ends the last line
+}
+
+void FileCommandsTest::missingChangeLogIsReportedOnceAndStartUpGoesOn()
+{
+    // First start: no settings were read, so the change log is due, and it is missing.
+    const vx::TVersion running = Version;
+    Version = vx::TVersion{4, 1, 0};
+    LastVersion = vx::TVersion{};
+    Settings.OpenLastTabsOnStart = false;
+    Settings.ContributeOnStart = false;
+    bool finished = false;
+    connect(form.get(), &TForm1::startupSequenceFinished, this, [&] { finished = true; });
+    dialogs->modalHandler = [&](QDialog* d) {
+        if (d == Form6)
+            Form6->Button10Click();
+        return d->result();
+    };
+    form->FormShow();
+    Version = running;
+    QVERIFY(finished);
+    const QString changeLog = ApplicationFolder + vx::FolderSaves + vx::FileChangeLog;
+    QCOMPARE(dialogs->asked.filter(changeLog).size(), 1);
+    QCOMPARE(Edits.size(), 1);  // the New File window made the tab
+    QCOMPARE(Edits[0].FileName, QStringLiteral("L90.d"));
 }
 
 QTEST_MAIN(FileCommandsTest)
