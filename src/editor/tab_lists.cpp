@@ -1,5 +1,7 @@
 #include "editor/tab_lists.h"
 
+#include "app/language_file.h"
+
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
@@ -24,21 +26,7 @@ QByteArray joinLines(const QStringList& lines)
 
 QStringList listFileLines(const QString& text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    return splitLines(text);
 }
 
 QByteArray encodeTabList(const QStringList& paths, int activeIndex)
