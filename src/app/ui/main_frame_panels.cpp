@@ -593,11 +593,16 @@ void TMainFrame::buildStatusLines() {
     Panel53 = new TSlidingPanel(QStringLiteral("Panel53"), QStringLiteral("SpeedButton34"), QStringLiteral("TimerBook"),
                                 229, 8000, Panel4);
     Panel53->setFixedHeight(22);
-    Panel53->ContentLayout()->addWidget(
-        smallButton(Panel53->Content(), QStringLiteral("BitBtn28"), QStringLiteral("Del")));
-    for (int i = 1; i <= 9; ++i)
-        Panel53->ContentLayout()->addWidget(
-            smallButton(Panel53->Content(), QStringLiteral("BitBtn%1").arg(28 + i), QString::number(i)));
+    // Ten buttons share the open panel: Del a little wider, the numbers narrow, so that
+    // all of them fit whole.
+    QPushButton* del = smallButton(Panel53->Content(), QStringLiteral("BitBtn28"), QStringLiteral("Del"));
+    del->setFixedWidth(30);
+    Panel53->ContentLayout()->addWidget(del);
+    for (int i = 1; i <= 9; ++i) {
+        QPushButton* b = smallButton(Panel53->Content(), QStringLiteral("BitBtn%1").arg(28 + i), QString::number(i));
+        b->setFixedWidth(19);
+        Panel53->ContentLayout()->addWidget(b);
+    }
     Panel53->ContentLayout()->addStretch();
     p4->addWidget(Panel53);
     Label8 = statusLabel(Panel4, QStringLiteral("Label8"), QString());
