@@ -26,6 +26,7 @@
 #include "texttools/ui/ou_updater_window.h"
 #include "texttools/ui/speakers_export_window.h"
 #include "texttools/ui/text_ex_importer_window.h"
+#include "app/settings_file.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/main_window.h"
@@ -37,6 +38,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -58,6 +62,7 @@ private Q_SLOTS:
     void toggles_data();
     void toggles();
     void withoutSavingNothingIsWritten();
+    void theSettingsFileFollowsEveryChange();
     void lowerLine2TakesTheChangeButtonAlong();
     void widthPresets_data();
     void widthPresets();
@@ -69,6 +74,7 @@ private Q_SLOTS:
     void arrowClickOpensItsOwnPanel();
     void basicScriptsCreatorNeedsTheLibrary();
     void launchersOpenTheirWindows();
+    void settingsSetRestoresTheFrame();
     void popupsHoldTheirCommandsAndKeys();
 
 private:
@@ -81,12 +87,18 @@ private:
 
     std::unique_ptr<TForm1> form;
     ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<QTemporaryDir> folder;  // the program folder of a test
+    QString savedApplicationFolder;
 };
 
 void MainFrameTest::init()
 {
     Settings = vx::TSettings();
     NoSavePeriod = false;
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("data")));
+    savedApplicationFolder = ApplicationFolder;
+    ApplicationFolder = folder->path() + QLatin1Char('/');
     dialogs = ScriptedDialogs::install();
     form = std::make_unique<TForm1>();
     Form1 = form.get();
@@ -102,6 +114,8 @@ void MainFrameTest::cleanup()
     Edits.clear();
     DialogService::install(nullptr);
     Settings = vx::TSettings();
+    ApplicationFolder = savedApplicationFolder;
+    folder.reset();
 }
 
 void MainFrameTest::namedControlsExist()
@@ -238,6 +252,34 @@ void MainFrameTest::withoutSavingNothingIsWritten()
     NoSavePeriod = false;
     action("MenuItem186")->trigger();
     QCOMPARE(frame->SettingsWrites, 1);
+}
+
+void MainFrameTest::theSettingsFileFollowsEveryChange()
+{
+    // The file on disk, not only the count of writes: nothing while saving is off, the
+    // whole record after each change while it is on.
+    const QString path = ApplicationFolder + QStringLiteral("data/dat_dat.dat");
+    auto fileBytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    Settings.SettingsSaved = false;
+    QTest::mouseClick(control<QToolButton>("SpeedButton24"), Qt::LeftButton);
+    action("MenuItem190")->trigger();
+    action("MenuItem46")->trigger();
+    QVERIFY(!QFile::exists(path));
+
+    Settings.SettingsSaved = true;
+    action("MenuItem186")->trigger();
+    QVERIFY(Settings.Panels.FolderViewPanel);
+    QCOMPARE(fileBytes(), vx::settingsFileBytes(Settings, Version));
+    QTest::mouseClick(control<QToolButton>("SpeedButton23"), Qt::LeftButton);
+    QVERIFY(!Settings.Panels.TreeViewPanel);
+    QCOMPARE(fileBytes(), vx::settingsFileBytes(Settings, Version));
+    action("MenuItem135")->trigger();
+    QCOMPARE(Settings.Panels.TreeViewWidth, 1);
+    QCOMPARE(fileBytes(), vx::settingsFileBytes(Settings, Version));
+    QVERIFY(dialogs->asked.isEmpty());
 }
 
 void MainFrameTest::lowerLine2TakesTheChangeButtonAlong()
@@ -444,6 +486,43 @@ void MainFrameTest::basicScriptsCreatorNeedsTheLibrary()
     Form35 = nullptr;
     Form11 = nullptr;
     VersionLib = vx::TVersion{};
+}
+
+void MainFrameTest::settingsSetRestoresTheFrame()
+{
+    // The layout chosen in one run comes back in the next through the settings applier.
+    action("MenuItem49")->trigger();                                   // dialogue panel hidden
+    QTest::mouseClick(control<QToolButton>("SpeedButton21"), Qt::LeftButton);  // right toolbar closed
+    action("MenuItem53")->trigger();                                   // second status line hidden
+    action("MenuItem192")->trigger();                                  // tree view to the other side
+    action("MenuItem76")->trigger();                                   // dialogue panel to the right
+    action("MenuItem134")->trigger();                                  // tree view 200
+    action("MenuItem191")->trigger();                                  // folder view 320
+    const vx::TSettings stored = Settings;
+    QVERIFY(!stored.Panels.DialogPanel && !stored.Panels.RightToolbar && !stored.Panels.LowerLine2);
+
+    form.reset();
+    Edits.clear();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->resize(1300, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Settings = stored;
+    form->SettingsSet();
+
+    QCOMPARE(form->Frame()->SettingsWrites, 0);
+    QVERIFY(control("Panel3")->isHidden() && !action("MenuItem49")->isChecked());
+    QVERIFY(control("Panel42")->isHidden() && !action("MenuItem298")->isChecked());
+    QVERIFY(control("Panel4")->isHidden() && !action("MenuItem53")->isChecked());
+    QVERIFY(control("BitBtn4")->isHidden());
+    QVERIFY(!control("Panel2")->isHidden() && !control("Panel9")->isHidden() && !control("Panel31")->isHidden());
+    QCOMPARE(action("MenuItem192")->isChecked(), stored.Panels.TreeViewOnRight);
+    QCOMPARE(action("MenuItem76")->isChecked(), stored.Panels.DialogOnRight);
+    QVERIFY(action("MenuItem134")->isChecked() && action("MenuItem191")->isChecked());
+    QTRY_COMPARE(control("Panel9")->width(), 200);
+    QTRY_COMPARE(control("Panel31")->width(), 320);
+    QVERIFY(Settings.Panels == stored.Panels);
 }
 
 template <class T>
