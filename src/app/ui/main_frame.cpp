@@ -218,8 +218,10 @@ void TMainFrame::buildMenus() {
 
     // Search
     QMenu* search = top(QStringLiteral("MenuItem11"), QStringLiteral("Search"));
-    item(search, QStringLiteral("MenuItem39"), withDots(QStringLiteral("Find")), QStringLiteral("find"),
-         QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Find opens the Search and Replace window, as the toolbar's Find button does.
+    connect(item(search, QStringLiteral("MenuItem39"), withDots(QStringLiteral("Find")), QStringLiteral("find"),
+                 QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, f, &TForm1::MenuItem43Click);
     item(search, QStringLiteral("MenuItem40"), withDots(QStringLiteral("Find in Files")), {},
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     item(search, QStringLiteral("MenuItem41"), QStringLiteral("Find Next"), {}, QKeySequence(Qt::Key_F3));
@@ -484,9 +486,7 @@ void TMainFrame::buildMenus() {
 
 void TMainFrame::buildPopups() {
     TForm1* f = form_;
-    // The editor popup holds the same commands as the Edit menu; the Edit menu carries the
-    // shortcuts.
-    // Editor popup.
+    // Editor popup: the commands of the Edit menu and more.
     PopupMenu1 = new QMenu(form_);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(item(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Undo"), QStringLiteral("undo")),
@@ -545,6 +545,19 @@ void TMainFrame::buildPopups() {
     item(PopupMenu2, QStringLiteral("MenuItem118"), QStringLiteral("Add To Project"));
     PopupMenu2->addSeparator();
     item(PopupMenu2, QStringLiteral("MenuItem426"), QStringLiteral("Copy to Split Window"));
+    // The popups show the keys of their commands; the menu bar's items answer them.
+    const struct {
+        const char* name;
+        QKeySequence keys;
+    } shown[] = {{"MenuItem47", QKeySequence(Qt::CTRL | Qt::Key_W)},  {"MenuItem55", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                 {"MenuItem6", QKeySequence(Qt::CTRL | Qt::Key_Z)},   {"MenuItem7", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                 {"MenuItem1", QKeySequence(Qt::CTRL | Qt::Key_X)},   {"MenuItem2", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                 {"MenuItem3", QKeySequence(Qt::CTRL | Qt::Key_V)},   {"MenuItem5", QKeySequence(Qt::CTRL | Qt::Key_A)}};
+    for (const auto& k : shown) {
+        QAction* a = actions_.value(QLatin1String(k.name));
+        a->setShortcut(k.keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+    }
     // The window carries the popup's shortcuts, so they work while the popup is closed.
     form_->addAction(actions_.value(QStringLiteral("MenuItem50")));
 

@@ -63,6 +63,8 @@ QTabWidget#PageControl1 QTabBar::tab:hover:!selected { background: #34373c; }
 QTabWidget#GeneratorPages::pane { border: none; border-top: 1px solid #34363b; }
 QPushButton[navButton="true"] { min-width: 22px; max-width: 28px; padding: 2px 3px; }
 QPushButton[smallButton="true"] { padding: 1px 4px; min-width: 18px; }
+QWidget#Panel53Content QPushButton { padding: 1px 0; min-width: 17px; max-width: 17px; }
+QWidget#Panel53Content QPushButton#BitBtn28 { min-width: 28px; max-width: 28px; }
 )";
 
 QLabel* statusLabel(QWidget* parent, const QString& name, const QString& tip, int minWidth = 0) {
@@ -593,6 +595,8 @@ void TMainFrame::buildStatusLines() {
     Panel53 = new TSlidingPanel(QStringLiteral("Panel53"), QStringLiteral("SpeedButton34"), QStringLiteral("TimerBook"),
                                 229, 8000, Panel4);
     Panel53->setFixedHeight(22);
+    // Ten buttons share the open panel (see the style sheet: Del a little wider, the
+    // numbers narrow, so that all of them fit whole).
     Panel53->ContentLayout()->addWidget(
         smallButton(Panel53->Content(), QStringLiteral("BitBtn28"), QStringLiteral("Del")));
     for (int i = 1; i <= 9; ++i)

@@ -34,7 +34,9 @@ TSlidingPanel::TSlidingPanel(const QString& name, const QString& arrowName, cons
 vx::SlideState TSlidingPanel::State() const
 {
     vx::SlideState s;
-    s.width = width();
+    // The width last set, not the widget's geometry: a hidden panel or a layout short of
+    // room must not leave the machine stuck between its phases.
+    s.width = width_;
     s.tag = timer_->Tag;
     s.intervalMs = timer_->interval();
     s.running = timer_->isActive();
@@ -43,6 +45,7 @@ vx::SlideState TSlidingPanel::State() const
 
 void TSlidingPanel::apply(const vx::SlideState& s)
 {
+    width_ = s.width;
     setFixedWidth(s.width);
     timer_->Tag = s.tag;
     if (timer_->interval() != s.intervalMs)

@@ -42,4 +42,5 @@ private:
     TTimer* timer_;
     int openWidth_;
     int holdMs_;
+    int width_ = vx::kSlideCollapsedWidth;  // the width the panel was last given
 };

@@ -1,5 +1,32 @@
-#include "app/ui/feature_not_available_window.h"
+#include "analysis/ui/advanced_syntax_check_window.h"
 #include "app/ui/about_window.h"
+#include "app/ui/advanced_settings_window.h"
+#include "app/ui/contribute_window.h"
+#include "app/ui/feature_not_available_window.h"
+#include "app/ui/help_window.h"
+#include "app/ui/plugins_window.h"
+#include "app/ui/user_panel_window.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/editor_settings_window.h"
+#include "editor/ui/editor_tabs.h"
+#include "editor/ui/goto_window.h"
+#include "editor/ui/project_window.h"
+#include "editor/ui/rename_window.h"
+#include "editor/ui/search_replace_window.h"
+#include "gamefiles/ui/gothic_starter_window.h"
+#include "gamefiles/ui/ini_creator_window.h"
+#include "gamefiles/ui/tex_converter_window.h"
+#include "gamefiles/ui/vdfs_reader_window.h"
+#include "gamefiles/ui/zen_repairer_window.h"
+#include "gamefiles/ui/zen_updater_window.h"
+#include "generators/npc/ui/campsite_window.h"
+#include "generators/npc/ui/create_npcs_window.h"
+#include "generators/npc/ui/npc_appearance_updater_window.h"
+#include "texttools/ui/ou_im_exporter_window.h"
+#include "texttools/ui/ou_updater_window.h"
+#include "texttools/ui/speakers_export_window.h"
+#include "texttools/ui/text_ex_importer_window.h"
+#include "app/settings_file.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/main_window.h"
@@ -11,6 +38,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +62,7 @@ private Q_SLOTS:
     void toggles_data();
     void toggles();
     void withoutSavingNothingIsWritten();
+    void theSettingsFileFollowsEveryChange();
     void lowerLine2TakesTheChangeButtonAlong();
     void widthPresets_data();
     void widthPresets();
@@ -41,6 +73,9 @@ private Q_SLOTS:
     void slidingPanelsOpenHoldAndClose();
     void arrowClickOpensItsOwnPanel();
     void basicScriptsCreatorNeedsTheLibrary();
+    void launchersOpenTheirWindows();
+    void settingsSetRestoresTheFrame();
+    void popupsHoldTheirCommandsAndKeys();
 
 private:
     QAction* action(const QString& name) const { return form->findChild<QAction*>(name); }
@@ -52,12 +87,18 @@ private:
 
     std::unique_ptr<TForm1> form;
     ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<QTemporaryDir> folder;  // the program folder of a test
+    QString savedApplicationFolder;
 };
 
 void MainFrameTest::init()
 {
     Settings = vx::TSettings();
     NoSavePeriod = false;
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("data")));
+    savedApplicationFolder = ApplicationFolder;
+    ApplicationFolder = folder->path() + QLatin1Char('/');
     dialogs = ScriptedDialogs::install();
     form = std::make_unique<TForm1>();
     Form1 = form.get();
@@ -73,6 +114,8 @@ void MainFrameTest::cleanup()
     Edits.clear();
     DialogService::install(nullptr);
     Settings = vx::TSettings();
+    ApplicationFolder = savedApplicationFolder;
+    folder.reset();
 }
 
 void MainFrameTest::namedControlsExist()
@@ -209,6 +252,34 @@ void MainFrameTest::withoutSavingNothingIsWritten()
     NoSavePeriod = false;
     action("MenuItem186")->trigger();
     QCOMPARE(frame->SettingsWrites, 1);
+}
+
+void MainFrameTest::theSettingsFileFollowsEveryChange()
+{
+    // The file on disk, not only the count of writes: nothing while saving is off, the
+    // whole record after each change while it is on.
+    const QString path = ApplicationFolder + QStringLiteral("data/dat_dat.dat");
+    auto fileBytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    Settings.SettingsSaved = false;
+    QTest::mouseClick(control<QToolButton>("SpeedButton24"), Qt::LeftButton);
+    action("MenuItem190")->trigger();
+    action("MenuItem46")->trigger();
+    QVERIFY(!QFile::exists(path));
+
+    Settings.SettingsSaved = true;
+    action("MenuItem186")->trigger();
+    QVERIFY(Settings.Panels.FolderViewPanel);
+    QCOMPARE(fileBytes(), vx::settingsFileBytes(Settings, Version));
+    QTest::mouseClick(control<QToolButton>("SpeedButton23"), Qt::LeftButton);
+    QVERIFY(!Settings.Panels.TreeViewPanel);
+    QCOMPARE(fileBytes(), vx::settingsFileBytes(Settings, Version));
+    action("MenuItem135")->trigger();
+    QCOMPARE(Settings.Panels.TreeViewWidth, 1);
+    QCOMPARE(fileBytes(), vx::settingsFileBytes(Settings, Version));
+    QVERIFY(dialogs->asked.isEmpty());
 }
 
 void MainFrameTest::lowerLine2TakesTheChangeButtonAlong()
@@ -415,6 +486,191 @@ void MainFrameTest::basicScriptsCreatorNeedsTheLibrary()
     Form35 = nullptr;
     Form11 = nullptr;
     VersionLib = vx::TVersion{};
+}
+
+void MainFrameTest::settingsSetRestoresTheFrame()
+{
+    // The layout chosen in one run comes back in the next through the settings applier.
+    action("MenuItem49")->trigger();                                   // dialogue panel hidden
+    QTest::mouseClick(control<QToolButton>("SpeedButton21"), Qt::LeftButton);  // right toolbar closed
+    action("MenuItem53")->trigger();                                   // second status line hidden
+    action("MenuItem192")->trigger();                                  // tree view to the other side
+    action("MenuItem76")->trigger();                                   // dialogue panel to the right
+    action("MenuItem134")->trigger();                                  // tree view 200
+    action("MenuItem191")->trigger();                                  // folder view 320
+    const vx::TSettings stored = Settings;
+    QVERIFY(!stored.Panels.DialogPanel && !stored.Panels.RightToolbar && !stored.Panels.LowerLine2);
+
+    form.reset();
+    Edits.clear();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->resize(1300, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Settings = stored;
+    form->SettingsSet();
+
+    QCOMPARE(form->Frame()->SettingsWrites, 0);
+    QVERIFY(control("Panel3")->isHidden() && !action("MenuItem49")->isChecked());
+    QVERIFY(control("Panel42")->isHidden() && !action("MenuItem298")->isChecked());
+    QVERIFY(control("Panel4")->isHidden() && !action("MenuItem53")->isChecked());
+    QVERIFY(control("BitBtn4")->isHidden());
+    QVERIFY(!control("Panel2")->isHidden() && !control("Panel9")->isHidden() && !control("Panel31")->isHidden());
+    QCOMPARE(action("MenuItem192")->isChecked(), stored.Panels.TreeViewOnRight);
+    QCOMPARE(action("MenuItem76")->isChecked(), stored.Panels.DialogOnRight);
+    QVERIFY(action("MenuItem134")->isChecked() && action("MenuItem191")->isChecked());
+    QTRY_COMPARE(control("Panel9")->width(), 200);
+    QTRY_COMPARE(control("Panel31")->width(), 320);
+    QVERIFY(Settings.Panels == stored.Panels);
+}
+
+template <class T>
+static TToolWindow* makeWindow(T*& global)
+{
+    global = new T();
+    return global;
+}
+
+void MainFrameTest::launchersOpenTheirWindows()
+{
+    // Every entry that opens a window, and whether the main window waits for it.
+    struct Row {
+        const char* entry;
+        std::function<TToolWindow*()> make;
+        bool modal;
+    };
+    const std::vector<Row> rows{
+        {"MenuItem30", [] { return makeWindow(Form7); }, true},
+        {"MenuItem57", [] { return makeWindow(Form7); }, true},
+        {"MenuItem43", [] { return makeWindow(Form10); }, false},
+        {"MenuItem39", [] { return makeWindow(Form10); }, false},
+        {"ToolButton17", [] { return makeWindow(Form10); }, false},
+        {"MenuItem45", [] { return makeWindow(Form8); }, false},
+        {"MenuItem123", [] { return makeWindow(Form9); }, false},
+        {"ToolButton47", [] { return makeWindow(Form9); }, false},
+        {"MenuItem358", [] { return makeWindow(Form30); }, false},
+        {"MenuItem367", [] { return makeWindow(Form31); }, false},
+        {"MenuItem147", [] { return makeWindow(Form15); }, false},
+        {"ToolButton59", [] { return makeWindow(Form15); }, false},
+        {"SpeedButton25", [] { return makeWindow(Form15); }, false},
+        {"MenuItem341", [] { return makeWindow(Form26); }, false},
+        {"SpeedButton31", [] { return makeWindow(Form26); }, false},
+        {"MenuItem120", [] { return makeWindow(Form14); }, false},
+        {"ToolButton46", [] { return makeWindow(Form14); }, false},
+        {"SpeedButton13", [] { return makeWindow(Form14); }, false},
+        {"MenuItem343", [] { return makeWindow(Form28); }, false},
+        {"SpeedButton33", [] { return makeWindow(Form28); }, false},
+        {"Button309", [] { return makeWindow(Form28); }, false},
+        {"MenuItem149", [] { return makeWindow(Form16); }, false},
+        {"ToolButton61", [] { return makeWindow(Form16); }, false},
+        {"SpeedButton15", [] { return makeWindow(Form16); }, false},
+        {"MenuItem161", [] { return makeWindow(Form18); }, false},
+        {"SpeedButton16", [] { return makeWindow(Form18); }, false},
+        {"MenuItem232", [] { return makeWindow(Form20); }, false},
+        {"SpeedButton17", [] { return makeWindow(Form20); }, false},
+        {"MenuItem295", [] { return makeWindow(Form22); }, false},
+        {"SpeedButton18", [] { return makeWindow(Form22); }, false},
+        {"MenuItem297", [] { return makeWindow(Form23); }, false},
+        {"SpeedButton19", [] { return makeWindow(Form23); }, false},
+        {"MenuItem340", [] { return makeWindow(Form25); }, false},
+        {"SpeedButton30", [] { return makeWindow(Form25); }, false},
+        {"MenuItem342", [] { return makeWindow(Form27); }, false},
+        {"SpeedButton32", [] { return makeWindow(Form27); }, false},
+        {"MenuItem352", [] { return makeWindow(Form29); }, false},
+        {"SpeedButton35", [] { return makeWindow(Form29); }, false},
+        {"MenuItem409", [] { return makeWindow(Form33); }, false},
+        {"SpeedButton36", [] { return makeWindow(Form33); }, false},
+        {"MenuItem158", [] { return makeWindow(Form19); }, true},
+        {"ToolButton62", [] { return makeWindow(Form19); }, true},
+        {"Button1", [] { return makeWindow(Form19); }, true},
+        {"MenuItem294", [] { return makeWindow(Form21); }, false},
+        {"ToolButton64", [] { return makeWindow(Form21); }, false},
+        {"MenuItem410", [] { return makeWindow(Form34); }, false},
+        {"MenuItem62", [] { return makeWindow(Form13); }, true},
+        {"ToolButton29", [] { return makeWindow(Form13); }, true},
+        {"MenuItem26", [] { return makeWindow(Form12); }, true},
+        {"ToolButton9", [] { return makeWindow(Form12); }, true},
+        {"MenuItem64", [] { return makeWindow(Form11); }, true},
+        {"ToolButton30", [] { return makeWindow(Form11); }, true},
+    };
+    QList<QDialog*> shownModally;
+    dialogs->modalHandler = [&](QDialog* d) {
+        shownModally << d;
+        return int(QDialog::Rejected);
+    };
+    for (const Row& row : rows) {
+        const QString entry = QLatin1String(row.entry);
+        TToolWindow* w = row.make();
+        shownModally.clear();
+        if (QAction* a = action(entry)) {
+            a->trigger();
+        } else {
+            auto* b = control<QAbstractButton>(entry);
+            QVERIFY2(b, row.entry);
+            b->click();
+        }
+        if (row.modal) {
+            QVERIFY2(shownModally == QList<QDialog*>{w}, row.entry);
+        } else {
+            QVERIFY2(shownModally.isEmpty(), row.entry);
+            QVERIFY2(w->isVisible(), row.entry);
+        }
+        delete w;
+    }
+    for (auto** global : {reinterpret_cast<void**>(&Form7), reinterpret_cast<void**>(&Form8),
+                          reinterpret_cast<void**>(&Form9), reinterpret_cast<void**>(&Form10),
+                          reinterpret_cast<void**>(&Form11), reinterpret_cast<void**>(&Form12),
+                          reinterpret_cast<void**>(&Form13), reinterpret_cast<void**>(&Form14),
+                          reinterpret_cast<void**>(&Form15), reinterpret_cast<void**>(&Form16),
+                          reinterpret_cast<void**>(&Form18), reinterpret_cast<void**>(&Form19),
+                          reinterpret_cast<void**>(&Form20), reinterpret_cast<void**>(&Form21),
+                          reinterpret_cast<void**>(&Form22), reinterpret_cast<void**>(&Form23),
+                          reinterpret_cast<void**>(&Form25), reinterpret_cast<void**>(&Form26),
+                          reinterpret_cast<void**>(&Form27), reinterpret_cast<void**>(&Form28),
+                          reinterpret_cast<void**>(&Form29), reinterpret_cast<void**>(&Form30),
+                          reinterpret_cast<void**>(&Form31), reinterpret_cast<void**>(&Form33),
+                          reinterpret_cast<void**>(&Form34)})
+        *global = nullptr;
+}
+
+void MainFrameTest::popupsHoldTheirCommandsAndKeys()
+{
+    // The tab popup in its order, with the keys of its commands.
+    TMainFrame* frame = form->Frame();
+    QStringList names;
+    QStringList keys;
+    for (QAction* a : frame->PopupMenu2->actions()) {
+        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        keys << a->shortcut().toString(QKeySequence::PortableText);
+    }
+    QCOMPARE(names, QStringList({"MenuItem47", "MenuItem50", "MenuItem220", "MenuItem221", "-", "MenuItem219", "-",
+                                 "MenuItem55", "MenuItem56", "MenuItem57", "MenuItem58", "-", "MenuItem118", "-",
+                                 "MenuItem426"}));
+    QCOMPARE(keys.mid(0, 2), QStringList({"Ctrl+W", "Ctrl+Shift+W"}));
+    QCOMPARE(keys.at(7), QStringLiteral("Ctrl+S"));
+    for (const auto& [name, key] : {std::pair{"MenuItem6", "Ctrl+Z"}, std::pair{"MenuItem7", "Ctrl+Shift+Z"},
+                                    std::pair{"MenuItem1", "Ctrl+X"}, std::pair{"MenuItem2", "Ctrl+C"},
+                                    std::pair{"MenuItem3", "Ctrl+V"}, std::pair{"MenuItem5", "Ctrl+A"}})
+        QCOMPARE(action(QLatin1String(name))->shortcut().toString(QKeySequence::PortableText), QLatin1String(key));
+
+    // The keys shown in the popups do not compete with the menu bar's: they still work.
+    form->NewFile(QStringLiteral("a.d"));
+    form->NewFile(QStringLiteral("b.d"));
+    form->NewFile(QStringLiteral("c.d"));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    Edits.last().Edit->setFocus();
+    QTest::keyClick(Edits.last().Edit, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(Edits.size(), 2);
+    dialogs->answers << true;
+    form->Tabs()->Activate(0);
+    auto* first = Edits.first().Edit;
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits.first().Edit, first);
+    QCOMPARE(dialogs->asked.size(), 1);
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -2,6 +2,7 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "gamefiles/ui/zen_repairer_window.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void popupDeleteFileContentNeedsTheFocus();
     void caseChanges_data();
     void caseChanges();
+    void zenRepairerEditorWhenItHasTheFocus();
 
 private:
     void focus(QWidget* w);
@@ -160,6 +163,34 @@ void EditCommandsTest::caseChanges()
     QCOMPARE(editor->text(0), expected);
     if (select)
         QVERIFY(editor->hasSelectedText());
+}
+
+void EditCommandsTest::zenRepairerEditorWhenItHasTheFocus()
+{
+    // The ZEN Repairer's text editor is the fourth candidate: with the focus there the
+    // commands act on it and leave the tab alone.
+    Form27 = new TForm27();
+    auto* zen = new TCodeEditor(Form27);
+    zen->setObjectName(QStringLiteral("SynEdit1"));
+    (new QVBoxLayout(Form27))->addWidget(zen);
+    zen->setTextSilently(QStringLiteral("zen text\r\n"));
+    Form27->show();
+    Form27->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form27));
+    focus(zen);
+    zen->setSelection(0, 0, 0, 3);
+    form->MenuItem223Click();  // popup Uppercase
+    QCOMPARE(zen->text(0), QStringLiteral("ZEN text\r\n"));
+    form->MenuItem6Click();  // Undo
+    QCOMPARE(zen->text(0), QStringLiteral("zen text\r\n"));
+    form->MenuItem365Click();  // popup Delete File Content
+    QCOMPARE(zen->text(), QStringLiteral(" "));
+    QCOMPARE(editor->text(), QStringLiteral("alpha beta\r\ngamma\r\n"));
+    QVERIFY(!Edits[0].Changed);
+    form->MenuItem363Click();  // the Edit menu's variant empties the tab all the same
+    QCOMPARE(editor->text(), QStringLiteral(" "));
+    delete Form27;
+    Form27 = nullptr;
 }
 
 QTEST_MAIN(EditCommandsTest)

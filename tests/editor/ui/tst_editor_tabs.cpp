@@ -3,6 +3,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/new_file_window.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void draggingATabKeepsRecordsWithTheirEditors();
     void closeCommands_data();
     void closeCommands();
+    void closingTheLastTabBringsANewOne_data();
+    void closingTheLastTabBringsANewOne();
     void middleClickClosesTheTabUnderTheMouse();
     void tabPopupActsOnTheTabUnderTheMouse();
     void navigation_data();
@@ -308,6 +311,56 @@ void EditorTabsTest::closeCommands()
     QVERIFY(recordsMatchPages() || remaining.isEmpty());
     if (command != QLatin1String("close") && command != QLatin1String("all") && IndexOfTabId(activeId) >= 0)
         QCOMPARE(form->ActiveTabIndex(), IndexOfTabId(activeId));
+}
+
+void EditorTabsTest::closingTheLastTabBringsANewOne_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("close the only tab") << "close" << 1;
+    QTest::newRow("close all") << "all" << 3;
+    QTest::newRow("middle click on the only tab") << "middle" << 1;
+}
+
+void EditorTabsTest::closingTheLastTabBringsANewOne()
+{
+    // The New File window comes back, with its Exit Program button, and its Cancel still
+    // leaves a new modified tab: the program never stays without a tab.
+    QFETCH(QString, command);
+    QFETCH(int, tabs);
+    Form6 = new TForm6();
+    makeTabs(tabs);
+    form->resize(1000, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const quint64 firstId = Edits.first().Id;
+    int shown = 0;
+    bool exitEnabled = false;
+    dialogs->modalHandler = [&](QDialog* d) {
+        ++shown;
+        exitEnabled = d == Form6 && Form6->Button14->isEnabled();
+        return int(QDialog::Rejected);
+    };
+    if (command == QLatin1String("close")) {
+        form->MenuItem24Click();
+    } else if (command == QLatin1String("all")) {
+        form->MenuItem25Click();
+    } else {
+        QTabBar* bar = form->PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(0).center());
+    }
+    QCOMPARE(shown, 1);
+    QVERIFY(exitEnabled);
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(form->PageControl1->count(), 1);
+    QVERIFY(Edits[0].Id != firstId);
+    QCOMPARE(Edits[0].FileName, form->GetLangString(90) + QStringLiteral(".d"));
+    QCOMPARE(Edits[0].FilePath, ApplicationFolder);
+    QVERIFY(Edits[0].Changed);
+    QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("*") + Edits[0].FileName);
+    QCOMPARE(form->ActiveTabIndex(), 0);
+    delete Form6;
+    Form6 = nullptr;
 }
 
 void EditorTabsTest::middleClickClosesTheTabUnderTheMouse()
