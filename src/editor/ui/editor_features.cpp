@@ -123,6 +123,13 @@ void TFontSizeKeys::StepAllTabs(int step)
 
 bool TFontSizeKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // The editor would zoom on these keys as well; the font size alone is stepped (on release).
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::KeypadModifier) && (key->modifiers() & Qt::ControlModifier)
+            && (key->key() == Qt::Key_Minus || key->key() == Qt::Key_Plus))
+            return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::KeypadModifier) && (key->modifiers() & Qt::ControlModifier)) {

@@ -298,6 +298,14 @@ void HighlightingTest::fontSizeKeysStayInBounds()
     QCOMPARE(int(b->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 110);
     QTest::keyClick(b, Qt::Key_Plus, Qt::ControlModifier);  // not the keypad: nothing
     QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+    // The keys change the font size only; the editor's own zoom stays where it was.
+    QTest::keyClick(a, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(a, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(int(a->SendScintilla(QsciScintillaBase::SCI_GETZOOM)), 0);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+    QTest::keyClick(a, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(int(a->SendScintilla(QsciScintillaBase::SCI_GETZOOM)), 0);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 4);
 
     // An editor outside the tabs (the result list) sizes only itself.
     QsciScintilla results;
@@ -306,7 +314,8 @@ void HighlightingTest::fontSizeKeysStayInBounds()
     QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
     QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
     QCOMPARE(int(results.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 2);
-    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 4);
+    QCOMPARE(int(results.SendScintilla(QsciScintillaBase::SCI_GETZOOM)), 0);
 }
 
 void HighlightingTest::ctrlClickGoesToTheDeclaration()
