@@ -312,10 +312,13 @@ void THoverHints::Attach(TCodeEditor* editor)
 
 bool THoverHints::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::MouseMove) {
         SynEdit1MouseMove();
-    else if (event->type() == QEvent::Leave)
-        SynEdit1MouseLeave();
+    } else if (event->type() == QEvent::Leave && watched != window_) {
+        // The hint opens under the pointer: the editor losing the pointer to it is no leaving.
+        if (!(window_ && window_->isVisible() && window_->geometry().contains(QCursor::pos())))
+            SynEdit1MouseLeave();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -369,12 +372,17 @@ bool THoverHints::ShowHintFor(const QString& word, const QPoint& screenPos)
     if (text.isEmpty())
         return false;
     if (!window_) {
-        window_ = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        // Pointer input passes through to the editor below, so the editor keeps seeing the
+        // movements that hide the hint.
+        window_ = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
         window_->setObjectName(QStringLiteral("MyHintWindow"));
+        window_->setMouseTracking(true);
+        window_->installEventFilter(this);
         window_->setFrameShape(QFrame::Box);
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(6, 4, 6, 4);
         label_ = new QLabel(window_);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label_->setWordWrap(true);
         label_->setTextFormat(Qt::PlainText);
         label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -367,6 +367,19 @@ void HighlightingTest::hoverHintTextAndHeight()
     QCOMPARE(hints->HintTextShown(), QStringLiteral("L604:\nonly described"));
     QCOMPARE(hints->HintWindow()->height(), 150);
 
+    // The hint opens under the pointer: the editor losing the pointer to it does not hide it,
+    // leaving the editor elsewhere does.
+    TCodeEditor* e = form->ActiveEditor();
+    QCursor::setPos(e->viewport()->mapToGlobal(QPoint(20, 10)));
+    QVERIFY(hints->ShowHintFor(QStringLiteral("b_foo"), QCursor::pos()));
+    QVERIFY(hints->HintWindow()->windowFlags() & Qt::WindowTransparentForInput);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(e->viewport(), &leave);
+    QVERIFY(hints->HintWindow()->isVisible());
+    QCursor::setPos(hints->HintWindow()->geometry().bottomRight() + QPoint(50, 50));
+    QCoreApplication::sendEvent(e->viewport(), &leave);
+    QVERIFY(!hints->HintWindow()->isVisible());
+
     description.clear();
     hints->SynEdit1MouseMove();
     QVERIFY(!hints->HintWindow()->isVisible());
