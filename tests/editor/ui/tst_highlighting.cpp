@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -407,6 +408,18 @@ void HighlightingTest::dialogContextWindowAndLabel()
     form->WriteDialogCaption();
     QCOMPARE(form->Label8->text(), vx::DialogCaption(Edits[0].Dialog, form5->EditLabels()));
     QVERIFY(form->Label8->text().contains(QStringLiteral("NPC_5_Foo  |  ")));
+
+    // Change, beside the summary, opens the window modally.
+    auto* dialogs = ScriptedDialogs::install();
+    QDialog* shown = nullptr;
+    dialogs->modalHandler = [&shown](QDialog* d) {
+        shown = d;
+        return 0;
+    };
+    auto* change = form->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+    QVERIFY(change);
+    change->click();
+    QCOMPARE(shown, form5.get());
 
     form5->show();
     QCOMPARE(form5->LabeledEdit1->text(), QStringLiteral("NPC_5_Foo"));
