@@ -241,10 +241,11 @@ TGutterBookmarks::TGutterBookmarks(TCodeEditor* editor) : QObject(editor), edito
     editor_->setMarkerForegroundColor(kBookmarkMark, MarkerBookmark);
     editor_->markerDefine(QsciScintilla::Background, MarkerBookmarkLine);
     editor_->setMarkerBackgroundColor(kBookmarkLine, MarkerBookmarkLine);
-    connect(editor_, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
-        if (margin == TCodeEditor::MarginMarks)
-            SynEdit1GutterClick(line + 1);
-    });
+    // The whole gutter answers a click: marks, line numbers and the changed-lines strip.
+    for (int margin : {int(TCodeEditor::MarginMarks), int(TCodeEditor::MarginNumbers), int(TCodeEditor::MarginChanges)})
+        editor_->setMarginSensitivity(margin, true);
+    connect(editor_, &QsciScintilla::marginClicked, this,
+            [this](int, int line, Qt::KeyboardModifiers) { SynEdit1GutterClick(line + 1); });
     connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this, &TGutterBookmarks::onModified);
 }
 

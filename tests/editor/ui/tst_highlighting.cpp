@@ -281,6 +281,17 @@ void HighlightingTest::gutterBookmarksFollowEdits()
     marks->SynEdit1GutterClick(7);
     QCOMPARE(Edits[0].LastBookmarkLine, -1);
     QVERIFY(!(e->markersAtLine(6) & (1 << TGutterBookmarks::MarkerBookmarkLine)));
+
+    // A click anywhere in the gutter, line numbers included, toggles the mark of that line.
+    const int y = int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
+                                       e->positionFromLineIndex(1, 0))) + 2;
+    for (int margin : {int(TCodeEditor::MarginMarks), int(TCodeEditor::MarginNumbers)}) {
+        int x = 0;
+        for (int m = 0; m < margin; ++m)
+            x += e->marginWidth(m);
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(x + 3, y));
+        QCOMPARE(Edits[0].LastBookmarkLine, margin == TCodeEditor::MarginMarks ? 2 : -1);
+    }
 }
 
 void HighlightingTest::fontSizeKeysStayInBounds()
