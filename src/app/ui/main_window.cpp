@@ -642,6 +642,12 @@ void TForm1::InstallEditorFeatures()
         Label8->setObjectName(QStringLiteral("Label8"));
         statusBar()->addWidget(Label8, 1);
     }
+    // Change, beside the summary: the Dialog Settings window of the active tab.
+    if (auto* change = findChild<QPushButton*>(QStringLiteral("BitBtn4")))
+        connect(change, &QPushButton::clicked, this, [] {
+            if (Form5 && !Edits.isEmpty())
+                Form5->ShowModal();
+        });
 
     Hints = new THoverHints(TimerHint, TimerHintHide, this);
     Hints->Lang = [this](int n) { return GetLangString(n); };
@@ -751,6 +757,8 @@ void TForm1::SetUpChecksAndTree()
     resultPanel_ = new TResultPanel(this);
     symbolTree_ = new TSymbolTree(this);
     connect(resultPanel_, &TResultPanel::lineDoubleClicked, this, [this](int) { SynEdit1DblClick(); });
+    if (resultPanel_->SynEdit1)
+        new TFontSizeKeys(resultPanel_->SynEdit1, true);  // keypad size keys: the result list's own font
 
     // The commands by their controls' names, wherever the frame put them.
     auto bind = [this](const char* name, void (TForm1::*handler)()) {

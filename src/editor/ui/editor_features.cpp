@@ -123,6 +123,13 @@ void TFontSizeKeys::StepAllTabs(int step)
 
 bool TFontSizeKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // The editor would zoom on these keys as well; the font size alone is stepped (on release).
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::KeypadModifier) && (key->modifiers() & Qt::ControlModifier)
+            && (key->key() == Qt::Key_Minus || key->key() == Qt::Key_Plus))
+            return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::KeypadModifier) && (key->modifiers() & Qt::ControlModifier)) {
@@ -234,10 +241,11 @@ TGutterBookmarks::TGutterBookmarks(TCodeEditor* editor) : QObject(editor), edito
     editor_->setMarkerForegroundColor(kBookmarkMark, MarkerBookmark);
     editor_->markerDefine(QsciScintilla::Background, MarkerBookmarkLine);
     editor_->setMarkerBackgroundColor(kBookmarkLine, MarkerBookmarkLine);
-    connect(editor_, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
-        if (margin == TCodeEditor::MarginMarks)
-            SynEdit1GutterClick(line + 1);
-    });
+    // The whole gutter answers a click: marks, line numbers and the changed-lines strip.
+    for (int margin : {int(TCodeEditor::MarginMarks), int(TCodeEditor::MarginNumbers), int(TCodeEditor::MarginChanges)})
+        editor_->setMarginSensitivity(margin, true);
+    connect(editor_, &QsciScintilla::marginClicked, this,
+            [this](int, int line, Qt::KeyboardModifiers) { SynEdit1GutterClick(line + 1); });
     connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this, &TGutterBookmarks::onModified);
 }
 
@@ -305,10 +313,13 @@ void THoverHints::Attach(TCodeEditor* editor)
 
 bool THoverHints::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::MouseMove) {
         SynEdit1MouseMove();
-    else if (event->type() == QEvent::Leave)
-        SynEdit1MouseLeave();
+    } else if (event->type() == QEvent::Leave && watched != window_) {
+        // The hint opens under the pointer: the editor losing the pointer to it is no leaving.
+        if (!(window_ && window_->isVisible() && window_->geometry().contains(QCursor::pos())))
+            SynEdit1MouseLeave();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -362,12 +373,17 @@ bool THoverHints::ShowHintFor(const QString& word, const QPoint& screenPos)
     if (text.isEmpty())
         return false;
     if (!window_) {
-        window_ = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        // Pointer input passes through to the editor below, so the editor keeps seeing the
+        // movements that hide the hint.
+        window_ = new QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
         window_->setObjectName(QStringLiteral("MyHintWindow"));
+        window_->setMouseTracking(true);
+        window_->installEventFilter(this);
         window_->setFrameShape(QFrame::Box);
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(6, 4, 6, 4);
         label_ = new QLabel(window_);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
         label_->setWordWrap(true);
         label_->setTextFormat(Qt::PlainText);
         label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

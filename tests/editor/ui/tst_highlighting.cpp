@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -280,6 +281,17 @@ void HighlightingTest::gutterBookmarksFollowEdits()
     marks->SynEdit1GutterClick(7);
     QCOMPARE(Edits[0].LastBookmarkLine, -1);
     QVERIFY(!(e->markersAtLine(6) & (1 << TGutterBookmarks::MarkerBookmarkLine)));
+
+    // A click anywhere in the gutter, line numbers included, toggles the mark of that line.
+    const int y = int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
+                                       e->positionFromLineIndex(1, 0))) + 2;
+    for (int margin : {int(TCodeEditor::MarginMarks), int(TCodeEditor::MarginNumbers)}) {
+        int x = 0;
+        for (int m = 0; m < margin; ++m)
+            x += e->marginWidth(m);
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(x + 3, y));
+        QCOMPARE(Edits[0].LastBookmarkLine, margin == TCodeEditor::MarginMarks ? 2 : -1);
+    }
 }
 
 void HighlightingTest::fontSizeKeysStayInBounds()
@@ -298,6 +310,14 @@ void HighlightingTest::fontSizeKeysStayInBounds()
     QCOMPARE(int(b->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 110);
     QTest::keyClick(b, Qt::Key_Plus, Qt::ControlModifier);  // not the keypad: nothing
     QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+    // The keys change the font size only; the editor's own zoom stays where it was.
+    QTest::keyClick(a, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(a, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(int(a->SendScintilla(QsciScintillaBase::SCI_GETZOOM)), 0);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+    QTest::keyClick(a, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(int(a->SendScintilla(QsciScintillaBase::SCI_GETZOOM)), 0);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 4);
 
     // An editor outside the tabs (the result list) sizes only itself.
     QsciScintilla results;
@@ -306,7 +326,8 @@ void HighlightingTest::fontSizeKeysStayInBounds()
     QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
     QTest::keyClick(&results, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
     QCOMPARE(int(results.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_DEFAULT)), 2);
-    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 3);
+    QCOMPARE(TEditorHighlighter::Of(a)->FontSize(), 4);
+    QCOMPARE(int(results.SendScintilla(QsciScintillaBase::SCI_GETZOOM)), 0);
 }
 
 void HighlightingTest::ctrlClickGoesToTheDeclaration()
@@ -358,6 +379,19 @@ void HighlightingTest::hoverHintTextAndHeight()
     QCOMPARE(hints->HintTextShown(), QStringLiteral("L604:\nonly described"));
     QCOMPARE(hints->HintWindow()->height(), 150);
 
+    // The hint opens under the pointer: the editor losing the pointer to it does not hide it,
+    // leaving the editor elsewhere does.
+    TCodeEditor* e = form->ActiveEditor();
+    QCursor::setPos(e->viewport()->mapToGlobal(QPoint(20, 10)));
+    QVERIFY(hints->ShowHintFor(QStringLiteral("b_foo"), QCursor::pos()));
+    QVERIFY(hints->HintWindow()->windowFlags() & Qt::WindowTransparentForInput);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(e->viewport(), &leave);
+    QVERIFY(hints->HintWindow()->isVisible());
+    QCursor::setPos(hints->HintWindow()->geometry().bottomRight() + QPoint(50, 50));
+    QCoreApplication::sendEvent(e->viewport(), &leave);
+    QVERIFY(!hints->HintWindow()->isVisible());
+
     description.clear();
     hints->SynEdit1MouseMove();
     QVERIFY(!hints->HintWindow()->isVisible());
@@ -385,6 +419,18 @@ void HighlightingTest::dialogContextWindowAndLabel()
     form->WriteDialogCaption();
     QCOMPARE(form->Label8->text(), vx::DialogCaption(Edits[0].Dialog, form5->EditLabels()));
     QVERIFY(form->Label8->text().contains(QStringLiteral("NPC_5_Foo  |  ")));
+
+    // Change, beside the summary, opens the window modally.
+    auto* dialogs = ScriptedDialogs::install();
+    QDialog* shown = nullptr;
+    dialogs->modalHandler = [&shown](QDialog* d) {
+        shown = d;
+        return 0;
+    };
+    auto* change = form->findChild<QPushButton*>(QStringLiteral("BitBtn4"));
+    QVERIFY(change);
+    change->click();
+    QCOMPARE(shown, form5.get());
 
     form5->show();
     QCOMPARE(form5->LabeledEdit1->text(), QStringLiteral("NPC_5_Foo"));
