@@ -132,6 +132,15 @@ void HighlightingTest::daedalusTabIsColouredByClass()
     QCOMPARE(styleAt(e, "42"), int(S::Number));
     QCOMPARE(styleAt(e, "braces"), int(S::Identifier));
 
+    // Daedalus ignores letter case: upper-cased words keep their colours.
+    e->setSelection(0, 0, e->lines() - 1, 0);
+    form->findChild<QAction*>(QStringLiteral("MenuItem223"))->trigger();
+    e->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    QCOMPARE(styleAt(e, "INSTANCE"), int(S::Keyword));
+    QCOMPARE(styleAt(e, "AI_OUTPUT"), int(S::Object));
+    e->undo();
+    e->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+
     // Typing an opening block comment restyles the lines below it.
     e->setCursorPosition(0, 0);
     e->insert(QStringLiteral("/*"));
