@@ -176,7 +176,9 @@ void TForm2::Timer1Timer()
         hide();
         if (Form1)
             Form1->StartFadeIn();
-        if (Settings.ShowUserPanel && Form30) {
+        // The user panel is offered once it has something to show; an empty window at
+        // every start would only be in the way.
+        if (Settings.ShowUserPanel && Form30 && !Form30->children().isEmpty()) {
             Form30->SetStayOnTop(true);
             Form30->ShowNonModal();
             Form30->SetStayOnTop(Settings.StayOnTop.UserPanel);
