@@ -108,21 +108,39 @@ void TForm1::RunStep(const char* name, const std::function<void()>& step)
 void TForm1::FormShow()
 {
     RunStep("spell checker", [this] { InitSpellChecker(); });
+    RunStep("generator pages", [this] {
+        // The generator notebook opens on its first page (Dialog).
+        for (const char* name : {"ExtendedNotebook2", "GeneratorPages"}) {
+            if (auto* pages = findChild<QTabWidget*>(QString::fromLatin1(name))) {
+                pages->setCurrentIndex(0);
+                break;
+            }
+        }
+    });
     RunStep("version check", [this] {
         CheckForNewVersions();
         SetFormCaption();
     });
     RunStep("letter-conversion tool", [this] { CheckQuintrelVersion(); });
     RunStep("script library", [this] { ReadLibrarySettings(); });
+    RunStep("new-version notice", [this] {
+        if (!NewVersionAvailable.isEmpty()) {
+            frame_->Panel8->setVisible(true);
+            frame_->Panel16->setVisible(true);
+        }
+    });
     RunStep("frame", [this] { FormResize(); });
     RunStep("last tabs", [this] {
         TabsLoad();
         ReopenLoadAll();
     });
     const QString changeLog = ApplicationFolder + vx::FolderSaves + vx::FileChangeLog;
+    bool changeLogFailed = false;  // already reported: not asked for a second time below
     RunStep("change log", [&] {
-        if (!vx::IsEqual(Version, LastVersion))
+        if (!vx::IsEqual(Version, LastVersion)) {
             OpenFile(changeLog, false);
+            changeLogFailed = !QFileInfo(changeLog).isFile();
+        }
     });
     RunStep("contribute", [this] {
         if (Settings.ContributeOnStart) {
@@ -134,7 +152,7 @@ void TForm1::FormShow()
             OpenFile(AssocFile.FileName, false);
     });
     RunStep("change log when empty", [&] {
-        if (Edits.isEmpty())
+        if (Edits.isEmpty() && !changeLogFailed)
             OpenFile(changeLog, false);
     });
     RunStep("new file", [this] {
@@ -156,8 +174,11 @@ void TForm1::FormShow()
         ComboBox17Change(nullptr);
         ReadFace = false;
         ReadHead = false;
-        FillHead(true);
-        FillFace(true);
+        // Heads and faces of the gender of the page's "male" box (male until the page has one).
+        const auto* male = findChild<QAbstractButton*>(QStringLiteral("CheckBox5"));
+        const bool isMale = male ? male->isChecked() : true;
+        FillHead(isMale);
+        FillFace(isMale);
     });
     RunStep("creature page", [this] { ComboBox22Change(nullptr); });
     RunStep("music", [this] { StartMusicTimer(); });
@@ -469,6 +490,15 @@ void TForm1::SetLanguage()
     // Texts that the file commands put together themselves (reopen entries, encodings).
     if (files_)
         files_->SetTexts();
+    // Texts the main window writes itself: the tab count, the modified mark and the
+    // dialogue context of the active tab take the new language at once.
+    if (tabs_) {
+        SetTabsCaption();
+        const int active = ActiveTabIndex();
+        if (active >= 0 && active < Edits.size())
+            SetLabelsModified(active);
+    }
+    WriteDialogCaption();
 }
 
 void TForm1::LanguageChange(int Which, bool AllowSave)

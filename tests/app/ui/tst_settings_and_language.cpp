@@ -8,6 +8,7 @@
 #include "app/ui/qsci_include.h"
 #include "app/ui/settings_applier.h"
 #include "app/ui/tool_window.h"
+#include "editor/ui/edit_tab.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void languageChange();
     void spellLanguageFollowsTheInterface();
     void flagsMenuItemsAndShortcuts();
+    void runtimeTextsFollowTheLanguage();
 
     void tableIntegrityOfTheBuiltWindows();
 
@@ -615,6 +617,33 @@ void SettingsAndLanguageTest::flagsMenuItemsAndShortcuts()
         QCOMPARE(Settings.Language, languages.at(i));
         QVERIFY(item->isChecked());
     }
+}
+
+void SettingsAndLanguageTest::runtimeTextsFollowTheLanguage()
+{
+    // Texts the main window writes itself (tab count, modified mark, dialogue context of
+    // the active tab) change with the language at once, not at the next edit.
+    form->LanguageChange(0, false);
+    form->NewFile(QStringLiteral("a.d"));
+    Edits.last().Changed = true;
+    form->SetLabelsModified(0);
+    auto* tabs = form->findChild<QPushButton*>(QStringLiteral("Button150"));
+    auto* modified = form->findChild<QLabel*>(QStringLiteral("Label6"));
+    auto* dialog = form->findChild<QLabel*>(QStringLiteral("Label8"));
+    QVERIFY(tabs && modified && dialog);
+    form->WriteDialogCaption();
+    QVERIFY2(tabs->text().startsWith(QStringLiteral("L343")), qPrintable(tabs->text()));
+    QCOMPARE(modified->text(), QStringLiteral("L4"));
+    QVERIFY2(dialog->text().contains(QStringLiteral("L82")), qPrintable(dialog->text()));
+
+    form->SpeedButton3Click();  // German
+    QVERIFY2(tabs->text().startsWith(QStringLiteral("D343")), qPrintable(tabs->text()));
+    QCOMPARE(modified->text(), QStringLiteral("D4"));
+    QVERIFY2(dialog->text().contains(QStringLiteral("D82")), qPrintable(dialog->text()));
+    QVERIFY(!dialog->text().contains(QStringLiteral("L82")));
+    delete form;
+    form = nullptr;
+    Edits.clear();
 }
 
 void SettingsAndLanguageTest::tableIntegrityOfTheBuiltWindows()
