@@ -479,8 +479,9 @@ void TForm1::ConnectSettingsControls()
 void TForm1::SetLanguage()
 {
     const QString folder = ApplicationFolder + vx::FolderData;
-    if (!language_.load(folder + vx::languageFileName(Settings.Language)))
-        language_.load(folder + vx::languageFileName(0));  // a missing language file falls back to English
+    // A translator's file that is not UTF-8 is read in the legacy code page of its language.
+    if (!language_.load(folder + vx::languageFileName(Settings.Language), vx::legacyAnsiCodePage(Settings.Language)))
+        language_.load(folder + vx::languageFileName(0), vx::legacyAnsiCodePage(0));  // a missing file falls back to English
     const LanguageApplier::ApplyResult r = LanguageApplier::apply(
         vx::builtInLanguageTable(), [this](int n) { return GetLangString(n); },
         [this](const QString& name) -> QWidget* {

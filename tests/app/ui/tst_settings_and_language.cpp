@@ -114,6 +114,7 @@ private Q_SLOTS:
     void spellLanguageFollowsTheInterface();
     void flagsMenuItemsAndShortcuts();
     void runtimeTextsFollowTheLanguage();
+    void languageFileInItsLegacyCodePage();
 
     void tableIntegrityOfTheBuiltWindows();
 
@@ -644,6 +645,17 @@ void SettingsAndLanguageTest::runtimeTextsFollowTheLanguage()
     delete form;
     form = nullptr;
     Edits.clear();
+}
+
+void SettingsAndLanguageTest::languageFileInItsLegacyCodePage()
+{
+    // A translator's Russian file saved in the Cyrillic code page, not in UTF-8.
+    QByteArray bytes = fakeLanguage(QStringLiteral("R"));
+    bytes.replace("R14\r\n", "\xD4\xE0\xE9\xEB\r\n");
+    writeFile(dir->filePath(QStringLiteral("data/lng_rus.dat")), bytes);
+    form->SpeedButton6Click();
+    QCOMPARE(form->GetLangString(14), QString::fromUtf8("\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB"));  // Файл
+    QCOMPARE(form->GetLangString(15), QStringLiteral("R15"));
 }
 
 void SettingsAndLanguageTest::tableIntegrityOfTheBuiltWindows()
