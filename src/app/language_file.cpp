@@ -23,10 +23,9 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
-bool LanguageFile::load(const QString& path)
+bool LanguageFile::load(const QString& path, const QByteArray& ansiCodePage)
 {
-    // Language files are UTF-8; the code page only matters for an unusual file.
-    const TextFileRead r = loadTextFile(path, "windows-1252");
+    const TextFileRead r = loadTextFile(path, ansiCodePage);
     if (!r.ok)
         return false;
     lines_ = splitLines(r.text);

@@ -12,8 +12,12 @@ struct TVersion {
     bool operator==(const TVersion&) const = default;
 };
 
-// Version x 100 + SubVersion x 10 + SubSubVersion.
-inline qint32 GetVersionValue(const TVersion& v) { return v.Version * 100 + v.SubVersion * 10 + v.SubSubVersion; }
+// Version x 100 + SubVersion x 10 + SubSubVersion, weighed in 64 bits so that numbers read
+// from a damaged file cannot wrap round.
+inline qint64 GetVersionValue(const TVersion& v)
+{
+    return qint64(v.Version) * 100 + qint64(v.SubVersion) * 10 + qint64(v.SubSubVersion);
+}
 inline bool IsGreaterVersion(const TVersion& a, const TVersion& b) { return GetVersionValue(a) > GetVersionValue(b); }
 inline bool IsEqual(const TVersion& a, const TVersion& b) { return GetVersionValue(a) == GetVersionValue(b); }
 inline QString VersionToStr(const TVersion& v)

@@ -156,6 +156,9 @@ void SettingsFileTest::damagedAndOldFiles_data()
     justNew[1] = QStringLiteral("4");
     justNew[2] = QStringLiteral("0");
     QTest::newRow("3.4.0 file") << justNew << O::Read << changed << TVersion{3, 4, 0} << QList<int>{};
+    QStringList hugeVersion = full;
+    hugeVersion[0] = QStringLiteral("2147483647");  // weighs far more than 3.4, without wrapping round
+    QTest::newRow("huge version") << hugeVersion << O::Read << changed << TVersion{2147483647, 9, 0} << QList<int>{};
     QStringList badVersion = full;
     badVersion[0] = QStringLiteral("four");
     QTest::newRow("unreadable version") << badVersion << O::TooOld << defaults << TVersion{0, 9, 0}

@@ -108,12 +108,27 @@ void TForm1::RunStep(const char* name, const std::function<void()>& step)
 void TForm1::FormShow()
 {
     RunStep("spell checker", [this] { InitSpellChecker(); });
+    RunStep("generator pages", [this] {
+        // The generator notebook opens on its first page (Dialog).
+        for (const char* name : {"ExtendedNotebook2", "GeneratorPages"}) {
+            if (auto* pages = findChild<QTabWidget*>(QString::fromLatin1(name))) {
+                pages->setCurrentIndex(0);
+                break;
+            }
+        }
+    });
     RunStep("version check", [this] {
         CheckForNewVersions();
         SetFormCaption();
     });
     RunStep("letter-conversion tool", [this] { CheckQuintrelVersion(); });
     RunStep("script library", [this] { ReadLibrarySettings(); });
+    RunStep("new-version notice", [this] {
+        if (!NewVersionAvailable.isEmpty()) {
+            frame_->Panel8->setVisible(true);
+            frame_->Panel16->setVisible(true);
+        }
+    });
     RunStep("frame", [this] { FormResize(); });
     RunStep("last tabs", [this] {
         TabsLoad();
@@ -159,8 +174,11 @@ void TForm1::FormShow()
         ComboBox17Change(nullptr);
         ReadFace = false;
         ReadHead = false;
-        FillHead(true);
-        FillFace(true);
+        // Heads and faces of the gender of the page's "male" box (male until the page has one).
+        const auto* male = findChild<QAbstractButton*>(QStringLiteral("CheckBox5"));
+        const bool isMale = male ? male->isChecked() : true;
+        FillHead(isMale);
+        FillFace(isMale);
     });
     RunStep("creature page", [this] { ComboBox22Change(nullptr); });
     RunStep("music", [this] { StartMusicTimer(); });
@@ -461,8 +479,9 @@ void TForm1::ConnectSettingsControls()
 void TForm1::SetLanguage()
 {
     const QString folder = ApplicationFolder + vx::FolderData;
-    if (!language_.load(folder + vx::languageFileName(Settings.Language)))
-        language_.load(folder + vx::languageFileName(0));  // a missing language file falls back to English
+    // A translator's file that is not UTF-8 is read in the legacy code page of its language.
+    if (!language_.load(folder + vx::languageFileName(Settings.Language), vx::legacyAnsiCodePage(Settings.Language)))
+        language_.load(folder + vx::languageFileName(0), vx::legacyAnsiCodePage(0));  // a missing file falls back to English
     const LanguageApplier::ApplyResult r = LanguageApplier::apply(
         vx::builtInLanguageTable(), [this](int n) { return GetLangString(n); },
         [this](const QString& name) -> QWidget* {
@@ -472,6 +491,15 @@ void TForm1::SetLanguage()
     // Texts that the file commands put together themselves (reopen entries, encodings).
     if (files_)
         files_->SetTexts();
+    // Texts the main window writes itself: the tab count, the modified mark and the
+    // dialogue context of the active tab take the new language at once.
+    if (tabs_) {
+        SetTabsCaption();
+        const int active = ActiveTabIndex();
+        if (active >= 0 && active < Edits.size())
+            SetLabelsModified(active);
+    }
+    WriteDialogCaption();
 }
 
 void TForm1::LanguageChange(int Which, bool AllowSave)

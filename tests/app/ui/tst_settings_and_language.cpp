@@ -8,6 +8,7 @@
 #include "app/ui/qsci_include.h"
 #include "app/ui/settings_applier.h"
 #include "app/ui/tool_window.h"
+#include "editor/ui/edit_tab.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void languageChange();
     void spellLanguageFollowsTheInterface();
     void flagsMenuItemsAndShortcuts();
+    void runtimeTextsFollowTheLanguage();
+    void languageFileInItsLegacyCodePage();
 
     void tableIntegrityOfTheBuiltWindows();
 
@@ -615,6 +618,44 @@ void SettingsAndLanguageTest::flagsMenuItemsAndShortcuts()
         QCOMPARE(Settings.Language, languages.at(i));
         QVERIFY(item->isChecked());
     }
+}
+
+void SettingsAndLanguageTest::runtimeTextsFollowTheLanguage()
+{
+    // Texts the main window writes itself (tab count, modified mark, dialogue context of
+    // the active tab) change with the language at once, not at the next edit.
+    form->LanguageChange(0, false);
+    form->NewFile(QStringLiteral("a.d"));
+    Edits.last().Changed = true;
+    form->SetLabelsModified(0);
+    auto* tabs = form->findChild<QPushButton*>(QStringLiteral("Button150"));
+    auto* modified = form->findChild<QLabel*>(QStringLiteral("Label6"));
+    auto* dialog = form->findChild<QLabel*>(QStringLiteral("Label8"));
+    QVERIFY(tabs && modified && dialog);
+    form->WriteDialogCaption();
+    QVERIFY2(tabs->text().startsWith(QStringLiteral("L343")), qPrintable(tabs->text()));
+    QCOMPARE(modified->text(), QStringLiteral("L4"));
+    QVERIFY2(dialog->text().contains(QStringLiteral("L82")), qPrintable(dialog->text()));
+
+    form->SpeedButton3Click();  // German
+    QVERIFY2(tabs->text().startsWith(QStringLiteral("D343")), qPrintable(tabs->text()));
+    QCOMPARE(modified->text(), QStringLiteral("D4"));
+    QVERIFY2(dialog->text().contains(QStringLiteral("D82")), qPrintable(dialog->text()));
+    QVERIFY(!dialog->text().contains(QStringLiteral("L82")));
+    delete form;
+    form = nullptr;
+    Edits.clear();
+}
+
+void SettingsAndLanguageTest::languageFileInItsLegacyCodePage()
+{
+    // A translator's Russian file saved in the Cyrillic code page, not in UTF-8.
+    QByteArray bytes = fakeLanguage(QStringLiteral("R"));
+    bytes.replace("R14\r\n", "\xD4\xE0\xE9\xEB\r\n");
+    writeFile(dir->filePath(QStringLiteral("data/lng_rus.dat")), bytes);
+    form->SpeedButton6Click();
+    QCOMPARE(form->GetLangString(14), QString::fromUtf8("\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB"));  // Файл
+    QCOMPARE(form->GetLangString(15), QStringLiteral("R15"));
 }
 
 void SettingsAndLanguageTest::tableIntegrityOfTheBuiltWindows()

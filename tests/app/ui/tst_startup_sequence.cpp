@@ -1,0 +1,152 @@
+#include "app/ui/application.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/main_window.h"
+#include "editor/ui/edit_tab.h"
+#include "support/scripted_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList tabNames()
+{
+    QStringList names;
+    for (const TEdit& e : Edits)
+        names.append(e.FileName);
+    return names;
+}
+
+}  // namespace
+
+// The main window's first showing with all windows built: which files end up in tabs, and
+// the frame's start state.
+class StartupSequenceTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tabsAfterStart_data();
+    void tabsAfterStart();
+    void missingChangeLogIsReportedOnce();
+    void frameStartState_data();
+    void frameStartState();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+void StartupSequenceTest::init()
+{
+    dialogs = ScriptedDialogs::install();
+    dir = std::make_unique<QTemporaryDir>();
+    ApplicationFolder = dir->path() + QLatin1Char('/');
+    Version = vx::TVersion{4, 9, 0};
+    Settings = vx::TSettings{};
+    Settings.ContributeOnStart = false;
+    LastVersion = Version;
+    AssocFile = TAssocFile{};
+    NewVersionAvailable.clear();
+    Edits.clear();
+    writeFile(dir->filePath(QStringLiteral("saves/changelog.ini")), "[4.9.0]\r\n");
+    CreateAllWindows();
+    QStringList lines;
+    for (int i = 0; i <= 950; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    Form1->Language().setLines(lines);
+}
+
+void StartupSequenceTest::cleanup()
+{
+    DestroyAllWindows();
+    Edits.clear();
+    AssocFile = TAssocFile{};
+    NewVersionAvailable.clear();
+    dir.reset();
+    DialogService::install(nullptr);
+}
+
+void StartupSequenceTest::tabsAfterStart_data()
+{
+    QTest::addColumn<bool>("updated");      // the settings file was written by another version
+    QTest::addColumn<bool>("commandLine");  // a file named on the command line
+    QTest::addColumn<QStringList>("tabs");
+    QTest::newRow("update with a file") << true << true << QStringList{"changelog.ini", "a.d"};
+    QTest::newRow("update alone") << true << false << QStringList{"changelog.ini"};
+    QTest::newRow("same version with a file") << false << true << QStringList{"a.d"};
+    QTest::newRow("same version, nothing open") << false << false << QStringList{"changelog.ini"};
+}
+
+void StartupSequenceTest::tabsAfterStart()
+{
+    QFETCH(bool, updated);
+    QFETCH(bool, commandLine);
+    QFETCH(QStringList, tabs);
+    if (updated)
+        LastVersion = vx::TVersion{4, 8, 0};
+    if (commandLine) {
+        const QString file = dir->filePath(QStringLiteral("a.d"));
+        writeFile(file, "instance a(C_NPC) {};\r\n");
+        AssocFile = TAssocFile{true, file};
+    }
+    Form1->FormShow();
+    QVERIFY(Form1->StartupSequenceFinished());
+    QCOMPARE(tabNames(), tabs);
+    QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(QLatin1Char('\n'))));
+}
+
+void StartupSequenceTest::missingChangeLogIsReportedOnce()
+{
+    // First start after an update without the change log: one message, and the New File
+    // window still gives the user a tab; the sequence runs to its end.
+    QFile::remove(dir->filePath(QStringLiteral("saves/changelog.ini")));
+    LastVersion = vx::TVersion{};
+    Form1->FormShow();
+    QVERIFY(Form1->StartupSequenceFinished());
+    const QString asked = dialogs->asked.join(QLatin1Char('\n'));
+    QCOMPARE(dialogs->asked.filter(QStringLiteral("error: ")).size(), 1);
+    QVERIFY2(dialogs->asked.first().contains(QStringLiteral("changelog.ini")), qPrintable(asked));
+    QVERIFY2(dialogs->asked.contains(QStringLiteral("modal: Form6")), qPrintable(asked));
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits.first().FileName, QStringLiteral("L90.d"));
+}
+
+void StartupSequenceTest::frameStartState_data()
+{
+    QTest::addColumn<QString>("newVersion");
+    QTest::newRow("no newer version") << QString();
+    QTest::newRow("newer version known") << QStringLiteral("4.9.1");
+}
+
+void StartupSequenceTest::frameStartState()
+{
+    QFETCH(QString, newVersion);
+    NewVersionAvailable = newVersion;
+    auto* pages = Form1->findChild<QTabWidget*>(QStringLiteral("GeneratorPages"));
+    if (!pages)
+        pages = Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"));
+    QVERIFY(pages);
+    pages->setCurrentIndex(pages->count() - 1);
+    Form1->FormShow();
+    // The generator notebook opens on its first page (Dialog).
+    QCOMPARE(pages->currentIndex(), 0);
+    // The new-version notices show only when a newer version is known.
+    QCOMPARE(!Form1->Frame()->Panel8->isHidden(), !newVersion.isEmpty());
+    QCOMPARE(!Form1->Frame()->Panel16->isHidden(), !newVersion.isEmpty());
+}
+
+QTEST_MAIN(StartupSequenceTest)
+#include "tst_startup_sequence.moc"
