@@ -60,7 +60,7 @@ QTabWidget#PageControl1 QTabBar::tab { background: #2b2d31; color: #a9adb5; padd
                                        border-right: 1px solid #1e1f22; }
 QTabWidget#PageControl1 QTabBar::tab:selected { background: #1e1f22; color: #ffffff; border-top: 2px solid #3d7ed6; }
 QTabWidget#PageControl1 QTabBar::tab:hover:!selected { background: #34373c; }
-QTabWidget#GeneratorPages::pane { border: none; border-top: 1px solid #34363b; }
+QTabWidget#ExtendedNotebook2::pane { border: none; border-top: 1px solid #34363b; }
 QPushButton[navButton="true"] { min-width: 22px; max-width: 28px; padding: 2px 3px; }
 QPushButton[smallButton="true"] { padding: 1px 4px; min-width: 18px; }
 QWidget#Panel53Content QPushButton { padding: 1px 0; min-width: 17px; max-width: 17px; }
@@ -341,7 +341,7 @@ void TMainFrame::buildPanels() {
     connect(close22, &QToolButton::clicked, f, &TForm1::SpeedButton22Click);
     p3->addWidget(panelHeader(Panel3, QStringLiteral("Dialog Panel"), close22));
     auto* generators = new QTabWidget(Panel3);
-    generators->setObjectName(QStringLiteral("GeneratorPages"));
+    generators->setObjectName(QStringLiteral("ExtendedNotebook2"));
     generators->setDocumentMode(true);
     for (const auto& [name, text] :
          {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}, std::pair{"TabSheet7", "Item"}}) {

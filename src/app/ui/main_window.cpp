@@ -110,12 +110,8 @@ void TForm1::FormShow()
     RunStep("spell checker", [this] { InitSpellChecker(); });
     RunStep("generator pages", [this] {
         // The generator notebook opens on its first page (Dialog).
-        for (const char* name : {"ExtendedNotebook2", "GeneratorPages"}) {
-            if (auto* pages = findChild<QTabWidget*>(QString::fromLatin1(name))) {
-                pages->setCurrentIndex(0);
-                break;
-            }
-        }
+        if (auto* pages = findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2")))
+            pages->setCurrentIndex(0);
     });
     RunStep("version check", [this] {
         CheckForNewVersions();

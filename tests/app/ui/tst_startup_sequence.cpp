@@ -135,7 +135,7 @@ void StartupSequenceTest::frameStartState()
 {
     QFETCH(QString, newVersion);
     NewVersionAvailable = newVersion;
-    auto* pages = Form1->findChild<QTabWidget*>(QStringLiteral("GeneratorPages"));
+    auto* pages = Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"));
     if (!pages)
         pages = Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"));
     QVERIFY(pages);
