@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 TResultPanel::TResultPanel(TForm1* form) : QObject(form)
@@ -132,7 +133,26 @@ void TResultPanel::SetShown(bool shown)
 {
     if (ownDock_)
         ownDock_->setVisible(shown);
+    const bool firstShow = shown && !sizedOnce_ && Panel36->isHidden();
     Panel36->setVisible(shown);
+    if (!firstShow)
+        return;
+    sizedOnce_ = true;
+    // Shown for the first time below the editor, the list would take the height of its own
+    // size hint and leave the editor a few lines; it gets a quarter instead. Later the
+    // splitter keeps whatever height the user dragged it to.
+    auto* splitter = qobject_cast<QSplitter*>(Panel36->parentWidget());
+    const int index = splitter ? splitter->indexOf(Panel36) : -1;
+    if (index < 0 || splitter->count() != 2)
+        return;
+    int total = 0;
+    for (int size : splitter->sizes())
+        total += size;
+    if (total <= 0)
+        total = 400;  // not laid out yet: the sizes act as weights
+    QList<int> sizes(2, total - total / 4);
+    sizes[index] = total / 4;
+    splitter->setSizes(sizes);
 }
 
 void TResultPanel::EnsureShown()

@@ -57,6 +57,7 @@ private:
 
     vx::ResultList results_;
     QDockWidget* ownDock_ = nullptr;  // set when the panel was made here
+    bool sizedOnce_ = false;          // the first showing gave the list its height
     qsizetype shownLines_ = 0;
     quint64 shownGeneration_ = ~quint64(0);
 };

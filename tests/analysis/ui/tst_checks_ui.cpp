@@ -31,6 +31,7 @@ private Q_SLOTS:
 
     void checkWritesParallelLinesAndJumps();
     void jumpToAFileThatDoesNotOpenTouchesNoOtherTab();
+    void shownResultsLeaveTheEditorMostOfTheHeight();
     void treeNodesBelongToTabs();
     void treeJumpSelectsTheDeclaration();
     void treeContextMenu();
@@ -63,6 +64,30 @@ void ChecksUiTest::cleanup()
     Form1 = nullptr;
     Edits.clear();
     DialogService::install(nullptr);
+}
+
+void ChecksUiTest::shownResultsLeaveTheEditorMostOfTheHeight()
+{
+    form->resize(1200, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("func void A ()\n{\n\tx = (1));\n};\n"));
+    form->Button21Click();
+    QCoreApplication::processEvents();
+
+    TResultPanel* panel = form->ResultPanel();
+    QVERIFY(panel->IsShown());
+    const int results = panel->Panel36->height();
+    const int editor = form->PageControl1->height();
+    QVERIFY2(results > 60, qPrintable(QString::number(results)));
+    QVERIFY2(editor > 2 * results, qPrintable(QStringLiteral("%1 / %2").arg(editor).arg(results)));
+
+    // Closed and shown again, the list keeps the height it had.
+    form->Button306Click();
+    QCoreApplication::processEvents();
+    form->Button21Click();
+    QCoreApplication::processEvents();
+    QCOMPARE(panel->Panel36->height(), results);
 }
 
 int ChecksUiTest::addTab(const QString& folder, const QString& name, const QString& text)
