@@ -105,7 +105,7 @@ QToolButton* TMainFrame::closeButton(const QString& name, QWidget* parent) {
     return b;
 }
 
-QWidget* TMainFrame::panelHeader(QWidget* panel, const QString& title, QToolButton* close) {
+QWidget* TMainFrame::panelHeader(QWidget* panel, const QString& title, QToolButton* close, QAction* follows) {
     auto* header = new QWidget(panel);
     header->setProperty("panelHeader", true);
     header->setAttribute(Qt::WA_StyledBackground, true);
@@ -114,6 +114,11 @@ QWidget* TMainFrame::panelHeader(QWidget* panel, const QString& title, QToolButt
     auto* caption = new QLabel(title, header);
     caption->setProperty("panelTitle", true);
     l->addWidget(caption, 1);
+    // The caption reads as the View menu item that shows and hides the panel, in every language.
+    if (follows) {
+        caption->setText(follows->text());
+        connect(follows, &QAction::changed, caption, [caption, follows] { caption->setText(follows->text()); });
+    }
     if (close)
         l->addWidget(close);
     return header;

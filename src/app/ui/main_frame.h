@@ -144,7 +144,7 @@ private:
     QToolButton* sideButton(QBoxLayout* layout, const QString& name, const QString& hint, const QIcon& icon,
                             const std::function<void()>& handler = {});
     QToolButton* closeButton(const QString& name, QWidget* parent);
-    QWidget* panelHeader(QWidget* panel, const QString& title, QToolButton* close);
+    QWidget* panelHeader(QWidget* panel, const QString& title, QToolButton* close, QAction* follows = nullptr);
 
     void buildMenus();
     void buildPopups();

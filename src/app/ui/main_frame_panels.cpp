@@ -339,7 +339,7 @@ void TMainFrame::buildPanels() {
     p3->setSpacing(0);
     QToolButton* close22 = closeButton(QStringLiteral("SpeedButton22"), Panel3);
     connect(close22, &QToolButton::clicked, f, &TForm1::SpeedButton22Click);
-    p3->addWidget(panelHeader(Panel3, QStringLiteral("Dialog Panel"), close22));
+    p3->addWidget(panelHeader(Panel3, QStringLiteral("Dialog Panel"), close22, MenuItem49));
     auto* generators = new QTabWidget(Panel3);
     generators->setObjectName(QStringLiteral("ExtendedNotebook2"));
     generators->setDocumentMode(true);
@@ -376,7 +376,7 @@ void TMainFrame::buildPanels() {
     p9->setSpacing(0);
     QToolButton* close23 = closeButton(QStringLiteral("SpeedButton23"), Panel9);
     connect(close23, &QToolButton::clicked, f, &TForm1::SpeedButton23Click);
-    p9->addWidget(panelHeader(Panel9, QStringLiteral("TreeView Panel"), close23));
+    p9->addWidget(panelHeader(Panel9, QStringLiteral("TreeView Panel"), close23, MenuItem131));
     TreeView1 = new QTreeWidget(Panel9);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
@@ -392,7 +392,7 @@ void TMainFrame::buildPanels() {
     p31->setSpacing(0);
     QToolButton* close24 = closeButton(QStringLiteral("SpeedButton24"), Panel31);
     connect(close24, &QToolButton::clicked, f, &TForm1::SpeedButton24Click);
-    p31->addWidget(panelHeader(Panel31, QStringLiteral("FolderView Panel"), close24));
+    p31->addWidget(panelHeader(Panel31, QStringLiteral("FolderView Panel"), close24, MenuItem186));
     Panel39 = new QWidget(Panel31);
     Panel39->setObjectName(QStringLiteral("Panel39"));
     auto* p39 = new QHBoxLayout(Panel39);

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void languageChange_data();
     void languageChange();
     void spellLanguageFollowsTheInterface();
+    void panelHeadersFollowTheLanguage();
     void flagsMenuItemsAndShortcuts();
     void runtimeTextsFollowTheLanguage();
     void languageFileInItsLegacyCodePage();
@@ -560,6 +561,24 @@ void SettingsAndLanguageTest::languageChange()
     QCOMPARE(QFile::exists(settingsPath()), written);
     if (written)
         QCOMPARE(settingsLines(settingsPath()).at(3), QString::number(language));
+}
+
+void SettingsAndLanguageTest::panelHeadersFollowTheLanguage()
+{
+    Settings.SettingsSaved = false;
+    form->LanguageChange(1, false);
+    // The caption of each side panel reads as its View menu item.
+    const QList<QPair<const char*, QString>> panels{
+        {"Panel3", QStringLiteral("D46")}, {"Panel9", QStringLiteral("D185")}, {"Panel31", QStringLiteral("D423")}};
+    for (const auto& [name, text] : panels) {
+        auto* panel = form->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY(panel);
+        QStringList captions;
+        for (QLabel* l : panel->findChildren<QLabel*>())
+            if (l->property("panelTitle").toBool())
+                captions.append(l->text());
+        QCOMPARE(captions, QStringList{text});
+    }
 }
 
 void SettingsAndLanguageTest::spellLanguageFollowsTheInterface()
