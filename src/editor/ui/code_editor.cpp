@@ -3,6 +3,9 @@
 #include "app/ui/globals.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -304,4 +307,45 @@ void TCodeEditor::mouseReleaseEvent(QMouseEvent* e)
             Q_EMIT linkClicked(line, index);
         }
     }
+}
+
+namespace {
+
+bool carriesLocalFiles(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return false;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void TCodeEditor::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (carriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(e);
+}
+
+void TCodeEditor::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (carriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(e);
+}
+
+void TCodeEditor::dropEvent(QDropEvent* e)
+{
+    if (carriesLocalFiles(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    QsciScintilla::dropEvent(e);
 }

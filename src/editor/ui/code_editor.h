@@ -83,6 +83,11 @@ Q_SIGNALS:
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Files dragged from a file manager are left to the main window, which opens them; the
+    // editor would otherwise insert their paths as text.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,

@@ -15,6 +15,10 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QDir>
 #include <QFile>
@@ -45,6 +49,7 @@ private Q_SLOTS:
     void saveAllWritesEveryTabAndReturnsToTheActiveOne();
     void reloadOfVanishedOrModifiedTab();
     void openingAnOpenFileActivatesAndReloadsIt();
+    void fileDroppedOnAnEditorIsOpened();
     void conversionReadsTheFileAndMarksTheTab();
     void conversionOverAllTabsSkipsAMissingFileAndReportsItOnce();
     void unsavedEditsAreAskedAboutBeforeConversion();
@@ -338,6 +343,50 @@ void FileCommandsTest::reloadOfVanishedOrModifiedTab()
     form->MenuItem58Click();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L103")});
     QCOMPARE(textOf(0), QStringLiteral("disk"));
+}
+
+void FileCommandsTest::fileDroppedOnAnEditorIsOpened()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    const QString b = dir->filePath(QStringLiteral("b.d"));
+    writeFile(a, "func void A () {};");
+    writeFile(b, "func void B () {};");
+    form->resize(900, 600);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->OpenFile(a, false);
+    QCOMPARE(Edits.size(), 1);
+
+    // File managers offer the path as text beside the link: the editor must not take it as text.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(b)});
+    mime.setText(QUrl::fromLocalFile(b).toString());
+    QWidget* target = Edits[0].Edit->viewport();
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+
+    QCOMPARE(Edits.size(), 2);
+    QCOMPARE(Edits[1].FileName, QStringLiteral("b.d"));
+    QCOMPARE(textOf(0), QStringLiteral("func void A () {};"));
+    QVERIFY(!Edits[0].Changed);
+
+    // Plain text dragged within or into an editor still goes in as text.
+    QMimeData words;
+    words.setText(QStringLiteral("Hallo"));
+    QWidget* second = Edits[1].Edit->viewport();
+    QDragEnterEvent enter2(at, Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &enter2);
+    QDragMoveEvent move2(at, Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &move2);
+    QDropEvent drop2(QPointF(at), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(second, &drop2);
+    QCOMPARE(Edits.size(), 2);
+    QVERIFY(textOf(1).contains(QStringLiteral("Hallo")));
 }
 
 void FileCommandsTest::openingAnOpenFileActivatesAndReloadsIt()
