@@ -5,7 +5,7 @@ set -e
 
 PACKAGES="
 build-essential cmake ninja-build pkg-config
-qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
 libqscintilla2-qt6-dev
 libarchive-dev libicu-dev libhunspell-dev
 libbenchmark-dev

@@ -27,6 +27,12 @@ constexpr int LanguageCount = 7;
 const LanguageInfo& languageInfo(int language);  // any other index gives English
 // A language index as it is applied: 1..6 stay, anything else is English (0).
 inline int normalizedLanguage(int language) { return language >= 1 && language <= 6 ? language : 0; }
+// The ISO 639-1 code of a language index ("en" for English and any other value).
+inline const char* languageIsoCode(int language)
+{
+    static const char* const codes[] = {"en", "de", "cs", "sk", "ru", "pl", "fr"};
+    return codes[normalizedLanguage(language)];
+}
 // The language file of a language index ("lng_eng.dat" ...).
 QString languageFileName(int language);
 

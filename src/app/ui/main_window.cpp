@@ -33,6 +33,8 @@
 #include "platform/text_codec.h"
 
 #include <QAbstractButton>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QAction>
 #include <QPushButton>
 #include <QApplication>
@@ -484,6 +486,7 @@ void TForm1::SetLanguage()
             return name == objectName() ? this : LanguageApplier::topLevelWindows()(name);
         });
     languagePending_ = r.skipped;
+    InstallToolkitTranslation();
     // Texts that the file commands put together themselves (reopen entries, encodings).
     if (files_)
         files_->SetTexts();
@@ -496,6 +499,25 @@ void TForm1::SetLanguage()
             SetLabelsModified(active);
     }
     WriteDialogCaption();
+}
+
+// The toolkit's own texts (Yes and No of the question boxes, the file dialogs) in the
+// interface language, where the system has the toolkit's translations.
+void TForm1::InstallToolkitTranslation()
+{
+    if (toolkitTranslator_) {
+        QCoreApplication::removeTranslator(toolkitTranslator_.get());
+        toolkitTranslator_.reset();
+    }
+    const int language = vx::normalizedLanguage(Settings.Language);
+    if (language == 0)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_") + QLatin1String(vx::languageIsoCode(language)),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        toolkitTranslator_ = std::move(translator);
+    }
 }
 
 void TForm1::LanguageChange(int Which, bool AllowSave)

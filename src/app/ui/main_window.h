@@ -12,11 +12,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTranslator;
 class QsciScintilla;
 class TResultPanel;
 class TSymbolTree;
@@ -387,6 +389,8 @@ private:
     TMainFrame* frame_ = nullptr;
     vx::LanguageFile language_;
     vx::Stopwatch stopwatch_;
+    void InstallToolkitTranslation();
+    std::unique_ptr<QTranslator> toolkitTranslator_;
     bool startupFinished_ = false;
     int fadeOpacity_ = 0;
     bool closing_ = false;

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void flagsMenuItemsAndShortcuts();
     void runtimeTextsFollowTheLanguage();
     void languageFileInItsLegacyCodePage();
+    void toolkitTextsFollowTheLanguage();
 
     void tableIntegrityOfTheBuiltWindows();
 
@@ -723,6 +724,18 @@ void SettingsAndLanguageTest::tableIntegrityOfTheBuiltWindows()
     Form1->SetLanguage();
     QCOMPARE(int(Form1->LanguagePendingControls().size()), int(table.rows.size()) - resolved);
     DestroyAllWindows();
+}
+
+void SettingsAndLanguageTest::toolkitTextsFollowTheLanguage()
+{
+    // The Yes button of the question boxes is the toolkit's own text.
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    form->LanguageChange(1, false);
+    if (yes() == QStringLiteral("&Yes"))
+        QSKIP("The toolkit's German translation is not installed on this system.");
+    QCOMPARE(yes(), QStringLiteral("&Ja"));
+    form->LanguageChange(0, false);
+    QCOMPARE(yes(), QStringLiteral("&Yes"));
 }
 
 QTEST_MAIN(SettingsAndLanguageTest)
