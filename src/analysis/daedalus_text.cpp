@@ -65,19 +65,6 @@ bool equalsAsciiKeyword(QStringView word, QStringView upperKeyword)
     return true;
 }
 
-QString asciiUpper(QStringView text)
-{
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - (u'a' - u'A'));
-        d[i] = QChar(c);
-    }
-    return out;
-}
-
 // ---------------------------------------------------------------------------------------
 
 TextCursor::TextCursor(QString text) : text_(std::move(text)) {}

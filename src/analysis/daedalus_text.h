@@ -33,9 +33,6 @@ constexpr bool isDaedalusWordChar(char16_t c)
 // ASCII letters in `word` only (so "Else", "ELSE" and "else" all equal "ELSE").
 bool equalsAsciiKeyword(QStringView word, QStringView upperKeyword);
 
-// Upper-cases ASCII letters a to z only.
-QString asciiUpper(QStringView text);
-
 // A caret and a selection over a text, with the editor operations the checks and the
 // selection helpers are written against. Positions are 0-based indexes into the text;
 // lines are 1-based. The text is expected in the joined form (CR LF between lines).

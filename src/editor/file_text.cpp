@@ -1,5 +1,6 @@
 #include "editor/file_text.h"
 
+#include "app/text_files.h"
 #include "platform/file_io.h"
 
 namespace vx {
@@ -7,13 +8,11 @@ namespace vx {
 OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage)
 {
     OpenedText out;
-    const ReadResult r = readWholeFile(path);
-    if (!r.ok) {
-        out.error = r.error;
-        return out;
-    }
-    out.ok = true;
-    out.text = withNulSymbols(decodeText(r.bytes, ansiCodePage).text);
+    TextFileRead r = loadTextFile(path, ansiCodePage);
+    out.ok = r.ok;
+    out.error = r.error;
+    if (r.ok)
+        out.text = withNulSymbols(std::move(r.text));
     return out;
 }
 

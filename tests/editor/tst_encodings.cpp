@@ -2,6 +2,8 @@
 #include "editor/raw_bytes.h"
 
 #include <QSet>
+#include "support/text_bytes.h"
+
 #include <QTest>
 
 using namespace vx;
@@ -19,16 +21,6 @@ private Q_SLOTS:
     void unknownCodeOrDirectionChangesNothing();
     void textWithoutFileConvertsTheTextItself();
 };
-
-static QByteArray utf16(const QString& s, bool le)
-{
-    QByteArray out;
-    for (QChar c : s) {
-        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-        out.append(le ? lo : hi).append(le ? hi : lo);
-    }
-    return out;
-}
 
 void EncodingsTest::tableHasEveryCodeOnceWithKnownCodecs()
 {
@@ -65,9 +57,9 @@ void EncodingsTest::towardsUtf8_data()
                                       << QStringLiteral("Käse\r\n");
     const QString multi = QStringLiteral("Zeile eins\r\nčtyři\nтри\rend");
     const QString multiOut = QStringLiteral("Zeile eins\r\nčtyři\r\nтри\r\nend\r\n");
-    QTest::newRow("ucs2le multi-line") << utf16(multi, true) << int(EncUcs2LE) << 0 << multiOut;
-    QTest::newRow("ucs2be multi-line") << utf16(multi, false) << int(EncUcs2BE) << 0 << multiOut;
-    QTest::newRow("ucs2le with mark") << QByteArray("\xFF\xFE", 2) + utf16(QStringLiteral("a\nb"), true)
+    QTest::newRow("ucs2le multi-line") << utf16Bytes(multi, true) << int(EncUcs2LE) << 0 << multiOut;
+    QTest::newRow("ucs2be multi-line") << utf16Bytes(multi, false) << int(EncUcs2BE) << 0 << multiOut;
+    QTest::newRow("ucs2le with mark") << QByteArray("\xFF\xFE", 2) + utf16Bytes(QStringLiteral("a\nb"), true)
                                       << int(EncUcs2LE) << 0 << QStringLiteral("a\r\nb\r\n");
     QTest::newRow("koi8 is koi8-r") << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4") << int(EncKoi8) << 0
                                     << QStringLiteral("Привет\r\n");

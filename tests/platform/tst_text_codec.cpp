@@ -1,5 +1,7 @@
 #include "platform/text_codec.h"
 
+#include "support/text_bytes.h"
+
 #include <QTest>
 
 using namespace vx;
@@ -20,29 +22,6 @@ private Q_SLOTS:
     void codePagesFollowTheInterfaceLanguage();
 };
 
-static QByteArray utf16(const QString& s, bool le)
-{
-    QByteArray out;
-    for (QChar c : s) {
-        const char lo = char(c.unicode() & 0xFF), hi = char(c.unicode() >> 8);
-        out.append(le ? lo : hi).append(le ? hi : lo);
-    }
-    return out;
-}
-
-static QByteArray utf32(const QString& s, bool le)
-{
-    QByteArray out;
-    for (char32_t cp : s.toUcs4()) {
-        char b[4] = {char(cp & 0xFF), char((cp >> 8) & 0xFF), char((cp >> 16) & 0xFF), char(cp >> 24)};
-        if (le)
-            out.append(b, 4);
-        else
-            out.append(b[3]).append(b[2]).append(b[1]).append(b[0]);
-    }
-    return out;
-}
-
 void TextCodecTest::decodes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -56,18 +35,18 @@ void TextCodecTest::decodes_data()
     QTest::newRow("utf-8 without mark") << sample.toUtf8() << sample << TextEncodingKind::Utf8 << false;
     QTest::newRow("ascii only") << QByteArray("var int x;\r\n") << QStringLiteral("var int x;\r\n")
                                 << TextEncodingKind::Utf8 << false;
-    QTest::newRow("utf-16le with mark") << QByteArray("\xFF\xFE", 2) + utf16(sample, true) << sample
+    QTest::newRow("utf-16le with mark") << QByteArray("\xFF\xFE", 2) + utf16Bytes(sample, true) << sample
                                         << TextEncodingKind::Utf16LE << true;
-    QTest::newRow("utf-16be with mark") << QByteArray("\xFE\xFF", 2) + utf16(sample, false) << sample
+    QTest::newRow("utf-16be with mark") << QByteArray("\xFE\xFF", 2) + utf16Bytes(sample, false) << sample
                                         << TextEncodingKind::Utf16BE << true;
-    QTest::newRow("utf-32le with mark") << QByteArray("\xFF\xFE\x00\x00", 4) + utf32(sample, true) << sample
+    QTest::newRow("utf-32le with mark") << QByteArray("\xFF\xFE\x00\x00", 4) + utf32Bytes(sample, true) << sample
                                         << TextEncodingKind::Utf32LE << true;
-    QTest::newRow("utf-32be with mark") << QByteArray("\x00\x00\xFE\xFF", 4) + utf32(sample, false) << sample
+    QTest::newRow("utf-32be with mark") << QByteArray("\x00\x00\xFE\xFF", 4) + utf32Bytes(sample, false) << sample
                                         << TextEncodingKind::Utf32BE << true;
-    QTest::newRow("utf-16le without mark") << utf16(sample, true) << sample << TextEncodingKind::Utf16LE << false;
-    QTest::newRow("utf-16be without mark") << utf16(sample, false) << sample << TextEncodingKind::Utf16BE << false;
-    QTest::newRow("utf-32le without mark") << utf32(sample, true) << sample << TextEncodingKind::Utf32LE << false;
-    QTest::newRow("utf-32be without mark") << utf32(sample, false) << sample << TextEncodingKind::Utf32BE << false;
+    QTest::newRow("utf-16le without mark") << utf16Bytes(sample, true) << sample << TextEncodingKind::Utf16LE << false;
+    QTest::newRow("utf-16be without mark") << utf16Bytes(sample, false) << sample << TextEncodingKind::Utf16BE << false;
+    QTest::newRow("utf-32le without mark") << utf32Bytes(sample, true) << sample << TextEncodingKind::Utf32LE << false;
+    QTest::newRow("utf-32be without mark") << utf32Bytes(sample, false) << sample << TextEncodingKind::Utf32BE << false;
     QTest::newRow("empty") << QByteArray() << QString() << TextEncodingKind::Utf8 << false;
 }
 

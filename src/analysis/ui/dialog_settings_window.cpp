@@ -19,8 +19,7 @@ namespace {
 
 QString lang(int n, const char* fallback)
 {
-    const QString s = Form1 ? Form1->GetLangString(n) : QString();
-    return s.isEmpty() ? QString::fromLatin1(fallback) : s;
+    return Form1 ? Form1->GetLangStringOr(n, fallback) : QString::fromUtf8(fallback);
 }
 
 int activeTab()

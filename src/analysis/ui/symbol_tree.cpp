@@ -336,16 +336,21 @@ void TSymbolTree::MenuItem347Click()
         setExpandedBelow(locationOf(tree->currentItem()), true);
 }
 
+// The TEX Converter's tree is reloaded from its folder, whatever was asked of it.
+bool TSymbolTree::reloadConverterTree(QTreeWidget* tree)
+{
+    if (tree != TreeView2)
+        return false;
+    if (FillConverterTree)
+        FillConverterTree();
+    return true;
+}
+
 void TSymbolTree::MenuItem350Click()
 {
     QTreeWidget* tree = focusedTree();
-    if (!tree)
+    if (!tree || reloadConverterTree(tree))
         return;
-    if (tree == TreeView2) {
-        if (FillConverterTree)
-            FillConverterTree();
-        return;
-    }
     if (!tree->currentItem())
         return;
     QTreeWidgetItem* location = locationOf(tree->currentItem());
@@ -370,13 +375,8 @@ void TSymbolTree::MenuItem345Click()
 void TSymbolTree::MenuItem349Click()
 {
     QTreeWidget* tree = focusedTree();
-    if (!tree)
+    if (!tree || reloadConverterTree(tree))
         return;
-    if (tree == TreeView2) {
-        if (FillConverterTree)
-            FillConverterTree();
-        return;
-    }
     while (TreeView1->topLevelItemCount() > 0)
         DeleteNode(TreeView1->topLevelItem(TreeView1->topLevelItemCount() - 1));
     for (int i = 0; i < Edits.size(); ++i)

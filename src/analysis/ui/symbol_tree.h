@@ -85,6 +85,7 @@ private:
     void fillFileNode(QTreeWidgetItem* fileNode, int Index, const vx::SymbolScan& scan);
     void watchEditor(int Index);
     QString lang(int n) const;
+    bool reloadConverterTree(QTreeWidget* tree);  // true when `tree` is the converter's
 
     TForm1* form_;
     QTreeWidget* menuTree_ = nullptr;  // the tree the menu was last opened on

@@ -131,20 +131,19 @@ void memoAddLine(QObject* o, const QString& text)
 
 void memoSetCaret(QObject* o, LangProperty p, int value)
 {
+    // Plain and rich text memos share the cursor interface.
+    const auto setCaret = [p, value](auto* e) {
+        QTextCursor c = e->textCursor();
+        if (p == LangProperty::SelStart)
+            c.setPosition(qBound(0, value, e->document()->characterCount() - 1));
+        else
+            c.setPosition(c.position() + qMax(0, value), QTextCursor::KeepAnchor);
+        e->setTextCursor(c);
+    };
     if (auto* e = qobject_cast<QPlainTextEdit*>(o)) {
-        QTextCursor c = e->textCursor();
-        if (p == LangProperty::SelStart)
-            c.setPosition(qBound(0, value, e->document()->characterCount() - 1));
-        else
-            c.setPosition(c.position() + qMax(0, value), QTextCursor::KeepAnchor);
-        e->setTextCursor(c);
+        setCaret(e);
     } else if (auto* e = qobject_cast<QTextEdit*>(o)) {
-        QTextCursor c = e->textCursor();
-        if (p == LangProperty::SelStart)
-            c.setPosition(qBound(0, value, e->document()->characterCount() - 1));
-        else
-            c.setPosition(c.position() + qMax(0, value), QTextCursor::KeepAnchor);
-        e->setTextCursor(c);
+        setCaret(e);
     } else if (auto* e = qobject_cast<QsciScintilla*>(o)) {
         if (p == LangProperty::SelStart) {
             int line = 0;

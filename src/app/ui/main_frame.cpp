@@ -163,10 +163,7 @@ void TMainFrame::buildMenus() {
     item(file, QStringLiteral("MenuItem17"), withDots(QStringLiteral("Open")), QStringLiteral("open"),
          QKeySequence(Qt::CTRL | Qt::Key_O));
     item(file, QStringLiteral("MenuItem406"), QStringLiteral("Open ANSI ..."));
-    QMenu* reopen = submenu(file, QStringLiteral("MenuItem19"), QStringLiteral("Reopen"));
-    item(reopen, QStringLiteral("MenuItem113"), QStringLiteral("Reopen Active"), {}, {}, true);
-    item(reopen, QStringLiteral("MenuItem114"), QStringLiteral("Clear All Reopens"));
-    reopen->addSeparator();
+    submenu(file, QStringLiteral("MenuItem19"), QStringLiteral("Reopen"));  // holds the reopen entries only
     file->addSeparator();
     item(file, QStringLiteral("MenuItem18"), QStringLiteral("Save"), QStringLiteral("save"),
          QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -449,6 +446,8 @@ void TMainFrame::buildMenus() {
         ->setChecked(true);
     item(settings, QStringLiteral("MenuItem102"), QStringLiteral("Open Last Tabs On Start"), {}, {}, true)
         ->setChecked(true);
+    item(settings, QStringLiteral("MenuItem113"), QStringLiteral("Reopen Active"), {}, {}, true);
+    item(settings, QStringLiteral("MenuItem114"), QStringLiteral("Clear All Reopens"));
     MenuItem150 = item(settings, QStringLiteral("MenuItem150"), QStringLiteral("Start Maximalized"), {}, {}, true);
     bindToggle(MenuItem150, &TForm1::MenuItem150Click);
     MenuItem361 =

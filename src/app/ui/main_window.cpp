@@ -292,6 +292,12 @@ QString TForm1::GetLangString(int Index) const
     return language_.line(Index);
 }
 
+QString TForm1::GetLangStringOr(int Index, const char* English) const
+{
+    const QString text = language_.line(Index);
+    return text.isEmpty() ? QString::fromUtf8(English) : text;
+}
+
 bool TForm1::AreYouSure(int OfType)
 {
     int line = OfType;

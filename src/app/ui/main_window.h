@@ -63,6 +63,9 @@ public:
 
     // --- texts ---
     QString GetLangString(int Index) const;
+    // The line, or the given English text when the loaded file has none (a line added after
+    // the translations, or texts needed before the language is loaded).
+    QString GetLangStringOr(int Index, const char* English) const;
     vx::LanguageFile& Language() { return language_; }
 
     // --- message boxes and helpers ---

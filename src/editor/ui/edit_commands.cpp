@@ -1,5 +1,7 @@
 #include "editor/ui/edit_commands.h"
 
+#include "app/ui/controls.h"
+
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "editor/text_case.h"
@@ -71,7 +73,10 @@ void Run(Command command, TCodeEditor* active)
 
     if (command == Command::Cut || command == Command::Copy || command == Command::Paste) {
         for (const char* name : {"LabeledEdit40", "LabeledEdit11"}) {
-            auto* box = Form1 ? Form1->findChild<QLineEdit*>(QLatin1String(name)) : nullptr;
+            // A labelled edit carries the name; its line edit takes the command.
+            QObject* control = Form1 ? Form1->findChild<QObject*>(QLatin1String(name)) : nullptr;
+            auto* labelled = qobject_cast<TLabeledEdit*>(control);
+            QLineEdit* box = labelled ? labelled->Edit : qobject_cast<QLineEdit*>(control);
             if (!hasFocus(box))
                 continue;
             if (command == Command::Cut)

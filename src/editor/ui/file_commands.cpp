@@ -34,11 +34,9 @@ constexpr int LineReplaceExisting = 954;
 constexpr int LineConvertModified = 955;
 constexpr int LineConversionLossy = 956;
 
-// A line of the loaded language file, or the English text when an older file lacks it.
 QString lineOr(int line, const char* english)
 {
-    const QString text = Form1 ? Form1->GetLangString(line) : QString();
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
+    return Form1 ? Form1->GetLangStringOr(line, english) : QString::fromUtf8(english);
 }
 
 QString textLossySave(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars)
@@ -826,36 +824,14 @@ void TFileCommands::AttachMenus()
             connect(b, &QAbstractButton::clicked, this, handler);
     }
 
-    // Reopen Active and Clear All Reopens: made beside the reopen entries when missing.
+    // Reopen Active and Clear All Reopens are settings: the frame puts them in the Settings
+    // menu; they are made beside the reopen entries only when it has not.
     QAction* firstEntry = reopenItems_.value(0);
     reopenActive_ = findOrMake(QStringLiteral("MenuItem113"), reopenMenu_, lang(106), firstEntry);
     QAction* clearReopens = findOrMake(QStringLiteral("MenuItem114"), reopenMenu_, lang(107), firstEntry);
     reopenActive_->setChecked(Settings.ReopenActive);
     bindToggle(reopenActive_, &TFileCommands::MenuItem113Click);
     connect(clearReopens, &QAction::triggered, this, &TFileCommands::MenuItem114Click);
-    // Both are settings: they sit in the Settings menu below Open Last Tabs On Start, and the
-    // Reopen submenu holds the entries only.
-    if (QMenu* settingsMenu = findMenu(QStringLiteral("MenuItem13"))) {
-        for (QAction* a : {reopenActive_, clearReopens}) {
-            reopenMenu_->removeAction(a);
-            settingsMenu->removeAction(a);
-        }
-        QAction* before = nullptr;
-        if (QAction* lastTabs = form_->findChild<QAction*>(QStringLiteral("MenuItem102"))) {
-            const QList<QAction*> items = settingsMenu->actions();
-            const qsizetype at = items.indexOf(lastTabs);
-            if (at >= 0 && at + 1 < items.size())
-                before = items.at(at + 1);
-        }
-        for (QAction* a : {reopenActive_, clearReopens}) {
-            if (before)
-                settingsMenu->insertAction(before, a);
-            else
-                settingsMenu->addAction(a);
-        }
-        while (!reopenMenu_->actions().isEmpty() && reopenMenu_->actions().constFirst()->isSeparator())
-            reopenMenu_->removeAction(reopenMenu_->actions().constFirst());
-    }
 
     // The Encoding menu: the two lists of conversions above its two check items.
     QMenu* encoding = findMenu(QStringLiteral("MenuItem234"));
