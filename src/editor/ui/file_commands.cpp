@@ -695,12 +695,10 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
         return false;
     if (Form6->Mark() == 1)
         return true;
-    if (result == TForm6::mrCancel) {
-        if (!ForceCreate)
-            return false;
-        Form6->LabeledEdit1->Edit->setText(Form6->DefaultName());
-    }
-    const QString name = Form6->LabeledEdit1->Edit->text();
+    if (result == TForm6::mrCancel && !ForceCreate)
+        return false;
+    // Forced to create: a cancelled window still gives a tab, under the default name.
+    const QString name = result == TForm6::mrCancel ? Form6->DefaultName() : Form6->ChosenName();
     form_->NewFile(name);
     const int i = activeIndex();
     Edits[i].FileName = name;

@@ -112,6 +112,11 @@ void TForm6::SetTexts(const std::function<QString(int)>& lang)
     Button14->setText(lang(78));
 }
 
+QString TForm6::ChosenName() const
+{
+    return LabeledEdit1->Edit->text();
+}
+
 QString TForm6::DefaultName() const
 {
     return lang_(90) + QStringLiteral(".d");

@@ -28,6 +28,7 @@ public:
     // Texts from the loaded language.
     void SetTexts(const std::function<QString(int)>& lang);
     QString DefaultName() const;  // language line 90 + ".d"
+    QString ChosenName() const;   // the name typed in the window
 
     // The mark: set when the window opened something instead of asking for a name.
     int Mark() const;
