@@ -264,40 +264,35 @@ void TEditorTabs::CloseAll()
 
 void TEditorTabs::CloseAllButThis()
 {
-    if (Edits.isEmpty() || !form_->AreYouSure(SureCloseButOne))
-        return;
-    const int active = ActiveIndex();
-    QList<quint64> plan;
-    for (int i = Edits.size() - 1; i > active; --i)
-        plan.append(Edits[i].Id);
-    for (int i = 0; i < active; ++i)
-        plan.append(Edits[i].Id);
-    const quint64 keep = Edits[active].Id;
-    closePlanned(plan);
-    Activate(IndexOfTabId(keep));
+    closeAroundActive(SureCloseButOne, true, true);
 }
 
 void TEditorTabs::CloseAllToTheLeft()
 {
-    if (Edits.isEmpty() || !form_->AreYouSure(SureEmpty))
-        return;
-    const int active = ActiveIndex();
-    QList<quint64> plan;
-    for (int i = 0; i < active; ++i)
-        plan.append(Edits[i].Id);
-    const quint64 keep = Edits[active].Id;
-    closePlanned(plan);
-    Activate(IndexOfTabId(keep));
+    closeAroundActive(SureEmpty, true, false);
 }
 
 void TEditorTabs::CloseAllToTheRight()
 {
-    if (Edits.isEmpty() || !form_->AreYouSure(SureEmpty))
+    closeAroundActive(SureEmpty, false, true);
+}
+
+// The tabs on the chosen sides of the active one, right side first from the far end, are
+// planned by identity and closed; the active tab stays active.
+void TEditorTabs::closeAroundActive(int question, bool left, bool right)
+{
+    if (Edits.isEmpty() || !form_->AreYouSure(question))
         return;
     const int active = ActiveIndex();
     QList<quint64> plan;
-    for (int i = Edits.size() - 1; i > active; --i)
-        plan.append(Edits[i].Id);
+    if (right) {
+        for (int i = Edits.size() - 1; i > active; --i)
+            plan.append(Edits[i].Id);
+    }
+    if (left) {
+        for (int i = 0; i < active; ++i)
+            plan.append(Edits[i].Id);
+    }
     const quint64 keep = Edits[active].Id;
     closePlanned(plan);
     Activate(IndexOfTabId(keep));
