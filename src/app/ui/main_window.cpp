@@ -912,21 +912,11 @@ void TForm1::SynEdit1DblClick()
     const vx::TSyntaxItem item = resultPanel_->ItemOfLine(line);
     if (item.Line < 0 || item.FileNamePath.isEmpty())
         return;
-    int tab = -1;
-    for (int i = 0; i < Edits.size(); ++i) {
-        if (Edits[i].FilePath + Edits[i].FileName == item.FileNamePath) {
-            tab = i;
-            break;
-        }
-    }
-    if (tab >= 0)
-        tabs_->Activate(tab);
-    else
-        OpenFile(item.FileNamePath, false);
+    IfOpenFile(item.FileNamePath);
 
     // Only the tab that holds the file is touched: when it could not be opened, nothing is.
     const int active = ActiveTabIndex();
-    if (active < 0 || active >= Edits.size() || Edits[active].FilePath + Edits[active].FileName != item.FileNamePath)
+    if (active < 0 || active != IndexOfTabPath(item.FileNamePath))
         return;
     TCodeEditor* ed = Edits[active].Edit;
     if (!ed)

@@ -18,3 +18,12 @@ int IndexOfTabId(quint64 Id)
     }
     return -1;
 }
+
+int IndexOfTabPath(const QString& FileNamePath)
+{
+    for (int i = 0; i < Edits.size(); ++i) {
+        if (Edits[i].FilePath + Edits[i].FileName == FileNamePath)
+            return i;
+    }
+    return -1;
+}

@@ -35,3 +35,6 @@ int CountModifiedTabs();
 
 // Index of the tab with the given identity, -1 when it is closed.
 int IndexOfTabId(quint64 Id);
+
+// Index of the first tab bound to the file (FilePath + FileName, compared exactly), -1 for none.
+int IndexOfTabPath(const QString& FileNamePath);

@@ -202,13 +202,11 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
 
 void TFileCommands::IfOpenFile(const QString& FileName)
 {
-    for (int i = 0; i < Edits.size(); ++i) {
-        if (tabPath(i) == FileName) {
-            setActive(i);
-            return;
-        }
-    }
-    OpenFile(FileName, false);
+    const int i = IndexOfTabPath(FileName);
+    if (i >= 0)
+        setActive(i);
+    else
+        OpenFile(FileName, false);
 }
 
 void TFileCommands::ReloadFile()
