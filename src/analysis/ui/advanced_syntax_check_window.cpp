@@ -134,8 +134,8 @@ void TForm28::CheckBox1Change()
 {
     Settings.StayOnTop.ASyntaxCheck = CheckBox1->isChecked();
     SetStayOnTop(Settings.StayOnTop.ASyntaxCheck);
-    if (!NoSavePeriod && Settings.SettingsSaved && Form1)
-        Form1->SettingsSave();
+    if (Form1)
+        Form1->SettingsSaveByRule();
 }
 
 void TForm28::BitBtn3Click()

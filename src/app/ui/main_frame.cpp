@@ -574,10 +574,8 @@ void TMainFrame::buildPopups() {
 // Handlers
 
 void TMainFrame::SaveRule() {
-    if (!NoSavePeriod && Settings.SettingsSaved) {
+    if (form_->SettingsSaveByRule())
         ++SettingsWrites;
-        form_->SettingsSave();
-    }
 }
 
 TMainFrame::PieceRow TMainFrame::row(Piece piece) {

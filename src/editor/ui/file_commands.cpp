@@ -658,8 +658,7 @@ void TFileCommands::showReopenItems()
 
 void TFileCommands::saveSettings()
 {
-    if (!NoSavePeriod && Settings.SettingsSaved)
-        form_->SettingsSave();
+    form_->SettingsSaveByRule();
 }
 
 // ---------------------------------------------------------------------------------------
