@@ -1,5 +1,6 @@
 #include "app/ui/controls.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,4 +27,13 @@ void SetWindowOpacitySafe(QWidget* window, double opacity)
     }();
     if (supported)
         window->setWindowOpacity(opacity);
+}
+
+void BindCheckHandler(QAction* item, QObject* context, std::function<void()> handler)
+{
+    item->setCheckable(true);
+    QObject::connect(item, &QAction::triggered, context, [item, handler = std::move(handler)] {
+        item->setChecked(!item->isChecked());
+        handler();
+    });
 }

@@ -4,6 +4,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
 class QLabel;
 class QLineEdit;
 
@@ -32,3 +35,7 @@ public:
 // Sets a window's opacity (0..1) where the window system supports it; elsewhere it does
 // nothing, so fades simply show the window at once.
 void SetWindowOpacitySafe(QWidget* window, double opacity);
+
+// Binds a check item's handler so that the handler turns the check mark itself: the toolkit's
+// own toggle on a click is undone first, so a click and a direct call of the handler act alike.
+void BindCheckHandler(QAction* item, QObject* context, std::function<void()> handler);

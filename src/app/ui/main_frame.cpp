@@ -1,5 +1,7 @@
 #include "app/ui/main_frame.h"
 
+#include "app/ui/controls.h"
+
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -134,10 +136,7 @@ int TMainFrame::PresetWidth(int index) {
 // A checked menu item whose handler inverts the check mark itself: the automatic toggle of
 // the click is taken back first, so a click and a direct call of the handler act alike.
 void TMainFrame::bindToggle(QAction* a, void (TForm1::*handler)()) {
-    connect(a, &QAction::triggered, form_, [this, a, handler] {
-        a->setChecked(!a->isChecked());
-        (form_->*handler)();
-    });
+    BindCheckHandler(a, form_, [this, handler] { (form_->*handler)(); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -751,11 +751,7 @@ QAction* TFileCommands::findOrMake(const QString& name, QMenu* menu, const QStri
 // of the handler act alike: the click's own toggle is taken back first.
 void TFileCommands::bindToggle(QAction* a, void (TFileCommands::*handler)())
 {
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, a, handler] {
-        a->setChecked(!a->isChecked());
-        (this->*handler)();
-    });
+    BindCheckHandler(a, this, [this, handler] { (this->*handler)(); });
 }
 
 void TFileCommands::AttachMenus()
