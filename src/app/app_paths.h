@@ -18,8 +18,12 @@ inline const QString FolderProgs = QStringLiteral("progs/");
 inline const QString FileChangeLog = QStringLiteral("changelog.ini");
 inline const QString FileFirstTrack = QStringLiteral("0.mp3");
 
-// The maker's web site.
-inline const QString Website = QStringLiteral("http://www.vyxtrelda.example/");
+// The maker's web site, set when the program is built (CMake cache variable VX_WEBSITE).
+// Links are only ever built from it plus fixed names and numbers.
+#ifndef VX_WEBSITE
+#define VX_WEBSITE "https://www.vyxtrelda.example/"
+#endif
+inline const QString Website = QStringLiteral(VX_WEBSITE);
 
 // "gfx/s<n>.jpg", n from 1 to 6.
 inline QString splashPictureName(int n) { return FolderGfx + QStringLiteral("s%1.jpg").arg(n); }

@@ -15,6 +15,7 @@
 #include "app/ui/globals.h"
 #include "app/ui/language_applier.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/main_window_services.h"
 #include "app/ui/settings_applier.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/startup_log.h"
@@ -72,9 +73,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     files_->AttachMenus();
     InstallEditorFeatures();
     SetUpChecksAndTree();
+
+    shellService_ = std::make_unique<TShellServiceOfMainWindow>(*this);
+    editorService_ = std::make_unique<TEditorServiceOfMainWindow>(*this);
+    vx::installShellService(shellService_.get());
+    vx::installEditorService(editorService_.get());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    if (vx::hasShellService() && &vx::shellService() == shellService_.get())
+        vx::installShellService(nullptr);
+    if (vx::hasEditorService() && &vx::editorService() == editorService_.get())
+        vx::installEditorService(nullptr);
+}
 
 void TForm1::FormCreate()
 {

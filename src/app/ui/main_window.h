@@ -30,6 +30,8 @@ class TEditorTabs;
 class TFileCommands;
 class TMainFrame;
 class TTimer;
+class TShellServiceOfMainWindow;
+class TEditorServiceOfMainWindow;
 
 namespace vx {
 class SingleInstance;
@@ -389,6 +391,9 @@ private:
 
     TEditorTabs* tabs_ = nullptr;
     TFileCommands* files_ = nullptr;
+    // What the generators and tools reach of the shell and the editor.
+    std::unique_ptr<TShellServiceOfMainWindow> shellService_;
+    std::unique_ptr<TEditorServiceOfMainWindow> editorService_;
     TMainFrame* frame_ = nullptr;
     vx::LanguageFile language_;
     vx::Stopwatch stopwatch_;

@@ -1,0 +1,21 @@
+#include "app/shell_service.h"
+
+#include <QtGlobal>
+
+namespace vx {
+
+namespace {
+ShellService* current = nullptr;
+}
+
+ShellService& shellService()
+{
+    Q_ASSERT_X(current, "shellService", "no shell service installed");
+    return *current;
+}
+
+bool hasShellService() { return current != nullptr; }
+
+void installShellService(ShellService* service) { current = service; }
+
+}  // namespace vx

@@ -1,0 +1,74 @@
+#pragma once
+// What the generators and tools (NPC, item and creature generators, dialogue-text tools,
+// game-file tools) use of the application shell. They reach the shell only through this
+// interface; the main window implements it, tests use a fake (tests/support/fake_services.h).
+//
+// Modal questions and file pickers of the tools go through the DialogService
+// (app/ui/dialog_service.h) like everywhere else.
+
+#include "app/settings.h"
+#include "app/version.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace vx {
+
+class Clock;
+class ProgramRunner;
+class RandomSource;
+
+// Questions of areYouSure; any other value is itself a language line.
+constexpr int ShellSureEmpty = 0;
+
+class ShellService {
+public:
+    virtual ~ShellService() = default;
+
+    // --- settings ---
+    virtual TSettings& settings() = 0;
+    // The save rule of every handler that changes a setting: writes the settings file unless
+    // the settings are being applied or saving is switched off. True when it wrote.
+    virtual bool saveSettingsByRule() = 0;
+    // True while the settings are being applied to the windows (handlers then do not save).
+    virtual bool applyingSettings() const = 0;
+
+    // --- texts ---
+    // Line `Index` (from 0) of the loaded language file; empty when the file has no such line.
+    virtual QString lang(int Index) const = 0;
+    // The line, or the given English text when the loaded file lacks it.
+    virtual QString langOr(int Index, const char* English) const = 0;
+    // Modal Yes/No box: 0..4 show the shell's fixed questions, anything else is a language line.
+    virtual bool areYouSure(int OfType) = 0;
+
+    // --- program ---
+    // The program folder, ending with '/'.
+    virtual QString programFolder() const = 0;
+    virtual TVersion version() const = 0;
+    virtual QString versionName() const = 0;
+    virtual int bitness() const = 0;
+    // The maker's web address (https, ends with '/').
+    virtual QString website() const = 0;
+    // The main window, as the parent of the tools' own boxes.
+    virtual QWidget* mainWindow() const = 0;
+
+    // --- game folders ---
+    // The folder of the game worked on (Settings.PathGothic, '/' separators, no trailing '/').
+    virtual QString gameFolder() const = 0;
+    // True when the game worked on is Gothic II.
+    virtual bool isGothic2() const = 0;
+
+    // --- shared services ---
+    virtual RandomSource& random() = 0;
+    virtual Clock& clock() = 0;
+    virtual ProgramRunner& programs() = 0;
+};
+
+// The service in use: the main window's, or a test's fake.
+ShellService& shellService();
+bool hasShellService();
+// Installs a service (not owned); nullptr removes it.
+void installShellService(ShellService* service);
+
+}  // namespace vx

@@ -1,0 +1,148 @@
+#include "app/ui/main_window_services.h"
+
+#include "app/app_paths.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
+#include "editor/highlighters.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_highlighter.h"
+#include "editor/ui/editor_tabs.h"
+#include "platform/clock.h"
+#include "platform/program_runner.h"
+#include "platform/random_source.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// --- shell ---
+
+vx::TSettings& TShellServiceOfMainWindow::settings() { return Settings; }
+bool TShellServiceOfMainWindow::saveSettingsByRule() { return form_.SettingsSaveByRule(); }
+bool TShellServiceOfMainWindow::applyingSettings() const { return NoSavePeriod; }
+QString TShellServiceOfMainWindow::lang(int Index) const { return form_.GetLangString(Index); }
+QString TShellServiceOfMainWindow::langOr(int Index, const char* English) const
+{
+    return form_.GetLangStringOr(Index, English);
+}
+bool TShellServiceOfMainWindow::areYouSure(int OfType) { return form_.AreYouSure(OfType); }
+QString TShellServiceOfMainWindow::programFolder() const { return ApplicationFolder; }
+vx::TVersion TShellServiceOfMainWindow::version() const { return Version; }
+QString TShellServiceOfMainWindow::versionName() const { return VersionName; }
+int TShellServiceOfMainWindow::bitness() const { return BitApplication; }
+QString TShellServiceOfMainWindow::website() const { return vx::Website; }
+QWidget* TShellServiceOfMainWindow::mainWindow() const { return &form_; }
+QString TShellServiceOfMainWindow::gameFolder() const
+{
+    // Stored paths may come from Windows; inside the program paths use '/'.
+    QString p = Settings.PathGothic;
+    p.replace(u'\\', u'/');
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+bool TShellServiceOfMainWindow::isGothic2() const { return Settings.UseGothic2; }
+vx::RandomSource& TShellServiceOfMainWindow::random() { return vx::programRandom(); }
+vx::Clock& TShellServiceOfMainWindow::clock() { return vx::programClock(); }
+vx::ProgramRunner& TShellServiceOfMainWindow::programs() { return vx::programRunner(); }
+
+// --- editor ---
+
+int TEditorServiceOfMainWindow::tabCount() const { return int(Edits.size()); }
+int TEditorServiceOfMainWindow::activeTab() const { return form_.ActiveTabIndex(); }
+
+vx::EditorTabInfo TEditorServiceOfMainWindow::tab(int Index) const
+{
+    vx::EditorTabInfo info;
+    if (Index < 0 || Index >= Edits.size())
+        return info;
+    const TEdit& e = Edits[Index];
+    info.FileName = e.FileName;
+    info.FilePath = e.FilePath;
+    info.Changed = e.Changed;
+    info.Dialog = e.Dialog;
+    info.Id = e.Id;
+    return info;
+}
+
+QString TEditorServiceOfMainWindow::tabText(int Index) const
+{
+    if (Index < 0 || Index >= Edits.size() || !Edits[Index].Edit)
+        return {};
+    return Edits[Index].Edit->text();
+}
+
+bool TEditorServiceOfMainWindow::replaceTabText(int Index, const QString& Text)
+{
+    if (Index < 0 || Index >= Edits.size() || !Edits[Index].Edit)
+        return false;
+    TCodeEditor* e = Edits[Index].Edit;
+    int line = 0, index = 0;
+    e->getCursorPosition(&line, &index);
+    e->beginUndoAction();
+    e->selectAll();
+    e->replaceSelectedText(Text);
+    e->endUndoAction();
+    const int lastLine = qMax(0, e->lines() - 1);
+    e->setCursorPosition(qMin(line, lastLine), 0);
+    return true;
+}
+
+void TEditorServiceOfMainWindow::setTabDialog(int Index, const vx::TDialog& Dialog)
+{
+    if (Index < 0 || Index >= Edits.size())
+        return;
+    Edits[Index].Dialog = Dialog;
+    if (Index == form_.ActiveTabIndex())
+        form_.WriteDialogCaption();
+}
+
+bool TEditorServiceOfMainWindow::insertLines(const QStringList& Lines)
+{
+    if (!form_.ActiveEditor() || Lines.isEmpty())
+        return form_.ActiveEditor() != nullptr;
+    form_.InsertText(Lines.join(u'\n'));
+    return true;
+}
+
+int TEditorServiceOfMainWindow::newFileAuto(const QString& Folder, const QString& Name)
+{
+    QString folder = Folder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    form_.NewFileAuto(folder, Name);
+    return form_.ActiveTabIndex();
+}
+
+bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
+{
+    if (!QFileInfo(Path).isFile())
+        return false;
+    form_.OpenFile(Path, false);
+    const int i = IndexOfTabPath(QFileInfo(Path).absoluteFilePath());
+    const int index = i >= 0 ? i : IndexOfTabPath(Path);
+    if (index < 0)
+        return false;
+    if (Line >= 0 && Edits[index].Edit) {
+        TCodeEditor* e = Edits[index].Edit;
+        e->setCursorPosition(qMin(Line, qMax(0, e->lines() - 1)), 0);
+        e->ensureLineVisible(Line);
+        e->setFocus();
+    }
+    return true;
+}
+
+void TEditorServiceOfMainWindow::saveAll() { form_.ToolButton6Click(); }
+
+void TEditorServiceOfMainWindow::styleCodeView(QWidget* Editor)
+{
+    if (auto* e = qobject_cast<TCodeEditor*>(Editor)) {
+        TEditorHighlighter* h = TEditorHighlighter::Of(e);
+        if (h->Highlight() != vx::HighGothic)
+            h->SetHighlight(vx::HighGothic);
+        else
+            h->Reapply();
+        return;
+    }
+    form_.SetSynColor(Editor);
+}

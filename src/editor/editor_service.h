@@ -1,0 +1,67 @@
+#pragma once
+// What the generators and tools use of the script editor: the open tabs with their text and
+// dialogue context, the one way generated code enters a tab (above the caret, one undo step),
+// new unsaved tabs, opening files, Save All. The main window implements it; tests use a fake
+// (tests/support/fake_services.h).
+
+#include "analysis/dialog_context.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vx {
+
+struct EditorTabInfo {
+    QString FileName;   // name with extension, no folder
+    QString FilePath;   // folder, ending with '/'
+    bool Changed = false;
+    TDialog Dialog;
+    quint64 Id = 0;     // stable for the tab's life
+    QString fullPath() const { return FilePath + FileName; }
+};
+
+class EditorService {
+public:
+    virtual ~EditorService() = default;
+
+    // --- tabs ---
+    virtual int tabCount() const = 0;
+    virtual int activeTab() const = 0;  // -1 without tabs
+    virtual EditorTabInfo tab(int Index) const = 0;
+    virtual QString tabText(int Index) const = 0;
+    // Replaces the whole text of a tab as one undo step; the tab becomes modified.
+    virtual bool replaceTabText(int Index, const QString& Text) = 0;
+    // Sets the dialogue context of a tab.
+    virtual void setTabDialog(int Index, const TDialog& Dialog) = 0;
+
+    // --- generated code ---
+    // Inserts the lines at column 1 of the caret line of the active tab, above the caret, in
+    // order, as one undo step, with the document's line ending. False (nothing done) when no
+    // tab is open.
+    virtual bool insertLines(const QStringList& Lines) = 0;
+    // A new, empty, unsaved tab for the file Folder + Name (Folder ends with '/'), made active,
+    // highlighter by extension, initial dialogue context. Returns its index.
+    virtual int newFileAuto(const QString& Folder, const QString& Name) = 0;
+
+    // --- files ---
+    // Opens a file in a tab (or activates and reloads the tab holding it); Line >= 0 puts the
+    // caret at the start of that line (0-based). False when it could not be opened.
+    virtual bool openFile(const QString& Path, int Line = -1) = 0;
+    // Saves every open tab in turn.
+    virtual void saveAll() = 0;
+
+    // --- shared looks ---
+    // Gives an editor of a tool window (a QsciScintilla) the script highlighter and the
+    // user's editor colours.
+    virtual void styleCodeView(QWidget* Editor) = 0;
+};
+
+// The service in use: the main window's, or a test's fake.
+EditorService& editorService();
+bool hasEditorService();
+// Installs a service (not owned); nullptr removes it.
+void installEditorService(EditorService* service);
+
+}  // namespace vx

@@ -1,0 +1,172 @@
+#include "platform/program_runner.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vx {
+
+DesktopProgramRunner::DesktopProgramRunner(QString winePath) : winePath_(std::move(winePath)) {}
+
+QString DesktopProgramRunner::wine() const
+{
+    if (!winePath_.isEmpty())
+        return winePath_;
+    return QStandardPaths::findExecutable(QStringLiteral("wine"));
+}
+
+bool DesktopProgramRunner::needsWine(const QString& program) const
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(program);
+    return false;
+#else
+    return program.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)
+        || program.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive);
+#endif
+}
+
+QString DesktopProgramRunner::whyNotRunnable(const QString& program) const
+{
+    const QFileInfo fi(program);
+    if (program.isEmpty() || !fi.exists() || fi.isDir())
+        return QStringLiteral("The program %1 was not found.").arg(program);
+    if (needsWine(program)) {
+        const QString w = wine();
+        if (w.isEmpty() || !QFileInfo(w).isExecutable())
+            return QStringLiteral("%1 is a Windows program; Wine is needed to start it and was not found.")
+                .arg(fi.fileName());
+        return {};
+    }
+    if (!fi.isExecutable())
+        return QStringLiteral("The program %1 cannot be executed.").arg(program);
+    return {};
+}
+
+void DesktopProgramRunner::resolve(const ProgramCall& call, QString& executable, QStringList& arguments,
+                                   QString& folder) const
+{
+    folder = call.workingFolder.isEmpty() ? QFileInfo(call.program).absolutePath() : call.workingFolder;
+    if (needsWine(call.program)) {
+        executable = wine();
+        arguments = QStringList{call.program} + call.arguments;
+    } else {
+        executable = call.program;
+        arguments = call.arguments;
+    }
+}
+
+namespace {
+void prepare(QProcess& p, const QString& exe, const QStringList& args, const QString& folder)
+{
+    p.setProgram(exe);
+    p.setArguments(args);
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setInputChannelMode(QProcess::ForwardedInputChannel);
+}
+}  // namespace
+
+bool DesktopProgramRunner::startDetached(const ProgramCall& call, QString* error)
+{
+    const QString why = whyNotRunnable(call.program);
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    QString exe, folder;
+    QStringList args;
+    resolve(call, exe, args, folder);
+    QProcess p;
+    p.setProgram(exe);
+    p.setArguments(args);
+    p.setWorkingDirectory(folder);
+    if (!p.startDetached()) {
+        if (error)
+            *error = p.errorString();
+        return false;
+    }
+    return true;
+}
+
+RunOutcome DesktopProgramRunner::runAndWait(const ProgramCall& call, int timeoutMs)
+{
+    RunOutcome r;
+    r.error = whyNotRunnable(call.program);
+    if (!r.error.isEmpty())
+        return r;
+    QString exe, folder;
+    QStringList args;
+    resolve(call, exe, args, folder);
+    QProcess p;
+    prepare(p, exe, args, folder);
+    p.start();
+    if (!p.waitForStarted()) {
+        r.error = p.errorString();
+        return r;
+    }
+    r.started = true;
+    if (!p.waitForFinished(timeoutMs)) {
+        r.timedOut = true;
+        p.kill();
+        p.waitForFinished(3000);
+        r.error = QStringLiteral("The program %1 did not end in time and was stopped.")
+                      .arg(QFileInfo(call.program).fileName());
+        return r;
+    }
+    r.finished = true;
+    r.crashed = p.exitStatus() == QProcess::CrashExit;
+    r.exitCode = p.exitCode();
+    if (r.crashed)
+        r.error = QStringLiteral("The program %1 ended abnormally.").arg(QFileInfo(call.program).fileName());
+    else if (r.exitCode != 0)
+        r.error = QStringLiteral("The program %1 ended with code %2.")
+                      .arg(QFileInfo(call.program).fileName())
+                      .arg(r.exitCode);
+    return r;
+}
+
+std::unique_ptr<QProcess> DesktopProgramRunner::startWatched(const ProgramCall& call, QString* error)
+{
+    const QString why = whyNotRunnable(call.program);
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    QString exe, folder;
+    QStringList args;
+    resolve(call, exe, args, folder);
+    auto p = std::make_unique<QProcess>();
+    prepare(*p, exe, args, folder);
+    p->start();
+    if (!p->waitForStarted()) {
+        if (error)
+            *error = p->errorString();
+        return nullptr;
+    }
+    return p;
+}
+
+namespace {
+std::unique_ptr<ProgramRunner>& slot()
+{
+    static std::unique_ptr<ProgramRunner> runner;
+    return runner;
+}
+}  // namespace
+
+ProgramRunner& programRunner()
+{
+    auto& r = slot();
+    if (!r)
+        r = std::make_unique<DesktopProgramRunner>();
+    return *r;
+}
+
+void installProgramRunner(std::unique_ptr<ProgramRunner> runner)
+{
+    slot() = std::move(runner);
+}
+
+}  // namespace vx

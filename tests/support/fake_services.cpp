@@ -1,0 +1,117 @@
+#include "support/fake_services.h"
+
+int ScriptedRandomSource::next(int Range)
+{
+    ranges.append(Range);
+    if (values.isEmpty())
+        return 0;
+    return values.takeFirst();
+}
+
+FakeShellService::FakeShellService() : Runner(std::make_unique<vx::DesktopProgramRunner>())
+{
+    vx::installShellService(this);
+}
+
+FakeShellService::~FakeShellService()
+{
+    if (vx::hasShellService() && &vx::shellService() == this)
+        vx::installShellService(nullptr);
+}
+
+bool FakeShellService::saveSettingsByRule()
+{
+    if (Applying || !Settings.SettingsSaved)
+        return false;
+    ++Saves;
+    return true;
+}
+
+QString FakeShellService::lang(int Index) const
+{
+    return Lines.contains(Index) ? Lines.value(Index) : QStringLiteral("L%1").arg(Index);
+}
+
+QString FakeShellService::langOr(int Index, const char*) const { return lang(Index); }
+
+bool FakeShellService::areYouSure(int OfType)
+{
+    SureAsked.append(OfType);
+    return SureAnswers.isEmpty() ? false : SureAnswers.takeFirst();
+}
+
+FakeEditorService::FakeEditorService() { vx::installEditorService(this); }
+
+FakeEditorService::~FakeEditorService()
+{
+    if (vx::hasEditorService() && &vx::editorService() == this)
+        vx::installEditorService(nullptr);
+}
+
+int FakeEditorService::addTab(const QString& Folder, const QString& Name, const QString& Text, int CaretLine)
+{
+    Tab t;
+    t.Info.FilePath = Folder;
+    t.Info.FileName = Name;
+    t.Info.Id = nextId_++;
+    t.Text = Text;
+    t.CaretLine = CaretLine;
+    Tabs.append(t);
+    Active = int(Tabs.size()) - 1;
+    return Active;
+}
+
+vx::EditorTabInfo FakeEditorService::tab(int Index) const
+{
+    return Index >= 0 && Index < Tabs.size() ? Tabs[Index].Info : vx::EditorTabInfo{};
+}
+
+QString FakeEditorService::tabText(int Index) const
+{
+    return Index >= 0 && Index < Tabs.size() ? Tabs[Index].Text : QString();
+}
+
+bool FakeEditorService::replaceTabText(int Index, const QString& Text)
+{
+    if (Index < 0 || Index >= Tabs.size())
+        return false;
+    Tabs[Index].Text = Text;
+    Tabs[Index].Info.Changed = true;
+    ++Tabs[Index].UndoSteps;
+    return true;
+}
+
+void FakeEditorService::setTabDialog(int Index, const vx::TDialog& Dialog)
+{
+    if (Index >= 0 && Index < Tabs.size())
+        Tabs[Index].Info.Dialog = Dialog;
+}
+
+bool FakeEditorService::insertLines(const QStringList& Lines)
+{
+    if (Active < 0 || Active >= Tabs.size())
+        return false;
+    Tab& t = Tabs[Active];
+    QStringList lines = t.Text.split(u'\n');
+    const int at = qBound(0, t.CaretLine, int(lines.size()));
+    for (int i = 0; i < Lines.size(); ++i)
+        lines.insert(at + i, Lines[i]);
+    t.Text = lines.join(u'\n');
+    t.CaretLine = at + int(Lines.size());
+    t.Info.Changed = true;
+    ++t.UndoSteps;
+    return true;
+}
+
+int FakeEditorService::newFileAuto(const QString& Folder, const QString& Name)
+{
+    const int i = addTab(Folder, Name);
+    Tabs[i].Info.Changed = true;
+    return i;
+}
+
+bool FakeEditorService::openFile(const QString& Path, int Line)
+{
+    Opened.append(Line >= 0 ? Path + QStringLiteral(":%1").arg(Line) : Path);
+    return true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Stand-ins for the shell and editor services, for tests of the generators and tools: the
+// settings, texts and answers are the test's own; tabs are plain texts with a caret line.
+// A scripted random source hands out the numbers the test lists and records every range
+// that was asked for.
+
+#include "app/shell_service.h"
+#include "editor/editor_service.h"
+#include "platform/clock.h"
+#include "platform/program_runner.h"
+#include "platform/random_source.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class ScriptedRandomSource : public vx::RandomSource {
+public:
+    QList<int> values;  // handed out in order; 0 once they are used up
+    QList<int> ranges;  // every Range asked for, in order
+    int next(int Range) override;
+};
+
+class FakeShellService : public vx::ShellService {
+public:
+    FakeShellService();
+    ~FakeShellService() override;
+
+    vx::TSettings Settings;
+    bool Applying = false;
+    int Saves = 0;                  // settings writes under the save rule
+    QHash<int, QString> Lines;      // language lines; missing ones read as "L<n>"
+    QList<bool> SureAnswers;        // answers of areYouSure, in order; No once used up
+    QList<int> SureAsked;           // what areYouSure was asked
+    QString ProgramFolder = QStringLiteral("/tmp/vx-fake-program/");
+    vx::TVersion Ver{4, 9, 0};
+    QString VerName = QStringLiteral("Brimhollowed");
+    int Bits = 64;
+    QString Site = QStringLiteral("https://www.vyxtrelda.example/");
+    ScriptedRandomSource Random;
+    vx::FixedClock FakeClock{QDateTime(QDate(2014, 8, 22), QTime(12, 0, 0))};
+    std::unique_ptr<vx::ProgramRunner> Runner;  // the desktop runner unless replaced
+
+    vx::TSettings& settings() override { return Settings; }
+    bool saveSettingsByRule() override;
+    bool applyingSettings() const override { return Applying; }
+    QString lang(int Index) const override;
+    QString langOr(int Index, const char* English) const override;
+    bool areYouSure(int OfType) override;
+    QString programFolder() const override { return ProgramFolder; }
+    vx::TVersion version() const override { return Ver; }
+    QString versionName() const override { return VerName; }
+    int bitness() const override { return Bits; }
+    QString website() const override { return Site; }
+    QWidget* mainWindow() const override { return nullptr; }
+    QString gameFolder() const override { return Settings.PathGothic; }
+    bool isGothic2() const override { return Settings.UseGothic2; }
+    vx::RandomSource& random() override { return Random; }
+    vx::Clock& clock() override { return FakeClock; }
+    vx::ProgramRunner& programs() override { return *Runner; }
+};
+
+class FakeEditorService : public vx::EditorService {
+public:
+    FakeEditorService();
+    ~FakeEditorService() override;
+
+    struct Tab {
+        vx::EditorTabInfo Info;
+        QString Text;
+        int CaretLine = 0;   // 0-based line that holds the caret
+        int UndoSteps = 0;   // edits made through the service
+    };
+    QList<Tab> Tabs;
+    int Active = -1;
+    QStringList Opened;      // paths given to openFile, with ":line" when a line was given
+    int SaveAllCalls = 0;
+    QList<QWidget*> Styled;
+
+    // Adds a tab holding Text with the caret on CaretLine and makes it active.
+    int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
+
+    int tabCount() const override { return int(Tabs.size()); }
+    int activeTab() const override { return Active; }
+    vx::EditorTabInfo tab(int Index) const override;
+    QString tabText(int Index) const override;
+    bool replaceTabText(int Index, const QString& Text) override;
+    void setTabDialog(int Index, const vx::TDialog& Dialog) override;
+    bool insertLines(const QStringList& Lines) override;
+    int newFileAuto(const QString& Folder, const QString& Name) override;
+    bool openFile(const QString& Path, int Line) override;
+    void saveAll() override { ++SaveAllCalls; }
+    void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
+
+private:
+    quint64 nextId_ = 1;
+};
