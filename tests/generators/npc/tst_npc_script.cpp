@@ -1,3 +1,5 @@
+#include "analysis/syntax_check.h"
+#include "generators/npc/code_templates.h"
 #include "generators/npc/npc_looks.h"
 #include "generators/npc/npc_script.h"
 #include "support/fake_services.h"
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void armourIsWrittenAsGiven();
     void plannedRoutinesReplaceTheDrawnOnes();
     void timeParts();
+    void generatedCodePassesTheSyntaxChecks();
 
 private:
     static ProgramStamp stamp() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://www.vyxtrelda.example/")}; }
@@ -379,6 +382,38 @@ void NpcScriptTest::timeParts()
                                            {10, QStringLiteral("10")}, {22, QStringLiteral("22")}, {59, QStringLiteral("59")}};
     for (const auto& [n, text] : cases)
         QCOMPARE(WriteTime(n), text);
+}
+
+void NpcScriptTest::generatedCodePassesTheSyntaxChecks()
+{
+    // A full NPC of each gender, and every template put where it belongs (the statement
+    // templates inside a function), as one script.
+    QStringList script;
+    for (const bool male : {true, false}) {
+        NpcRequest r = atmus();
+        r.IsMale = male;
+        r.ID = male ? 901 : 902;
+        r.NPC = male ? QStringLiteral("NPC_901_Atmus") : QStringLiteral("NPC_902_Bruna");
+        r.BasicRoutOnly = !male;
+        r.Routines = 9;
+        SeededRandomSource R(male ? 7 : 8);
+        script += CreateNPC(r, stamp(), R).Lines;
+    }
+    const QStringList statements{QStringLiteral("MenuItem171"), QStringLiteral("MenuItem172"), QStringLiteral("MenuItem177"),
+                                 QStringLiteral("MenuItem178"), QStringLiteral("MenuItem179"), QStringLiteral("MenuItem180")};
+    script << QStringLiteral("func void statements()") << QStringLiteral("{");
+    for (const QString& item : statements + QStringList{QStringLiteral("MenuItem166"), QStringLiteral("MenuItem173")})
+        script += TemplateLines(item);
+    script << QStringLiteral("};");
+    for (const char* item : {"MenuItem167", "MenuItem174", "MenuItem162", "MenuItem175", "MenuItem176", "MenuItem182"})
+        script += TemplateLines(QLatin1String(item));
+
+    const QString text = script.join(QStringLiteral("\r\n"));
+    const LangFn lang = [](int n) { return QStringLiteral("L%1").arg(n); };
+    ResultList results;
+    TOuputItems outputs;
+    QCOMPARE(SyntaxCheckA(text, QStringLiteral("/mod/npc.d"), false, results, outputs, lang), QPoint(0, 0));
+    QCOMPARE(SyntaxCheck(text, QStringLiteral("/mod/npc.d"), false, results, lang), QPoint(0, 0));
 }
 
 QTEST_MAIN(NpcScriptTest)

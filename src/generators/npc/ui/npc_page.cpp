@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -196,11 +197,11 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     connect(Button23, &QPushButton::clicked, this, &TNpcPage::Button23Click);
     connect(Button145, &QPushButton::clicked, this, &TNpcPage::moreNpcRequested);
     connect(CheckBox5, &QCheckBox::toggled, this, &TNpcPage::CheckBox5Change);
-    connect(ComboBox6, &QComboBox::activated, this, &TNpcPage::ComboBox6Change);
-    connect(ComboBox17, &QComboBox::activated, this, &TNpcPage::ComboBox17Change);
-    connect(ComboBox18, &QComboBox::activated, this, &TNpcPage::ComboBox18Change);
-    connect(ComboBox19, &QComboBox::activated, this, &TNpcPage::ComboBox19Change);
-    connect(ComboBox20, &QComboBox::activated, this, &TNpcPage::ComboBox20Change);
+    connect(ComboBox6, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox6Change);
+    connect(ComboBox17, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox17Change);
+    connect(ComboBox18, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox18Change);
+    connect(ComboBox19, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox19Change);
+    connect(ComboBox20, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox20Change);
     connect(Label16, &TLinkLabel::clicked, this, &TNpcPage::Label16Click);
     connect(Label17, &TLinkLabel::clicked, this, &TNpcPage::Label17Click);
     connect(Label167, &TLinkLabel::clicked, this, &TNpcPage::Label167Click);
@@ -325,20 +326,26 @@ void TNpcPage::Label169Click() { CheckBox35->toggle(); }
 
 void TNpcPage::FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture)
 {
-    ComboBox->clear();
-    ComboBox->addItems(vx::HeadsForPicker(IsMale));
-    ComboBox->setCurrentIndex(0);
+    {
+        const QSignalBlocker quiet(ComboBox);
+        ComboBox->clear();
+        ComboBox->addItems(vx::HeadsForPicker(IsMale));
+        ComboBox->setCurrentIndex(0);
+    }
     ChangeHead(IsMale, ComboBox->currentIndex(), Picture);
 }
 
 void TNpcPage::FillFace(bool IsMale, QComboBox* ComboBoxBody, QComboBox* ComboBox, TPictureBox* Picture)
 {
-    ComboBox->clear();
     const int body = ComboBoxBody->currentIndex();
-    // The body pickers offer the four kinds with a face folder of their own.
-    if (body >= vx::FaceB && body <= vx::FaceP)
-        ComboBox->addItems(vx::Faces(IsMale, body));
-    ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+    {
+        const QSignalBlocker quiet(ComboBox);
+        ComboBox->clear();
+        // The body pickers offer the four kinds with a face folder of their own.
+        if (body >= vx::FaceB && body <= vx::FaceP)
+            ComboBox->addItems(vx::Faces(IsMale, body));
+        ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+    }
     ChangeFace(IsMale, body, ComboBox->currentIndex(), Picture);
 }
 

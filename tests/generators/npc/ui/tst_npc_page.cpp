@@ -120,8 +120,7 @@ void NpcPageTest::untickingMaleSwitchesArmourAndRefillsPickers()
     QVERIFY(!page->Image6->Picture().isNull());
 
     // The female P body has one face.
-    page->ComboBox18->setCurrentIndex(vx::FaceP);
-    page->ComboBox18Change();
+    page->ComboBox18->setCurrentIndex(vx::FaceP);  // choosing a body refills the faces
     QCOMPARE(items(page->ComboBox19), QStringList{QStringLiteral("FaceBabe_P_MidBlonde")});
 
     page->CheckBox5->setChecked(true);
@@ -151,13 +150,11 @@ void NpcPageTest::picturesFallBackAndMissingOnesStayEmpty()
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("not a picture");
     bad.close();
-    page->ComboBox19->setCurrentIndex(41);
-    page->ComboBox19Change();
+    page->ComboBox19->setCurrentIndex(41);  // choosing an entry shows its picture
     QVERIFY(page->Image6->Picture().isNull());
 
     // No body picked: the face list stays empty and the fallback shows.
     page->ComboBox18->setCurrentIndex(-1);
-    page->ComboBox18Change();
     QCOMPARE(page->ComboBox19->count(), 0);
     QCOMPARE(page->Image6->FilePath(), root + QStringLiteral("gfx/objects/faces/MA/-1.jpg"));
     QVERIFY(dialogs->asked.isEmpty());
