@@ -7,6 +7,8 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "generators/npc/ui/code_template_menu.h"
+#include "generators/npc/ui/npc_page.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -311,7 +313,10 @@ void TMainFrame::buildMenus() {
     item(dialog, QStringLiteral("MenuItem143"), QStringLiteral("Diary End Good"));
     item(dialog, QStringLiteral("MenuItem144"), QStringLiteral("Diary End Bad"));
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem146"), QStringLiteral("Create NPC"));
+    connect(item(dialog, QStringLiteral("MenuItem146"), QStringLiteral("Create NPC")), &QAction::triggered, this, [this] {
+        if (NpcPage)
+            NpcPage->Button23Click();
+    });
     connect(item(dialog, QStringLiteral("MenuItem147"), withDots(QStringLiteral("More NPC"))), &QAction::triggered, f,
             &TForm1::Button145Click);
     connect(item(dialog, QStringLiteral("MenuItem341"), withDots(QStringLiteral("NPC Appearance Updater"))),
@@ -567,6 +572,7 @@ void TMainFrame::buildPopups() {
     // Code templates of the status bar's New button; the templates fill it.
     PopupMenu4 = new QMenu(form_);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    FillCodeTemplateMenu(PopupMenu4);
 }
 
 // ---------------------------------------------------------------------------------------

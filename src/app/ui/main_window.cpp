@@ -29,6 +29,7 @@
 #include "editor/ui/file_commands.h"
 #include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
+#include "generators/npc/ui/npc_page.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -1022,7 +1023,22 @@ void TForm1::StartMusicTimer()
 // Services of the generators, text tools and game-file tools (filled in with those tools)
 
 void TForm1::CheckQuintrelVersion() {}
-void TForm1::ComboBox17Change(QObject* Sender) { Q_UNUSED(Sender); }
-void TForm1::FillHead(bool IsMale) { Q_UNUSED(IsMale); }
-void TForm1::FillFace(bool IsMale) { Q_UNUSED(IsMale); }
+void TForm1::ComboBox17Change(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    if (TNpcPage* page = frame_->NpcPage)
+        page->ComboBox17Change();
+}
+
+void TForm1::FillHead(bool IsMale)
+{
+    if (TNpcPage* page = frame_->NpcPage)
+        TNpcPage::FillHead(IsMale, page->ComboBox20, page->Image7);
+}
+
+void TForm1::FillFace(bool IsMale)
+{
+    if (TNpcPage* page = frame_->NpcPage)
+        TNpcPage::FillFace(IsMale, page->ComboBox18, page->ComboBox19, page->Image6);
+}
 void TForm1::ComboBox22Change(QObject* Sender) { Q_UNUSED(Sender); }
