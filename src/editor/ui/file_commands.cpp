@@ -563,7 +563,12 @@ void TFileCommands::ReopenSaveAll()
         vx::removeListFile(path);
         return;
     }
-    reportListWrite(path, vx::writeListFile(path, vx::encodeReopenList(reopen_)));
+    const QByteArray bytes = vx::encodeReopenList(reopen_);
+    if (bytes.isEmpty()) {  // only entries that cannot be listed
+        vx::removeListFile(path);
+        return;
+    }
+    reportListWrite(path, vx::writeListFile(path, bytes));
 }
 
 void TFileCommands::reportListWrite(const QString& path, const QString& error)

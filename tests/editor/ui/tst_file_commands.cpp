@@ -398,8 +398,7 @@ void FileCommandsTest::pathWithALineBreakIsNotRestored()
     QCOMPARE(form->Files()->ReopenEntries(), QStringList{odd});
     form->ReopenSaveAll();
     QVERIFY(!bytesOf(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs).contains("victim"));
-    QVERIFY(!QFile::exists(ApplicationFolder + vx::FolderData + vx::FileNameReopens) ||
-            !bytesOf(ApplicationFolder + vx::FolderData + vx::FileNameReopens).contains("victim"));
+    QVERIFY(!QFile::exists(ApplicationFolder + vx::FolderData + vx::FileNameReopens));
 
     restartForm();
     form->TabsLoad();
