@@ -513,7 +513,7 @@ void TFileCommands::TabsSave()
     QStringList paths;
     for (int i = 0; i < Edits.size(); ++i)
         paths.append(tabPath(i));
-    vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex())));
+    reportListWrite(path, vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex()))));
 }
 
 void TFileCommands::TabsLoad()
@@ -563,7 +563,18 @@ void TFileCommands::ReopenSaveAll()
         vx::removeListFile(path);
         return;
     }
-    vx::writeListFile(path, vx::encodeReopenList(reopen_));
+    const QByteArray bytes = vx::encodeReopenList(reopen_);
+    if (bytes.isEmpty()) {  // only entries that cannot be listed
+        vx::removeListFile(path);
+        return;
+    }
+    reportListWrite(path, vx::writeListFile(path, bytes));
+}
+
+void TFileCommands::reportListWrite(const QString& path, const QString& error)
+{
+    if (!error.isEmpty())
+        DialogService::instance().showError(form_, path + QStringLiteral("\n") + error);
 }
 
 void TFileCommands::ReopenLoadAll()

@@ -88,6 +88,7 @@ private:
     void saveAs(bool ansi);
     bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
     void showReopenItems();
+    void reportListWrite(const QString& path, const QString& error);
     void saveSettings();
     QMenu* findMenu(const QString& name) const;
     QMenu* makeMenu(QMenu* parent, const QString& name, const QString& text, QAction* before = nullptr);

@@ -3,6 +3,7 @@
 #include "app/ui/controls.h"
 
 #include "app/ui/dialog_service.h"
+#include "editor/new_file_name.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -15,6 +16,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Language line of the message about a name that leads out of the program folder.
+constexpr int LineNameNotPlain = 960;
 
 QPushButton* makeButton(QWidget* parent, const char* name)
 {
@@ -119,7 +123,7 @@ QString TForm6::ChosenName() const
 
 QString TForm6::DefaultName() const
 {
-    return lang_(90) + QStringLiteral(".d");
+    return vx::defaultNewFileName(lang_(90));
 }
 
 int TForm6::Mark() const
@@ -160,6 +164,15 @@ void TForm6::Button10Click()
 {
     if (LabeledEdit1->Edit->text().isEmpty())
         LabeledEdit1->Edit->setText(DefaultName());
+    // The file goes into the program folder: a name that leads elsewhere is refused and the
+    // window stays open for another one.
+    if (!vx::isPlainNewFileName(LabeledEdit1->Edit->text())) {
+        const QString text = lang_ ? lang_(LineNameNotPlain) : QString();
+        DialogService::instance().showError(
+            this, text.isEmpty() ? QStringLiteral("A file name must not contain \"/\", \"\\\" or \"..\".") : text);
+        LabeledEdit1->Edit->setFocus();
+        return;
+    }
     accept();
 }
 
