@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -119,9 +120,7 @@ TForm23::TForm23(QWidget* parent) : TToolWindow(QStringLiteral("Form23"), QStrin
         box->setObjectName(QString::fromLatin1(boxName));
         label = new QLabel(QString::fromLatin1(caption), this);
         label->setObjectName(QString::fromLatin1(labelName));
-        label->setCursor(Qt::PointingHandCursor);
-        label->setProperty("toggles", QVariant::fromValue(static_cast<QObject*>(box)));
-        label->installEventFilter(this);
+        BindLabelToggle(label, box);
         row->addWidget(box);
         row->addWidget(label, 1);
         return row;
@@ -145,11 +144,11 @@ TForm23::TForm23(QWidget* parent) : TToolWindow(QStringLiteral("Form23"), QStrin
 
     SynEdit1 = new TCodeEditor(this);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    SynEdit1->setMinimumSize(420, 300);
+    SynEdit1->setMinimumSize(360, 300);
     top->addWidget(SynEdit1, 1);
 
     buildPanel();
-    top->addWidget(Panel4, 1);
+    top->addWidget(Panel4);
     buildPopup();
 
     if (vx::hasEditorService()) {
@@ -161,9 +160,10 @@ TForm23::TForm23(QWidget* parent) : TToolWindow(QStringLiteral("Form23"), QStrin
     SetFields(vx::defaultModIniFields(website()));
     LabeledEdit5->setText(vx::sampleRtfDescription(QStringLiteral("Tavrunel CZ"),
                                                    QStringLiteral("Velmirath Mod Team"), website()));
+    LabeledEdit5->setCursorPosition(0);
     Panel4->hide();
     setAcceptDrops(false);
-    resize(sizeHint().width(), 600);
+    resize(formSide->sizeHint().width() + 660, 620);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm23::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm23::BitBtn2Click);
@@ -266,9 +266,10 @@ void TForm23::buildPanel()
         return l;
     };
     auto* status = new QHBoxLayout;
-    status->addWidget(label(Label3, "Label3", "1"));
-    status->addWidget(new QLabel(QStringLiteral(":"), Panel4));
+    // Line : column, as the editor's status bar shows them.
     status->addWidget(label(Label4, "Label4", "1"));
+    status->addWidget(new QLabel(QStringLiteral(":"), Panel4));
+    status->addWidget(label(Label3, "Label3", "1"));
     status->addSpacing(16);
     status->addWidget(label(Label2, "Label2", "L: 1"));
     status->addSpacing(16);
@@ -365,17 +366,6 @@ TCodeEditor* TForm23::focusedEditor() const
     return nullptr;
 }
 
-bool TForm23::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (auto* b = qobject_cast<QCheckBox*>(watched->property("toggles").value<QObject*>())) {
-            b->toggle();
-            return true;
-        }
-    }
-    return TToolWindow::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------------------------------
 // Form
 
@@ -453,12 +443,21 @@ void TForm23::CheckBox6Change()
 void TForm23::BitBtn4Click()
 {
     const bool show = !Panel4->isVisible();
-    const int panelWidth = Panel4->sizeHint().width();
+    const int panelWidth = Panel4->sizeHint().width() + layout()->spacing();
     Panel4->setVisible(show);
     setAcceptDrops(show);
-    // The window grows by the panel and shrinks back, unless it fills the screen.
-    if (!isMaximized() && !isFullScreen())
-        resize(qMax(minimumSizeHint().width(), width() + (show ? panelWidth : -panelWidth)), height());
+    // The window grows by the panel and shrinks back, unless it fills the screen; it stays on
+    // the screen it is on.
+    if (!isMaximized() && !isFullScreen()) {
+        int w = width() + (show ? panelWidth : -panelWidth);
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            w = qMin(w, area.width());
+            if (show && frameGeometry().left() + w > area.right())
+                move(qMax(area.left(), area.right() - w - (frameGeometry().width() - width())), y());
+        }
+        resize(qMax(minimumSizeHint().width(), w), height());
+    }
     if (show)
         RichMemo1StatusChange();
 }
