@@ -14,11 +14,9 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 
 TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStringLiteral("Advanced Syntax Check"), parent)
@@ -33,11 +31,8 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
     auto label = [&](QLabel*& l, const char* name, const char* caption, QCheckBox* toggles) {
         l = new QLabel(QString::fromLatin1(caption), this);
         l->setObjectName(QString::fromLatin1(name));
-        if (toggles) {
-            l->setCursor(Qt::PointingHandCursor);
-            l->setProperty("toggles", QVariant::fromValue(static_cast<QObject*>(toggles)));
-            l->installEventFilter(this);
-        }
+        if (toggles)
+            BindLabelToggle(l, toggles);
         return l;
     };
 
@@ -88,17 +83,6 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
     connect(BitBtn1, &QPushButton::clicked, this, &TForm28::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm28::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm28::BitBtn3Click);
-}
-
-bool TForm28::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (auto* b = qobject_cast<QCheckBox*>(watched->property("toggles").value<QObject*>())) {
-            b->toggle();
-            return true;
-        }
-    }
-    return TToolWindow::eventFilter(watched, event);
 }
 
 void TForm28::SetTexts()
