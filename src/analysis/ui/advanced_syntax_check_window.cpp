@@ -10,6 +10,7 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "platform/path_resolver.h"
 #include "platform/text_codec.h"
 
 #include <QCheckBox>
@@ -141,7 +142,7 @@ void TForm28::CheckBox1Change()
 void TForm28::BitBtn3Click()
 {
     const QString folder = DialogService::instance().folderName(this, Form1 ? Form1->GetLangString(710) : QString(),
-                                                                 Settings.PathGothic);
+                                                                 vx::existingFolderOrHome(Settings.PathGothic));
     if (folder.isEmpty())
         return;
     LabeledEdit1->setText(folder);
