@@ -42,7 +42,9 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
         return l;
     };
 
-    grid->addWidget(box(CheckBox9, "CheckBox9"), row++, 0);
+    // The box that sets or clears all the scopes at once.
+    grid->addWidget(box(CheckBox9, "CheckBox9"), row++, 0, 1, 3);
+    CheckBox9->setText(QStringLiteral("All"));
     auto scope = [&](QCheckBox*& b, const char* boxName, QLabel*& l, const char* labelName, const char* caption) {
         grid->addWidget(box(b, boxName), row, 0);
         grid->addWidget(label(l, labelName, caption, b), row++, 1, 1, 2);
@@ -79,7 +81,12 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setMinimumWidth(320);
     Label8->setWordWrap(true);
-    grid->addWidget(Label8, row++, 0, 1, 3);
+    // Room for the report's longest text (the file being checked and its folder, wrapped),
+    // so that it is never cut off at the window's bottom edge.
+    Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label8->setMinimumHeight(Label8->fontMetrics().lineSpacing() * 4 + 4);
+    grid->addWidget(Label8, row, 0, 1, 3);
+    grid->setRowStretch(row++, 1);
 
     CheckBox4->setChecked(true);
     CheckBox5->setChecked(true);

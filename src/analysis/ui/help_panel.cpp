@@ -248,6 +248,8 @@ void THelpPanel::MenuItem155Click()
     LabeledEdit40->setText(Descriptions.Description(w));
     Button304->setEnabled(false);
     Button303->setEnabled(!LabeledEdit40->text().isEmpty());
+    // Typing goes into the description, not over the word selected in the script.
+    LabeledEdit40->setFocus();
 }
 
 void THelpPanel::Memo1Change()

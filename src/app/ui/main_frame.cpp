@@ -473,8 +473,8 @@ void TMainFrame::buildMenus() {
 
     // Help
     QMenu* help = top(QStringLiteral("MenuItem14"), QStringLiteral("Help"));
-    connect(item(help, QStringLiteral("MenuItem62"), QStringLiteral("Help"), QStringLiteral("help"),
-                 QKeySequence(Qt::Key_F1)),
+    // F1 is Object Information (Search menu).
+    connect(item(help, QStringLiteral("MenuItem62"), QStringLiteral("Help"), QStringLiteral("help")),
             &QAction::triggered, f, &TForm1::ToolButton29Click);
     item(help, QStringLiteral("MenuItem225"), QStringLiteral("Feature List"));
     help->addSeparator();

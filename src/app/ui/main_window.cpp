@@ -806,8 +806,12 @@ void TForm1::ScanForDialog(TDialog& Dialog, TCodeEditor* Edit)
 void TForm1::WriteDialogCaption()
 {
     const int i = ActiveTabIndex();
-    if (!Label8 || i < 0 || i >= Edits.size())
+    if (!Label8)
         return;
+    if (i < 0 || i >= Edits.size()) {
+        Label8->clear();  // no tab: no context to show
+        return;
+    }
     const std::array<QString, 4> labels =
         Form5 ? Form5->EditLabels()
               : std::array<QString, 4>{GetLangString(82), GetLangString(83), GetLangString(84), GetLangString(85)};

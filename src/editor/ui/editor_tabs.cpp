@@ -218,6 +218,8 @@ bool TEditorTabs::CloseFile(int Index)
         // left without a tab): the counter says 0 and the status line is empty.
         OnEditsChange();
         clearStatus();
+        if (Hooks.WriteDialogCaption)
+            Hooks.WriteDialogCaption();
     }
     ensureTabExists();
     PageControl1Change();

@@ -107,11 +107,13 @@ void HelpPanelTest::commandsStandInTheSearchMenu()
         QCOMPARE(found.first()->shortcut(), QKeySequence(key));
         QCOMPARE(found.first()->parent()->objectName(), QStringLiteral("MenuItem11Menu"));
     }
-    // F3 belongs to Go For Definition alone.
-    int f3 = 0;
-    for (QAction* a : form->findChildren<QAction*>())
-        f3 += a->shortcut() == QKeySequence(Qt::Key_F3) ? 1 : 0;
-    QCOMPARE(f3, 1);
+    // Each key belongs to its command alone (an ambiguous shortcut fires nothing).
+    for (const auto& [name, key] : items) {
+        int owners = 0;
+        for (QAction* a : form->findChildren<QAction*>())
+            owners += a->shortcut() == QKeySequence(key) ? 1 : 0;
+        QVERIFY2(owners == 1, name);
+    }
 
     // The language table finds every control of the strip.
     QVERIFY(QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/lng_eng.dat"), ApplicationFolder + "data/lng_eng.dat"));
