@@ -1,5 +1,6 @@
 #include "analysis/help_list.h"
 
+#include "analysis/daedalus_text.h"
 #include "platform/file_io.h"
 
 #include <QFileInfo>
@@ -31,23 +32,9 @@ QList<QString> fileLines(const QByteArray& bytes)
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QList<QString> lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
-        }
-        lines.append(text.mid(start, i - start));
-        i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
-        start = i;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    if (text.isEmpty())
+        return {};
+    return joinLinesCrLf(text).split(QStringLiteral("\r\n"));
 }
 
 // Reads the count line and works out how many whole groups of `width` lines follow.
