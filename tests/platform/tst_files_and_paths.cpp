@@ -56,6 +56,7 @@ private Q_SLOTS:
     void readFailuresAreReported();
     void writeIntoAFolderFails();
     void gameFoldersResolveIgnoringCase();
+    void folderDialogsStartInAnExistingFolder();
 };
 
 void FilesAndPathsTest::atomicWriteReplacesTheWholeFile()
@@ -311,6 +312,19 @@ void FilesAndPathsTest::gameFoldersResolveIgnoringCase()
     // An exact match wins over another spelling.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("_work")));
     QCOMPARE(resolveCaseInsensitive(base, QStringLiteral("_work")), base + QStringLiteral("/_work"));
+}
+
+void FilesAndPathsTest::folderDialogsStartInAnExistingFolder()
+{
+    QTemporaryDir dir;
+    QCOMPARE(existingFolderOrHome(dir.path()), dir.path());
+    // A game path of the default settings that this system does not have, a file, nothing.
+    QCOMPARE(existingFolderOrHome(QStringLiteral("C:\\Program Files\\Gothic II")), QDir::homePath());
+    QFile f(dir.filePath(QStringLiteral("file.d")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(existingFolderOrHome(f.fileName()), QDir::homePath());
+    QCOMPARE(existingFolderOrHome(QString()), QDir::homePath());
 }
 
 QTEST_GUILESS_MAIN(FilesAndPathsTest)
