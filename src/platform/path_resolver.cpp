@@ -46,4 +46,15 @@ QString resolveCaseInsensitive(const QString& base, const QString& relative)
     return current;
 }
 
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace vx

@@ -15,4 +15,8 @@ QString resolveCaseInsensitive(const QString& base, const QString& relative);
 // Normalises separators to '/' (the program's own form).
 QString toProgramPath(const QString& path);
 
+// A name that stays inside its folder: not empty, and holding neither a slash nor a
+// backslash nor "..", nor control characters.
+bool isPlainFileName(const QString& name);
+
 }  // namespace vx

@@ -78,6 +78,7 @@ public:
     QStringList Opened;      // paths given to openFile, with ":line" when a line was given
     int SaveAllCalls = 0;
     QList<QWidget*> Styled;
+    vx::TextSearchOptions SearchOptions;  // what searchOptions() answers
 
     // Adds a tab holding Text with the caret on CaretLine and makes it active.
     int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
@@ -92,6 +93,7 @@ public:
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
+    vx::TextSearchOptions searchOptions() const override { return SearchOptions; }
     void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
 
 private:
