@@ -15,6 +15,8 @@ private Q_SLOTS:
     void readFailuresAreReported();
     void writeIntoAFolderFails();
     void gameFoldersResolveIgnoringCase();
+    void plainFileNames_data();
+    void plainFileNames();
 };
 
 void FilesAndPathsTest::atomicWriteReplacesTheWholeFile()
@@ -77,6 +79,27 @@ void FilesAndPathsTest::gameFoldersResolveIgnoringCase()
     // An exact match wins over another spelling.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("_work")));
     QCOMPARE(resolveCaseInsensitive(base, QStringLiteral("_work")), base + QStringLiteral("/_work"));
+}
+
+void FilesAndPathsTest::plainFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("script") << "B_Hero.d" << true;
+    QTest::newRow("blanks and letters") << "Dia \u00c4rger.d" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("slash") << "Story/B_Hero.d" << false;
+    QTest::newRow("backslash") << "Story\\B_Hero.d" << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("parent inside") << "a..d" << false;
+    QTest::newRow("control character") << "a\nb.d" << false;
+}
+
+void FilesAndPathsTest::plainFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(isPlainFileName(name), plain);
 }
 
 QTEST_GUILESS_MAIN(FilesAndPathsTest)
