@@ -53,30 +53,11 @@ double baselineSeconds()
     return seconds;
 }
 
-void report(benchmark::State& state, double seconds, std::int64_t iterations)
-{
-    const ScriptBase& b = scriptBase();
-    state.SetBytesProcessed(b.bytes * iterations);
-    state.counters["files"] = double(b.texts.size());
-    state.counters["MB"] = double(b.bytes) / 1e6;
-    if (iterations > 0)
-        state.counters["x_linecount"] = (seconds / double(iterations)) / baselineSeconds();
-}
-
 template <class F>
 void timed(benchmark::State& state, F&& body)
 {
     scriptBase();
-    baselineSeconds();
-    double seconds = 0;
-    std::int64_t iterations = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++iterations;
-    }
-    report(state, seconds, iterations);
+    timedOverBase(state, baselineSeconds(), "x_linecount", body);
 }
 
 void BM_CountLineBreaks(benchmark::State& state)

@@ -77,21 +77,7 @@ void timed(benchmark::State& state, F&& body)
         state.SkipWithError("cannot write the script base");
         return;
     }
-    baselineSeconds();
-    double seconds = 0;
-    std::int64_t iterations = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++iterations;
-    }
-    const ScriptBase& b = scriptBase();
-    state.SetBytesProcessed(b.bytes * iterations);
-    state.counters["files"] = double(b.texts.size());
-    state.counters["MB"] = double(b.bytes) / 1e6;
-    if (iterations > 0)
-        state.counters["x_readpass"] = (seconds / double(iterations)) / baselineSeconds();
+    timedOverBase(state, baselineSeconds(), "x_readpass", body);
 }
 
 void BM_ReadAndCountLineBreaks(benchmark::State& state)

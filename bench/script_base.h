@@ -4,12 +4,15 @@
 // and function and constant files. Shared by the benchmarks; the same seed gives the same
 // files every time.
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 
 namespace benchbase {
@@ -221,6 +224,27 @@ inline bool writeScriptBase(const QString& root)
         f.write(b.texts.at(i).toUtf8());
     }
     return true;
+}
+
+// Runs `body` once per iteration and reports the bytes per second of the base and the time
+// of one run as a multiple of `baselineSeconds` (the counter `ratioName`).
+template <class F>
+void timedOverBase(benchmark::State& state, double baselineSeconds, const char* ratioName, F&& body)
+{
+    double seconds = 0;
+    std::int64_t iterations = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++iterations;
+    }
+    const ScriptBase& b = scriptBase();
+    state.SetBytesProcessed(b.bytes * iterations);
+    state.counters["files"] = double(b.texts.size());
+    state.counters["MB"] = double(b.bytes) / 1e6;
+    if (iterations > 0)
+        state.counters[ratioName] = (seconds / double(iterations)) / baselineSeconds;
 }
 
 }  // namespace benchbase

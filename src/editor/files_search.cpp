@@ -106,8 +106,11 @@ QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onl
 
 bool looksBinary(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
-        return false;
+    // UTF-16 and UTF-32 texts hold zero bytes; with their mark they are text.
+    for (TextEncodingKind kind : {TextEncodingKind::Utf16LE, TextEncodingKind::Utf16BE, TextEncodingKind::Utf32BE}) {
+        if (bytes.startsWith(byteOrderMark(kind)))
+            return false;
+    }
     return bytes.left(8192).contains('\0');
 }
 
@@ -205,12 +208,7 @@ QStringList searchFolderHistoryAdded(QStringList history, const QString& folder)
 
 QByteArray encodeSearchFolderHistory(const QStringList& history)
 {
-    QByteArray out;
-    for (const QString& line : history) {
-        out.append(line.toUtf8());
-        out.append("\r\n");
-    }
-    return out;
+    return encodeListFile(history);
 }
 
 QStringList searchFolderDropDown(const QStringList& history, const QString& gothic2, const QString& gothic1,

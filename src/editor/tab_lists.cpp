@@ -10,9 +10,12 @@
 
 namespace vx {
 
-namespace {
+QStringList listFileLines(const QString& text)
+{
+    return splitLines(text);
+}
 
-QByteArray joinLines(const QStringList& lines)
+QByteArray encodeListFile(const QStringList& lines)
 {
     QByteArray out;
     for (const QString& line : lines) {
@@ -22,18 +25,11 @@ QByteArray joinLines(const QStringList& lines)
     return out;
 }
 
-}  // namespace
-
-QStringList listFileLines(const QString& text)
-{
-    return splitLines(text);
-}
-
 QByteArray encodeTabList(const QStringList& paths, int activeIndex)
 {
     QStringList lines = paths;
     lines.append(QString::number(activeIndex));
-    return joinLines(lines);
+    return encodeListFile(lines);
 }
 
 TabListFile parseTabList(const QString& text)
@@ -67,7 +63,7 @@ int restoredActivePage(const TabListFile& list, const QStringList& openedPaths)
 
 QByteArray encodeReopenList(const QStringList& paths)
 {
-    return joinLines(paths.mid(0, ReopenCapacity));
+    return encodeListFile(paths.mid(0, ReopenCapacity));
 }
 
 QStringList parseReopenList(const QString& text)

@@ -18,6 +18,8 @@ constexpr int ReopenCapacity = 10;
 
 // The lines of a list file; a missing line break after the last line is accepted.
 QStringList listFileLines(const QString& text);
+// The bytes of a list file: UTF-8, CR LF after every line.
+QByteArray encodeListFile(const QStringList& lines);
 
 struct TabListFile {
     QStringList listed;  // the paths, in page order, whether or not they still exist

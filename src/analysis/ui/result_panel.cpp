@@ -178,8 +178,9 @@ QList<QPair<int, int>> TResultPanel::HighlightRanges() const
     const int length = int(SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     int pos = 0;
     while (pos < length) {
-        const int end = int(SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, IndicatorSearchHighlight, long(pos)));
-        if (SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, IndicatorSearchHighlight, long(pos)) != 0)
+        const int end =
+            int(SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, IndicatorSearchHighlight, long(pos)));
+        if (SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, IndicatorSearchHighlight, long(pos)))
             out.append({pos, end - pos});
         if (end <= pos)
             break;

@@ -1,10 +1,23 @@
 #include "editor/ui/editor_search.h"
 
-#include <algorithm>
+namespace {
+
+// One message to the editor with two position arguments.
+long send(QsciScintilla* e, unsigned int message, qsizetype w = 0, qsizetype l = 0)
+{
+    return e->SendScintilla(message, static_cast<unsigned long>(w), static_cast<long>(l));
+}
+
+long sendText(QsciScintilla* e, unsigned int message, const QByteArray& text)
+{
+    return e->SendScintilla(message, static_cast<unsigned long>(text.size()), text.constData());
+}
+
+}  // namespace
 
 qsizetype TScintillaSearchTarget::length() const
 {
-    return editor_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    return send(editor_, QsciScintillaBase::SCI_GETLENGTH);
 }
 
 vx::TextMatch TScintillaSearchTarget::occurrence(const QString& pattern, bool matchCase, qsizetype from,
@@ -13,18 +26,16 @@ vx::TextMatch TScintillaSearchTarget::occurrence(const QString& pattern, bool ma
     if (pattern.isEmpty() || from >= to)
         return {};
     const QByteArray bytes = pattern.toUtf8();
-    editor_->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS,
-                           matchCase ? static_cast<unsigned long>(QsciScintillaBase::SCFIND_MATCHCASE) : 0UL);
+    send(editor_, QsciScintillaBase::SCI_SETSEARCHFLAGS, matchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0);
     // A target running from its end to its start searches backwards.
     if (backwards)
-        editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(to), static_cast<long>(from));
+        send(editor_, QsciScintillaBase::SCI_SETTARGETRANGE, to, from);
     else
-        editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(from), static_cast<long>(to));
-    const long at = editor_->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(bytes.size()),
-                                           bytes.constData());
+        send(editor_, QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
+    const long at = sendText(editor_, QsciScintillaBase::SCI_SEARCHINTARGET, bytes);
     if (at < 0)
         return {};
-    const long end = editor_->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+    const long end = send(editor_, QsciScintillaBase::SCI_GETTARGETEND);
     if (at < from || end > to)
         return {};
     return {qsizetype(at), qsizetype(end)};
@@ -48,21 +59,18 @@ QChar TScintillaSearchTarget::charAt(qsizetype pos) const
 
 qsizetype TScintillaSearchTarget::nextPosition(qsizetype pos) const
 {
-    return editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(pos));
+    return send(editor_, QsciScintillaBase::SCI_POSITIONAFTER, pos);
 }
 
 qsizetype TScintillaSearchTarget::previousPosition(qsizetype pos) const
 {
-    return editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<unsigned long>(pos));
+    return send(editor_, QsciScintillaBase::SCI_POSITIONBEFORE, pos);
 }
 
 qsizetype TScintillaSearchTarget::replace(const vx::TextMatch& match, const QString& with)
 {
-    const QByteArray bytes = with.toUtf8();
-    editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(match.start), static_cast<long>(match.end));
-    const long written = editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                                                static_cast<unsigned long>(bytes.size()), bytes.constData());
-    return match.start + written;
+    send(editor_, QsciScintillaBase::SCI_SETTARGETRANGE, match.start, match.end);
+    return match.start + sendText(editor_, QsciScintillaBase::SCI_REPLACETARGET, with.toUtf8());
 }
 
 namespace {
@@ -74,17 +82,16 @@ struct Selection {
 
 Selection selectionOf(QsciScintilla* e)
 {
-    return {qsizetype(e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)),
-            qsizetype(e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND))};
+    return {send(e, QsciScintillaBase::SCI_GETSELECTIONSTART), send(e, QsciScintillaBase::SCI_GETSELECTIONEND)};
 }
 
-// Selects [start, end) with the caret at `caret`'s end of it, and shows it.
+// Selects [start, end) with the caret at its start or end, and shows it.
 void select(QsciScintilla* e, qsizetype start, qsizetype end, bool caretAtStart)
 {
     const qsizetype anchor = caretAtStart ? end : start;
     const qsizetype caret = caretAtStart ? start : end;
-    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), static_cast<long>(caret));
-    e->SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, static_cast<unsigned long>(anchor), static_cast<long>(caret));
+    send(e, QsciScintillaBase::SCI_SETSEL, anchor, caret);
+    send(e, QsciScintillaBase::SCI_SCROLLRANGE, anchor, caret);
 }
 
 }  // namespace

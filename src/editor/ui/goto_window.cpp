@@ -52,7 +52,9 @@ void TForm8::FormShow()
     if (e)
         e->getCursorPosition(&line, &index);
     LabeledEdit1->Edit->setText(QString::number(line + 1));
-    auto text = [](int n, const char* english) { return Form1 ? Form1->GetLangStringOr(n, english) : QString::fromLatin1(english); };
+    auto text = [](int n, const char* english) {
+        return Form1 ? Form1->GetLangStringOr(n, english) : QString::fromLatin1(english);
+    };
     Label2->setText(text(99, "Lowest line") + QStringLiteral(": 1"));
     Label1->setText(text(95, "Highest line") + QStringLiteral(": ") + QString::number(e ? e->lines() : 0));
 }
