@@ -51,12 +51,10 @@ public:
 
 private:
     void CheckFiles(const QString& folder, bool subFolders);
-    void walk(const QString& folder, bool subFolders);
     static QString identityOf(const QString& fileNamePath);
 
     QList<CheckJob> jobs_;
-    QSet<QString> checked_;      // identities of the files taken
-    QSet<QString> foldersSeen_;  // canonical paths of the folders walked in one CheckFiles
+    QSet<QString> checked_;  // identities of the files taken
 };
 
 struct AdvancedCheckTotals {

@@ -5,6 +5,7 @@
 // (tests/support/fake_services.h).
 
 #include "analysis/dialog_context.h"
+#include "editor/text_search.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,11 @@ public:
     virtual bool openFile(const QString& Path, int Line = -1) = 0;
     // Saves every open tab in turn.
     virtual void saveAll() = 0;
+
+    // --- search ---
+    // The options ticked in the Search and Replace window at the moment of the call (also
+    // while it is hidden), for a tool's own search box (editor/ui/editor_search.h).
+    virtual TextSearchOptions searchOptions() const = 0;
 
     // --- shared looks ---
     // Gives an editor of a tool window (a QsciScintilla) the script highlighter and the

@@ -53,4 +53,15 @@ QString existingFolderOrHome(const QString& folder)
     return QDir::homePath();
 }
 
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace vx

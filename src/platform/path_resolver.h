@@ -19,4 +19,8 @@ QString toProgramPath(const QString& path);
 // folder (the stored game paths of a fresh installation do not exist on every system).
 QString existingFolderOrHome(const QString& folder);
 
+// A name that stays inside its folder: not empty, and holding neither a slash nor a
+// backslash nor "..", nor control characters.
+bool isPlainFileName(const QString& name);
+
 }  // namespace vx

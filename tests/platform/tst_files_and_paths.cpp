@@ -57,6 +57,8 @@ private Q_SLOTS:
     void writeIntoAFolderFails();
     void gameFoldersResolveIgnoringCase();
     void folderDialogsStartInAnExistingFolder();
+    void plainFileNames_data();
+    void plainFileNames();
 };
 
 void FilesAndPathsTest::atomicWriteReplacesTheWholeFile()
@@ -325,6 +327,27 @@ void FilesAndPathsTest::folderDialogsStartInAnExistingFolder()
     f.close();
     QCOMPARE(existingFolderOrHome(f.fileName()), QDir::homePath());
     QCOMPARE(existingFolderOrHome(QString()), QDir::homePath());
+}
+
+void FilesAndPathsTest::plainFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("script") << "B_Hero.d" << true;
+    QTest::newRow("blanks and letters") << "Dia \u00c4rger.d" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("slash") << "Story/B_Hero.d" << false;
+    QTest::newRow("backslash") << "Story\\B_Hero.d" << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("parent inside") << "a..d" << false;
+    QTest::newRow("control character") << "a\nb.d" << false;
+}
+
+void FilesAndPathsTest::plainFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(isPlainFileName(name), plain);
 }
 
 QTEST_GUILESS_MAIN(FilesAndPathsTest)

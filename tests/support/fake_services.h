@@ -79,6 +79,7 @@ public:
     int SaveAllCalls = 0;
     QList<QWidget*> Styled;
     QList<int> StyledAs;     // highlighters given through styleCodeViewAs, in order
+    vx::TextSearchOptions SearchOptions;  // what searchOptions() answers
 
     // Adds a tab holding Text with the caret on CaretLine and makes it active.
     int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
@@ -94,6 +95,7 @@ public:
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
+    vx::TextSearchOptions searchOptions() const override { return SearchOptions; }
     void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
     void styleCodeViewAs(QWidget* Editor, int Highlight) override
     {

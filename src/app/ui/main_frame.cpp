@@ -224,12 +224,15 @@ void TMainFrame::buildMenus() {
     // Find opens the Search and Replace window, as the toolbar's Find button does.
     connect(item(search, QStringLiteral("MenuItem39"), withDots(QStringLiteral("Find")), QStringLiteral("find"),
                  QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, f, &TForm1::MenuItem43Click);
-    item(search, QStringLiteral("MenuItem40"), withDots(QStringLiteral("Find in Files")), {},
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    item(search, QStringLiteral("MenuItem41"), QStringLiteral("Find Next"));
-    item(search, QStringLiteral("MenuItem42"), QStringLiteral("Find Previous"), {},
-         QKeySequence(Qt::SHIFT | Qt::Key_F3));
+            &QAction::triggered, f, &TForm1::MenuItem39Click);
+    connect(item(search, QStringLiteral("MenuItem40"), withDots(QStringLiteral("Find in Files")), {},
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)),
+            &QAction::triggered, f, &TForm1::MenuItem40Click);
+    connect(item(search, QStringLiteral("MenuItem41"), QStringLiteral("Find Next")),
+            &QAction::triggered, f, &TForm1::MenuItem41Click);
+    connect(item(search, QStringLiteral("MenuItem42"), QStringLiteral("Find Previous"), {},
+                 QKeySequence(Qt::SHIFT | Qt::Key_F3)),
+            &QAction::triggered, f, &TForm1::MenuItem42Click);
     search->addSeparator();
     connect(item(search, QStringLiteral("MenuItem43"), withDots(QStringLiteral("Replace")), QStringLiteral("replace"),
                  QKeySequence(Qt::CTRL | Qt::Key_R)),

@@ -15,6 +15,7 @@ class QActionGroup;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -99,6 +100,8 @@ public:
     TSlidingPanel* Panel53 = nullptr;   // bookmarks
     QWidget* Panel16 = nullptr;         // update notice in the dialogue toolbar
     QWidget* Panel20 = nullptr;         // tab navigation
+    QLineEdit* LabeledEdit11 = nullptr; // quick search box
+    QPushButton* BitBtn25 = nullptr;    // quick search
     QWidget* Panel3 = nullptr;          // dialogue-generator panel
     QWidget* Panel11 = nullptr;         // letter-conversion tool status
     TNpcPage* NpcPage = nullptr;        // NPC page of the generator notebook (TabSheet6)

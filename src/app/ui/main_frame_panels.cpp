@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -314,6 +315,24 @@ void TMainFrame::buildToolbars() {
     navButton(QStringLiteral("Button154"), QStringLiteral(">>"), &TForm1::Button154Click);
     navButton(QStringLiteral("Button151"), QStringLiteral(">|"), &TForm1::Button151Click);
     t->addWidget(Panel20);
+
+    // Quick search: the box's text in the active tab, with the Search and Replace window's options.
+    auto* quick = new QWidget(t);
+    quick->setObjectName(QStringLiteral("QuickSearch"));
+    auto* q = new QHBoxLayout(quick);
+    q->setContentsMargins(6, 0, 2, 0);
+    q->setSpacing(2);
+    LabeledEdit11 = new QLineEdit(quick);
+    LabeledEdit11->setObjectName(QStringLiteral("LabeledEdit11"));
+    LabeledEdit11->setFixedWidth(150);
+    LabeledEdit11->setClearButtonEnabled(true);
+    q->addWidget(LabeledEdit11);
+    BitBtn25 = smallButton(quick, QStringLiteral("BitBtn25"), QStringLiteral("Find"));
+    BitBtn25->setFocusPolicy(Qt::NoFocus);
+    q->addWidget(BitBtn25);
+    connect(BitBtn25, &QPushButton::clicked, f, &TForm1::BitBtn25Click);
+    connect(LabeledEdit11, &QLineEdit::returnPressed, f, &TForm1::BitBtn25Click);
+    t->addWidget(quick);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -166,6 +166,11 @@ public:
     // Tool-window launchers.
     void MenuItem30Click();    // Rename (modal)
     void MenuItem43Click();    // Search and Replace
+    void MenuItem39Click();    // Search > Find: the Search and Replace window, search text focused
+    void MenuItem40Click();    // Search > Find in Files: the same, folder box focused
+    void MenuItem41Click();    // Search > Find Next
+    void MenuItem42Click();    // Search > Find Previous
+    void BitBtn25Click();      // the quick search box (also Enter in it)
     void MenuItem45Click();    // Go To
     void MenuItem123Click();   // Project Operations
     void MenuItem358Click();   // User Panel

@@ -8,6 +8,7 @@
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/search_replace_window.h"
 #include "platform/clock.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
@@ -151,6 +152,11 @@ bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
 }
 
 void TEditorServiceOfMainWindow::saveAll() { form_.ToolButton6Click(); }
+
+vx::TextSearchOptions TEditorServiceOfMainWindow::searchOptions() const
+{
+    return Form10 ? Form10->MakeOptions() : vx::TextSearchOptions{};
+}
 
 void TEditorServiceOfMainWindow::styleCodeView(QWidget* Editor)
 {

@@ -48,6 +48,7 @@ public:
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override;
+    vx::TextSearchOptions searchOptions() const override;
     void styleCodeView(QWidget* Editor) override;
     void styleCodeViewAs(QWidget* Editor, int Highlight) override;
 

@@ -14,6 +14,7 @@
 #include "editor/ui/new_file_window.h"
 #include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
+#include "platform/path_resolver.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,6 +34,8 @@ constexpr int LineLossyBytes = 953;
 constexpr int LineReplaceExisting = 954;
 constexpr int LineConvertModified = 955;
 constexpr int LineConversionLossy = 956;
+constexpr int LineNotAFileName = 1000;
+constexpr int LineOldFileKept = 1002;
 
 QString lineOr(int line, const char* english)
 {
@@ -364,6 +367,58 @@ void TFileCommands::saveAs(bool ansi)
         form_->Tabs()->Hooks.HighlighterOnStart();
     // The tab's node in the symbol tree follows the new name.
     form_->TreeNodesRename();
+}
+
+bool TFileCommands::RenameTab(int Index, const QString& NewName)
+{
+    if (Index < 0 || Index >= Edits.size())
+        return false;
+    const QString name = NewName.isEmpty() ? Edits[Index].FileName : NewName;
+    if (!vx::isPlainFileName(name)) {
+        DialogService::instance().showError(
+            form_, name + QStringLiteral("\n\n") +
+                       lineOr(LineNotAFileName, "A file name must not hold \"/\", \"\\\" or \"..\"."));
+        return false;
+    }
+    const QString oldPath = tabPath(Index);
+    const QString newPath = Edits[Index].FilePath + name;
+    if (newPath == oldPath)
+        return SaveMyFile(Index, false);
+
+    const quint64 id = Edits[Index].Id;
+    const bool ownsOldFile = !neverWritten_.contains(id);
+    // On a file system that ignores letter case, "a.d" and "A.d" are one file.
+    const QString oldCanonical = QFileInfo(oldPath).canonicalFilePath();
+    const bool sameFile = !oldCanonical.isEmpty() && QFileInfo(newPath).canonicalFilePath() == oldCanonical;
+    if (!sameFile && QFileInfo::exists(newPath) &&
+        !DialogService::instance().askYesNo(form_, textReplaceExisting(newPath)))
+        return false;
+
+    const QString oldName = Edits[Index].FileName;
+    neverWritten_.remove(id);  // asked above already
+    Edits[Index].FileName = name;
+    if (!SaveMyFile(Index, false)) {
+        // Nothing was written: the tab and the old file stay as they were.
+        Edits[Index].FileName = oldName;
+        if (!ownsOldFile)
+            neverWritten_.insert(id);
+        form_->SetLabelsModified(Index);
+        return false;
+    }
+    if (ownsOldFile && !sameFile && QFileInfo(oldPath).isFile()) {
+        QFile old(oldPath);
+        if (!old.remove())
+            DialogService::instance().showError(
+                form_, oldPath + QStringLiteral("\n\n") +
+                           lineOr(LineOldFileKept, "The file was saved under its new name; the old file could not "
+                                                   "be deleted:") +
+                           u' ' + old.errorString());
+    }
+    form_->SetLabelsModified(Index);
+    if (form_->Tabs()->Hooks.HighlighterOnStart)
+        form_->Tabs()->Hooks.HighlighterOnStart();
+    form_->TreeNodesRename();
+    return true;
 }
 
 void TFileCommands::ToolButton6Click()

@@ -39,6 +39,11 @@ public:
     void MenuItem408Click();  // Save As ANSI
     void ToolButton6Click();  // Save All
     void MenuItem58Click();   // Reload
+    // Gives the tab's file a new name in its folder: the text is written under the new name
+    // first, and only then is the old file removed (when it is another file and the tab had
+    // written it). An empty name keeps the tab's own (a save). A name that is not a plain file
+    // name is refused; an existing file of the new name is asked about. True when done.
+    bool RenameTab(int Index, const QString& NewName);
 
     // --- encodings ---
     void ApplyEncodingE(int Index, int Encoding, int EncDirection);
