@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TLabeledEdit::TLabeledEdit(const QString& name, QWidget* parent) : QWidget(parent)
@@ -36,4 +38,16 @@ void BindCheckHandler(QAction* item, QObject* context, std::function<void()> han
         item->setChecked(!item->isChecked());
         handler();
     });
+}
+
+QStringList DroppedLocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data)
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
 }

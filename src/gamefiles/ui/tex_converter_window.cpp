@@ -209,6 +209,7 @@ void TForm29::build()
         connect(l, &TLinkLabel::clicked, target, [target] { target->click(); });
         h->addWidget(box);
         h->addWidget(l);
+        h->addStretch(1);
         return row;
     };
     const auto radioWithLabel = [this](QRadioButton*& radio, const char* radioName, const char* labelName,
@@ -406,6 +407,7 @@ void TForm29::build()
     SpeedButton34 = new QToolButton(Panel53);
     SpeedButton34->setObjectName(QStringLiteral("SpeedButton34"));
     SpeedButton34->setText(QStringLiteral("<"));
+    SpeedButton34->setArrowType(Qt::LeftArrow);  // a text does not fit the narrow button
     SpeedButton34->setFixedSize(StripClosed, 22);
     SpeedButton34->installEventFilter(this);
     strip->addWidget(SpeedButton34);
@@ -566,6 +568,20 @@ void TForm29::DrawRGBXY(QRgb Color, int X, int Y) { DrawRGBXY(qRed(Color), qGree
 // ---------------------------------------------------------------------------------------
 // Problems
 
+void TForm29::report(int Line, const char* English, const QString& Subject, const QString& Reason)
+{
+    QString text = langOr(Line, English) + u' ' + Subject;
+    if (!Reason.isEmpty())
+        text += QStringLiteral(" (") + Reason + u')';
+    report(text);
+}
+
+bool TForm29::askOtherExtension(const QString& FileName)
+{
+    return vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty)
+                                 : DialogService::instance().askYesNo(this, FileName);
+}
+
 void TForm29::report(const QString& Text)
 {
     if (batchRunning_) {
@@ -583,26 +599,28 @@ bool TForm29::OpenPicture(const QString& FileName)
     const vx::pictures::PictureKind kind = vx::pictures::KindOf(FileName);
     if (kind == vx::pictures::PictureKind::Tex)
         return OpenTexPicture(FileName);
-    if (kind == vx::pictures::PictureKind::Other) {
-        const bool yes = vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty)
-                                               : DialogService::instance().askYesNo(this, FileName);
-        if (!yes)
-            return false;
-    }
-    const vx::ReadResult read = vx::readWholeFile(FileName);
+    if (kind == vx::pictures::PictureKind::Other && !askOtherExtension(FileName))
+        return false;
+    QByteArray bytes;
+    return readFile(FileName, bytes) && showPictureBytes(bytes, FileName);
+}
+
+bool TForm29::readFile(const QString& FileName, QByteArray& Bytes)
+{
+    vx::ReadResult read = vx::readWholeFile(FileName);
     if (!read.ok) {
-        report(langOr(LineCannotRead, "The file could not be read:") + u' ' + FileName + QStringLiteral(" (") +
-               read.error + u')');
+        report(LineCannotRead, "The file could not be read:", FileName, read.error);
         return false;
     }
-    return showPictureBytes(read.bytes, FileName);
+    Bytes = std::move(read.bytes);
+    return true;
 }
 
 bool TForm29::showPictureBytes(const QByteArray& Bytes, const QString& FileNamePath)
 {
     const QImage picture = vx::pictures::ReadPicture(Bytes, FileNamePath);
     if (picture.isNull()) {
-        report(langOr(LineNoPicture, "The picture could not be read:") + u' ' + FileNamePath);
+        report(LineNoPicture, "The picture could not be read:", FileNamePath);
         return false;
     }
     Image1->Picture = picture.convertToFormat(QImage::Format_RGB32);
@@ -613,13 +631,8 @@ bool TForm29::showPictureBytes(const QByteArray& Bytes, const QString& FileNameP
 
 bool TForm29::OpenTexPicture(const QString& FileName)
 {
-    const vx::ReadResult read = vx::readWholeFile(FileName);
-    if (!read.ok) {
-        report(langOr(LineCannotRead, "The file could not be read:") + u' ' + FileName + QStringLiteral(" (") +
-               read.error + u')');
-        return false;
-    }
-    return showTexBytes(read.bytes, FileName);
+    QByteArray bytes;
+    return readFile(FileName, bytes) && showTexBytes(bytes, FileName);
 }
 
 bool TForm29::showTexBytes(const QByteArray& Bytes, const QString& FileNamePath)
@@ -630,13 +643,13 @@ bool TForm29::showTexBytes(const QByteArray& Bytes, const QString& FileNamePath)
     case TexReadError::None: break;
     case TexReadError::Short:
     case TexReadError::Signature:
-        report(langOr(LineNotTex, "Not a TEX file (the ZTEX signature is missing):") + u' ' + FileNamePath);
+        report(LineNotTex, "Not a TEX file (the ZTEX signature is missing):", FileNamePath);
         return false;
     case TexReadError::Size:
-        report(langOr(LineTooLarge, "The TEX file is larger than 16384 pixels a side:") + u' ' + FileNamePath);
+        report(LineTooLarge, "The TEX file is larger than 16384 pixels a side:", FileNamePath);
         return false;
     case TexReadError::Levels:
-        report(langOr(LineTooManyLevels, "The TEX file names more than 16 mip levels:") + u' ' + FileNamePath);
+        report(LineTooManyLevels, "The TEX file names more than 16 mip levels:", FileNamePath);
         return false;
     }
     const vx::ztex::TTexInfo& info = r.File.Info;
@@ -677,31 +690,25 @@ bool TForm29::OpenPictureFromOffset(const QString& ArchivePath, qint64 Offset, q
     const QString shownAs = ArchivePath + u'/' + name;
     QFile archive(ArchivePath);
     if (!archive.open(QIODevice::ReadOnly)) {
-        report(langOr(LineCannotRead, "The file could not be read:") + u' ' + ArchivePath + QStringLiteral(" (") +
-               archive.errorString() + u')');
+        report(LineCannotRead, "The file could not be read:", ArchivePath, archive.errorString());
         return false;
     }
     const qint64 archiveSize = archive.size();
     if (Offset < 0 || Size < 0 || Offset > archiveSize || Size > archiveSize - Offset) {
-        report(langOr(LineOutsideArchive, "The picture lies outside the archive:") + u' ' + shownAs +
-               QStringLiteral(" (%1 + %2 > %3)").arg(Offset).arg(Size).arg(archiveSize));
+        report(LineOutsideArchive, "The picture lies outside the archive:", shownAs,
+               QStringLiteral("%1 + %2 > %3").arg(Offset).arg(Size).arg(archiveSize));
         return false;
     }
     QByteArray bytes;
     if (!archive.seek(Offset) || (bytes = archive.read(Size)).size() != Size) {
-        report(langOr(LineCannotRead, "The file could not be read:") + u' ' + shownAs + QStringLiteral(" (") +
-               archive.errorString() + u')');
+        report(LineCannotRead, "The file could not be read:", shownAs, archive.errorString());
         return false;
     }
     const vx::pictures::PictureKind kind = vx::pictures::KindOf(name);
     if (kind == vx::pictures::PictureKind::Tex)
         return showTexBytes(bytes, shownAs);
-    if (kind == vx::pictures::PictureKind::Other) {
-        const bool yes = vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty)
-                                               : DialogService::instance().askYesNo(this, name);
-        if (!yes)
-            return false;
-    }
+    if (kind == vx::pictures::PictureKind::Other && !askOtherExtension(name))
+        return false;
     return showPictureBytes(bytes, shownAs);
 }
 
@@ -713,8 +720,7 @@ bool TForm29::writeBytes(const QString& FileName, const QByteArray& Bytes)
     const QString error = vx::writeFileAtomically(FileName, Bytes);
     if (error.isEmpty())
         return true;
-    report(langOr(LineCannotWrite, "The file could not be written:") + u' ' + FileName + QStringLiteral(" (") +
-           error + u')');
+    report(LineCannotWrite, "The file could not be written:", FileName, error);
     return false;
 }
 
@@ -727,13 +733,12 @@ bool TForm29::SavePicture(const QString& FileName)
         return false;
     const vx::pictures::PictureWrite w = vx::pictures::WritePicture(Image1->Picture, FileName);
     if (w.Unwritable) {
-        report(langOr(LineUnwritable, "This picture format cannot be written:") + u' ' +
-               vx::pictures::UpperExtension(FileName) + QStringLiteral(" (") + FileName + u')');
+        report(LineUnwritable, "This picture format cannot be written:", vx::pictures::UpperExtension(FileName),
+               FileName);
         return false;
     }
     if (!w.Error.isEmpty()) {
-        report(langOr(LineCannotWrite, "The file could not be written:") + u' ' + FileName + QStringLiteral(" (") +
-               w.Error + u')');
+        report(LineCannotWrite, "The file could not be written:", FileName, w.Error);
         return false;
     }
     return writeBytes(FileName, w.Bytes);
@@ -751,6 +756,9 @@ bool TForm29::SaveTexPicture(const QString& FileName)
     const vx::ztex::TexWrite w = vx::ztex::WriteTex(Image1->Picture, options);
     if (w.Error == vx::ztex::TexWriteError::NotMultipleOf4) {
         Label27->setText(vx::pictures::AddRefusal(Label27->text(), lang(790), FileName));
+        // Outside a batch the batch panel may be hidden: say it where the user looks.
+        if (!batchRunning_)
+            report(vx::pictures::AddRefusal(QString(), lang(790), FileName) + QStringLiteral(")."));
         return false;
     }
     if (w.Error != vx::ztex::TexWriteError::None)
@@ -924,11 +932,7 @@ void TForm29::dragEnterEvent(QDragEnterEvent* e)
 
 void TForm29::dropEvent(QDropEvent* e)
 {
-    QStringList files;
-    for (const QUrl& url : e->mimeData()->urls()) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    }
+    const QStringList files = DroppedLocalFiles(e->mimeData());
     e->acceptProposedAction();
     FilesDropped(files);
 }

@@ -191,6 +191,11 @@ private:
     QString langOr(int Index, const char* English) const;
     // Shows a problem: at once in a box, or collected while a batch runs.
     void report(const QString& Text);
+    // The same for language line Line (English when the file lacks it), its subject and reason.
+    void report(int Line, const char* English, const QString& Subject, const QString& Reason = QString());
+    // Opening a file of an extension outside every list asks first.
+    bool askOtherExtension(const QString& FileName);
+    bool readFile(const QString& FileName, QByteArray& Bytes);
     bool showPictureBytes(const QByteArray& Bytes, const QString& FileNamePath);
     bool showTexBytes(const QByteArray& Bytes, const QString& FileNamePath);
     bool writeBytes(const QString& FileName, const QByteArray& Bytes);

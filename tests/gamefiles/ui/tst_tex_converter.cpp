@@ -191,6 +191,13 @@ void TexConverterTest::saveTexHonoursOptions()
     form_->CheckBox6->setChecked(false);
     QVERIFY(form_->SaveTexPicture(path(QStringLiteral("plain.tex"))));
     QVERIFY(QFileInfo::exists(path(QStringLiteral("plain.tex"))));
+    QVERIFY(dialogs_->asked.isEmpty());
+
+    // Outside a batch a refused picture is said in a box as well.
+    form_->Image1->Picture = filled(30, 32, qRgb(1, 1, 1));
+    QVERIFY(!form_->SaveTexPicture(path(QStringLiteral("odd.tex"))));
+    QCOMPARE(dialogs_->asked, QStringList{QStringLiteral("error: L790 4! (odd.tex).")});
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("odd-C.tex"))));
 }
 
 void TexConverterTest::batchConvertsBesideTheSources()
