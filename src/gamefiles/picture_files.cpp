@@ -214,7 +214,7 @@ QByteArray EncodeTga(const QImage& Picture)
     const char header[18] = {0,    // no image id
                              0,    // no colour map
                              2,    // uncompressed true colour
-                             0, 0, 0, 0, 0,  // colour map spec
+                             0, 0, 0, 0, 0,  // colour map fields
                              0, 0, 0, 0,     // origin
                              char(w & 0xFF), char((w >> 8) & 0xFF), char(h & 0xFF), char((h >> 8) & 0xFF),
                              24,     // bits a pixel
