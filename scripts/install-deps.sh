@@ -9,6 +9,8 @@ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-translations-
 libqscintilla2-qt6-dev
 libarchive-dev libicu-dev libhunspell-dev
 libbenchmark-dev
+libsquish-dev
+qt6-image-formats-plugins
 libgl1-mesa-dev
 qt6-qpa-plugins
 gstreamer1.0-plugins-base

@@ -9,8 +9,12 @@
 #include "app/settings.h"
 #include "app/version.h"
 
+#include <QIcon>
 #include <QString>
 
+#include <functional>
+
+class QTreeWidget;
 class QWidget;
 
 namespace vx {
@@ -58,6 +62,15 @@ public:
     virtual QString gameFolder() const = 0;
     // True when the game worked on is Gothic II.
     virtual bool isGothic2() const = 0;
+
+    // --- shared tree popup and images ---
+    // Gives a tool's tree the main window's tree popup (Collapse, Expand, Reload Location ...):
+    // its entries act on that tree while it has the focus, and the two Reload entries call
+    // Refill. The tree keeps its own context-menu signal; the shell connects to it.
+    virtual void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) = 0;
+    // Picture Index of the main window's tree image list (folder 5, other file 9, ".BMP" 16,
+    // ".JPG" 17, ".PNG" 18, ".TEX" 19, ".TGA" 20); an empty icon for others.
+    virtual QIcon treeImage(int Index) const = 0;
 
     // --- shared services ---
     virtual RandomSource& random() = 0;

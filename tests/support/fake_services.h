@@ -42,6 +42,8 @@ public:
     ScriptedRandomSource Random;
     vx::FixedClock FakeClock{QDateTime(QDate(2014, 8, 22), QTime(12, 0, 0))};
     std::unique_ptr<vx::ProgramRunner> Runner;  // the desktop runner unless replaced
+    QTreeWidget* SharedTree = nullptr;          // the tree given the shared popup
+    std::function<void()> SharedTreeRefill;     // what its Reload entries call
 
     vx::TSettings& settings() override { return Settings; }
     bool saveSettingsByRule() override;
@@ -57,6 +59,12 @@ public:
     QWidget* mainWindow() const override { return nullptr; }
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
+    void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override
+    {
+        SharedTree = Tree;
+        SharedTreeRefill = std::move(Refill);
+    }
+    QIcon treeImage(int) const override { return {}; }
     vx::RandomSource& random() override { return Random; }
     vx::Clock& clock() override { return FakeClock; }
     vx::ProgramRunner& programs() override { return *Runner; }

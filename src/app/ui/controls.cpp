@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TLabeledEdit::TLabeledEdit(const QString& name, QWidget* parent) : QWidget(parent)
@@ -67,4 +69,16 @@ void BindLabelToggle(QLabel* label, QAbstractButton* box)
 {
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(new LabelToggle(label, box));
+}
+
+QStringList DroppedLocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data)
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
 }

@@ -10,6 +10,7 @@ class QAbstractButton;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 
 // A timer that carries a small integer of state (the phase of a sliding panel, a countdown).
 class TTimer : public QTimer {
@@ -44,3 +45,6 @@ void BindCheckHandler(QAction* item, QObject* context, std::function<void()> han
 // A label beside a check box that toggles the box when clicked (the caption of the box is the
 // label, so that the language table can reach it by the label's name).
 void BindLabelToggle(QLabel* label, QAbstractButton* box);
+
+// The local files of a drop (links to other places are left out).
+QStringList DroppedLocalFiles(const QMimeData* data);

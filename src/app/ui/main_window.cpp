@@ -242,11 +242,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    QStringList names;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            names.append(url.toLocalFile());
-    }
+    const QStringList names = DroppedLocalFiles(event->mimeData());
     event->acceptProposedAction();
     FormDropFiles(names);
 }

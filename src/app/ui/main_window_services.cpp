@@ -2,6 +2,8 @@
 
 #include "app/app_paths.h"
 #include "app/ui/globals.h"
+#include "analysis/ui/symbol_tree.h"
+#include "app/ui/frame_icons.h"
 #include "app/ui/main_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTreeWidget>
 
 // --- shell ---
 
@@ -43,6 +46,27 @@ QString TShellServiceOfMainWindow::gameFolder() const
     return p;
 }
 bool TShellServiceOfMainWindow::isGothic2() const { return Settings.UseGothic2; }
+void TShellServiceOfMainWindow::shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill)
+{
+    TSymbolTree* symbols = form_.SymbolTree();
+    if (!symbols || !Tree)
+        return;
+    symbols->TreeView2 = Tree;
+    symbols->FillConverterTree = std::move(Refill);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(Tree, &QWidget::customContextMenuRequested, symbols, [symbols, Tree](const QPoint& pos) {
+        symbols->PopupFor(Tree, Tree->viewport()->mapToGlobal(pos));
+    });
+    QObject::connect(Tree, &QObject::destroyed, symbols, [symbols, Tree] {
+        if (symbols->TreeView2 == Tree) {
+            symbols->TreeView2 = nullptr;
+            symbols->FillConverterTree = nullptr;
+        }
+    });
+}
+
+QIcon TShellServiceOfMainWindow::treeImage(int Index) const { return TreeImage(Index); }
+
 vx::RandomSource& TShellServiceOfMainWindow::random() { return vx::programRandom(); }
 vx::Clock& TShellServiceOfMainWindow::clock() { return vx::programClock(); }
 vx::ProgramRunner& TShellServiceOfMainWindow::programs() { return vx::programRunner(); }

@@ -25,6 +25,8 @@ public:
     QWidget* mainWindow() const override;
     QString gameFolder() const override;
     bool isGothic2() const override;
+    void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override;
+    QIcon treeImage(int Index) const override;
     vx::RandomSource& random() override;
     vx::Clock& clock() override;
     vx::ProgramRunner& programs() override;
