@@ -11,6 +11,7 @@
 
 #include <QString>
 
+class QImage;
 class QWidget;
 
 namespace vx {
@@ -52,6 +53,8 @@ public:
     virtual QString website() const = 0;
     // The main window, as the parent of the tools' own boxes.
     virtual QWidget* mainWindow() const = 0;
+    // Shows a generator page's preview picture enlarged over the editor area until clicked.
+    virtual void showEnlargedPicture(const QImage& Picture) = 0;
 
     // --- game folders ---
     // The folder of the game worked on (Settings.PathGothic, '/' separators, no trailing '/').

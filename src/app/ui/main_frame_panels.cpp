@@ -7,6 +7,8 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "generators/items/ui/animal_page.h"
+#include "generators/items/ui/item_page.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -343,13 +345,14 @@ void TMainFrame::buildPanels() {
     auto* generators = new QTabWidget(Panel3);
     generators->setObjectName(QStringLiteral("ExtendedNotebook2"));
     generators->setDocumentMode(true);
-    for (const auto& [name, text] :
-         {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}, std::pair{"TabSheet7", "Item"}}) {
+    for (const auto& [name, text] : {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}}) {
         auto* page = new QWidget(generators);
         page->setObjectName(QLatin1String(name));
         new QVBoxLayout(page);
         generators->addTab(page, QLatin1String(text));
     }
+    generators->addTab(new TItemPage(generators), QStringLiteral("Item"));
+    generators->addTab(new TAnimalPage(generators), QStringLiteral("Animal"));
     p3->addWidget(generators, 1);
     Panel11 = new QWidget(Panel3);
     Panel11->setObjectName(QStringLiteral("Panel11"));

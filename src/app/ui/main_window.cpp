@@ -29,6 +29,7 @@
 #include "editor/ui/file_commands.h"
 #include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
+#include "generators/items/ui/animal_page.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -1025,4 +1026,9 @@ void TForm1::CheckQuintrelVersion() {}
 void TForm1::ComboBox17Change(QObject* Sender) { Q_UNUSED(Sender); }
 void TForm1::FillHead(bool IsMale) { Q_UNUSED(IsMale); }
 void TForm1::FillFace(bool IsMale) { Q_UNUSED(IsMale); }
-void TForm1::ComboBox22Change(QObject* Sender) { Q_UNUSED(Sender); }
+void TForm1::ComboBox22Change(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    if (auto* animals = findChild<TAnimalPage*>(QStringLiteral("TabSheet8")))
+        animals->ComboBox22Change();
+}

@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "app/ui/globals.h"
+#include "app/ui/link_label.h"
 #include "app/ui/main_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
@@ -14,6 +15,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
 
 // --- shell ---
 
@@ -32,6 +37,48 @@ QString TShellServiceOfMainWindow::versionName() const { return VersionName; }
 int TShellServiceOfMainWindow::bitness() const { return BitApplication; }
 QString TShellServiceOfMainWindow::website() const { return vx::Website; }
 QWidget* TShellServiceOfMainWindow::mainWindow() const { return &form_; }
+
+void TShellServiceOfMainWindow::showEnlargedPicture(const QImage& Picture)
+{
+    // The preview panel Panel54 with the picture Image9 and the close hint Label80 lies over
+    // the editor area; a click on it hides it again.
+    auto* panel = form_.findChild<QWidget*>(QStringLiteral("Panel54"));
+    auto* image = form_.findChild<QLabel*>(QStringLiteral("Image9"));
+    if (!panel || !image) {
+        panel = new QWidget(&form_);
+        panel->setObjectName(QStringLiteral("Panel54"));
+        panel->setAttribute(Qt::WA_StyledBackground, true);
+        panel->setStyleSheet(QStringLiteral("QWidget#Panel54 { background: #808080; }"
+                                            "QLabel#Label80 { color: white; background: #808080; padding: 4px; }"
+                                            "QLabel#Label80:hover { color: red; background: silver; }"));
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* picture = new TLinkLabel(QString(), panel);
+        picture->setObjectName(QStringLiteral("Image9"));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        auto* close = new TLinkLabel(form_.GetLangStringOr(868, "Click to close"), panel);
+        close->setObjectName(QStringLiteral("Label80"));
+        close->setAlignment(Qt::AlignCenter);
+        layout->addWidget(picture, 1);
+        layout->addWidget(close);
+        QObject::connect(picture, &TLinkLabel::clicked, panel, &QWidget::hide);
+        QObject::connect(close, &TLinkLabel::clicked, panel, &QWidget::hide);
+        image = picture;
+    }
+    const auto* left = form_.findChild<QWidget*>(QStringLiteral("Panel3"));
+    const auto* tree = form_.findChild<QWidget*>(QStringLiteral("TreeView2"));
+    const auto* editors = form_.findChild<QWidget*>(QStringLiteral("PageControl1"));
+    const int width = form_.width() - (left ? left->width() : 0) - (tree ? tree->width() : 0);
+    const int height = (left ? left->height() : form_.height()) - 20;
+    const QPoint at = editors ? editors->mapTo(&form_, QPoint(0, 0)) : QPoint(left ? left->width() : 0, 0);
+    panel->setGeometry(QRect(at, QSize(qMax(100, width), qMax(100, height))));
+    image->setPixmap(QPixmap::fromImage(Picture).scaled(panel->size() - QSize(0, 30), Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
+    panel->show();
+    panel->raise();
+}
 QString TShellServiceOfMainWindow::gameFolder() const
 {
     // Stored paths may come from Windows; inside the program paths use '/'.
