@@ -284,15 +284,14 @@ TItemPage::TItemPage(QWidget* parent) : QWidget(parent)
     connect(ComboBox7, &QComboBox::currentIndexChanged, this, &TItemPage::ComboBox7Change);
     connect(ComboBox8, &QComboBox::currentIndexChanged, this, &TItemPage::ComboBox8Change);
     connect(ComboBox15, &QComboBox::currentIndexChanged, this, &TItemPage::ComboBox15Change);
-    const std::pair<QCheckBox*, std::initializer_list<QWidget*>> effectFields[] = {
+    const std::pair<QCheckBox*, QList<QWidget*>> effectFields[] = {
         {CheckBox7, {LabeledEdit15, CheckBox16}}, {CheckBox8, {LabeledEdit16, CheckBox17}},
         {CheckBox9, {LabeledEdit17}},             {CheckBox10, {LabeledEdit18}},
         {CheckBox12, {LabeledEdit19}},            {CheckBox13, {LabeledEdit20}},
         {CheckBox14, {LabeledEdit21}},            {CheckBox15, {LabeledEdit22}},
     };
-    for (const auto& [box, fields] : effectFields) {
-        const QList<QWidget*> list(fields);
-        connect(box, &QCheckBox::toggled, this, [this, box, list] {
+    for (const auto& [box, list] : effectFields) {
+        connect(box, &QCheckBox::toggled, this, [this, box = box, list = list] {
             if (IsTooMuchEffectsChecked())
                 box->setChecked(false);
             for (QWidget* w : list)
