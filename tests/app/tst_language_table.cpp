@@ -48,7 +48,8 @@ void LanguageTableTest::builtInTableIsComplete()
 {
     const LanguageTable& t = builtInLanguageTable();
     QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
-    QCOMPARE(t.rows.size(), 905);
+    // 10 rows give the Item and Animal pages their own texts (lines 1200-1207, 841, 842).
+    QCOMPARE(t.rows.size(), 915);
 
     int fetches = 0;
     int clears = 0;
@@ -63,13 +64,13 @@ void LanguageTableTest::builtInTableIsComplete()
         carets += r.property == LangProperty::SelStart || r.property == LangProperty::SelLength;
         mainWindow += r.window == QLatin1String("Form1");
     }
-    QCOMPARE(fetches, 895);
-    QCOMPARE(distinct.size(), 684);
+    QCOMPARE(fetches, 905);
+    QCOMPARE(distinct.size(), 690);
     QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 14);
-    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 950);
+    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1207);
     QCOMPARE(clears, 3);
     QCOMPARE(carets, 2);
-    QCOMPARE(mainWindow, 431);
+    QCOMPARE(mainWindow, 441);
     QCOMPARE(t.rows.size() - mainWindow, 474);
 }
 
@@ -80,7 +81,7 @@ void LanguageTableTest::windowsComeInAssignmentOrder()
     int i = 0;
     while (i < t.rows.size() && t.rows.at(i).window == QLatin1String("Form1"))
         ++i;
-    QCOMPARE(i, 431);
+    QCOMPARE(i, 441);
     const QStringList topOwners{"Form22", "Form23", "Form21", "Form18", "Form20", "Form15", "Form16",
                                 "Form9",  "Form14", "Form10", "Form24", "Form25", "Form26", "Form27",
                                 "Form28", "Form29", "Form30", "Form31", "Form33"};
