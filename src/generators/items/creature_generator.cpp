@@ -23,68 +23,64 @@ bool isDragon(int Kind) { return Kind >= beastDRAGON_FIRE && Kind <= beastDRAGON
 
 QString upperKind(int Kind) { return beastName(Kind).toUpper(); }
 
+// A rule of the kinds: the value of the first group that holds the kind.
+struct KindGroup {
+    const char* Value;
+    std::initializer_list<int> Kinds;
+};
+
+const char* pick(int Kind, std::initializer_list<KindGroup> Groups, const char* Otherwise)
+{
+    for (const KindGroup& g : Groups)
+        if (in(Kind, g.Kinds))
+            return g.Value;
+    return Otherwise;
+}
+
+#define VX_DRAGONS beastDRAGON_FIRE, beastDRAGON_ICE, beastDRAGON_ROCK, beastDRAGON_SWAMP, beastDRAGON_UNDEAD
+
+// The rules below name the kind itself (upper case) where no group holds it.
+QString orKind(const char* Value, int Kind) { return Value ? QString::fromLatin1(Value) : upperKind(Kind); }
+
 QString guildOf(int Kind)
 {
-    if (in(Kind, {beastBLACKWOLF, beastICEWOLF, beastKEILER, beastORCDOG, beastWARG}))
-        return QStringLiteral("WOLF");
-    if (in(Kind, {beastBLATTCRAWLER, beastMINECRAWLERQUEEN, beastMINECRAWLERWARRIOR}))
-        return QStringLiteral("MINECRAWLER");
-    if (Kind == beastBLOODHOUND)
-        return QStringLiteral("SHADOWBEAST");
-    if (Kind == beastDEMONLORD)
-        return QStringLiteral("DEMON");
-    if (in(Kind, {beastDRAGONSNAPPER, beastRAZOR}))
-        return QStringLiteral("SNAPPER");
-    if (isDragon(Kind))
-        return QStringLiteral("DRAGON");
-    if (Kind == beastFIREWARAN)
-        return QStringLiteral("WARAN");
-    if (Kind == beastGIANT_DESERTRAT)
-        return QStringLiteral("GIANT_RAT");
-    if (Kind == beastGOAT)
-        return QStringLiteral("SHEEP");
-    if (in(Kind, {beastGOBBO_BLACK, beastGOBBO_GREEN, beastGOBBO_WARRIOR}))
-        return QStringLiteral("GOBBO");
-    if (in(Kind, {beastLESSER_SKELETON, beastSKELETON_LORD}))
-        return QStringLiteral("SKELETON");
-    if (in(Kind, {beastMAYAZOMBIE, beastPAL_ZOMBIE, beastSWAMPZOMBIE, beastZOMBIE_ADDON_BLOODWYN}))
-        return QStringLiteral("ZOMBIE");
-    if (Kind == beastORCBITER)
-        return QStringLiteral("SCAVENGER");
-    if (in(Kind, {beastORCELITE, beastORCHUNTER, beastORCSHAMAN, beastORCSLAVE, beastORCWARRIOR}))
-        return QStringLiteral("ORC");
-    if (in(Kind, {beastORCSHAMAN_UNDEAD, beastUNDEADORCWARRIOR}))
-        return QStringLiteral("UNDEADORC");
-    if (in(Kind, {beastSHADOWBEAST_FIRE, beastSTONEPUMA}))
-        return QStringLiteral("GARGOYLE");
-    if (in(Kind, {beastSWAMPDRONE, beastSWARM, beastWISP}))
-        return QStringLiteral("BLOODFLY");
-    if (Kind == beastSWAMPRAT)
-        return QStringLiteral("MOLERAT");
-    if (in(Kind, {beastTROLL_BLACK, beastTROLL_YOUNG}))
-        return QStringLiteral("TROLL");
-    return upperKind(Kind);
+    return orKind(pick(Kind,
+                       {{"WOLF", {beastBLACKWOLF, beastICEWOLF, beastKEILER, beastORCDOG, beastWARG}},
+                        {"MINECRAWLER", {beastBLATTCRAWLER, beastMINECRAWLERQUEEN, beastMINECRAWLERWARRIOR}},
+                        {"SHADOWBEAST", {beastBLOODHOUND}},
+                        {"DEMON", {beastDEMONLORD}},
+                        {"SNAPPER", {beastDRAGONSNAPPER, beastRAZOR}},
+                        {"DRAGON", {VX_DRAGONS}},
+                        {"WARAN", {beastFIREWARAN}},
+                        {"GIANT_RAT", {beastGIANT_DESERTRAT}},
+                        {"SHEEP", {beastGOAT}},
+                        {"GOBBO", {beastGOBBO_BLACK, beastGOBBO_GREEN, beastGOBBO_WARRIOR}},
+                        {"SKELETON", {beastLESSER_SKELETON, beastSKELETON_LORD}},
+                        {"ZOMBIE", {beastMAYAZOMBIE, beastPAL_ZOMBIE, beastSWAMPZOMBIE, beastZOMBIE_ADDON_BLOODWYN}},
+                        {"SCAVENGER", {beastORCBITER}},
+                        {"ORC", {beastORCELITE, beastORCHUNTER, beastORCSHAMAN, beastORCSLAVE, beastORCWARRIOR}},
+                        {"UNDEADORC", {beastORCSHAMAN_UNDEAD, beastUNDEADORCWARRIOR}},
+                        {"GARGOYLE", {beastSHADOWBEAST_FIRE, beastSTONEPUMA}},
+                        {"BLOODFLY", {beastSWAMPDRONE, beastSWARM, beastWISP}},
+                        {"MOLERAT", {beastSWAMPRAT}},
+                        {"TROLL", {beastTROLL_BLACK, beastTROLL_YOUNG}}},
+                       nullptr),
+                  Kind);
 }
 
 QString realIdOf(int Kind)
 {
-    if (Kind == beastBLACKWOLF)
-        return QStringLiteral("WOLF");
-    if (Kind == beastGIANT_DESERTRAT)
-        return QStringLiteral("GIANT_RAT");
-    if (Kind == beastGOBBO_WARRIOR)
-        return QStringLiteral("GOBBO_BLACK");
-    if (in(Kind, {beastLESSER_SKELETON, beastSKELETON_LORD}))
-        return QStringLiteral("SKELETON");
-    if (Kind == beastMINECRAWLERQUEEN)
-        return QStringLiteral("MINECRAWLER");
-    if (in(Kind, {beastSHADOWBEAST_FIRE, beastSTONEPUMA}))
-        return QStringLiteral("GARGOYLE");
-    if (Kind == beastSWAMPZOMBIE)
-        return QStringLiteral("ZOMBIE");
-    if (Kind == beastSWARM)
-        return QStringLiteral("BLOODFLY");
-    return upperKind(Kind);
+    return orKind(pick(Kind,
+                       {{"WOLF", {beastBLACKWOLF}},
+                        {"GIANT_RAT", {beastGIANT_DESERTRAT}},
+                        {"GOBBO_BLACK", {beastGOBBO_WARRIOR}},
+                        {"SKELETON", {beastLESSER_SKELETON, beastSKELETON_LORD}},
+                        {"MINECRAWLER", {beastMINECRAWLERQUEEN}},
+                        {"GARGOYLE", {beastSHADOWBEAST_FIRE, beastSTONEPUMA}},
+                        {"ZOMBIE", {beastSWAMPZOMBIE}},
+                        {"BLOODFLY", {beastSWARM}}},
+                       nullptr),
+                  Kind);
 }
 
 // 0 when the kind has no hit-chance section.
@@ -104,64 +100,47 @@ QString fightTacticOf(int Kind)
 {
     if (in(Kind, {beastHAMMEL, beastMEATBUG, beastSHEEP}))
         return {};
-    if (in(Kind, {beastBLACKWOLF, beastGOAT, beastICEWOLF, beastKEILER, beastORCDOG, beastWARG}))
-        return QStringLiteral("WOLF");
-    if (in(Kind, {beastBLATTCRAWLER, beastMINECRAWLERQUEEN, beastMINECRAWLERWARRIOR}))
-        return QStringLiteral("MINECRAWLER");
-    if (in(Kind, {beastBLOODHOUND, beastSHADOWBEAST_SKELETON}))
-        return QStringLiteral("SHADOWBEAST");
-    if (Kind == beastDEMONLORD)
-        return QStringLiteral("DEMON");
-    if (in(Kind, {beastDRACONIAN, beastORCELITE, beastORCHUNTER, beastORCSHAMAN, beastORCSHAMAN_UNDEAD, beastORCSLAVE,
-                  beastORCWARRIOR, beastUNDEADORCWARRIOR}))
-        return QStringLiteral("ORC");
-    if (in(Kind, {beastDRAGONSNAPPER, beastRAZOR}))
-        return QStringLiteral("SNAPPER");
-    if (isDragon(Kind))
-        return QStringLiteral("DRAGON");
-    if (in(Kind, {beastFIREGOLEM, beastICEGOLEM, beastSWAMPGOLEM}))
-        return QStringLiteral("STONEGOLEM");
-    if (Kind == beastFIREWARAN)
-        return QStringLiteral("WARAN");
-    if (Kind == beastGIANT_DESERTRAT)
-        return QStringLiteral("GIANT_RAT");
-    if (in(Kind, {beastGOBBO_BLACK, beastGOBBO_GREEN, beastGOBBO_SKELETON, beastGOBBO_WARRIOR}))
-        return QStringLiteral("GOBBO");
-    if (Kind == beastLESSER_SKELETON)
-        return QStringLiteral("HUMAN_NORMAL");
-    if (in(Kind, {beastMAYAZOMBIE, beastPAL_ZOMBIE, beastSWAMPZOMBIE, beastUNDEAD_MUD, beastZOMBIE_ADDON_BLOODWYN}))
-        return QStringLiteral("ZOMBIE");
-    if (in(Kind, {beastORCBITER, beastSCAVENGER_DEMON}))
-        return QStringLiteral("SCAVENGER");
-    if (in(Kind, {beastSHADOWBEAST_FIRE, beastSTONEPUMA}))
-        return QStringLiteral("GARGOYLE");
-    if (in(Kind, {beastSKELETON, beastSKELETON_LORD, beastSKELETON_MAGE}))
-        return QStringLiteral("HUMAN_STRONG");
-    if (in(Kind, {beastSWAMPDRONE, beastSWARM, beastWISP}))
-        return QStringLiteral("BLOODFLY");
-    if (Kind == beastSWAMPRAT)
-        return QStringLiteral("MOLERAT");
-    if (in(Kind, {beastTROLL_BLACK, beastTROLL_YOUNG}))
-        return QStringLiteral("TROLL");
-    return upperKind(Kind);
+    return orKind(
+        pick(Kind,
+             {{"WOLF", {beastBLACKWOLF, beastGOAT, beastICEWOLF, beastKEILER, beastORCDOG, beastWARG}},
+              {"MINECRAWLER", {beastBLATTCRAWLER, beastMINECRAWLERQUEEN, beastMINECRAWLERWARRIOR}},
+              {"SHADOWBEAST", {beastBLOODHOUND, beastSHADOWBEAST_SKELETON}},
+              {"DEMON", {beastDEMONLORD}},
+              {"ORC", {beastDRACONIAN, beastORCELITE, beastORCHUNTER, beastORCSHAMAN, beastORCSHAMAN_UNDEAD,
+                       beastORCSLAVE, beastORCWARRIOR, beastUNDEADORCWARRIOR}},
+              {"SNAPPER", {beastDRAGONSNAPPER, beastRAZOR}},
+              {"DRAGON", {VX_DRAGONS}},
+              {"STONEGOLEM", {beastFIREGOLEM, beastICEGOLEM, beastSWAMPGOLEM}},
+              {"WARAN", {beastFIREWARAN}},
+              {"GIANT_RAT", {beastGIANT_DESERTRAT}},
+              {"GOBBO", {beastGOBBO_BLACK, beastGOBBO_GREEN, beastGOBBO_SKELETON, beastGOBBO_WARRIOR}},
+              {"HUMAN_NORMAL", {beastLESSER_SKELETON}},
+              {"ZOMBIE", {beastMAYAZOMBIE, beastPAL_ZOMBIE, beastSWAMPZOMBIE, beastUNDEAD_MUD, beastZOMBIE_ADDON_BLOODWYN}},
+              {"SCAVENGER", {beastORCBITER, beastSCAVENGER_DEMON}},
+              {"GARGOYLE", {beastSHADOWBEAST_FIRE, beastSTONEPUMA}},
+              {"HUMAN_STRONG", {beastSKELETON, beastSKELETON_LORD, beastSKELETON_MAGE}},
+              {"BLOODFLY", {beastSWAMPDRONE, beastSWARM, beastWISP}},
+              {"MOLERAT", {beastSWAMPRAT}},
+              {"TROLL", {beastTROLL_BLACK, beastTROLL_YOUNG}}},
+             nullptr),
+        Kind);
 }
 
 QString routineOnlyOf(int Kind)
 {
-    if (in(Kind, {beastBLATTCRAWLER, beastBLOODFLY, beastMEATBUG, beastMINECRAWLER, beastMINECRAWLERWARRIOR,
-                  beastSWAMPDRONE, beastSWARM, beastWISP}))
-        return QStringLiteral("aivar[AIV_MM_WuselStart]           = OnlyRoutine;");
-    if (Kind == beastORCSHAMAN)
-        return QStringLiteral("aivar[AIV_MM_OrcSitStart]          = OnlyRoutine;");
-    if (isDragon(Kind) ||
-        in(Kind, {beastDEMON, beastDEMONLORD, beastDRACONIAN, beastDRAGONSNAPPER, beastFIREGOLEM, beastGOBBO_BLACK,
-                  beastGOBBO_GREEN, beastGOBBO_SKELETON, beastGOBBO_WARRIOR, beastHARPY, beastICEGOLEM,
-                  beastLESSER_SKELETON, beastMAYAZOMBIE, beastORCBITER, beastORCSHAMAN_UNDEAD, beastPAL_ZOMBIE,
-                  beastRAZOR, beastSKELETON, beastSKELETON_LORD, beastSKELETON_MAGE, beastSNAPPER, beastSTONEGOLEM,
-                  beastSWAMPGOLEM, beastSWAMPZOMBIE, beastTROLL_BLACK, beastUNDEADORCWARRIOR, beastUNDEAD_MUD,
-                  beastZOMBIE, beastZOMBIE_ADDON_BLOODWYN}))
-        return QStringLiteral("aivar[AIV_MM_RestStart]            = OnlyRoutine;");
-    return QStringLiteral("aivar[AIV_MM_RoamStart]            = OnlyRoutine;");
+    return QLatin1String(pick(
+        Kind,
+        {{"aivar[AIV_MM_WuselStart]           = OnlyRoutine;",
+          {beastBLATTCRAWLER, beastBLOODFLY, beastMEATBUG, beastMINECRAWLER, beastMINECRAWLERWARRIOR, beastSWAMPDRONE,
+           beastSWARM, beastWISP}},
+         {"aivar[AIV_MM_OrcSitStart]          = OnlyRoutine;", {beastORCSHAMAN}},
+         {"aivar[AIV_MM_RestStart]            = OnlyRoutine;",
+          {beastDEMON, beastDEMONLORD, beastDRACONIAN, beastDRAGONSNAPPER, VX_DRAGONS, beastFIREGOLEM, beastGOBBO_BLACK,
+           beastGOBBO_GREEN, beastGOBBO_SKELETON, beastGOBBO_WARRIOR, beastHARPY, beastICEGOLEM, beastLESSER_SKELETON,
+           beastMAYAZOMBIE, beastORCBITER, beastORCSHAMAN_UNDEAD, beastPAL_ZOMBIE, beastRAZOR, beastSKELETON,
+           beastSKELETON_LORD, beastSKELETON_MAGE, beastSNAPPER, beastSTONEGOLEM, beastSWAMPGOLEM, beastSWAMPZOMBIE,
+           beastTROLL_BLACK, beastUNDEADORCWARRIOR, beastUNDEAD_MUD, beastZOMBIE, beastZOMBIE_ADDON_BLOODWYN}}},
+        "aivar[AIV_MM_RoamStart]            = OnlyRoutine;"));
 }
 
 QStringList instanceItemsOf(int Kind)

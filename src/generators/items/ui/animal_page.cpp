@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace vx;
@@ -67,20 +66,8 @@ QWidget* tickedEdit(QWidget* Parent, QCheckBox* Tick, TLabeledEdit* Edit)
 TAnimalPage::TAnimalPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet8"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("ScrollBox1"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("Panel19"));
-    scroll->setWidget(content);
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    QVBoxLayout* v = scrollingContent(this, QStringLiteral("ScrollBox1"), QStringLiteral("Panel19"));
+    QWidget* content = v->parentWidget();
 
     // What to write.
     ComboBox21 = pageCombo(content, QStringLiteral("ComboBox21"), {QStringLiteral("prototype"), QStringLiteral("instance")});

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace vx;
@@ -41,20 +40,8 @@ QLabel* marker(QWidget* parent, const QString& name)
 TItemPage::TItemPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet7"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("ScrollBoxItem"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("PanelItem"));
-    scroll->setWidget(content);
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
+    QVBoxLayout* v = scrollingContent(this, QStringLiteral("ScrollBoxItem"), QStringLiteral("PanelItem"));
+    QWidget* content = v->parentWidget();
 
     // Kind and Add.
     ComboBox7 = pageCombo(content, QStringLiteral("ComboBox7"), itemKindTexts());
