@@ -457,7 +457,7 @@ void TAnimalPage::ShowMemo2()
 void TAnimalPage::ButtonDev1Click()
 {
     QPlainTextEdit* memo = Memo2();
-    if (!memo->isVisible()) {
+    if (memo->isHidden()) {
         ShowMemo2();
         memo->setPlainText(QGuiApplication::clipboard()->text());
         return;

@@ -3,12 +3,15 @@
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void autoWritesAPrototypeAndTwentySixInstances();
     void refusedValueInsertsNothing();
     void pictureClickShowsItEnlarged();
+    void hiddenTableToolsUseTheClipboard();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -228,6 +232,35 @@ void AnimalPageTest::pictureClickShowsItEnlarged()
     QTest::mouseClick(page->Image8, Qt::LeftButton);
     QCOMPARE(shell->Enlarged.size(), 1);
     QCOMPARE(shell->Enlarged.first().size(), QSize(24, 18));
+}
+
+void AnimalPageTest::hiddenTableToolsUseTheClipboard()
+{
+    QVERIFY(page->ButtonDev1->isHidden());
+    QVERIFY(page->ButtonDev2->isHidden());
+    QApplication::clipboard()->setText(QStringLiteral("Alligator\nBlackwolf"));
+    page->ButtonDev1Click();   // shows the scratch editor with the list
+    auto* memo = page->window()->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
+    QVERIFY(memo && !memo->isHidden());
+    memo->appendPlainText(QStringLiteral("Bloodfly"));
+    page->ButtonDev1Click();   // makes the enum lines
+    QVERIFY(memo->isHidden());
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("    beastALLIGATOR = 0,\n    beastBLACKWOLF = 1,\n    beastBLOODFLY = 2,"));
+
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("wolf.d"),
+                   QStringLiteral("name = \"Wolf\"; level = 6; ATR_STRENGTH = 30; ATR_DEXTERITY = 30;\n"
+                                  "ATR_HITPOINTS_MAX = 60; ATR_MANA_MAX = 0; PROT_EDGE = 30; PROT_POINT = 0;\n"
+                                  "PROT_FIRE = 30; PROT_FLY = 30; PROT_MAGIC = 0; AIV_MM_FollowTime = FOLLOWTIME_LONG;\n"
+                                  "AIV_MM_ThreatenBeforeAttack = TRUE; AIV_MM_FollowInWater = true;"));
+    page->ButtonDev2Click();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("    case beastWOLF: return SetAnimalAttr(6, 30, 30, 60, 0, 30, 0, 30, 30, 0, true, true, "
+                            "FollowTimeLong, 10, 0, 0);"));
+    QVERIFY(dialogs->asked.isEmpty());
+    editor->Tabs[0].Text = QStringLiteral("name = \"Wolf\"; level = high;");
+    page->ButtonDev2Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L1208 level")});
 }
 
 QTEST_MAIN(AnimalPageTest)
