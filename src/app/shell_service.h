@@ -15,6 +15,7 @@
 #include <functional>
 
 class QTreeWidget;
+class QImage;
 class QWidget;
 
 namespace vx {
@@ -56,6 +57,8 @@ public:
     virtual QString website() const = 0;
     // The main window, as the parent of the tools' own boxes.
     virtual QWidget* mainWindow() const = 0;
+    // Shows a generator page's preview picture enlarged over the editor area until clicked.
+    virtual void showEnlargedPicture(const QImage& Picture) = 0;
 
     // --- game folders ---
     // The folder of the game worked on (Settings.PathGothic, '/' separators, no trailing '/').

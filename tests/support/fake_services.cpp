@@ -129,3 +129,5 @@ bool FakeEditorService::openFile(const QString& Path, int Line)
     Opened.append(Line >= 0 ? Path + QStringLiteral(":%1").arg(Line) : Path);
     return true;
 }
+
+void FakeShellService::showEnlargedPicture(const QImage& Picture) { Enlarged.append(Picture); }

@@ -11,6 +11,7 @@
 #include "platform/random_source.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -57,6 +58,8 @@ public:
     int bitness() const override { return Bits; }
     QString website() const override { return Site; }
     QWidget* mainWindow() const override { return nullptr; }
+    QList<QImage> Enlarged;         // pictures shown enlarged
+    void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override

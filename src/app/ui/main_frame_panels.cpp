@@ -9,6 +9,8 @@
 #include "editor/ui/code_editor.h"
 #include "generators/npc/ui/npc_page.h"
 #include "generators/npc/ui/preview_pictures.h"
+#include "generators/items/ui/animal_page.h"
+#include "generators/items/ui/item_page.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -368,8 +370,7 @@ void TMainFrame::buildPanels() {
     auto* generators = new QTabWidget(Panel3);
     generators->setObjectName(QStringLiteral("ExtendedNotebook2"));
     generators->setDocumentMode(true);
-    for (const auto& [name, text] :
-         {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}, std::pair{"TabSheet7", "Item"}}) {
+    for (const auto& [name, text] : {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}}) {
         auto* page = new QWidget(generators);
         page->setObjectName(QLatin1String(name));
         auto* pageLayout = new QVBoxLayout(page);
@@ -382,6 +383,8 @@ void TMainFrame::buildPanels() {
     }
     connect(generators, &QTabWidget::currentChanged, NpcPage, &TNpcPage::ExtendedNotebook2Change);
     connect(NpcPage, &TNpcPage::moreNpcRequested, f, &TForm1::Button145Click);
+    generators->addTab(new TItemPage(generators), QStringLiteral("Item"));
+    generators->addTab(new TAnimalPage(generators), QStringLiteral("Animal"));
     p3->addWidget(generators, 1);
     Panel11 = new QWidget(Panel3);
     Panel11->setObjectName(QStringLiteral("Panel11"));

@@ -31,6 +31,7 @@
 #include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
+#include "generators/items/ui/animal_page.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/text_codec.h"
@@ -1094,4 +1095,9 @@ void TForm1::FillFace(bool IsMale)
     if (TNpcPage* page = frame_->NpcPage)
         TNpcPage::FillFace(IsMale, page->ComboBox18, page->ComboBox19, page->Image6);
 }
-void TForm1::ComboBox22Change(QObject* Sender) { Q_UNUSED(Sender); }
+void TForm1::ComboBox22Change(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    if (auto* animals = findChild<TAnimalPage*>(QStringLiteral("TabSheet8")))
+        animals->ComboBox22Change();
+}

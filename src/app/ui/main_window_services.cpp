@@ -4,6 +4,8 @@
 #include "app/ui/globals.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/ui/frame_icons.h"
+#include "app/ui/main_frame.h"
+#include "generators/npc/ui/preview_pictures.h"
 #include "app/ui/main_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
@@ -18,6 +20,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
 
 // --- shell ---
 
@@ -36,6 +42,13 @@ QString TShellServiceOfMainWindow::versionName() const { return VersionName; }
 int TShellServiceOfMainWindow::bitness() const { return BitApplication; }
 QString TShellServiceOfMainWindow::website() const { return vx::Website; }
 QWidget* TShellServiceOfMainWindow::mainWindow() const { return &form_; }
+
+void TShellServiceOfMainWindow::showEnlargedPicture(const QImage& Picture)
+{
+    // The enlarged preview over the editor area, shared with the NPC page.
+    if (TMainFrame* frame = form_.Frame(); frame && frame->Panel54)
+        frame->Panel54->Image8Click(QPixmap::fromImage(Picture));
+}
 QString TShellServiceOfMainWindow::gameFolder() const
 {
     // Stored paths may come from Windows; inside the program paths use '/'.

@@ -23,6 +23,7 @@ public:
     int bitness() const override;
     QString website() const override;
     QWidget* mainWindow() const override;
+    void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override;
     bool isGothic2() const override;
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override;
