@@ -51,3 +51,41 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 }
 
 }  // namespace vx
+
+namespace vx {
+
+AtomicFileWriter::AtomicFileWriter(const QString& path) : file_(path), path_(path) {}
+
+QString AtomicFileWriter::open()
+{
+    if (QFileInfo(path_).isDir())
+        return QStringLiteral("The path is a folder, not a file.");
+    if (!file_.open(QIODevice::WriteOnly))
+        return file_.errorString();
+    return {};
+}
+
+bool AtomicFileWriter::write(const char* data, qint64 size)
+{
+    return file_.write(data, size) == size;
+}
+
+QString AtomicFileWriter::commit()
+{
+    if (!file_.commit())
+        return file_.errorString();
+    return {};
+}
+
+void AtomicFileWriter::cancel()
+{
+    if (file_.isOpen())
+        file_.cancelWriting();
+}
+
+QString AtomicFileWriter::error() const
+{
+    return file_.errorString();
+}
+
+}  // namespace vx

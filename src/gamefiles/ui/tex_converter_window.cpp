@@ -15,3 +15,13 @@ void TForm29::SetActualFile(const QString& FileNamePath, int FileType, int AWidt
     Q_UNUSED(DataLength);
     Q_UNUSED(TexFormat);
 }
+
+bool TForm29::OpenPictureFromOffset(const QString& ArchivePath, qint64 Offset, qint64 Size, const QString& EntryName)
+{
+    // Pictures inside archives arrive with the converter itself.
+    Q_UNUSED(ArchivePath);
+    Q_UNUSED(Offset);
+    Q_UNUSED(Size);
+    Q_UNUSED(EntryName);
+    return false;
+}

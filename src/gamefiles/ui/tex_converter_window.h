@@ -11,4 +11,8 @@ public:
     // The converter's current file (FileType 0 none, 1 picture, 2 TEX).
     void SetActualFile(const QString& FileNamePath, int FileType, int AWidth, int AHeight, int DataLength,
                        int TexFormat);
+
+    // Shows the picture stored in `Size` bytes at `Offset` of `ArchivePath` (an archive
+    // entry); `EntryName` tells the picture format by its extension. False when it cannot.
+    bool OpenPictureFromOffset(const QString& ArchivePath, qint64 Offset, qint64 Size, const QString& EntryName);
 };
