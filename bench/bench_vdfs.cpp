@@ -100,10 +100,18 @@ const Fixture& fixture()
     return f;
 }
 
+// Both sides write into a fresh folder each time; removing the old one is not timed.
+void freshFolder(const QString& path)
+{
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+}
+
 // The plain copies: each file copied by the standard library into its folder.
 double copyOnce(const Fixture& f, const QString& out)
 {
     namespace fs = std::filesystem;
+    freshFolder(out);
     const auto t0 = std::chrono::steady_clock::now();
     for (const QString& rel : f.plainFiles) {
         const fs::path target = fs::path(out.toStdString()) / rel.toStdString();
@@ -132,8 +140,10 @@ void BM_PlainFileCopies(benchmark::State& state)
         state.SkipWithError("cannot write the volume");
         return;
     }
-    for (auto _ : state)
-        copyOnce(f, f.dir.filePath(QStringLiteral("copied")));
+    for (auto _ : state) {
+        const double seconds = copyOnce(f, f.dir.filePath(QStringLiteral("copied")));
+        state.SetIterationTime(seconds);
+    }
     state.SetBytesProcessed(f.bytes * state.iterations());
     state.counters["files"] = double(f.plainFiles.size());
 }
@@ -155,9 +165,12 @@ void BM_ExtractWholeVolume(benchmark::State& state)
     double seconds = 0;
     int written = 0;
     for (auto _ : state) {
+        freshFolder(out);
         const auto t0 = std::chrono::steady_clock::now();
         written = extractVdfs(volume, volume.topLevel(), out).FilesWritten;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(once);
+        seconds += once;
     }
     state.SetBytesProcessed(f.bytes * state.iterations());
     state.counters["files"] = written;
@@ -168,7 +181,7 @@ void BM_ExtractWholeVolume(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PlainFileCopies)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExtractWholeVolume)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainFileCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ExtractWholeVolume)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -437,9 +437,12 @@ private:
             problem(VdfsExtractProblem::Kind::OutsideDestination, entry, target);
             return {};
         }
-        // An existing link may point anywhere: only one that stays inside is followed.
+        // A folder that exists as a link may lead anywhere: only one that stays inside is
+        // entered. (A file target that is a link is replaced, not followed.)
+        if (!volume_.isDirectory(entry))
+            return target;
         const QFileInfo info(target);
-        if (info.isSymLink() && !canonicalRoot_.isEmpty()) {
+        if (info.isSymLink()) {
             const QString real = info.canonicalFilePath();
             if (real.isEmpty() || !inside(real, canonicalRoot_)) {
                 problem(VdfsExtractProblem::Kind::OutsideDestination, entry, target);
@@ -469,31 +472,20 @@ private:
             return;
         }
         const TVdfsEntry& e = volume_.entry(entry);
-        if (!file_.seek(e.Offset)) {
-            problem(VdfsExtractProblem::Kind::CannotRead, entry, file_.errorString());
-            return;
-        }
         AtomicFileWriter out(target);
         if (const QString why = out.open(); !why.isEmpty()) {
             problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
             return;
         }
-        char buffer[VdfsBlockSize];
-        qint64 left = e.Size;
-        while (left > 0) {
-            const qint64 want = qMin(left, VdfsBlockSize);
-            if (file_.read(buffer, want) != want) {
-                out.cancel();
-                problem(VdfsExtractProblem::Kind::CannotRead, entry, file_.errorString());
-                return;
-            }
-            if (!out.write(buffer, want)) {
-                const QString why = out.error();
-                out.cancel();
+        if (!out.copyFrom(file_, e.Offset, e.Size)) {
+            const bool readFailed = file_.error() != QFileDevice::NoError;
+            const QString why = readFailed ? file_.errorString() : out.error();
+            out.cancel();
+            if (readFailed)
+                problem(VdfsExtractProblem::Kind::CannotRead, entry, why);
+            else
                 problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
-                return;
-            }
-            left -= want;
+            return;
         }
         if (const QString why = out.commit(); !why.isEmpty()) {
             problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
@@ -517,7 +509,8 @@ VdfsExtractResult extractVdfs(const VdfsVolume& volume, const QList<int>& select
 {
     VdfsExtractResult result;
     QFile file(volume.path());
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Whole blocks are read at once; the device's own buffer would only copy them again.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.Opened = false;
         result.OpenError = file.errorString();
         return result;

@@ -24,8 +24,6 @@ constexpr qint64 VdfsHeaderSize = 296;
 constexpr qint64 VdfsEntrySize = 80;
 constexpr quint32 VdfsFlagDirectory = 0x80000000u;
 constexpr quint32 VdfsFlagLast = 0x40000000u;
-// Extraction copies through a buffer of this size.
-constexpr qint64 VdfsBlockSize = 4096;
 
 struct TVdfsParams {
     quint32 EntryCount = 0;
@@ -168,8 +166,8 @@ int vdfsProgressMaximum(const VdfsVolume& volume, const QList<int>& selected);
 
 // Writes the selected entries (a directory with everything below it) into `destination`,
 // in the given order. `step` is called once per entry handled (skipped ones included), so
-// it reaches vdfsProgressMaximum() at the end. Each file is copied in VdfsBlockSize blocks
-// and appears only once complete.
+// it reaches vdfsProgressMaximum() at the end. Each file appears only once complete; an
+// existing file of that name is replaced.
 VdfsExtractResult extractVdfs(const VdfsVolume& volume, const QList<int>& selected, const QString& destination,
                               const std::function<void()>& step = {});
 

@@ -452,11 +452,14 @@ void VdfsTest::extractionRefusesLinksLeadingOutside()
         QSKIP("links cannot be made here");
 
     const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
-    QCOMPARE(r.Problems.size(), 2);
-    for (const VdfsExtractProblem& p : r.Problems)
-        QCOMPARE(int(p.What), int(VdfsExtractProblem::Kind::OutsideDestination));
+    // The folder link is not entered; the file link is replaced by the file, not followed.
+    QCOMPARE(r.Problems.size(), 1);
+    QCOMPARE(int(r.Problems.first().What), int(VdfsExtractProblem::Kind::OutsideDestination));
+    QCOMPARE(r.Problems.first().Name, QStringLiteral("LINKDIR"));
     QCOMPARE(fileBytes(elsewhere + QStringLiteral("/victim")), QByteArray("keep"));
     QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/A")));
+    QVERIFY(!QFileInfo(out + QStringLiteral("/LINKFILE")).isSymLink());
+    QCOMPARE(fileBytes(out + QStringLiteral("/LINKFILE")), QByteArray("b"));
     QCOMPARE(fileBytes(out + QStringLiteral("/C")), QByteArray("c"));
 }
 
