@@ -252,12 +252,11 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     for (int i = 0; i < n; ++i) {
         auto* item = new QTreeWidgetItem(QStringList{volume_.name(i)});
         item->setData(0, Qt::UserRole, i);
-        if (volume_.isDirectory(i))
-            item->setIcon(0, folderIcon);
-        else if (vx::vdfsExtension(volume_.name(i)) == QLatin1String(".WAV"))
-            item->setIcon(0, soundIcon);
-        else
-            item->setIcon(0, fileIcon);
+        const int kind = volume_.isDirectory(i)                                           ? ImageFolder
+                         : vx::vdfsExtension(volume_.name(i)) == QLatin1String(".WAV") ? ImageSound
+                                                                                         : ImageFile;
+        item->setData(0, ImageRole, kind);
+        item->setIcon(0, kind == ImageFolder ? folderIcon : kind == ImageSound ? soundIcon : fileIcon);
         items_.append(item);
     }
     for (int i = 0; i < n; ++i) {

@@ -49,6 +49,8 @@ public:
 
     // The selected nodes in the order they were selected.
     QList<QTreeWidgetItem*> SelectedNodes() const { return selectionOrder_; }
+    // What a node's picture shows, kept under ImageRole: a folder, a WAV sound, another file.
+    enum { ImageRole = Qt::UserRole + 1, ImageFile = 3, ImageFolder = 5, ImageSound = 22 };
     // The entry index a node stands for.
     static int EntryOf(const QTreeWidgetItem* Node);
     QTreeWidgetItem* NodeOf(int Entry) const;
