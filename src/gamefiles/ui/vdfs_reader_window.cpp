@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -128,6 +129,8 @@ TForm33::TForm33(QWidget* parent)
     grid->addWidget(ListBox1, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(0, 1);
+
+    resize(660, 520);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm33::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm33::BitBtn2Click);
@@ -498,6 +501,16 @@ void TForm33::hideEvent(QHideEvent* event)
         syncTimer();
     }
     TToolWindow::hideEvent(event);
+}
+
+void TForm33::showEvent(QShowEvent* event)
+{
+    // Coming back to the window starts from silence.
+    if (!event->spontaneous()) {
+        player_.stop();
+        syncTimer();
+    }
+    TToolWindow::showEvent(event);
 }
 
 void TForm33::closeEvent(QCloseEvent* event)
