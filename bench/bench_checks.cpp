@@ -1,10 +1,12 @@
-// Speed of the syntax checks and the symbol scan over a generated script base of the size
+// Speed of the syntax checks, the symbol scan and the help-list rescan over a generated
+// script base of the size
 // of a full game's (about 1,750 files, 12 MB): dialogues with AI_Output lines and their
 // comments, items, characters with daily routines, and function and constant files.
 // Every benchmark reports bytes per second and its time as a multiple of a plain pass
 // that only counts the line breaks of the same text.
 
 #include "analysis/advanced_check.h"
+#include "analysis/help_rescan.h"
 #include "analysis/symbol_scan.h"
 #include "analysis/syntax_check.h"
 
@@ -315,22 +317,30 @@ void BM_QuickCheck(benchmark::State& state)
     });
 }
 
-// The whole Advanced Syntax Check of the script folder on disk: walking the folders,
-// reading and decoding every file, the full check, and the result list.
-void BM_AdvancedCheckFromDisk(benchmark::State& state)
+// Writes the script base below `scripts`; false when a file cannot be written.
+bool writeScriptBase(const QString& scripts)
 {
     const ScriptBase& b = scriptBase();
-    QTemporaryDir dir;
-    const QString scripts = dir.path() + QStringLiteral("/game/_work/Data/Scripts/");
     for (qsizetype i = 0; i < b.texts.size(); ++i) {
         const QString path = scripts + b.relPaths.at(i);
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the script base");
-            return;
-        }
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
         f.write(b.texts.at(i).toUtf8());
+    }
+    return true;
+}
+
+// The whole Advanced Syntax Check of the script folder on disk: walking the folders,
+// reading and decoding every file, the full check, and the result list.
+void BM_AdvancedCheckFromDisk(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString scripts = dir.path() + QStringLiteral("/game/_work/Data/Scripts/");
+    if (!writeScriptBase(scripts)) {
+        state.SkipWithError("cannot write the script base");
+        return;
     }
     AdvancedCheckRequest req;
     req.Scopes.AllScriptsFolder = true;
@@ -348,8 +358,68 @@ void BM_AdvancedCheckFromDisk(benchmark::State& state)
     state.counters["errors"] = errors;
 }
 
+// The declarations of the help list, from texts in memory.
+void BM_HelpDeclarations(benchmark::State& state)
+{
+    const ScriptBase& b = scriptBase();
+    qsizetype items = 0;
+    timed(state, [&] {
+        THelpList list;
+        for (qsizetype i = 0; i < b.texts.size(); ++i)
+            ScanHelpDeclarations(b.texts.at(i), b.relPaths.at(i), QStringLiteral("/s/"), list);
+        list.IdsRebuild();
+        items = list.Items.size();
+    });
+    state.counters["items"] = double(items);
+}
+
+// The whole rescan of the script folder on disk, as the Rescan button runs it: walking the
+// folders, reading and decoding every file, the declarations and the keys. It has to stay
+// well under a second.
+void BM_HelpRescanFromDisk(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString scripts = dir.path() + QStringLiteral("/Scripts/");
+    if (!writeScriptBase(scripts)) {
+        state.SkipWithError("cannot write the script base");
+        return;
+    }
+    qsizetype items = 0;
+    int files = 0;
+    timed(state, [&] {
+        const HelpRescanResult r = RescanHelpList(scripts, "windows-1252");
+        items = r.List.Items.size();
+        files = r.Files;
+    });
+    state.counters["items"] = double(items);
+    state.counters["read"] = files;
+}
+
+// One hover's lookup in a full help list (hash index): words that are and are not in it.
+void BM_HelpLookup(benchmark::State& state)
+{
+    const ScriptBase& b = scriptBase();
+    THelpList list;
+    for (qsizetype i = 0; i < b.texts.size(); ++i)
+        ScanHelpDeclarations(b.texts.at(i), b.relPaths.at(i), QStringLiteral("/s/"), list);
+    list.IdsRebuild();
+    QStringList words;
+    for (qsizetype i = 0; i < list.Items.size(); i += 97)
+        words << list.Items[i].Third.toLower() << list.Items[i].Third + QStringLiteral("_x");
+    std::int64_t found = 0;
+    for (auto _ : state)
+        for (const QString& w : words)
+            found += list.IndexOf(w) >= 0 ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * words.size());
+    state.counters["items"] = double(list.Items.size());
+    benchmark::DoNotOptimize(found);
+}
+
 }  // namespace
 
+BENCHMARK(BM_HelpDeclarations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpRescanFromDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CountLineBreaks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SymbolScan)->Unit(benchmark::kMillisecond);

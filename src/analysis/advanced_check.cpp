@@ -127,6 +127,15 @@ QList<CheckJob> AdvancedCheckPlanner::plan(const AdvancedCheckScopes& scopes, co
     return jobs_;
 }
 
+QList<CheckJob> AdvancedCheckPlanner::planFolder(const QString& folder, bool subFolders)
+{
+    jobs_.clear();
+    checked_.clear();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        CheckFiles(withTrailingSlash(folder), subFolders);
+    return jobs_;
+}
+
 QString advancedTotalsLine(int minutes, int seconds, int errors, int warnings, const LangFn& lang)
 {
     return lang(714) + u' ' + lang(717) + u' ' + QString::number(minutes) + u' ' + lang(593) + u' '

@@ -43,6 +43,9 @@ public:
     QList<CheckJob> plan(const AdvancedCheckScopes& scopes, const QStringList& tabPaths, int activeTab,
                          const QString& gamePath);
 
+    // The script files of one folder (with its subfolders when asked), by the same rules.
+    QList<CheckJob> planFolder(const QString& folder, bool subFolders);
+
     // True when the file was already taken in this plan; otherwise records it.
     bool IsAlreadyChecked(const QString& fileNamePath);
 

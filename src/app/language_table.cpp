@@ -86,6 +86,8 @@ QString parseLines(const QString& text, LanguageRow& row)
         int last = 0;
         if (!parseLineNumber(text.left(dots), first) || !parseLineNumber(text.mid(dots + 2), last) || last < first)
             return QStringLiteral("bad run of lines");
+        if (last >= LanguageFileLineCount)
+            return QStringLiteral("a run past the end of the language files");
         row.run = true;
         for (int n = first; n <= last; ++n)
             row.lines.append(n);

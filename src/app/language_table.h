@@ -36,6 +36,9 @@ inline const char* languageIsoCode(int language)
 // The language file of a language index ("lng_eng.dat" ...).
 QString languageFileName(int language);
 
+// Lines 0..1299: the size of every shipped language file. The table fetches no line past it.
+constexpr int LanguageFileLineCount = 1300;
+
 // --- the assignment table ---
 
 enum class LangProperty { Caption, Title, Hint, EditLabel, Items, Text, LinesClear, LinesAdd, SelStart, SelLength };

@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include "app/language_file.h"
+#include "platform/text_codec.h"
 
 #include <array>
 #include <functional>
@@ -237,7 +238,10 @@ SettingsFileRead readSettingsLines(const QStringList& lines)
     };
     readVersionPart(1, r.lastVersion.Version);
     readVersionPart(2, r.lastVersion.SubVersion);
-    if (IsGreaterVersion(OldestReadableSettings, r.lastVersion)) {
+    // Only a version that was read as numbers can be too old; a damaged version line costs
+    // the file nothing, its other lines are read by their position.
+    const bool versionRead = count >= 2 && r.malformedLines.isEmpty();
+    if (versionRead && IsGreaterVersion(OldestReadableSettings, r.lastVersion)) {
         r.outcome = SettingsFileRead::Outcome::TooOld;
         r.malformedLines.clear();
         return r;
@@ -283,10 +287,9 @@ QByteArray settingsFileBytes(const TSettings& settings, const TVersion& running)
 
 QStringList settingsFileLines(const QByteArray& bytes)
 {
-    QByteArray b = bytes;
-    if (b.startsWith("\xEF\xBB\xBF"))
-        b.remove(0, 3);
-    return splitLines(QString::fromUtf8(b));
+    // Written as UTF-8; a copy that an editor saved again as UTF-16, or a legacy build
+    // in its code page, still reads.
+    return splitLines(decodeText(bytes, QByteArrayLiteral("windows-1252")).text);
 }
 
 TVersion readLibraryVersionLines(const QStringList& lines)

@@ -27,7 +27,7 @@ inline constexpr TVersion OldestReadableSettings{3, 4, 0};
 struct SettingsFileRead {
     enum class Outcome {
         Empty,   // no line at all: treated like a missing file
-        TooOld,  // written before 3.4.0: the file is to be deleted, defaults apply
+        TooOld,  // lines 1-2 read as a version before 3.4.0: the file is to be deleted, defaults apply
         Read,
     };
     Outcome outcome = Outcome::Empty;
@@ -50,8 +50,8 @@ QStringList writeSettingsLines(const TSettings& settings, const TVersion& runnin
 // The file's bytes: UTF-8 without byte-order mark, CR LF after every line.
 QByteArray settingsFileBytes(const TSettings& settings, const TVersion& running);
 
-// The lines of a settings or library file's bytes (a UTF-8 byte-order mark is skipped,
-// any line break is accepted).
+// The lines of a settings or library file's bytes (decoded like any text file: a byte-order
+// mark is skipped, UTF-16 and legacy code-page copies are read; any line break is accepted).
 QStringList settingsFileLines(const QByteArray& bytes);
 
 // The installed script library's version from library/lib_dat.dat: up to three decimal

@@ -5,6 +5,7 @@
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,10 +30,23 @@ QStringList listFileLines(const QString& text)
     return splitLines(text);
 }
 
+bool isListablePath(const QString& path)
+{
+    return QDir::isAbsolutePath(path) && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
 QByteArray encodeTabList(const QStringList& paths, int activeIndex)
 {
-    QStringList lines = paths;
-    lines.append(QString::number(activeIndex));
+    QStringList lines;
+    int active = 0;
+    for (int i = 0; i < paths.size(); ++i) {
+        if (!isListablePath(paths.at(i)))
+            continue;
+        if (i <= activeIndex)
+            active = int(lines.size());
+        lines.append(paths.at(i));
+    }
+    lines.append(QString::number(active));
     return joinLines(lines);
 }
 
@@ -47,7 +61,7 @@ TabListFile parseTabList(const QString& text)
     const int active = lines.last().trimmed().toInt(&ok);
     out.active = ok && active >= 0 ? active : 0;
     for (qsizetype j = 0; j + 1 < lines.size(); ++j) {
-        if (!lines.at(j).isEmpty())
+        if (isListablePath(lines.at(j)))
             out.listed.append(lines.at(j));
     }
     return out;
@@ -67,7 +81,12 @@ int restoredActivePage(const TabListFile& list, const QStringList& openedPaths)
 
 QByteArray encodeReopenList(const QStringList& paths)
 {
-    return joinLines(paths.mid(0, ReopenCapacity));
+    QStringList lines;
+    for (const QString& path : paths) {
+        if (lines.size() < ReopenCapacity && isListablePath(path))
+            lines.append(path);
+    }
+    return joinLines(lines);
 }
 
 QStringList parseReopenList(const QString& text)
@@ -76,7 +95,7 @@ QStringList parseReopenList(const QString& text)
     for (const QString& line : listFileLines(text)) {
         if (out.size() >= ReopenCapacity)
             break;
-        if (!line.isEmpty())
+        if (isListablePath(line))
             out.append(line);
     }
     return out;

@@ -19,12 +19,19 @@ constexpr int ReopenCapacity = 10;
 // The lines of a list file; a missing line break after the last line is accepted.
 QStringList listFileLines(const QString& text);
 
+// Whether a path can stand in a list: an absolute path without a line break. Paths that
+// cannot are left out when a list is written (their tab is not restored) and lines that are
+// not such paths are ignored when a list is read.
+bool isListablePath(const QString& path);
+
 struct TabListFile {
-    QStringList listed;  // the paths, in page order, whether or not they still exist
+    QStringList listed;  // the absolute paths, in page order, whether or not they still exist
     int active = 0;      // the active page index as written; 0 when the last line is not a number
     int lineCount = 0;   // all lines, the index line included
 };
 
+// Paths that cannot be listed are left out; the index then counts the written paths (the one
+// before the active tab when that tab itself is left out).
 QByteArray encodeTabList(const QStringList& paths, int activeIndex);
 TabListFile parseTabList(const QString& text);
 
@@ -34,7 +41,7 @@ TabListFile parseTabList(const QString& text);
 int restoredActivePage(const TabListFile& list, const QStringList& openedPaths);
 
 QByteArray encodeReopenList(const QStringList& paths);
-// The first ten non-empty lines.
+// The first ten lines that are listable paths.
 QStringList parseReopenList(const QString& text);
 
 // `path` on top; the oldest entry falls off when all ten were in use. An equal entry further

@@ -1,17 +1,245 @@
 #include "platform/file_io.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <QRegularExpression>
 
-#include <filesystem>
-#ifdef Q_OS_LINUX
+#include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
+
+#include <filesystem>
 #include <system_error>
 
 namespace vx {
+
+namespace {
+
+// Bytes per write call. Small enough that a disk that fills up mid-file is met (and the
+// test hook is asked) several times for a script of a few kilobytes.
+constexpr qint64 WriteChunk = 4096;
+
+AtomicWriteFault& faultHook()
+{
+    static AtomicWriteFault hook;
+    return hook;
+}
+
+std::error_code injectedFault(AtomicWriteStep step, qint64 written)
+{
+    const AtomicWriteFault& hook = faultHook();
+    return hook ? hook(step, written) : std::error_code();
+}
+
+QString reasonOf(const std::error_code& ec)
+{
+    const QString text = QString::fromLocal8Bit(ec.message().c_str()).trimmed();
+    return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
+}
+
+// The file that a save replaces: a link is followed, so that the link stays a link.
+QString replacedTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // A dangling link: its target is created.
+    return info.symLinkTarget();
+}
+
+#ifdef Q_OS_WIN
+
+std::error_code lastError()
+{
+    return std::error_code(int(GetLastError()), std::system_category());
+}
+
+std::wstring nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// Six letters or digits that differ between processes and calls.
+QString uniqueSuffix(int attempt)
+{
+    static quint32 counter = 0;
+    quint64 seed = (quint64(GetCurrentProcessId()) << 32) ^ quint64(GetTickCount64()) ^ (quint64(++counter) << 16) ^
+                   quint64(attempt) * 7919u;
+    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < 6; ++i) {
+        out.append(QLatin1Char(digits[seed % 36]));
+        seed = seed / 36 + 0x9E3779B97F4A7C15ull * (i + 1);
+    }
+    return out;
+}
+
+QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+{
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0))
+        return reasonOf(ec);
+    QString temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = target + QLatin1String(SaveTemporaryMarker) + uniqueSuffix(attempt);
+        h = CreateFileW(nativePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            return reasonOf(lastError());
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return reasonOf(lastError());
+
+    auto fail = [&](const std::error_code& ec) {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        DeleteFileW(nativePath(temp).c_str());
+        return reasonOf(ec);
+    };
+
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, written))
+            return fail(ec);
+        const DWORD chunk = DWORD(std::min<qint64>(WriteChunk, bytes.size() - written));
+        DWORD done = 0;
+        if (!WriteFile(h, bytes.constData() + written, chunk, &done, nullptr))
+            return fail(lastError());
+        if (done == 0)
+            return fail(std::make_error_code(std::errc::no_space_on_device));
+        written += done;
+    }
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, written))
+        return fail(ec);
+    if (!FlushFileBuffers(h))
+        return fail(lastError());
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size))
+        return fail(lastError());
+    if (size.QuadPart != bytes.size())
+        return fail(std::make_error_code(std::errc::io_error));
+    const BOOL closed = CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
+    if (!closed)
+        return fail(lastError());
+
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Replace, written))
+        return fail(ec);
+    if (!MoveFileExW(nativePath(temp).c_str(), nativePath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return fail(lastError());
+    return {};
+}
+
+#else
+
+std::error_code errnoError(int e)
+{
+    return std::error_code(e, std::generic_category());
+}
+
+// The mode a new file gets: what the process's umask leaves of rw-rw-rw-.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+{
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0))
+        return reasonOf(ec);
+
+    QByteArray temp = QFile::encodeName(target) + SaveTemporaryMarker + "XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return reasonOf(errnoError(errno));
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+
+    bool open = true;
+    auto fail = [&](const std::error_code& ec) {
+        if (open)
+            ::close(fd);
+        ::unlink(temp.constData());
+        return reasonOf(ec);
+    };
+
+    // The target keeps its permissions; a new file gets the usual ones (mkstemp makes 0600).
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777)
+                                                                                  : newFileMode();
+    ::fchmod(fd, mode);
+
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, written))
+            return fail(ec);
+        const size_t chunk = size_t(std::min<qint64>(WriteChunk, bytes.size() - written));
+        const ssize_t n = ::write(fd, bytes.constData() + written, chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errnoError(errno));
+        }
+        if (n == 0)
+            return fail(errnoError(ENOSPC));
+        written += n;
+    }
+
+    // Nothing counts as written before the disk has it: a file system that allocates late
+    // reports a full disk only here.
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, written))
+        return fail(ec);
+    int synced;
+    do {
+        synced = ::fsync(fd);
+    } while (synced != 0 && errno == EINTR);
+    if (synced != 0)
+        return fail(errnoError(errno));
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return fail(errnoError(errno));
+    if (qint64(now.st_size) != qint64(bytes.size()))
+        return fail(errnoError(EIO));
+    open = false;
+    if (::close(fd) != 0 && errno != EINTR)
+        return fail(errnoError(errno));
+
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Replace, written))
+        return fail(ec);
+    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(errnoError(errno));
+
+    // The new name itself reaches the disk with the folder's entry. Some file systems cannot
+    // sync a folder; the file is in place either way.
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
+}
+
+#endif
+
+}  // namespace
 
 ReadResult readWholeFile(const QString& path)
 {
@@ -42,19 +270,47 @@ ReadResult readWholeFile(const QString& path)
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    if (QFileInfo(path).isDir())
+    if (path.isEmpty())
+        return QStringLiteral("No file name was given.");
+    const QString target = replacedTarget(path);
+    const QFileInfo info(target);
+    if (info.isDir())
         return QStringLiteral("The path is a folder, not a file.");
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(bytes) != bytes.size()) {
-        const QString e = f.errorString();
-        f.cancelWriting();
-        return e;
+    if (info.exists() && !info.isWritable())
+        return reasonOf(std::make_error_code(std::errc::permission_denied));
+    return writeAtomicallyNative(target, bytes);
+}
+
+bool isSaveTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.vxsave-[A-Za-z0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive)
+{
+    QStringList removed;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return removed;
+    QDirIterator it(folder, {QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + QStringLiteral("*")},
+                    QDir::Files | QDir::Hidden | QDir::System,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() || !isSaveTemporaryName(info.fileName()))
+            continue;
+        if (QFile::remove(path))
+            removed.append(path);
     }
-    if (!f.commit())
-        return f.errorString();
-    return {};
+    return removed;
+}
+
+AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault)
+{
+    AtomicWriteFault previous = std::move(faultHook());
+    faultHook() = std::move(fault);
+    return previous;
 }
 
 }  // namespace vx
@@ -71,14 +327,17 @@ AtomicFileWriter::~AtomicFileWriter()
 QString AtomicFileWriter::open()
 {
     // (A folder at the path makes commit() fail; a link there is replaced, not followed.)
-    const QFileInfo target(path_);
-    // A fresh name beside the target; NewOnly never opens a file (or link) that exists.
+    // A fresh name beside the target, as the saves use; NewOnly never opens a file (or a
+    // link) that exists.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_.setFileName(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".vx") +
-                          QString::number(QRandomGenerator::global()->generate() % 1000000));
+        QString name = path_ + QLatin1String(SaveTemporaryMarker);
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+        temp_.setFileName(name);
         if (temp_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return {};
-        if (temp_.error() != QFileDevice::OpenError || !QFileInfo::exists(temp_.fileName()))
+        if (!QFileInfo::exists(name))
             break;
     }
     return temp_.errorString();

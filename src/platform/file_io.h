@@ -1,11 +1,17 @@
 #pragma once
 // Whole-file reads and atomic writes. Every file the program writes goes through
-// writeFileAtomically(): the bytes land in a temporary file beside the target, which
-// then replaces the target, so a crash mid-write never leaves a truncated file.
+// writeFileAtomically(): the bytes land in a temporary file beside the target, are written
+// without buffering, checked and synced to the disk, and only then does the temporary file
+// replace the target. A failed step (a full disk, a lost device, a kill) leaves the old
+// file as it was; the caller gets the system's reason ("No space left on device").
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <system_error>
 
 namespace vx {
 
@@ -17,8 +23,27 @@ struct ReadResult {
 
 ReadResult readWholeFile(const QString& path);
 
-// Returns an empty string on success, else a short reason.
+// Returns an empty string on success, else a short reason. The target's permissions are
+// kept; a link is followed and its target replaced.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The temporary copy of a save is named "<file name>.vxsave-XXXXXX" (six letters or digits)
+// and lies beside its target. A copy left by a save that never finished (the program was
+// killed or the machine stopped) holds no data that was reported saved.
+inline constexpr char SaveTemporaryMarker[] = ".vxsave-";
+bool isSaveTemporaryName(const QString& fileName);
+
+// Deletes such copies in `folder` (and its subfolders with `recursive`); returns the paths
+// it deleted. Meant for the program's own folders at start, while no save is running.
+QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive = false);
+
+// Test seam: the steps of an atomic write, and a hook asked before each. A hook that returns
+// an error makes that step fail with it, as the system would. `written` is the number of
+// bytes already in the temporary file (the Write step is asked before every chunk).
+enum class AtomicWriteStep { Create, Write, Sync, Replace };
+using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
+// Installs the hook (an empty one removes it); returns the previous one.
+AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
 
 // The same atomic save for large copies written piece by piece (extracted archive members):
 // the bytes go to a new file beside the target, which replaces the target only on commit();

@@ -46,4 +46,11 @@ QString resolveCaseInsensitive(const QString& base, const QString& relative)
     return current;
 }
 
+QString existingFolderOrHome(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QDir::homePath();
+}
+
 }  // namespace vx

@@ -15,4 +15,8 @@ QString resolveCaseInsensitive(const QString& base, const QString& relative);
 // Normalises separators to '/' (the program's own form).
 QString toProgramPath(const QString& path);
 
+// Where a folder dialog starts: `folder` when it is an existing folder, else the user's home
+// folder (the stored game paths of a fresh installation do not exist on every system).
+QString existingFolderOrHome(const QString& folder);
+
 }  // namespace vx

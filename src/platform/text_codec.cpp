@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+
+#include <QByteArrayView>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -120,6 +124,75 @@ QString decodeUtf16(const QByteArray& bytes, bool littleEndian)
     return out;
 }
 
+// How many bytes the guess without a byte-order mark looks at.
+constexpr qsizetype UnmarkedProbeBytes = 2048;
+
+bool validScalar(char32_t cp)
+{
+    return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+// UTF-32 without a mark: every whole unit of the probe is a character, most of them not NUL.
+bool looksLikeUtf32(QByteArrayView head, bool littleEndian)
+{
+    const qsizetype units = head.size() / 4;
+    if (units < 2)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    qsizetype nonZero = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char* q = p + i * 4;
+        const char32_t cp = littleEndian ? (q[0] | q[1] << 8 | q[2] << 16 | char32_t(q[3]) << 24)
+                                         : (q[3] | q[2] << 8 | q[1] << 16 | char32_t(q[0]) << 24);
+        if (!validScalar(cp))
+            return false;
+        if (cp != 0)
+            ++nonZero;
+    }
+    return nonZero * 2 >= units;
+}
+
+// UTF-16 without a mark: text in Latin script, digits, blanks and line ends gives a zero in
+// the high byte of many units, so the zeros gather at one parity (odd offsets for little
+// endian); a zero byte here and there, or zeros at both parities, is not UTF-16. Surrogates
+// must pair up.
+std::optional<TextEncodingKind> looksLikeUtf16(QByteArrayView head)
+{
+    const qsizetype units = head.size() / 2;
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    qsizetype zeroEven = 0;
+    qsizetype zeroOdd = 0;
+    for (qsizetype i = 0; i < units * 2; ++i) {
+        if (p[i] == 0)
+            ++(i % 2 ? zeroOdd : zeroEven);
+    }
+    const bool little = zeroOdd > zeroEven;
+    const qsizetype zeros = little ? zeroOdd : zeroEven;
+    const qsizetype others = little ? zeroEven : zeroOdd;
+    if (zeros < 2 || zeros * 8 < units || others * 16 > zeros)
+        return std::nullopt;
+    bool expectLow = false;
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char* q = p + i * 2;
+        const char16_t u = little ? char16_t(q[0] | q[1] << 8) : char16_t(q[1] | q[0] << 8);
+        const bool high = u >= 0xD800 && u <= 0xDBFF;
+        const bool low = u >= 0xDC00 && u <= 0xDFFF;
+        if (expectLow != low)
+            return std::nullopt;
+        expectLow = high;
+    }
+    return little ? TextEncodingKind::Utf16LE : TextEncodingKind::Utf16BE;
+}
+
+std::optional<TextEncodingKind> unmarkedWideForm(QByteArrayView head)
+{
+    if (looksLikeUtf32(head, true))
+        return TextEncodingKind::Utf32LE;
+    if (looksLikeUtf32(head, false))
+        return TextEncodingKind::Utf32BE;
+    return looksLikeUtf16(head);
+}
+
 }  // namespace
 
 QByteArray DetectedEncoding::converterName() const
@@ -217,21 +290,14 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
     if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf16BE)))
         return take(TextEncodingKind::Utf16BE, true, 2);
 
-    // Without a mark: zero bytes near the start mean UTF-16 or UTF-32.
-    const qsizetype probe = std::min<qsizetype>(bytes.size(), 2048);
-    const char* d = bytes.constData();
-    const char* firstZero = static_cast<const char*>(memchr(d, 0, size_t(probe)));
-    if (firstZero) {
-        for (qsizetype i = 0; i + 2 < probe; ++i) {
-            if (d[i] == 0 && d[i + 1] == 0 && d[i + 2] == 0) {
-                // x 0 0 0 (little endian) puts the run at an offset of 1 within a unit.
-                return take(i % 4 == 1 ? TextEncodingKind::Utf32LE : TextEncodingKind::Utf32BE, false, 0);
-            }
-        }
-        const qsizetype pos = firstZero - d;
-        return take(pos % 2 == 1 ? TextEncodingKind::Utf16LE : TextEncodingKind::Utf16BE, false, 0);
+    // Without a mark, zero bytes near the start mean UTF-16 or UTF-32 only when they fall
+    // where those forms put them; any other zero byte is a character of the text.
+    const qsizetype probe = std::min<qsizetype>(bytes.size(), UnmarkedProbeBytes);
+    if (memchr(bytes.constData(), 0, size_t(probe))) {
+        const QByteArrayView head(bytes.constData(), probe);
+        if (const auto wide = unmarkedWideForm(head))
+            return take(*wide, false, 0);
     }
-
     if (isValidUtf8(bytes))
         return take(TextEncodingKind::Utf8, false, 0);
 

@@ -2,9 +2,11 @@
 // Text decoding and encoding for script, list and language files.
 //
 // decodeText() recognises a byte-order mark (UTF-8, UTF-16, UTF-32 in either
-// byte order); without one, zero bytes in the first 2,048 bytes select UTF-16
-// or UTF-32; otherwise valid UTF-8 is taken as UTF-8 and anything else is read
-// in the legacy ANSI code page passed by the caller.
+// byte order); without one, the first 2,048 bytes select UTF-32 when every unit
+// there is a character, or UTF-16 when their zero bytes gather at one parity as
+// in real UTF-16 text; otherwise valid UTF-8 is taken as UTF-8 and anything
+// else is read in the legacy ANSI code page passed by the caller. A stray zero
+// byte is a character of the text (U+0000) and survives a round trip.
 //
 // encodeText() turns text into the bytes of a code page and reports every
 // character the code page cannot hold instead of dropping it silently.

@@ -198,6 +198,8 @@ void LanguageTableTest::malformedRowsAreReported_data()
     QTest::newRow("bad number") << "Form1|MenuItem9|Caption|1x|";
     QTest::newRow("backward run") << "Form1|ComboBox1|Items[0]|9..3|";
     QTest::newRow("run into a caption") << "Form1|Label1|Caption|3..9|";
+    QTest::newRow("run past the language files") << "Form1|ComboBox1|Items[0]|0..999999999|";
+    QTest::newRow("run ending one past the last line") << "Form1|ComboBox1|Items[0]|1290..1300|";
     QTest::newRow("join without %2") << "Form1|Label1|Caption|3,4|%1 >";
     QTest::newRow("title of a control") << "Form3|Label1|Title|50|";
     QTest::newRow("clear with a line") << "Form3|Memo1|LinesClear|5|";
@@ -243,7 +245,7 @@ void LanguageTableTest::shippedLanguageFiles()
     const QByteArray bytes = f.readAll();
     QVERIFY(isValidUtf8(bytes));
     const QStringList lines = splitLines(QString::fromUtf8(bytes));
-    QVERIFY2(lines.size() >= 951, qPrintable(QString::number(lines.size())));
+    QVERIFY2(lines.size() >= LanguageFileLineCount, qPrintable(QString::number(lines.size())));
 
     // Every line the table fetches has a text, without the decoration the table adds itself.
     QStringList faults;

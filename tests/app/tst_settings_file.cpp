@@ -1,5 +1,6 @@
 #include "app/colour_text.h"
 #include "app/settings_file.h"
+#include "support/text_bytes.h"
 
 #include <QFile>
 #include <QTest>
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void damagedAndOldFiles_data();
     void damagedAndOldFiles();
     void stringsStayOnTheirLine();
+    void resavedInAnotherEncoding_data();
+    void resavedInAnotherEncoding();
     void colourTexts_data();
     void colourTexts();
     void libraryVersion_data();
@@ -159,10 +162,21 @@ void SettingsFileTest::damagedAndOldFiles_data()
     QStringList hugeVersion = full;
     hugeVersion[0] = QStringLiteral("2147483647");  // weighs far more than 3.4, without wrapping round
     QTest::newRow("huge version") << hugeVersion << O::Read << changed << TVersion{2147483647, 9, 0} << QList<int>{};
+    // Only a version read as numbers can be too old: a damaged version line keeps the file,
+    // and every other line is read by its position.
     QStringList badVersion = full;
     badVersion[0] = QStringLiteral("four");
-    QTest::newRow("unreadable version") << badVersion << O::TooOld << defaults << TVersion{0, 9, 0}
-                                        << QList<int>{};
+    QTest::newRow("unreadable version") << badVersion << O::Read << changed << TVersion{0, 9, 0} << QList<int>{1};
+    QStringList blankFirst = full;
+    blankFirst[0] = QString();
+    QTest::newRow("blank line 1") << blankFirst << O::Read << changed << TVersion{0, 9, 0} << QList<int>{1};
+    QStringList dotted = full;
+    dotted[0] = QStringLiteral("4.9");
+    QTest::newRow("4.9 on line 1") << dotted << O::Read << changed << TVersion{0, 9, 0} << QList<int>{1};
+    QStringList badMinor = old;
+    badMinor[1] = QStringLiteral("x");
+    QTest::newRow("3 and a damaged line 2") << badMinor << O::Read << changed << TVersion{3, 0, 0} << QList<int>{2};
+    QTest::newRow("a lone 3 on line 1") << QStringList{"3"} << O::Read << defaults << TVersion{3, 0, 0} << QList<int>{};
 
     // 57 lines: 58-94 keep their defaults and the Contribute window is due.
     TSettings short57 = defaults;
@@ -238,6 +252,34 @@ void SettingsFileTest::damagedAndOldFiles_data()
     TSettings spacedExpected = changed;
     QTest::newRow("blanks around a number; hex is no number")
         << spaced << O::Read << spacedExpected << TVersion{4, 9, 0} << QList<int>{5};
+}
+
+void SettingsFileTest::resavedInAnotherEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<SettingsFileRead::Outcome>("outcome");
+    using O = SettingsFileRead::Outcome;
+    const QString text = QString::fromUtf8(settingsFileBytes(changedSettings(), TVersion{4, 9, 0}));
+    QTest::newRow("utf-16le with mark") << QByteArray("\xFF\xFE", 2) + utf16Bytes(text, true) << O::Read;
+    QTest::newRow("utf-16be without mark") << utf16Bytes(text, false) << O::Read;
+    QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8() << O::Read;
+    QString old = text;
+    old.replace(0, 6, QStringLiteral("3\r\n3\r\n"));  // "4\r\n9\r\n" -> 3.3
+    QTest::newRow("3.3 file as utf-16le") << QByteArray("\xFF\xFE", 2) + utf16Bytes(old, true) << O::TooOld;
+}
+
+// A settings file that an editor saved again as UTF-16 is still read, value for value.
+void SettingsFileTest::resavedInAnotherEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(SettingsFileRead::Outcome, outcome);
+    const SettingsFileRead r = readSettingsLines(settingsFileLines(bytes));
+    QCOMPARE(r.outcome, outcome);
+    if (outcome == SettingsFileRead::Outcome::Read) {
+        QVERIFY(r.settings == changedSettings());
+        QCOMPARE(r.lastVersion, (TVersion{4, 9, 0}));
+        QCOMPARE(r.malformedLines, QList<int>{});
+    }
 }
 
 void SettingsFileTest::damagedAndOldFiles()

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void reopenListKeepsTheTenNewestNewestFirst();
     void reopenListReadsAtMostTenEntries();
     void listFilesAreWrittenReadAndDeleted();
+    void pathsWithLineBreaksStayOutOfTheLists_data();
+    void pathsWithLineBreaksStayOutOfTheLists();
 };
 
 void TabListsTest::tabListRoundTrip()
@@ -37,12 +39,12 @@ void TabListsTest::activePageFollowsTheFileThatWasActive_data()
     QTest::addColumn<int>("active");
     QTest::addColumn<QStringList>("opened");
     QTest::addColumn<int>("page");
-    // Listed: a b c d, some of them vanished.
-    QTest::newRow("earlier file missing") << 2 << QStringList{"b", "c", "d"} << 1;
-    QTest::newRow("later file missing") << 1 << QStringList{"a", "b", "c"} << 1;
-    QTest::newRow("active file missing") << 2 << QStringList{"a", "b", "d"} << 1;
-    QTest::newRow("active and all before missing") << 1 << QStringList{"c", "d"} << 0;
-    QTest::newRow("index past the end") << 9 << QStringList{"a", "b", "c", "d"} << 3;
+    // Listed: /a /b /c /d, some of them vanished.
+    QTest::newRow("earlier file missing") << 2 << QStringList{"/b", "/c", "/d"} << 1;
+    QTest::newRow("later file missing") << 1 << QStringList{"/a", "/b", "/c"} << 1;
+    QTest::newRow("active file missing") << 2 << QStringList{"/a", "/b", "/d"} << 1;
+    QTest::newRow("active and all before missing") << 1 << QStringList{"/c", "/d"} << 0;
+    QTest::newRow("index past the end") << 9 << QStringList{"/a", "/b", "/c", "/d"} << 3;
     QTest::newRow("nothing opened") << 2 << QStringList{} << 0;
 }
 
@@ -51,7 +53,7 @@ void TabListsTest::activePageFollowsTheFileThatWasActive()
     QFETCH(int, active);
     QFETCH(QStringList, opened);
     QFETCH(int, page);
-    const TabListFile list = parseTabList(QString::fromUtf8(encodeTabList({"a", "b", "c", "d"}, active)));
+    const TabListFile list = parseTabList(QString::fromUtf8(encodeTabList({"/a", "/b", "/c", "/d"}, active)));
     QCOMPARE(restoredActivePage(list, opened), page);
 }
 
@@ -66,6 +68,9 @@ void TabListsTest::brokenTabLists_data()
     QTest::newRow("negative index") << QStringLiteral("/a\n-4\n") << QStringList{"/a"} << 0;
     QTest::newRow("no final break, lf") << QStringLiteral("/a\n/b\n1") << QStringList{"/a", "/b"} << 1;
     QTest::newRow("empty lines skipped") << QStringLiteral("/a\r\n\r\n/b\r\n0\r\n") << QStringList{"/a", "/b"} << 0;
+    // A path that was written across two lines by an older build: neither half is a path.
+    QTest::newRow("relative lines ignored") << QStringLiteral("/m/a\r\nb.d\r\n../x.d\r\n/m/c.d\r\n1\r\n")
+                                            << QStringList{"/m/a", "/m/c.d"} << 1;
 }
 
 void TabListsTest::brokenTabLists()
@@ -122,6 +127,35 @@ void TabListsTest::listFilesAreWrittenReadAndDeleted()
     // A folder in the file's place is reported, not replaced.
     QVERIFY(QDir().mkdir(path));
     QVERIFY(!writeListFile(path, "x").isEmpty());
+}
+
+void TabListsTest::pathsWithLineBreaksStayOutOfTheLists_data()
+{
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<QStringList>("restored");
+    QTest::addColumn<int>("restoredActive");
+    const QString lf = QStringLiteral("/m/evil\n/etc/passwd");
+    const QString cr = QStringLiteral("/m/two\rlines.d");
+    QTest::newRow("line feed, before the active tab")
+        << QStringList{"/m/a.d", lf, "/m/b.d"} << 2 << QStringList{"/m/a.d", "/m/b.d"} << 1;
+    QTest::newRow("carriage return, the active tab")
+        << QStringList{"/m/a.d", "/m/b.d", cr} << 2 << QStringList{"/m/a.d", "/m/b.d"} << 1;
+    QTest::newRow("the only tab") << QStringList{lf} << 0 << QStringList{} << 0;
+}
+
+void TabListsTest::pathsWithLineBreaksStayOutOfTheLists()
+{
+    QFETCH(QStringList, tabs);
+    QFETCH(int, active);
+    QFETCH(QStringList, restored);
+    QFETCH(int, restoredActive);
+    const TabListFile list = parseTabList(QString::fromUtf8(encodeTabList(tabs, active)));
+    QCOMPARE(list.listed, restored);
+    QCOMPARE(list.active, restoredActive);
+    QCOMPARE(parseReopenList(QString::fromUtf8(encodeReopenList(tabs))), restored);
+    QVERIFY(!isListablePath(QStringLiteral("relative.d")));
+    QVERIFY(isListablePath(QStringLiteral("/m/a b.d")));
 }
 
 QTEST_GUILESS_MAIN(TabListsTest)

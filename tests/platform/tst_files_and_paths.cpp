@@ -3,19 +3,61 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace vx;
+
+Q_DECLARE_METATYPE(vx::AtomicWriteStep)
+Q_DECLARE_METATYPE(std::errc)
+
+namespace {
+
+// Installs a write fault for one scope.
+class FaultScope {
+public:
+    explicit FaultScope(AtomicWriteFault fault) { setAtomicWriteFaultForTesting(std::move(fault)); }
+    ~FaultScope() { setAtomicWriteFaultForTesting({}); }
+};
+
+QString messageOf(std::errc e)
+{
+    return QString::fromLocal8Bit(std::make_error_code(e).message().c_str());
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+}  // namespace
 
 class FilesAndPathsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void atomicWriteReplacesTheWholeFile();
+    void failedStepKeepsTheOldFile_data();
+    void failedStepKeepsTheOldFile();
+    void saveKeepsPermissionsAndLinks();
+    void staleTemporaryCopiesAreRemoved();
+    void killDuringSavesLeavesOldOrNewContent();
+    void fullFileSystem_data();
+    void fullFileSystem();
     void readFailuresAreReported();
     void writeIntoAFolderFails();
     void piecewiseWriterShowsOnlyWholeFiles();
     void gameFoldersResolveIgnoringCase();
+    void folderDialogsStartInAnExistingFolder();
 };
 
 void FilesAndPathsTest::atomicWriteReplacesTheWholeFile()
@@ -29,6 +71,199 @@ void FilesAndPathsTest::atomicWriteReplacesTheWholeFile()
     QCOMPARE(f.readAll(), QByteArray("short\r\n"));
     // Nothing is left beside the target.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.dat")});
+}
+
+void FilesAndPathsTest::failedStepKeepsTheOldFile_data()
+{
+    QTest::addColumn<AtomicWriteStep>("step");
+    QTest::addColumn<qint64>("from");  // the step fails once this many bytes are written
+    QTest::addColumn<std::errc>("error");
+    QTest::addColumn<int>("size");
+    using S = AtomicWriteStep;
+    QTest::newRow("no room for the copy") << S::Create << qint64(0) << std::errc::no_space_on_device << 100;
+    QTest::newRow("disk full at the first byte") << S::Write << qint64(0) << std::errc::no_space_on_device << 100;
+    QTest::newRow("disk full after 4 KiB of 16 KiB")
+        << S::Write << qint64(4096) << std::errc::no_space_on_device << 16384;
+    QTest::newRow("disk full only when synced") << S::Sync << qint64(0) << std::errc::no_space_on_device << 16384;
+    QTest::newRow("device lost when synced") << S::Sync << qint64(0) << std::errc::io_error << 3000;
+    QTest::newRow("replacing refused") << S::Replace << qint64(0) << std::errc::permission_denied << 10;
+}
+
+void FilesAndPathsTest::failedStepKeepsTheOldFile()
+{
+    QFETCH(AtomicWriteStep, step);
+    QFETCH(qint64, from);
+    QFETCH(std::errc, error);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("script.d"));
+    const QString fresh = dir.filePath(QStringLiteral("new.d"));
+    const QByteArray old("func void OLD() {};\r\n");
+    QCOMPARE(writeFileAtomically(existing, old), QString());
+
+    QList<qint64> asked;
+    FaultScope fault([&](AtomicWriteStep s, qint64 written) {
+        if (s == AtomicWriteStep::Write)
+            asked.append(written);
+        return s == step && written >= from ? std::make_error_code(error) : std::error_code();
+    });
+    const QString reason = writeFileAtomically(existing, QByteArray(size, 'n'));
+    QCOMPARE(reason, messageOf(error));
+    QVERIFY(!reason.contains(QLatin1String("Unknown"), Qt::CaseInsensitive));
+    QCOMPARE(readWholeFile(existing).bytes, old);
+    // A file that did not exist is not created, and no copy is left behind.
+    QCOMPARE(writeFileAtomically(fresh, QByteArray(size, 'n')), messageOf(error));
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("script.d")});
+    if (step == AtomicWriteStep::Write && from > 0)
+        QVERIFY(asked.contains(from));  // the disk filled up part-way through the file
+}
+
+void FilesAndPathsTest::saveKeepsPermissionsAndLinks()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("permissions and links as on Unix");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.d"));
+    QCOMPARE(writeFileAtomically(path, "a"), QString());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0666u & ~mask);  // a new file: the usual mode, not 0600
+
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    QCOMPARE(writeFileAtomically(path, "b"), QString());
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, 0640u);
+
+    // Saving through a link replaces the file it points to; the link stays.
+    const QString link = dir.filePath(QStringLiteral("link.d"));
+    QVERIFY(QFile::link(path, link));
+    QCOMPARE(writeFileAtomically(link, "c"), QString());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readWholeFile(path).bytes, QByteArray("c"));
+#endif
+}
+
+void FilesAndPathsTest::staleTemporaryCopiesAreRemoved()
+{
+    QVERIFY(isSaveTemporaryName(QStringLiteral("tbs_dat.dat.vxsave-BUahPg")));
+    QVERIFY(!isSaveTemporaryName(QStringLiteral(".vxsave-BUahPg")));
+    QVERIFY(!isSaveTemporaryName(QStringLiteral("tbs_dat.dat.vxsave-BUah")));
+    QVERIFY(!isSaveTemporaryName(QStringLiteral("tbs_dat.dat.vxsave-BUahPg.d")));
+    QVERIFY(!isSaveTemporaryName(QStringLiteral("tbs_dat.dat.BUahPg")));
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("projects")));
+    const QStringList names{"tbs_dat.dat", "tbs_dat.dat.vxsave-BUahPg", "notes.vxsave-x",
+                            "projects/a.qrx.vxsave-000000", "projects/a.qrx"};
+    for (const QString& n : names)
+        QCOMPARE(writeFileAtomically(dir.filePath(n), "x"), QString());
+    QCOMPARE(removeStaleSaveTemporaries(dir.path()), QStringList{dir.filePath(QStringLiteral("tbs_dat.dat.vxsave-BUahPg"))});
+    QCOMPARE(filesIn(dir.path()), (QStringList{"notes.vxsave-x", "tbs_dat.dat"}));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("projects/a.qrx.vxsave-000000"))));
+    QCOMPARE(removeStaleSaveTemporaries(dir.path(), true).size(), 1);
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("projects"))), QStringList{QStringLiteral("a.qrx")});
+    QVERIFY(removeStaleSaveTemporaries(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+void FilesAndPathsTest::killDuringSavesLeavesOldOrNewContent()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("tbs_dat.dat"));
+    const QByteArray a(300 * 1024, 'A');
+    const QByteArray b(70 * 1024 + 3, 'B');
+    int leftCopies = 0;
+    for (int delayMs : {0, 3, 7, 12, 20, 31}) {
+        QProcess driver;
+        driver.start(QStringLiteral(VX_SAVE_DRIVER),
+                     {QStringLiteral("loop"), target, QString::number(a.size()), QString::number(b.size())});
+        QVERIFY(driver.waitForStarted(10000));
+        QVERIFY(driver.waitForReadyRead(20000));
+        QCOMPARE(driver.readLine().trimmed(), QByteArray("ready"));
+        QTest::qSleep(delayMs);
+        driver.kill();
+        QVERIFY(driver.waitForFinished(10000));
+
+        const QByteArray now = readWholeFile(target).bytes;
+        QVERIFY2(now == a || now == b, qPrintable(QStringLiteral("%1 bytes after a kill at %2 ms").arg(now.size()).arg(delayMs)));
+        leftCopies += int(removeStaleSaveTemporaries(dir.path()).size());
+        QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("tbs_dat.dat")});
+    }
+    qInfo("copies left by the kills and removed: %d", leftCopies);
+}
+
+void FilesAndPathsTest::fullFileSystem_data()
+{
+    QTest::addColumn<int>("oldSize");
+    QTest::addColumn<int>("newSize");
+    QTest::addColumn<int>("leaveFree");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("100 bytes, disk full") << 3000 << 100 << 0 << false;
+    QTest::newRow("4 KiB, disk full") << 3000 << 4096 << 0 << false;
+    QTest::newRow("16 KiB, disk full") << 3000 << 16384 << 0 << false;
+    QTest::newRow("16 KiB, 4 KiB free") << 3000 << 16384 << 4096 << false;
+    QTest::newRow("16 KiB, 12 KiB free") << 3000 << 16384 << 12288 << false;
+    QTest::newRow("1 KiB, 4 KiB free") << 3000 << 1000 << 4096 << true;
+}
+
+// A 64 KiB file system of the driver's own (a tmpfs in a private mount namespace). Where
+// none can be mounted the test is skipped; the injected faults above still cover the steps.
+void FilesAndPathsTest::fullFileSystem()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("needs a mount namespace");
+#else
+    QFETCH(int, oldSize);
+    QFETCH(int, newSize);
+    QFETCH(int, leaveFree);
+    QFETCH(bool, fits);
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare is not installed");
+    QTemporaryDir dir;
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k vxfull \"$1\" 2>/dev/null || exit 77; "
+        "exec \"$2\" full \"$1\" \"$3\" \"$4\" \"$5\"");
+    const QStringList scriptArgs{QStringLiteral("sh"), dir.path(), QStringLiteral(VX_SAVE_DRIVER),
+                                 QString::number(oldSize), QString::number(newSize), QString::number(leaveFree)};
+    QByteArray out;
+    bool ran = false;
+    // As root a mount namespace is enough; elsewhere a user namespace may give the right.
+    for (const QStringList& how : {QStringList{"--mount", "--propagation", "private"},
+                                   QStringList{"--user", "--map-root-user", "--mount", "--propagation", "private"}}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        p.setProcessEnvironment(env);
+        p.start(unshare, how + QStringList{QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script} + scriptArgs);
+        if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
+            continue;
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+            out = p.readAllStandardOutput();
+            ran = true;
+            break;
+        }
+        QVERIFY2(p.exitCode() != 2, p.readAllStandardError().constData());  // the driver itself failed
+    }
+    if (!ran)
+        QSKIP("no small file system can be mounted here");
+
+    const QList<QByteArray> lines = out.trimmed().split('\n');
+    QCOMPARE(lines.size(), 5);
+    if (fits) {
+        QCOMPARE(lines.at(0), QByteArray("error="));
+        QCOMPARE(lines.at(1), QByteArray("target=new"));
+    } else {
+        QCOMPARE(lines.at(0), QByteArray("error=No space left on device"));
+        QCOMPARE(lines.at(1), QByteArray("target=old"));
+    }
+    QCOMPARE(lines.at(2), QByteArray("entries=filler,script.d"));  // no copy left beside it
+    // With room again the same save goes through.
+    QCOMPARE(lines.at(3), QByteArray("again="));
+    QCOMPARE(lines.at(4), QByteArray("target=new"));
+#endif
 }
 
 void FilesAndPathsTest::readFailuresAreReported()
@@ -124,6 +359,19 @@ void FilesAndPathsTest::gameFoldersResolveIgnoringCase()
     // An exact match wins over another spelling.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("_work")));
     QCOMPARE(resolveCaseInsensitive(base, QStringLiteral("_work")), base + QStringLiteral("/_work"));
+}
+
+void FilesAndPathsTest::folderDialogsStartInAnExistingFolder()
+{
+    QTemporaryDir dir;
+    QCOMPARE(existingFolderOrHome(dir.path()), dir.path());
+    // A game path of the default settings that this system does not have, a file, nothing.
+    QCOMPARE(existingFolderOrHome(QStringLiteral("C:\\Program Files\\Gothic II")), QDir::homePath());
+    QFile f(dir.filePath(QStringLiteral("file.d")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(existingFolderOrHome(f.fileName()), QDir::homePath());
+    QCOMPARE(existingFolderOrHome(QString()), QDir::homePath());
 }
 
 QTEST_GUILESS_MAIN(FilesAndPathsTest)

@@ -48,6 +48,34 @@ void TextCodecTest::decodes_data()
     QTest::newRow("utf-32le without mark") << utf32Bytes(sample, true) << sample << TextEncodingKind::Utf32LE << false;
     QTest::newRow("utf-32be without mark") << utf32Bytes(sample, false) << sample << TextEncodingKind::Utf32BE << false;
     QTest::newRow("empty") << QByteArray() << QString() << TextEncodingKind::Utf8 << false;
+
+    // Zero bytes alone do not make UTF-16 or UTF-32: they must fall where those forms put them.
+    const QByteArray cp1252Zero = QByteArrayLiteral("// K\xE4se\0 und Wurst\r\nfunc void A() {};\r\n");
+    QTest::newRow("windows-1252, one zero byte at an odd offset") << cp1252Zero << QStringLiteral("// Käse") + QChar(0) +
+                                                        QStringLiteral(" und Wurst\r\nfunc void A() {};\r\n")
+                                                 << TextEncodingKind::CodePage << false;
+    QTest::newRow("windows-1252, one zero byte at an even offset")
+        << QByteArrayLiteral("// K\xE4se!\0 und Wurst\r\n")
+        << QStringLiteral("// Käse!") + QChar(0) + QStringLiteral(" und Wurst\r\n") << TextEncodingKind::CodePage << false;
+    QTest::newRow("ascii, one zero byte") << QByteArrayLiteral("var int x;\0\r\n")
+                                          << QStringLiteral("var int x;") + QChar(0) + QStringLiteral("\r\n")
+                                          << TextEncodingKind::Utf8 << false;
+    const QString russian = QStringLiteral("Привет, мир!\r\nЭто тест.\r\n");
+    QTest::newRow("utf-16le without mark, cyrillic") << utf16Bytes(russian, true) << russian
+                                                     << TextEncodingKind::Utf16LE << false;
+    QTest::newRow("utf-16be without mark, cyrillic") << utf16Bytes(russian, false) << russian
+                                                     << TextEncodingKind::Utf16BE << false;
+    // Junk with zero bytes at both parities and bytes that are no UTF-8: the code page,
+    // every byte kept.
+    QByteArray junk;
+    quint32 x = 12345;
+    for (int i = 0; i < 600; ++i) {
+        x = x * 1103515245u + 12345u;
+        const char b = char((x >> 16) & 0xFF);
+        junk.append(i % 37 == 0 || i % 41 == 0 ? '\0' : b);
+    }
+    QTest::newRow("binary junk") << junk << decodeWithCodePage(junk, "windows-1252") << TextEncodingKind::CodePage
+                                 << false;
 }
 
 void TextCodecTest::decodes()

@@ -78,6 +78,7 @@ public:
     QStringList Opened;      // paths given to openFile, with ":line" when a line was given
     int SaveAllCalls = 0;
     QList<QWidget*> Styled;
+    QList<int> StyledAs;     // highlighters given through styleCodeViewAs, in order
 
     // Adds a tab holding Text with the caret on CaretLine and makes it active.
     int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
@@ -87,12 +88,18 @@ public:
     vx::EditorTabInfo tab(int Index) const override;
     QString tabText(int Index) const override;
     bool replaceTabText(int Index, const QString& Text) override;
+    bool replaceTabRange(int Index, int Start, int Length, const QString& Text) override;
     void setTabDialog(int Index, const vx::TDialog& Dialog) override;
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
     void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
+    void styleCodeViewAs(QWidget* Editor, int Highlight) override
+    {
+        Styled.append(Editor);
+        StyledAs.append(Highlight);
+    }
 
 private:
     quint64 nextId_ = 1;

@@ -3,6 +3,7 @@
 #include "analysis/ui/advanced_syntax_check_window.h"
 #include "analysis/ui/dialog_settings_window.h"
 #include "analysis/ui/spell_check_host.h"
+#include "app/app_paths.h"
 #include "app/command_line.h"
 #include "app/ui/about_window.h"
 #include "app/ui/controls.h"
@@ -75,6 +76,13 @@ int answerVersionQuery(const QString& target)
         return 1;
     }
     return 0;
+}
+
+// The program's own folders: the settings, the lists, generated files and projects.
+void RemoveStaleSaveCopies()
+{
+    vx::removeStaleSaveTemporaries(ApplicationFolder + vx::FolderData);
+    vx::removeStaleSaveTemporaries(ApplicationFolder + vx::FolderSaves, true);
 }
 
 }  // namespace
@@ -180,13 +188,20 @@ int RunProgram(int argc, char** argv)
 
     // A running instance takes over this start's files.
     vx::SingleInstance guard(vx::SingleInstance::identifierFor(ApplicationFolder));
-    if (!guard.listen()) {
+    const bool onlyInstance = guard.listen();
+    if (!onlyInstance) {
         QStringList absolute;
         for (const QString& p : parameters)
             absolute.append(vx::absoluteParameter(p, callerFolder));
         if (vx::SingleInstance::sendToRunning(guard.identifierFor(ApplicationFolder), absolute))
             return 0;
     }
+
+    // Temporary copies of saves that an earlier run never finished (it was killed or the
+    // machine stopped). Only the one running instance may clear them: no save of its own
+    // has started yet.
+    if (onlyInstance)
+        RemoveStaleSaveCopies();
 
     CreateAllWindows();
     Form1->AttachSingleInstance(&guard);

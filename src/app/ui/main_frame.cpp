@@ -7,6 +7,8 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "generators/npc/ui/code_template_menu.h"
+#include "generators/npc/ui/npc_page.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -225,7 +227,7 @@ void TMainFrame::buildMenus() {
             &QAction::triggered, f, &TForm1::MenuItem43Click);
     item(search, QStringLiteral("MenuItem40"), withDots(QStringLiteral("Find in Files")), {},
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    item(search, QStringLiteral("MenuItem41"), QStringLiteral("Find Next"), {}, QKeySequence(Qt::Key_F3));
+    item(search, QStringLiteral("MenuItem41"), QStringLiteral("Find Next"));
     item(search, QStringLiteral("MenuItem42"), QStringLiteral("Find Previous"), {},
          QKeySequence(Qt::SHIFT | Qt::Key_F3));
     search->addSeparator();
@@ -235,6 +237,12 @@ void TMainFrame::buildMenus() {
     connect(item(search, QStringLiteral("MenuItem45"), withDots(QStringLiteral("Go To")), QStringLiteral("goto"),
                  QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, f, &TForm1::MenuItem45Click);
+    search->addSeparator();
+    // The help list's information strip (bound by the main window).
+    item(search, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"), {}, QKeySequence(Qt::Key_F1));
+    item(search, QStringLiteral("MenuItem155"), QStringLiteral("Object Descrition"), {}, QKeySequence(Qt::Key_F2));
+    item(search, QStringLiteral("MenuItem156"), QStringLiteral("Go For Definition"), {}, QKeySequence(Qt::Key_F3));
+    item(search, QStringLiteral("MenuItem157"), QStringLiteral("Close Description"), {}, QKeySequence(Qt::Key_F4));
 
     // View
     QMenu* view = top(QStringLiteral("MenuItem12"), QStringLiteral("View"));
@@ -311,7 +319,10 @@ void TMainFrame::buildMenus() {
     item(dialog, QStringLiteral("MenuItem143"), QStringLiteral("Diary End Good"));
     item(dialog, QStringLiteral("MenuItem144"), QStringLiteral("Diary End Bad"));
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem146"), QStringLiteral("Create NPC"));
+    connect(item(dialog, QStringLiteral("MenuItem146"), QStringLiteral("Create NPC")), &QAction::triggered, this, [this] {
+        if (NpcPage)
+            NpcPage->Button23Click();
+    });
     connect(item(dialog, QStringLiteral("MenuItem147"), withDots(QStringLiteral("More NPC"))), &QAction::triggered, f,
             &TForm1::Button145Click);
     connect(item(dialog, QStringLiteral("MenuItem341"), withDots(QStringLiteral("NPC Appearance Updater"))),
@@ -467,8 +478,8 @@ void TMainFrame::buildMenus() {
 
     // Help
     QMenu* help = top(QStringLiteral("MenuItem14"), QStringLiteral("Help"));
-    connect(item(help, QStringLiteral("MenuItem62"), QStringLiteral("Help"), QStringLiteral("help"),
-                 QKeySequence(Qt::Key_F1)),
+    // F1 is Object Information (Search menu).
+    connect(item(help, QStringLiteral("MenuItem62"), QStringLiteral("Help"), QStringLiteral("help")),
             &QAction::triggered, f, &TForm1::ToolButton29Click);
     item(help, QStringLiteral("MenuItem225"), QStringLiteral("Feature List"));
     help->addSeparator();
@@ -512,11 +523,6 @@ void TMainFrame::buildPopups() {
             &TForm1::MenuItem224Click);
     connect(item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content")), &QAction::triggered,
             f, &TForm1::MenuItem365Click);
-    PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"));
-    item(PopupMenu1, QStringLiteral("MenuItem155"), QStringLiteral("Object Descrition"));
-    item(PopupMenu1, QStringLiteral("MenuItem156"), QStringLiteral("Go For Definition"));
-    item(PopupMenu1, QStringLiteral("MenuItem157"), QStringLiteral("Close Description"));
     PopupMenu1->addSeparator();
     item(PopupMenu1, QStringLiteral("MenuItem396"), QStringLiteral("Spell File > Auto"));
     item(PopupMenu1, QStringLiteral("MenuItem399"), QStringLiteral("Spell Entire File > On Settings"));
@@ -567,6 +573,7 @@ void TMainFrame::buildPopups() {
     // Code templates of the status bar's New button; the templates fill it.
     PopupMenu4 = new QMenu(form_);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
+    FillCodeTemplateMenu(PopupMenu4);
 }
 
 // ---------------------------------------------------------------------------------------

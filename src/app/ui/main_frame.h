@@ -24,7 +24,9 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class QsciScintilla;
+class TEnlargedPreview;
 class TForm1;
+class TNpcPage;
 class TSlidingPanel;
 
 class TMainFrame : public QObject {
@@ -99,6 +101,8 @@ public:
     QWidget* Panel20 = nullptr;         // tab navigation
     QWidget* Panel3 = nullptr;          // dialogue-generator panel
     QWidget* Panel11 = nullptr;         // letter-conversion tool status
+    TNpcPage* NpcPage = nullptr;        // NPC page of the generator notebook (TabSheet6)
+    TEnlargedPreview* Panel54 = nullptr;  // enlarged preview picture over the editor area
     QWidget* Panel9 = nullptr;          // symbol tree
     QTreeWidget* TreeView1 = nullptr;
     QWidget* Panel31 = nullptr;         // folder view

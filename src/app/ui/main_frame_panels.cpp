@@ -7,6 +7,8 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "generators/npc/ui/npc_page.h"
+#include "generators/npc/ui/preview_pictures.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -230,7 +232,11 @@ void TMainFrame::buildToolbars() {
     toolButton(t, QStringLiteral("ToolButton53"), QStringLiteral("Diary End Bad"),
                BadgeIcon(QStringLiteral("D\u2717"), kDiary));
     t->addSeparator();
-    toolButton(t, QStringLiteral("ToolButton58"), QStringLiteral("Create NPC"), BadgeIcon(QStringLiteral("NPC"), kNpc));
+    toolButton(t, QStringLiteral("ToolButton58"), QStringLiteral("Create NPC"), BadgeIcon(QStringLiteral("NPC"), kNpc),
+               [this] {
+                   if (NpcPage)
+                       NpcPage->Button23Click();
+               });
     toolButton(t, QStringLiteral("ToolButton59"), QStringLiteral("More NPC"), BadgeIcon(QStringLiteral("NPCs"), kNpc),
                [f] { f->Button145Click(); });
     toolButton(t, QStringLiteral("ToolButton61"), QStringLiteral("Campsite"), BadgeIcon(QStringLiteral("Cmp"), kNpc),
@@ -347,9 +353,16 @@ void TMainFrame::buildPanels() {
          {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}, std::pair{"TabSheet7", "Item"}}) {
         auto* page = new QWidget(generators);
         page->setObjectName(QLatin1String(name));
-        new QVBoxLayout(page);
+        auto* pageLayout = new QVBoxLayout(page);
         generators->addTab(page, QLatin1String(text));
+        if (page->objectName() == QLatin1String("TabSheet6")) {
+            pageLayout->setContentsMargins(0, 0, 0, 0);
+            NpcPage = new TNpcPage(page);
+            pageLayout->addWidget(NpcPage);
+        }
     }
+    connect(generators, &QTabWidget::currentChanged, NpcPage, &TNpcPage::ExtendedNotebook2Change);
+    connect(NpcPage, &TNpcPage::moreNpcRequested, f, &TForm1::Button145Click);
     p3->addWidget(generators, 1);
     Panel11 = new QWidget(Panel3);
     Panel11->setObjectName(QStringLiteral("Panel11"));
@@ -450,6 +463,10 @@ void TMainFrame::buildPanels() {
     p6->addWidget(noFile);
     Panel6->setVisible(false);
     p1->addWidget(Panel6);
+
+    // The enlarged preview of the generator pages' pictures lies over the editor area.
+    Panel54 = new TEnlargedPreview(panel1);
+    connect(NpcPage, &TNpcPage::pictureClicked, Panel54, &TEnlargedPreview::Image8Click);
 
     EditorSplitter = new QSplitter(Qt::Vertical, panel1);
     EditorSplitter->setObjectName(QStringLiteral("EditorSplitter"));

@@ -26,6 +26,7 @@ class TCodeEditor;
 class TCompletionPopup;
 class THighlighterMenus;
 class THoverHints;
+class THelpPanel;
 class TEditorTabs;
 class TFileCommands;
 class TMainFrame;
@@ -341,17 +342,30 @@ public:
     void SynOverwriteFileWithoutCommentary(QsciScintilla* Syn, int TypeOfErasing);
 
 private:
+    THelpPanel* helpPanel_ = nullptr;
     TResultPanel* resultPanel_ = nullptr;
     TSymbolTree* symbolTree_ = nullptr;
     vx::TOuputItems outputItems_;
 
 public:
 
-    // --- help list, folder view, spell checking ---
-    void InitSpellChecker();
-    void DeinitSpellChecker();
+    // --- help list and descriptions ---
+    void SetUpHelpPanel();  // once, while the window is built
+    THelpPanel* HelpPanel() const { return helpPanel_; }
     void HelpListLoad();
     void DescriptionsLoad();
+    void MenuItem154Click();  // F1 Object Information
+    void MenuItem155Click();  // F2 Object Description
+    void Button305Click();    // F3 Go For Definition
+    void Button300Click();    // F4 Close Description, both Close buttons
+    void Button304Click();    // Save the description
+    void Button303Click();    // Erase the description
+    void Memo1Change();
+    void Button301Click();    // Rescan the help list
+
+    // --- folder view, spell checking ---
+    void InitSpellChecker();
+    void DeinitSpellChecker();
     void FillFolderView(const QString& Path);
 
     // --- versions, info windows, music ---

@@ -88,6 +88,24 @@ bool TEditorServiceOfMainWindow::replaceTabText(int Index, const QString& Text)
     return true;
 }
 
+bool TEditorServiceOfMainWindow::replaceTabRange(int Index, int Start, int Length, const QString& Text)
+{
+    if (Index < 0 || Index >= Edits.size() || !Edits[Index].Edit)
+        return false;
+    TCodeEditor* e = Edits[Index].Edit;
+    const QString text = e->text();
+    if (Start < 0 || Length < 0 || Start > text.size() || Length > text.size() - Start)
+        return false;
+    // The editor counts in bytes of its UTF-8 document.
+    const int from = int(QStringView(text).left(Start).toUtf8().size());
+    const int to = from + int(QStringView(text).mid(Start, Length).toUtf8().size());
+    e->beginUndoAction();
+    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to);
+    e->replaceSelectedText(Text);
+    e->endUndoAction();
+    return true;
+}
+
 void TEditorServiceOfMainWindow::setTabDialog(int Index, const vx::TDialog& Dialog)
 {
     if (Index < 0 || Index >= Edits.size())
@@ -140,6 +158,19 @@ void TEditorServiceOfMainWindow::styleCodeView(QWidget* Editor)
         TEditorHighlighter* h = TEditorHighlighter::Of(e);
         if (h->Highlight() != vx::HighGothic)
             h->SetHighlight(vx::HighGothic);
+        else
+            h->Reapply();
+        return;
+    }
+    form_.SetSynColor(Editor);
+}
+
+void TEditorServiceOfMainWindow::styleCodeViewAs(QWidget* Editor, int Highlight)
+{
+    if (auto* e = qobject_cast<TCodeEditor*>(Editor)) {
+        TEditorHighlighter* h = TEditorHighlighter::Of(e);
+        if (h->Highlight() != Highlight)
+            h->SetHighlight(Highlight);
         else
             h->Reapply();
         return;

@@ -42,12 +42,14 @@ public:
     vx::EditorTabInfo tab(int Index) const override;
     QString tabText(int Index) const override;
     bool replaceTabText(int Index, const QString& Text) override;
+    bool replaceTabRange(int Index, int Start, int Length, const QString& Text) override;
     void setTabDialog(int Index, const vx::TDialog& Dialog) override;
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override;
     void styleCodeView(QWidget* Editor) override;
+    void styleCodeViewAs(QWidget* Editor, int Highlight) override;
 
 private:
     TForm1& form_;

@@ -140,7 +140,7 @@ void TFileCommands::markChanged(int index, bool changed)
 
 bool TFileCommands::HoldsBytes(int Index) const
 {
-    return Index >= 0 && Index < Edits.size() && byteViews_.contains(Edits[Index].Id);
+    return Index >= 0 && Index < Edits.size() && !Edits[Index].WriteCodePage.isEmpty();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -162,7 +162,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
             const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
             if (t.ok) {
                 putText(i, t.text);
-                byteViews_.insert(Edits[i].Id, view.codePage());
+                Edits[i].WriteCodePage = view.codePage();
                 markChanged(i, false);
                 form_->OnEditsChange();
             } else {
@@ -190,8 +190,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
     Edits[i].FileName = name;
     Edits[i].FilePath = folderPart(FileName);
     Edits[i].Changed = false;
-    if (IsAnsi)
-        byteViews_.insert(Edits[i].Id, view.codePage());
+    Edits[i].WriteCodePage = IsAnsi ? view.codePage() : QByteArray();
     putText(i, t.text);
     form_->Tabs()->FinishNamedTab();
     form_->OnEditsChange();
@@ -228,7 +227,7 @@ void TFileCommands::ReloadFile()
         return;
     }
     putText(i, t.text);
-    byteViews_.remove(Edits[i].Id);
+    Edits[i].WriteCodePage.clear();
     markChanged(i, false);
     form_->OnEditsChange();
     if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
@@ -284,15 +283,14 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
 
     vx::SavePlan plan;
     QString question;
-    if (IsAnsi) {
-        const auto view = byteViews_.constFind(Edits[Index].Id);
-        if (view != byteViews_.constEnd()) {
-            plan = vx::planRawSave(text, vx::RawByteView::forCodePage(*view));
-            question = textLossyBytes(path, plan.unencodable);
-        } else {
-            // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
-            plan.bytes = vx::withNulCharacters(text).toUtf8();
-        }
+    const QByteArray writeCodePage = Edits[Index].WriteCodePage;
+    if (!writeCodePage.isEmpty()) {
+        // The tab shows bytes (opened byte for byte or converted): every save writes them.
+        plan = vx::planRawSave(text, vx::RawByteView::forCodePage(writeCodePage));
+        question = textLossyBytes(path, plan.unencodable);
+    } else if (IsAnsi) {
+        // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
+        plan.bytes = vx::withNulCharacters(text).toUtf8();
     } else {
         plan = vx::planAnsiSave(text, ansiCodePage());
         question = textLossySave(path, ansiCodePage(), plan.unencodable);
@@ -434,10 +432,7 @@ bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, Q
         e->setEolMode(QsciScintilla::EolWindows);
         e->setText(c.text);
     }
-    if (c.byteView)
-        byteViews_.insert(Edits[index].Id, c.viewCodePage);
-    else
-        byteViews_.remove(Edits[index].Id);
+    Edits[index].WriteCodePage = c.byteView ? c.viewCodePage : QByteArray();
     if (!c.unencodable.isEmpty())
         lossy.append(path);
     markChanged(index, true);
@@ -513,7 +508,7 @@ void TFileCommands::TabsSave()
     QStringList paths;
     for (int i = 0; i < Edits.size(); ++i)
         paths.append(tabPath(i));
-    vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex())));
+    reportListWrite(path, vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex()))));
 }
 
 void TFileCommands::TabsLoad()
@@ -563,7 +558,18 @@ void TFileCommands::ReopenSaveAll()
         vx::removeListFile(path);
         return;
     }
-    vx::writeListFile(path, vx::encodeReopenList(reopen_));
+    const QByteArray bytes = vx::encodeReopenList(reopen_);
+    if (bytes.isEmpty()) {  // only entries that cannot be listed
+        vx::removeListFile(path);
+        return;
+    }
+    reportListWrite(path, vx::writeListFile(path, bytes));
+}
+
+void TFileCommands::reportListWrite(const QString& path, const QString& error)
+{
+    if (!error.isEmpty())
+        DialogService::instance().showError(form_, path + QStringLiteral("\n") + error);
 }
 
 void TFileCommands::ReopenLoadAll()

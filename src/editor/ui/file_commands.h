@@ -69,11 +69,7 @@ public:
     // Tabs whose text is a byte view (opened byte for byte or converted away from UTF-8),
     // with the code page of the view.
     bool HoldsBytes(int Index) const;
-    void ForgetTab(quint64 Id)
-    {
-        byteViews_.remove(Id);
-        neverWritten_.remove(Id);
-    }
+    void ForgetTab(quint64 Id) { neverWritten_.remove(Id); }
 
 private:
     QString lang(int n) const;
@@ -88,6 +84,7 @@ private:
     void saveAs(bool ansi);
     bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
     void showReopenItems();
+    void reportListWrite(const QString& path, const QString& error);
     void saveSettings();
     QMenu* findMenu(const QString& name) const;
     QMenu* makeMenu(QMenu* parent, const QString& name, const QString& text, QAction* before = nullptr);
@@ -95,7 +92,6 @@ private:
     void bindToggle(QAction* a, void (TFileCommands::*handler)());
 
     TForm1* form_;
-    QHash<quint64, QByteArray> byteViews_;
     QSet<quint64> neverWritten_;  // tabs of the New File window not saved yet
     QStringList reopen_;
     QMenu* reopenMenu_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/ui/controls.h"
 
 #include "app/ui/dialog_service.h"
+#include "editor/new_file_name.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -15,6 +16,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Language line of the message about a name that leads out of the program folder.
+constexpr int LineNameNotPlain = 960;
 
 QPushButton* makeButton(QWidget* parent, const char* name)
 {
@@ -36,7 +40,9 @@ TForm6::TForm6(QWidget* parent) : TToolWindow(QStringLiteral("Form6"), QStringLi
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TForm6 { background-color: rgb(192, 192, 192); }"));
+    // The program's dark theme: light texts on a dark ground (a picture in Image1 covers it).
+    setStyleSheet(QStringLiteral("TForm6 { background-color: rgb(43, 45, 49); }"
+                                 "TForm6 QLabel { color: rgb(220, 223, 228); }"));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -119,7 +125,7 @@ QString TForm6::ChosenName() const
 
 QString TForm6::DefaultName() const
 {
-    return lang_(90) + QStringLiteral(".d");
+    return vx::defaultNewFileName(lang_(90));
 }
 
 int TForm6::Mark() const
@@ -160,6 +166,15 @@ void TForm6::Button10Click()
 {
     if (LabeledEdit1->Edit->text().isEmpty())
         LabeledEdit1->Edit->setText(DefaultName());
+    // The file goes into the program folder: a name that leads elsewhere is refused and the
+    // window stays open for another one.
+    if (!vx::isPlainNewFileName(LabeledEdit1->Edit->text())) {
+        const QString text = lang_ ? lang_(LineNameNotPlain) : QString();
+        DialogService::instance().showError(
+            this, text.isEmpty() ? QStringLiteral("A file name must not contain \"/\", \"\\\" or \"..\".") : text);
+        LabeledEdit1->Edit->setFocus();
+        return;
+    }
     accept();
 }
 

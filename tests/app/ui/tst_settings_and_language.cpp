@@ -9,7 +9,9 @@
 #include "app/ui/settings_applier.h"
 #include "app/ui/tool_window.h"
 #include "editor/ui/edit_tab.h"
+#include "platform/file_io.h"
 #include "support/scripted_dialogs.h"
+#include "support/text_bytes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -98,9 +100,12 @@ private Q_SLOTS:
     void firstStartWritesTheDefaults();
     void lastVersionIsReadBeforeTheStartSave();
     void oldFileIsDiscardedAndRewritten();
+    void damagedVersionLineKeepsTheSettings_data();
+    void damagedVersionLineKeepsTheSettings();
     void savingOffDeletesTheFileAndWritesNothing();
     void handlersFollowTheSaveRule();
     void failedSaveIsReported();
+    void saveOnAFullDiskKeepsTheOldFile();
     void onlyTheLanguageStepWritesAtStart();
     void settingsSetDrivesExistingControls();
     void zSpyLevelItems();
@@ -211,6 +216,34 @@ void SettingsAndLanguageTest::oldFileIsDiscardedAndRewritten()
     QCOMPARE(settingsLines(settingsPath()).size(), 94);
 }
 
+void SettingsAndLanguageTest::damagedVersionLineKeepsTheSettings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    vx::TSettings s;
+    s.Language = 2;
+    s.FontSize = 17;
+    const QByteArray good = vx::settingsFileBytes(s, vx::TVersion{4, 9, 0});
+    QTest::newRow("blank line 1") << QByteArray("\r\n") + good.mid(good.indexOf('\n') + 1);
+    QTest::newRow("4.9 on line 1") << QByteArray("4.9\r\n") + good.mid(good.indexOf('\n') + 1);
+    QTest::newRow("saved again as utf-16") << QByteArray("\xFF\xFE", 2) + utf16Bytes(QString::fromUtf8(good), true);
+}
+
+// A version line that cannot be read deletes nothing: the other lines are read and the start
+// writes them back.
+void SettingsAndLanguageTest::damagedVersionLineKeepsTheSettings()
+{
+    QFETCH(QByteArray, bytes);
+    writeFile(settingsPath(), bytes);
+    form->SettingsLoad();
+    QCOMPARE(Settings.Language, 2);
+    QCOMPARE(Settings.FontSize, 17);
+    QCOMPARE(form->GetLangString(14), QStringLiteral("C14"));
+    const QStringList lines = settingsLines(settingsPath());
+    QCOMPARE(lines.size(), 94);
+    QCOMPARE(lines.at(3), QStringLiteral("2"));
+    QCOMPARE(lines.at(49), QStringLiteral("17"));
+}
+
 void SettingsAndLanguageTest::savingOffDeletesTheFileAndWritesNothing()
 {
     addSettingsMenu();
@@ -315,6 +348,25 @@ void SettingsAndLanguageTest::failedSaveIsReported()
     QCOMPARE(dialogs->asked.size(), 1);
     QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("error: ") + settingsPath()), qPrintable(dialogs->asked.first()));
     QVERIFY(QFileInfo(settingsPath()).isDir());
+}
+
+void SettingsAndLanguageTest::saveOnAFullDiskKeepsTheOldFile()
+{
+    vx::TSettings s;
+    s.Language = 1;
+    const QByteArray before = vx::settingsFileBytes(s, vx::TVersion{4, 9, 0});
+    writeFile(settingsPath(), before);
+    vx::setAtomicWriteFaultForTesting([](vx::AtomicWriteStep step, qint64) {
+        return step == vx::AtomicWriteStep::Write ? std::make_error_code(std::errc::no_space_on_device)
+                                                  : std::error_code();
+    });
+    form->SettingsLoad();  // the start's save fails
+    Settings.FontSize = 20;
+    form->SettingsSave();
+    vx::setAtomicWriteFaultForTesting({});
+    QCOMPARE(readFile(settingsPath()), before);
+    const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::no_space_on_device).message().c_str());
+    QCOMPARE(dialogs->asked, QStringList(2, QStringLiteral("error: ") + settingsPath() + QLatin1Char('\n') + reason));
 }
 
 void SettingsAndLanguageTest::settingsSetDrivesExistingControls()

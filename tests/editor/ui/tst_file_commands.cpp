@@ -47,11 +47,14 @@ private Q_SLOTS:
     void lossySaveAsksAndWritesOnlyWhatWasChosen();
     void saveAsAsksBeforeReplacing();
     void saveAllWritesEveryTabAndReturnsToTheActiveOne();
+    void fullDiskKeepsTabsModifiedAndListsIntact();
+    void pathWithALineBreakIsNotRestored();
     void reloadOfVanishedOrModifiedTab();
     void openingAnOpenFileActivatesAndReloadsIt();
     void fileDroppedOnAnEditorIsOpened();
     void conversionReadsTheFileAndMarksTheTab();
     void conversionOverAllTabsSkipsAMissingFileAndReportsItOnce();
+    void convertedTabIsSavedInItsEncodingByEverySave();
     void unsavedEditsAreAskedAboutBeforeConversion();
     void conversionOfTextWithoutTab();
     void tabsAndReopenEntriesSurviveARestart();
@@ -321,6 +324,92 @@ void FileCommandsTest::saveAllWritesEveryTabAndReturnsToTheActiveOne()
     QCOMPARE(CountModifiedTabs(), 0);
 }
 
+// A save that cannot reach the disk reports why, keeps the file as it was and leaves the tab
+// modified; the tab list and the reopen list keep their last good copy.
+void FileCommandsTest::fullDiskKeepsTabsModifiedAndListsIntact()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    const QString b = dir->filePath(QStringLiteral("b.d"));
+    const QString gone = dir->filePath(QStringLiteral("closed.d"));
+    writeFile(a, "old a");
+    writeFile(b, "old b");
+    writeFile(gone, "closed");
+    form->OpenFile(a, false);
+    form->OpenFile(b, false);
+    form->Files()->ReopenAdd(gone);
+    form->TabsSave();
+    form->ReopenSaveAll();
+    const QString tabList = ApplicationFolder + vx::FolderData + vx::FileNameLastTabs;
+    const QString reopenList = ApplicationFolder + vx::FolderData + vx::FileNameReopens;
+    const QByteArray tabsBefore = bytesOf(tabList);
+    const QByteArray reopenBefore = bytesOf(reopenList);
+    QVERIFY(tabsBefore.contains("b.d"));
+    QVERIFY(reopenBefore.contains("closed.d"));
+    Edits[0].Edit->setText(QStringLiteral("new a, 16 KiB ") + QString(16 * 1024, QLatin1Char('x')));
+    Edits[1].Edit->setText(QStringLiteral("new b"));
+
+    vx::setAtomicWriteFaultForTesting([](vx::AtomicWriteStep step, qint64 written) {
+        return step == vx::AtomicWriteStep::Write && written >= 4096 ? std::make_error_code(std::errc::no_space_on_device)
+               : step == vx::AtomicWriteStep::Sync                  ? std::make_error_code(std::errc::no_space_on_device)
+                                                                    : std::error_code();
+    });
+    form->Tabs()->Activate(0);
+    form->Button2Click();                   // Save
+    form->ToolButton6Click();               // Save All
+    form->Files()->ReopenAdd(a);
+    form->TabsSave();
+    form->ReopenSaveAll();
+    vx::setAtomicWriteFaultForTesting({});
+
+    QCOMPARE(bytesOf(a), QByteArray("old a"));
+    QCOMPARE(bytesOf(b), QByteArray("old b"));
+    QVERIFY(Edits[0].Changed);
+    QVERIFY(Edits[1].Changed);
+    QCOMPARE(bytesOf(tabList), tabsBefore);
+    QCOMPARE(bytesOf(reopenList), reopenBefore);
+    const QString reason = QLatin1Char('\n') + QString::fromLocal8Bit(std::make_error_code(std::errc::no_space_on_device).message().c_str());
+    const QString e = QStringLiteral("error: ");
+    QCOMPARE(dialogs->asked, (QStringList{e + a + reason, e + a + reason, e + b + reason, e + tabList + reason,
+                                          e + reopenList + reason}));
+    QCOMPARE(QDir(ApplicationFolder + vx::FolderData).entryList(QDir::Files), (QStringList{"rpn_dat.dat", "tbs_dat.dat"}));
+
+    // With room again the same commands write.
+    form->ToolButton6Click();
+    QCOMPARE(bytesOf(b), QByteArray("new b"));
+    QCOMPARE(CountModifiedTabs(), 0);
+}
+
+// A file name may hold a line break. Written as a line of the tab list it would come back as
+// two paths, the second perhaps a file the user never opened; such a tab is not listed.
+void FileCommandsTest::pathWithALineBreakIsNotRestored()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    const QString victim = dir->filePath(QStringLiteral("victim.d"));
+    const QString folder = dir->path() + QStringLiteral("/x\n") + dir->path();
+    const QString odd = folder + QStringLiteral("/victim.d");  // the lines: dir/x and dir/victim.d
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(a, "a");
+    writeFile(victim, "never opened");
+    writeFile(odd, "odd");
+    form->OpenFile(a, false);
+    form->OpenFile(odd, false);
+    QCOMPARE(Edits.size(), 2);
+    form->TabsSave();
+    form->CloseFile(1);  // the odd file goes to the reopen list in memory
+    QCOMPARE(form->Files()->ReopenEntries(), QStringList{odd});
+    form->ReopenSaveAll();
+    QVERIFY(!bytesOf(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs).contains("victim"));
+    QVERIFY(!QFile::exists(ApplicationFolder + vx::FolderData + vx::FileNameReopens));
+
+    restartForm();
+    form->TabsLoad();
+    form->ReopenLoadAll();
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FileName, QStringLiteral("a.d"));
+    QVERIFY(form->Files()->ReopenEntries().isEmpty());
+    QCOMPARE(dialogs->asked, QStringList{});
+}
+
 void FileCommandsTest::reloadOfVanishedOrModifiedTab()
 {
     const QString path = dir->filePath(QStringLiteral("r.d"));
@@ -443,6 +532,43 @@ void FileCommandsTest::conversionReadsTheFileAndMarksTheTab()
     QVERIFY(form->Files()->HoldsBytes(0));
     form->MenuItem407Click();
     QCOMPARE(bytesOf(path), QByteArray("\xE8" "au\r\n"));
+}
+
+void FileCommandsTest::convertedTabIsSavedInItsEncodingByEverySave()
+{
+    // English interface: the ANSI code page is windows-1252, which has no Cyrillic letters.
+    const QString a = dir->filePath(QStringLiteral("ru.d"));
+    const QString b = dir->filePath(QStringLiteral("cz.d"));
+    writeFile(a, QStringLiteral("привет\r\n").toUtf8());
+    writeFile(b, QStringLiteral("čau\r\n").toUtf8());
+    form->OpenFile(a, false);
+    form->OpenFile(b, false);
+    form->ApplyEncodingE(0, vx::EncCp1251, vx::EncDirFromUtf8);
+    form->ApplyEncodingE(1, vx::EncCp1250, vx::EncDirFromUtf8);
+    QCOMPARE(Edits[0].WriteCodePage, QByteArray("windows-1251"));
+    QCOMPARE(textOf(0), QStringLiteral("привет\r\n"));  // shown in its own letters
+
+    // Save: no question about lost characters, the bytes of the conversion.
+    form->Tabs()->Activate(0);
+    form->Button2Click();
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(a), QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2\r\n"));
+    QVERIFY(!Edits[0].Changed);
+
+    // Save All likewise, for every tab in its own encoding; the record moves with its tab.
+    form->ChangePages(0, 1);
+    QCOMPARE(Edits[1].WriteCodePage, QByteArray("windows-1251"));
+    Edits[0].Edit->append(QStringLiteral("ž"));
+    Edits[1].Edit->append(QStringLiteral("я"));
+    form->ToolButton6Click();
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(b), QByteArray("\xE8" "au\r\n\x9E"));
+    QCOMPARE(bytesOf(a), QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2\r\n\xFF"));
+
+    // Reloading decodes the file again: the next save is in the ANSI code page.
+    form->Tabs()->Activate(1);
+    form->ReloadFile();
+    QVERIFY(Edits[1].WriteCodePage.isEmpty());
 }
 
 void FileCommandsTest::conversionOverAllTabsSkipsAMissingFileAndReportsItOnce()
@@ -597,6 +723,9 @@ void FileCommandsTest::newFileWindowCreatesTheTab_data()
     QTest::newRow("create, empty box") << "" << true << false << "L90.d";
     QTest::newRow("cancel") << "x.d" << false << false << "";
     QTest::newRow("cancel, forced") << "x.d" << false << true << "L90.d";
+    // A name that leads out of the program folder is refused; the window stays open.
+    QTest::newRow("refused ../x.d") << "../x.d" << true << false << "";
+    QTest::newRow("refused ../x.d, forced") << "../x.d" << true << true << "L90.d";
 }
 
 void FileCommandsTest::newFileWindowCreatesTheTab()
@@ -614,6 +743,12 @@ void FileCommandsTest::newFileWindowCreatesTheTab()
         return Form6->result();
     };
     form->NewFileFull(false, forced, false);
+    const bool refused = typed.contains(QLatin1String(".."));
+    QStringList shown{QStringLiteral("modal: Form6")};
+    if (refused)
+        shown.append(QStringLiteral("error: A file name must not contain \"/\", \"\\\" or \"..\"."));
+    QCOMPARE(dialogs->asked, shown);
+    QVERIFY(!QFile::exists(QFileInfo(ApplicationFolder + QStringLiteral("../x.d")).absoluteFilePath()));
     if (tab.isEmpty()) {
         QVERIFY(Edits.isEmpty());
         return;
@@ -754,6 +889,9 @@ void FileCommandsTest::zeroBytesSurviveOpeningAndSaving_data()
     late.append('\0');
     late.append("tail \xE4\r\nend");
     QTest::newRow("decoded, zero byte after the detection window") << late << false;
+    // Inside the window a stray zero byte no longer turns the file into UTF-16.
+    const QByteArray early = QByteArrayLiteral("// K\xE4se\0 und Wurst\r\ntail \xE4\r\nend");
+    QTest::newRow("decoded, zero byte inside the detection window") << early << false;
     QTest::newRow("byte for byte") << late << true;
 }
 

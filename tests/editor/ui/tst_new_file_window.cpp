@@ -19,6 +19,9 @@ private Q_SLOTS:
     void openProjectClosesOnlyWhenOneIsLoaded();
     void changeLogLinkSetsTheMark();
     void exitProgramIsEnabledByTheWayOfShowing();
+    void namesThatLeadOutOfTheFolderAreRefused_data();
+    void namesThatLeadOutOfTheFolderAreRefused();
+    void defaultNameFromTheLanguageFileIsChecked();
 
 private:
     TForm6* form = nullptr;
@@ -143,6 +146,48 @@ void NewFileWindowTest::exitProgramIsEnabledByTheWayOfShowing()
     form->Button14Click();
     QCOMPARE(exits, 1);
     QCOMPARE(form->Mark(), 1);
+}
+
+void NewFileWindowTest::namesThatLeadOutOfTheFolderAreRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("../x.d") << "../x.d" << true;
+    QTest::newRow("x/y.d") << "x/y.d" << true;
+    QTest::newRow("backslash") << "..\\..\\x.d" << true;
+    QTest::newRow("absolute") << "/tmp/x.d" << true;
+    QTest::newRow("only dots") << ".." << true;
+    QTest::newRow("dots inside") << "a..d" << true;
+    QTest::newRow("plain") << "B_Dialog.d" << false;
+    QTest::newRow("one dot") << ".hidden.d" << false;
+}
+
+void NewFileWindowTest::namesThatLeadOutOfTheFolderAreRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    dialogs->modalHandler = [&](QDialog* d) {
+        form->LabeledEdit1->Edit->setText(typed);
+        form->Button10->click();
+        return d->result();
+    };
+    const int result = form->ShowWithoutClose(false);
+    QCOMPARE(result, refused ? int(TForm6::mrCancel) : int(TForm6::mrOk));
+    QCOMPARE(form->LabeledEdit1->Edit->text(), typed);  // kept for correcting
+    QStringList shown{QStringLiteral("modal: Form6")};
+    if (refused)
+        shown.append(QStringLiteral("error: L960"));
+    QCOMPARE(dialogs->asked, shown);
+}
+
+void NewFileWindowTest::defaultNameFromTheLanguageFileIsChecked()
+{
+    form->SetTexts([](int n) { return n == 90 ? QStringLiteral("../../evil") : QStringLiteral("L%1").arg(n); });
+    QCOMPARE(form->DefaultName(), QStringLiteral("NewFile.d"));
+    form->Button12Click();
+    QCOMPARE(form->LabeledEdit1->Edit->text(), QStringLiteral("NewFile.d"));
+    form->SetTexts([](int n) { return n == 90 ? QStringLiteral("NeueDatei") : QString(); });
+    QCOMPARE(form->DefaultName(), QStringLiteral("NeueDatei.d"));
 }
 
 QTEST_MAIN(NewFileWindowTest)

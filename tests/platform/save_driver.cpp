@@ -1,0 +1,99 @@
+// A small program that the tests of the atomic save start as a separate process:
+//
+//   save_driver loop TARGET SIZE_A SIZE_B
+//       saves TARGET over and over, alternating SIZE_A bytes of 'A' and SIZE_B bytes of 'B';
+//       prints "ready" once the first save is done. The test kills it at some moment.
+//
+//   save_driver full FOLDER OLD_SIZE NEW_SIZE LEAVE_FREE
+//       run on a small file system of its own: saves FOLDER/script.d with OLD_SIZE bytes,
+//       fills the file system up to LEAVE_FREE bytes, saves NEW_SIZE bytes over it and
+//       prints what came back and what the disk then holds ("key=value" lines), then frees
+//       the space and saves again.
+
+#include "platform/file_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void say(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int loop(const QString& target, qsizetype sizeA, qsizetype sizeB)
+{
+    const QByteArray a(sizeA, 'A');
+    const QByteArray b(sizeB, 'B');
+    if (!vx::writeFileAtomically(target, a).isEmpty())
+        return 2;
+    say("ready");
+    for (quint64 n = 0;; ++n) {
+        const QString error = vx::writeFileAtomically(target, n % 2 ? a : b);
+        if (!error.isEmpty()) {
+            say("error=" + error.toUtf8());
+            return 3;
+        }
+    }
+}
+
+// Fills the folder's file system; returns the filler's size.
+qint64 fill(const QString& path)
+{
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return -1;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+    filler.close();
+    return QFileInfo(path).size();
+}
+
+int full(const QString& folder, qsizetype oldSize, qsizetype newSize, qint64 leaveFree)
+{
+    const QString target = folder + QStringLiteral("/script.d");
+    const QString fillerPath = folder + QStringLiteral("/filler");
+    const QByteArray oldBytes(oldSize, 'o');
+    const QByteArray newBytes(newSize, 'n');
+    if (!vx::writeFileAtomically(target, oldBytes).isEmpty())
+        return 2;
+    const qint64 filled = fill(fillerPath);
+    if (filled < 0)
+        return 2;
+    if (leaveFree > 0 && !QFile::resize(fillerPath, std::max<qint64>(0, filled - leaveFree)))
+        return 2;
+
+    const QString error = vx::writeFileAtomically(target, newBytes);
+    say("error=" + error.toUtf8());
+    const vx::ReadResult after = vx::readWholeFile(target);
+    say("target=" + QByteArray(after.bytes == oldBytes ? "old" : after.bytes == newBytes ? "new" : "damaged"));
+    QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    entries.sort();
+    say("entries=" + entries.join(QLatin1Char(',')).toUtf8());
+
+    QFile::remove(fillerPath);
+    const QString again = vx::writeFileAtomically(target, newBytes);
+    say("again=" + again.toUtf8());
+    say("target=" + QByteArray(vx::readWholeFile(target).bytes == newBytes ? "new" : "other"));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "loop") == 0)
+        return loop(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
+    if (argc == 6 && qstrcmp(argv[1], "full") == 0)
+        return full(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]), std::atoll(argv[5]));
+    std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE\n");
+    return 1;
+}
