@@ -55,6 +55,7 @@ private Q_SLOTS:
     void fullFileSystem();
     void readFailuresAreReported();
     void writeIntoAFolderFails();
+    void piecewiseWriterShowsOnlyWholeFiles();
     void gameFoldersResolveIgnoringCase();
     void folderDialogsStartInAnExistingFolder();
     void plainFileNames_data();
@@ -293,6 +294,52 @@ void FilesAndPathsTest::writeIntoAFolderFails()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("sub")), "x").isEmpty());
     QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("missing/folder/x.dat")), "x").isEmpty());
+}
+
+void FilesAndPathsTest::piecewiseWriterShowsOnlyWholeFiles()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("volume.bin"));
+    QVERIFY(writeFileAtomically(source, "0123456789abcdef").isEmpty());
+    QFile in(source);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString target = dir.filePath(QStringLiteral("member.wav"));
+    QVERIFY(writeFileAtomically(target, "old contents").isEmpty());
+    const auto names = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    {
+        // Dropped without commit: the old file stays and no temporary is left.
+        AtomicFileWriter w(target);
+        QVERIFY(w.open().isEmpty());
+        QVERIFY(w.write("new", 3));
+        QCOMPARE(readWholeFile(target).bytes, QByteArray("old contents"));
+    }
+    QCOMPARE(names(), (QStringList{"member.wav", "volume.bin"}));
+
+    AtomicFileWriter w(target);
+    QVERIFY(w.open().isEmpty());
+    QVERIFY(w.write("<", 1));
+    QVERIFY(w.copyFrom(in, 10, 6));
+    QVERIFY(w.copyFrom(in, 0, 0));
+    QVERIFY(w.commit().isEmpty());
+    QCOMPARE(readWholeFile(target).bytes, QByteArray("<abcdef"));
+    {
+        AtomicFileWriter past(target);
+        QVERIFY(past.open().isEmpty());
+        QVERIFY(!past.copyFrom(in, 12, 100));  // past the end of the source
+    }
+    QCOMPARE(readWholeFile(target).bytes, QByteArray("<abcdef"));
+    QCOMPARE(names(), (QStringList{"member.wav", "volume.bin"}));
+
+    // A folder in the way: nothing is written and nothing is left beside it.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    AtomicFileWriter f(dir.filePath(QStringLiteral("taken")));
+    if (f.open().isEmpty()) {
+        QVERIFY(f.write("x", 1));
+        QVERIFY(!f.commit().isEmpty());
+    }
+    QCOMPARE(names(), (QStringList{"member.wav", "volume.bin"}));
+    QVERIFY(!AtomicFileWriter(dir.filePath(QStringLiteral("missing/x"))).open().isEmpty());
 }
 
 void FilesAndPathsTest::gameFoldersResolveIgnoringCase()
