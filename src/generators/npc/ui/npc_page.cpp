@@ -8,6 +8,7 @@
 #include "generators/npc/generated_code.h"
 #include "generators/npc/npc_looks.h"
 #include "generators/npc/npc_script.h"
+#include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/digit_filter.h"
 #include "generators/npc/ui/preview_pictures.h"
 
@@ -192,10 +193,27 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     Button145 = new QPushButton(QStringLiteral("More NPC"), content);
     Button145->setObjectName(QStringLiteral("Button145"));
     v->addWidget(Button145);
+
+    // Help.
+    auto* help = new QHBoxLayout;
+    help->setSpacing(4);
+    Label21 = new QLabel(QStringLiteral("Help:"), content);
+    Label21->setObjectName(QStringLiteral("Label21"));
+    ComboBox5 = combo(content, QStringLiteral("ComboBox5"), {QStringLiteral("NPC Creation")});
+    ComboBox5->setCurrentIndex(0);
+    ComboBox5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Button131 = new QPushButton(QStringLiteral("Go"), content);
+    Button131->setObjectName(QStringLiteral("Button131"));
+    Button131->setProperty("smallButton", true);
+    help->addWidget(Label21);
+    help->addWidget(ComboBox5, 1);
+    help->addWidget(Button131);
+    v->addLayout(help);
     v->addStretch();
 
     connect(Button23, &QPushButton::clicked, this, &TNpcPage::Button23Click);
     connect(Button145, &QPushButton::clicked, this, &TNpcPage::moreNpcRequested);
+    connect(Button131, &QPushButton::clicked, this, &TDialogPage::Button131Click);
     connect(CheckBox5, &QCheckBox::toggled, this, &TNpcPage::CheckBox5Change);
     connect(ComboBox6, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox6Change);
     connect(ComboBox17, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox17Change);
