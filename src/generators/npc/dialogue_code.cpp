@@ -82,7 +82,7 @@ const char* DialogueRefusalEnglish(DialogueRefusal Refusal)
     case DialogueRefusal::BadDiaryText:
         return "The diary text contains a double quote or a line break, which a script string cannot hold.";
     case DialogueRefusal::TooManyChoices:
-        return "A dialog offers at most 99 choices; the number of choices was set to 99.";
+        return "A dialog offers at most 99 choices. The number of choices was set to 99; nothing was written.";
     case DialogueRefusal::None:
         break;
     }

@@ -17,13 +17,45 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
 
+// A push button that gives up width in a narrow panel: a caption that does not fit is cut
+// short with an ellipsis and shown whole as the button's tip.
+class TFitButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QPushButton::minimumSizeHint();
+        s.setWidth(qMin(s.width(), 36));
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int textRoom = contents.width() - style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
+        if (fontMetrics().horizontalAdvance(text()) > textRoom)
+            option.text = fontMetrics().elidedText(text(), Qt::ElideRight, qMax(0, textRoom));
+        const QString tip = option.text == text() ? QString() : text();
+        if (toolTip() != tip)
+            setToolTip(tip);
+        p.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
 QPushButton* button(QWidget* parent, const char* name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
+    auto* b = new TFitButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
@@ -162,6 +194,7 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     v->addWidget(Label11);
     ComboBox2 = list(content, "ComboBox2", vx::ConditionListTexts());
     Button103 = button(content, "Button103", QStringLiteral("Add"));
+    Button103->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* conditions = new QHBoxLayout;
     conditions->setSpacing(4);
     conditions->addWidget(ComboBox2, 1);
@@ -176,14 +209,11 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     LabeledEdit2->Edit->setMaximumWidth(64);
     Button17 = button(content, "Button17", QStringLiteral("Hero Talks"));
     Button18 = button(content, "Button18", QStringLiteral("NPC Talks"));
-    auto* talks = new QHBoxLayout;
-    talks->setSpacing(4);
-    talks->addWidget(LabeledEdit2);
-    talks->addWidget(Button17, 1, Qt::AlignBottom);
-    talks->addWidget(Button18, 1, Qt::AlignBottom);
-    v->addLayout(talks);
+    v->addWidget(LabeledEdit2);
+    v->addLayout(row({Button17, Button18}));
     ComboBox1 = list(content, "ComboBox1", vx::StatementListTexts());
     Button102 = button(content, "Button102", QStringLiteral("Add"));
+    Button102->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* statements = new QHBoxLayout;
     statements->setSpacing(4);
     statements->addWidget(ComboBox1, 1);
@@ -208,9 +238,8 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     choices->addWidget(LabeledEdit4);
     for (QPushButton* b : {Button105, Button106, Button107, Button108})
         choices->addWidget(b);
-    choices->addSpacing(6);
-    choices->addLayout(pair(CheckBox4, Label15));
     choices->addStretch();
+    choices->addLayout(pair(CheckBox4, Label15));
     v->addLayout(choices);
     Button120 = button(content, "Button120", QStringLiteral("Dialog Option End"));
     v->addWidget(Button120);
@@ -231,7 +260,8 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     Button19 = button(content, "Button19", QStringLiteral("Diary End Good"));
     Button20 = button(content, "Button20", QStringLiteral("Diary End Bad"));
     v->addLayout(row({Button9, Button45}));
-    v->addLayout(row({Button19, Button20}));
+    v->addWidget(Button19);
+    v->addWidget(Button20);
     v->addWidget(rule(content));
 
     // Help.

@@ -16,7 +16,8 @@ QString lang(int Line, const char* English);
 // A push button named for the language table, added to the layout.
 QPushButton* button(QWidget* parent, QBoxLayout* layout, const char* name, const QString& text);
 
-// Fixed size, no minimise or maximise, above the other windows.
+// Fixed size, no minimise or maximise, above the other windows; fields readable over the
+// background picture.
 void makeFixed(TToolWindow* window, int width, int height);
 
 // Centres the window on the desktop.
