@@ -6,6 +6,7 @@
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
 #include "generators/npc/ui/digit_filter.h"
+#include "generators/npc/ui/page_parts.h"
 #include "platform/shell.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -94,20 +94,6 @@ TLabeledEdit* field(QWidget* parent, const char* name, const QString& label, con
     return e;
 }
 
-QCheckBox* box(QWidget* parent, const char* name)
-{
-    auto* b = new QCheckBox(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-TLinkLabel* toggleLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new TLinkLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 // A check box with its label.
 QHBoxLayout* pair(QCheckBox* b, QLabel* l)
 {
@@ -141,19 +127,8 @@ QFrame* rule(QWidget* parent)
 TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DialogPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("DialogPageContent"));
-    scroll->setWidget(content);
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(5);
+    QVBoxLayout* v = ScrollingContent(this, QStringLiteral("DialogPageContent"), 5);
+    QWidget* content = v->parentWidget();
 
     // Notes, exit dialogue and the dialogue context.
     Button10 = button(content, "Button10", QStringLiteral("Upper Note"));
@@ -176,12 +151,12 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     importance->addWidget(Button100, 0, Qt::AlignBottom);
     importance->addWidget(Button101, 0, Qt::AlignBottom);
     v->addLayout(importance);
-    CheckBox1 = box(content, "CheckBox1");
-    Label12 = toggleLabel(content, "Label12", QStringLiteral("Permanent"));
-    CheckBox2 = box(content, "CheckBox2");
-    Label13 = toggleLabel(content, "Label13", QStringLiteral("Important"));
-    CheckBox3 = box(content, "CheckBox3");
-    Label14 = toggleLabel(content, "Label14", QStringLiteral("Trade"));
+    CheckBox1 = PageCheckBox(content, QStringLiteral("CheckBox1"), false);
+    Label12 = ToggleLabel(content, QStringLiteral("Label12"), QStringLiteral("Permanent"));
+    CheckBox2 = PageCheckBox(content, QStringLiteral("CheckBox2"), false);
+    Label13 = ToggleLabel(content, QStringLiteral("Label13"), QStringLiteral("Important"));
+    CheckBox3 = PageCheckBox(content, QStringLiteral("CheckBox3"), false);
+    Label14 = ToggleLabel(content, QStringLiteral("Label14"), QStringLiteral("Trade"));
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(8);
     boxes->addLayout(pair(CheckBox1, Label12));
@@ -231,8 +206,8 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     Button106 = presetButton(content, "Button106", QStringLiteral("3"));
     Button107 = presetButton(content, "Button107", QStringLiteral("4"));
     Button108 = presetButton(content, "Button108", QStringLiteral("5"));
-    CheckBox4 = box(content, "CheckBox4");
-    Label15 = toggleLabel(content, "Label15", QStringLiteral("All pos."));
+    CheckBox4 = PageCheckBox(content, QStringLiteral("CheckBox4"), false);
+    Label15 = ToggleLabel(content, QStringLiteral("Label15"), QStringLiteral("All pos."));
     auto* choices = new QHBoxLayout;
     choices->setSpacing(3);
     choices->addWidget(LabeledEdit4);

@@ -1,3 +1,4 @@
+#include "analysis/ui/dialog_settings_window.h"
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
 #include "app/ui/link_label.h"
@@ -348,6 +349,10 @@ void DialogPageTest::pageInTheMainWindow()
     Form1 = form.get();
     auto upper = std::make_unique<TForm3>();
     Form3 = upper.get();
+    auto section = std::make_unique<TForm4>();
+    Form4 = section.get();
+    auto settings = std::make_unique<TForm5>();
+    Form5 = settings.get();
     TMainFrame* frame = form->Frame();
     QVERIFY(frame->DialogPage);
     QCOMPARE(frame->DialogPage->parentWidget()->objectName(), QStringLiteral("TabSheet5"));
@@ -374,14 +379,25 @@ void DialogPageTest::pageInTheMainWindow()
     QVERIFY(text.contains(QStringLiteral("Info_AddChoice(Dia_Atmus_New,")));
     QCOMPARE(text.count(QStringLiteral("B_LogEntry(MyQuest,\"\");")), 2);
 
-    // The note windows open modally from the menu, the toolbar and the page.
-    frame->Action(QStringLiteral("MenuItem67"))->trigger();
-    form->findChild<QToolButton*>(QStringLiteral("ToolButton31"))->click();
-    frame->DialogPage->Button10->click();
-    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("modal: Form3"), QStringLiteral("modal: Form3"),
-                                          QStringLiteral("modal: Form3")}));
+    // The note windows and the Dialog Settings open modally from the menu, the toolbar and the page.
+    QStringList expected;
+    const QList<std::tuple<const char*, const char*, QPushButton*, const char*>> openers{
+        {"MenuItem67", "ToolButton31", frame->DialogPage->Button10, "modal: Form3"},
+        {"MenuItem73", "ToolButton32", frame->DialogPage->Button11, "modal: Form4"},
+        {"MenuItem61", "ToolButton27", frame->DialogPage->Button12, "modal: Form5"}};
+    for (const auto& [item, tool, button, shown] : openers) {
+        frame->Action(QLatin1String(item))->trigger();
+        form->findChild<QToolButton*>(QLatin1String(tool))->click();
+        button->click();
+        expected << QLatin1String(shown) << QLatin1String(shown) << QLatin1String(shown);
+    }
+    QCOMPARE(dialogs->asked, expected);
 
     Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    settings.reset();
+    section.reset();
     upper.reset();
     form.reset();
     Form1 = nullptr;
