@@ -8,6 +8,7 @@
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
 #include "generators/npc/ui/code_template_menu.h"
+#include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/npc_page.h"
 
 #include <QAction>
@@ -307,20 +308,29 @@ void TMainFrame::buildMenus() {
 
     // Dialog
     QMenu* dialog = top(QStringLiteral("MenuItem66"), QStringLiteral("Dialog"));
-    item(dialog, QStringLiteral("MenuItem121"), QStringLiteral("Dialog Start"));
-    item(dialog, QStringLiteral("MenuItem122"), QStringLiteral("Hero Talks"));
-    item(dialog, QStringLiteral("MenuItem124"), QStringLiteral("NPC Talks"));
-    item(dialog, QStringLiteral("MenuItem125"), QStringLiteral("Dialog End"));
-    item(dialog, QStringLiteral("MenuItem126"), QStringLiteral("Dialog Option End"));
+    // The entries of the Dialog page's operations run the page's handlers.
+    const auto pageItem = [&](const char* name, const QString& text, void (TDialogPage::*handler)()) {
+        connect(item(dialog, QLatin1String(name), text), &QAction::triggered, this, [this, handler] {
+            if (DialogPage)
+                (DialogPage->*handler)();
+        });
+    };
+    pageItem("MenuItem121", QStringLiteral("Dialog Start"), &TDialogPage::Button7Click);
+    pageItem("MenuItem122", QStringLiteral("Hero Talks"), &TDialogPage::Button17Click);
+    pageItem("MenuItem124", QStringLiteral("NPC Talks"), &TDialogPage::Button18Click);
+    pageItem("MenuItem125", QStringLiteral("Dialog End"), &TDialogPage::Button8Click);
+    pageItem("MenuItem126", QStringLiteral("Dialog Option End"), &TDialogPage::Button120Click);
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem67"), withDots(QStringLiteral("Upper Note")));
-    item(dialog, QStringLiteral("MenuItem73"), withDots(QStringLiteral("Note")));
-    item(dialog, QStringLiteral("MenuItem74"), QStringLiteral("End Dialog"));
+    connect(item(dialog, QStringLiteral("MenuItem67"), withDots(QStringLiteral("Upper Note"))), &QAction::triggered,
+            this, &TMainFrame::ShowUpperNote);
+    connect(item(dialog, QStringLiteral("MenuItem73"), withDots(QStringLiteral("Note"))), &QAction::triggered, this,
+            &TMainFrame::ShowSectionNote);
+    pageItem("MenuItem74", QStringLiteral("End Dialog"), &TDialogPage::Button6Click);
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem141"), QStringLiteral("Diary Start"));
-    item(dialog, QStringLiteral("MenuItem142"), QStringLiteral("Diary Note"));
-    item(dialog, QStringLiteral("MenuItem143"), QStringLiteral("Diary End Good"));
-    item(dialog, QStringLiteral("MenuItem144"), QStringLiteral("Diary End Bad"));
+    pageItem("MenuItem141", QStringLiteral("Diary Start"), &TDialogPage::Button9Click);
+    pageItem("MenuItem142", QStringLiteral("Diary Note"), &TDialogPage::Button45Click);
+    pageItem("MenuItem143", QStringLiteral("Diary End Good"), &TDialogPage::Button19Click);
+    pageItem("MenuItem144", QStringLiteral("Diary End Bad"), &TDialogPage::Button20Click);
     dialog->addSeparator();
     connect(item(dialog, QStringLiteral("MenuItem146"), QStringLiteral("Create NPC")), &QAction::triggered, this, [this] {
         if (NpcPage)
@@ -336,7 +346,8 @@ void TMainFrame::buildMenus() {
     item(dialog, QStringLiteral("MenuItem72"), QStringLiteral("Check Quintrel"));
     item(dialog, QStringLiteral("MenuItem366"), QStringLiteral("Start Quintrel"));
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem61"), withDots(QStringLiteral("Dialog Settings")));
+    connect(item(dialog, QStringLiteral("MenuItem61"), withDots(QStringLiteral("Dialog Settings"))),
+            &QAction::triggered, this, &TMainFrame::ShowDialogSettings);
 
     // Project
     QMenu* project = top(QStringLiteral("MenuItem115"), QStringLiteral("Project"));

@@ -1,5 +1,6 @@
 // Toolbars, side panels, status lines and notice panels of the main window's frame.
 
+#include "analysis/ui/dialog_settings_window.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/link_label.h"
@@ -7,7 +8,10 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/npc_page.h"
+#include "generators/npc/ui/section_note_window.h"
+#include "generators/npc/ui/upper_note_window.h"
 #include "generators/npc/ui/preview_pictures.h"
 #include "generators/items/ui/animal_page.h"
 #include "generators/items/ui/item_page.h"
@@ -211,29 +215,39 @@ void TMainFrame::buildToolbars() {
 
     // Dialogue toolbar: dialogue lines, notes, diary, NPCs, checks, catalogue, tab navigation.
     t = ToolBar2;
+    // The dialogue buttons run the Dialog page's handlers.
+    const auto page = [this](void (TDialogPage::*handler)()) {
+        return [this, handler] {
+            if (DialogPage)
+                (DialogPage->*handler)();
+        };
+    };
     toolButton(t, QStringLiteral("ToolButton36"), QStringLiteral("Dialog Start"),
-               BadgeIcon(QStringLiteral("DS"), kDialogue));
+               BadgeIcon(QStringLiteral("DS"), kDialogue), page(&TDialogPage::Button7Click));
     toolButton(t, QStringLiteral("ToolButton35"), QStringLiteral("Hero Talks"),
-               BadgeIcon(QStringLiteral("H"), kDialogue));
+               BadgeIcon(QStringLiteral("H"), kDialogue), page(&TDialogPage::Button17Click));
     toolButton(t, QStringLiteral("ToolButton38"), QStringLiteral("NPC Talks"),
-               BadgeIcon(QStringLiteral("N"), kDialogue));
+               BadgeIcon(QStringLiteral("N"), kDialogue), page(&TDialogPage::Button18Click));
     toolButton(t, QStringLiteral("ToolButton37"), QStringLiteral("Dialog End"),
-               BadgeIcon(QStringLiteral("DE"), kDialogue));
+               BadgeIcon(QStringLiteral("DE"), kDialogue), page(&TDialogPage::Button8Click));
     toolButton(t, QStringLiteral("ToolButton19"), QStringLiteral("Dialog Option End"),
-               BadgeIcon(QStringLiteral("OE"), kDialogue));
+               BadgeIcon(QStringLiteral("OE"), kDialogue), page(&TDialogPage::Button120Click));
     t->addSeparator();
-    toolButton(t, QStringLiteral("ToolButton31"), QStringLiteral("Upper Note"), BadgeIcon(QStringLiteral("UN"), kTool));
-    toolButton(t, QStringLiteral("ToolButton32"), QStringLiteral("Note"), BadgeIcon(QStringLiteral("No"), kTool));
-    toolButton(t, QStringLiteral("ToolButton33"), QStringLiteral("End Dialog"), BadgeIcon(QStringLiteral("ED"), kTool));
+    toolButton(t, QStringLiteral("ToolButton31"), QStringLiteral("Upper Note"), BadgeIcon(QStringLiteral("UN"), kTool),
+               [this] { ShowUpperNote(); });
+    toolButton(t, QStringLiteral("ToolButton32"), QStringLiteral("Note"), BadgeIcon(QStringLiteral("No"), kTool),
+               [this] { ShowSectionNote(); });
+    toolButton(t, QStringLiteral("ToolButton33"), QStringLiteral("End Dialog"), BadgeIcon(QStringLiteral("ED"), kTool),
+               page(&TDialogPage::Button6Click));
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton50"), QStringLiteral("Diary Start"),
-               BadgeIcon(QStringLiteral("D+"), kDiary));
+               BadgeIcon(QStringLiteral("D+"), kDiary), page(&TDialogPage::Button9Click));
     toolButton(t, QStringLiteral("ToolButton51"), QStringLiteral("Diary Note"),
-               BadgeIcon(QStringLiteral("Dn"), kDiary));
+               BadgeIcon(QStringLiteral("Dn"), kDiary), page(&TDialogPage::Button45Click));
     toolButton(t, QStringLiteral("ToolButton52"), QStringLiteral("Diary End Good"),
-               BadgeIcon(QStringLiteral("D\u2713"), kDiary));
+               BadgeIcon(QStringLiteral("D\u2713"), kDiary), page(&TDialogPage::Button19Click));
     toolButton(t, QStringLiteral("ToolButton53"), QStringLiteral("Diary End Bad"),
-               BadgeIcon(QStringLiteral("D\u2717"), kDiary));
+               BadgeIcon(QStringLiteral("D\u2717"), kDiary), page(&TDialogPage::Button20Click));
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton58"), QStringLiteral("Create NPC"), BadgeIcon(QStringLiteral("NPC"), kNpc),
                [this] {
@@ -257,7 +271,7 @@ void TMainFrame::buildToolbars() {
     toolButton(t, QStringLiteral("ToolButton39"), QStringLiteral("Check Quintrel"),
                BadgeIcon(QStringLiteral("Q?"), kQuintrel));
     toolButton(t, QStringLiteral("ToolButton27"), QStringLiteral("Dialog Settings"),
-               BadgeIcon(QStringLiteral("DS\u2699"), kTool));
+               BadgeIcon(QStringLiteral("DS\u2699"), kTool), [this] { ShowDialogSettings(); });
     t->addSeparator();
 
     Panel15 = new TSlidingPanel(QStringLiteral("Panel15"), QStringLiteral("SpeedButton29"), QStringLiteral("TimerCat"),
@@ -338,6 +352,24 @@ void TMainFrame::buildToolbars() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Windows of the Dialog page
+
+void TMainFrame::ShowUpperNote() {
+    if (Form3 && form_->ActiveTabIndex() >= 0)
+        Form3->ShowModal();
+}
+
+void TMainFrame::ShowSectionNote() {
+    if (Form4 && form_->ActiveTabIndex() >= 0)
+        Form4->ShowModal();
+}
+
+void TMainFrame::ShowDialogSettings() {
+    if (Form5 && form_->ActiveTabIndex() >= 0)
+        Form5->ShowModal();
+}
+
+// ---------------------------------------------------------------------------------------
 // Side panels, editor area, right toolbar
 
 void TMainFrame::buildPanels() {
@@ -375,6 +407,11 @@ void TMainFrame::buildPanels() {
         page->setObjectName(QLatin1String(name));
         auto* pageLayout = new QVBoxLayout(page);
         generators->addTab(page, QLatin1String(text));
+        if (page->objectName() == QLatin1String("TabSheet5")) {
+            pageLayout->setContentsMargins(0, 0, 0, 0);
+            DialogPage = new TDialogPage(page);
+            pageLayout->addWidget(DialogPage);
+        }
         if (page->objectName() == QLatin1String("TabSheet6")) {
             pageLayout->setContentsMargins(0, 0, 0, 0);
             NpcPage = new TNpcPage(page);
@@ -385,6 +422,9 @@ void TMainFrame::buildPanels() {
     connect(NpcPage, &TNpcPage::moreNpcRequested, f, &TForm1::Button145Click);
     generators->addTab(new TItemPage(generators), QStringLiteral("Item"));
     generators->addTab(new TAnimalPage(generators), QStringLiteral("Animal"));
+    connect(DialogPage, &TDialogPage::upperNoteRequested, this, &TMainFrame::ShowUpperNote);
+    connect(DialogPage, &TDialogPage::sectionNoteRequested, this, &TMainFrame::ShowSectionNote);
+    connect(DialogPage, &TDialogPage::dialogSettingsRequested, this, &TMainFrame::ShowDialogSettings);
     p3->addWidget(generators, 1);
     Panel11 = new QWidget(Panel3);
     Panel11->setObjectName(QStringLiteral("Panel11"));
