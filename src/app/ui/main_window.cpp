@@ -5,6 +5,7 @@
 #include "analysis/ui/editor_text_adapter.h"
 #include "analysis/ui/help_panel.h"
 #include "analysis/ui/result_panel.h"
+#include "analysis/ui/spell_checking.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/language_table.h"
@@ -77,6 +78,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     InstallEditorFeatures();
     SetUpChecksAndTree();
     SetUpHelpPanel();
+    spelling_ = new TSpellChecking(this);
 
     shellService_ = std::make_unique<TShellServiceOfMainWindow>(*this);
     editorService_ = std::make_unique<TEditorServiceOfMainWindow>(*this);
@@ -1048,8 +1050,8 @@ void TForm1::Button301Click() { helpPanel_->Button301Click(); }
 // ---------------------------------------------------------------------------------------
 // Folder view, spell checking
 
-void TForm1::InitSpellChecker() {}
-void TForm1::DeinitSpellChecker() {}
+void TForm1::InitSpellChecker() { spelling_->InitSpellChecker(); }
+void TForm1::DeinitSpellChecker() { spelling_->DeinitSpellChecker(); }
 void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
 
 // ---------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ class TFileCommands;
 class TMainFrame;
 class TTimer;
 class TShellServiceOfMainWindow;
+class TSpellChecking;
 class TEditorServiceOfMainWindow;
 
 namespace vx {
@@ -371,6 +372,7 @@ public:
     // --- folder view, spell checking ---
     void InitSpellChecker();
     void DeinitSpellChecker();
+    TSpellChecking* Spelling() const { return spelling_; }
     void FillFolderView(const QString& Path);
 
     // --- versions, info windows, music ---
@@ -410,6 +412,7 @@ private:
 
     TEditorTabs* tabs_ = nullptr;
     TFileCommands* files_ = nullptr;
+    TSpellChecking* spelling_ = nullptr;
     // What the generators and tools reach of the shell and the editor.
     std::unique_ptr<TShellServiceOfMainWindow> shellService_;
     std::unique_ptr<TEditorServiceOfMainWindow> editorService_;

@@ -39,7 +39,9 @@ public:
         IndicatorOwnNameText = 9,    // the program's name: text colour
         IndicatorWordFill = 10,      // word under the caret: filled box
         IndicatorWordFrame = 11,     // word under the caret: frame
-        IndicatorSpell = 12,         // spell-check markup
+        IndicatorSpell = 12,         // spell-check markup: squiggle, or the box of the strong look
+        IndicatorSpellText = 13,     // spell-check markup: text colour of the strong look
+        IndicatorSpellFrame = 14,    // spell-check markup: frame of the strong look
     };
 
     explicit TCodeEditor(QWidget* parent = nullptr);
