@@ -266,7 +266,11 @@ void TMainFrame::buildToolbars() {
     // The spell checks beside the syntax check (the spell checking binds them by name).
     for (const auto& [name, text] : {std::pair{"BitBtnSpell", "Spell > Auto"}, std::pair{"BitBtnSpell1", "Spell Full > Set"},
                                      std::pair{"BitBtnSpell2", "Spell Full > Full"}}) {
-        QPushButton* b = smallButton(t, QLatin1String(name), QLatin1String(text));
+        auto* b = new QToolButton(t);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QLatin1String(text));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("Only for testing! Not actual spell check! Don't click!!! Extremely dangerous!!!"));
         t->addWidget(b);

@@ -11,6 +11,10 @@ class QMenu;
 class QTimer;
 class TCodeEditor;
 
+// The font family the editors use for a stored font name: the name when the system has that
+// font, else the system's monospace font.
+QString EditorFontFamily(const QString& requested);
+
 // The spell-error markup of one editor: the words to underline and how strongly. The
 // spell checker fills it; it lives as long as its editor.
 class TSpellMarkup : public QObject {

@@ -44,7 +44,7 @@ void TEditorHighlighter::Reapply()
 void TEditorHighlighter::applyLexerStyles()
 {
     const int size = FontSize();
-    const QByteArray family = QFont(Settings.FontName).family().toUtf8();
+    const QByteArray family = EditorFontFamily(Settings.FontName).toUtf8();
     if (fontSize_ > 0) {
         editor_->SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_DEFAULT, size);
         for (int s : {int(QsciScintillaBase::STYLE_LINENUMBER), int(QsciScintillaBase::STYLE_BRACELIGHT),
