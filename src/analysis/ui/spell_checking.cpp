@@ -242,6 +242,7 @@ void TSpellChecking::CheckActualFile(bool Auto, bool CBody, bool CStrings, bool 
     TCodeEditor* e = Edits[i].Edit;
     TSpellMarkup* markup = e->SpellChecker();
     checkPending_ = false;
+    ++ChecksDone;
 
     // The text and the lines of it whose words are tested.
     QString text;

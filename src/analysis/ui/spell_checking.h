@@ -91,6 +91,7 @@ public:
     void MenuItem401Click();  // Super Glow
 
     QLabel* Label85 = nullptr;
+    int ChecksDone = 0;  // checks run so far (diagnostics and tests)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
