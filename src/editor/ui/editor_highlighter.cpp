@@ -3,6 +3,7 @@
 #include "app/ui/globals.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/highlighters.h"
 #include "editor/ui/stock_highlighters.h"
 
 TEditorHighlighter* TEditorHighlighter::Of(TCodeEditor* editor)
@@ -94,4 +95,17 @@ void ReapplyAllHighlighting()
     for (const TEdit& e : Edits)
         if (e.Edit)
             TEditorHighlighter::Of(e.Edit)->Reapply();
+}
+
+void ReapplyStockColours()
+{
+    for (const TEdit& e : Edits) {
+        if (!e.Edit)
+            continue;
+        TEditorHighlighter* h = TEditorHighlighter::Of(e.Edit);
+        if (h->Lexer() && h->Highlight() != vx::HighGothic) {
+            ApplyHighlighterColours(h->Lexer(), h->Highlight());
+            h->Reapply();
+        }
+    }
 }

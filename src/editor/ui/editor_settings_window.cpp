@@ -317,15 +317,7 @@ void TForm21::SetAllHightlighters()
 {
     TDaedalusColors::instance().SetFromSettings(Settings.Hight);
     SetStockUserColours(true);
-    for (const TEdit& e : Edits) {
-        if (!e.Edit)
-            continue;
-        TEditorHighlighter* h = TEditorHighlighter::Of(e.Edit);
-        if (h->Lexer() && h->Highlight() != vx::HighGothic) {
-            ApplyHighlighterColours(h->Lexer(), h->Highlight());
-            h->Reapply();
-        }
-    }
+    ReapplyStockColours();
 }
 
 void TForm21::ColorBox1Change()

@@ -208,13 +208,5 @@ void THighlighterMenus::SetAllHighlighters()
     TDaedalusColors::instance().SetFromSettings(Settings.Hight);
     SetStockCommentColor(TDaedalusColors::instance().Color(vx::DaedalusStyle::Comment));
     SetStockUserColours(false);
-    for (const TEdit& e : Edits) {
-        if (!e.Edit)
-            continue;
-        TEditorHighlighter* h = TEditorHighlighter::Of(e.Edit);
-        if (h->Lexer() && h->Highlight() != vx::HighGothic) {
-            ApplyHighlighterColours(h->Lexer(), h->Highlight());
-            h->Reapply();
-        }
-    }
+    ReapplyStockColours();
 }
