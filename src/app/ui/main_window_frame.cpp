@@ -136,7 +136,7 @@ void TForm1::MenuItem297Click() { showTool(Form23); }
 void TForm1::MenuItem323Click()
 {
     // The creator needs script library 1.1.0 or newer.
-    if (vx::GetVersionValue(VersionLib) >= vx::GetVersionValue(vx::TVersion{1, 1, 0}))
+    if (!vx::IsGreaterVersion(vx::TVersion{1, 1, 0}, VersionLib))
         showTool(Form24);
     else
         showModal(Form35);

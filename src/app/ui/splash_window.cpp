@@ -128,7 +128,7 @@ void TForm2::showEvent(QShowEvent* event)
 
 void TForm2::FormShow()
 {
-    Label5->setText(QStringLiteral("v") + vx::VersionToStr(Version));
+    Label5->setText(QStringLiteral("v") + vx::VersionNumbers(Version));
     Label12->setText(QString::number(BitApplication) + QStringLiteral("bit"));
     Label7->setText(VersionName);
     Label8->setText(vx::Website);
