@@ -110,4 +110,32 @@ QStringList archivesInFolder(const QString& folder)
     return names;
 }
 
+QString describeUnpackFailure(const UnpackResult& result, const std::function<QString(int)>& lang)
+{
+    if (result.ok())
+        return {};
+    if (!result.readable)
+        return lang(1066) + QLatin1Char(' ') + result.error;
+    constexpr int kShown = 20;
+    QStringList lines{lang(1060)};
+    for (int i = 0; i < result.refused.size() && i < kShown; ++i) {
+        const UnpackRefusal& r = result.refused.at(i);
+        int line = 1061;
+        switch (r.reason) {
+        case UnpackRefusal::Reason::Outside: line = 1061; break;
+        case UnpackRefusal::Reason::Absolute: line = 1062; break;
+        case UnpackRefusal::Reason::Link: line = 1063; break;
+        case UnpackRefusal::Reason::Special: line = 1064; break;
+        case UnpackRefusal::Reason::WriteFailed: line = 1065; break;
+        }
+        QString text = r.entry + QStringLiteral(" - ") + lang(line);
+        if (!r.detail.isEmpty())
+            text += QStringLiteral(" (") + r.detail + QLatin1Char(')');
+        lines.append(text);
+    }
+    if (result.refused.size() > kShown)
+        lines.append(QStringLiteral("... (+%1)").arg(result.refused.size() - kShown));
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace vx

@@ -4,10 +4,13 @@
 // version texts and package names, and the reading of an installed pack's version file.
 
 #include "app/version.h"
+#include "platform/archive_unpack.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace vx {
 
@@ -44,5 +47,10 @@ TVersion readInstalledVersion(const QByteArray& bytes);
 // The ".7z" archives of a folder (any letter case), by name; names starting with "." and
 // sub-folders are left out. A missing folder gives none.
 QStringList archivesInFolder(const QString& folder);
+
+// Why an unpack failed, for the user: "The archive cannot be read: <reason>" or "The archive
+// was not unpacked completely:" followed by one line per entry left out (at most 20, then
+// how many more). Language lines 1060-1066; empty when everything landed.
+QString describeUnpackFailure(const UnpackResult& result, const std::function<QString(int)>& lang);
 
 }  // namespace vx

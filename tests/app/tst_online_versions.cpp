@@ -34,6 +34,7 @@ private Q_SLOTS:
     void installedVersionFiles_data();
     void installedVersionFiles();
     void archiveMenuLists7zFilesOnly();
+    void unpackFailureText();
 };
 
 void OnlineVersionsTest::versionOrder_data()
@@ -276,6 +277,33 @@ void OnlineVersionsTest::archiveMenuLists7zFilesOnly()
     QCOMPARE(archivesInFolder(dir.path()), (QStringList{QStringLiteral("a.7z"), QStringLiteral("B.7Z")}));
     QVERIFY(archivesInFolder(dir.filePath(QStringLiteral("missing"))).isEmpty());
     QVERIFY(archivesInFolder(QString()).isEmpty());
+}
+
+void OnlineVersionsTest::unpackFailureText()
+{
+    const auto lang = [](int n) { return QStringLiteral("L%1").arg(n); };
+    UnpackResult r;
+    r.readable = true;
+    r.written = {QStringLiteral("ok.asc")};
+    QVERIFY(describeUnpackFailure(r, lang).isEmpty());
+    r.refused = {{QStringLiteral("../evil.asc"), UnpackRefusal::Reason::Outside, {}},
+                 {QStringLiteral("/abs.asc"), UnpackRefusal::Reason::Absolute, {}},
+                 {QStringLiteral("link"), UnpackRefusal::Reason::Link, {}},
+                 {QStringLiteral("fifo"), UnpackRefusal::Reason::Special, {}},
+                 {QStringLiteral("full.asc"), UnpackRefusal::Reason::WriteFailed, QStringLiteral("No space left")}};
+    QCOMPARE(describeUnpackFailure(r, lang),
+             QStringLiteral("L1060\n../evil.asc - L1061\n/abs.asc - L1062\nlink - L1063\nfifo - L1064\n"
+                            "full.asc - L1065 (No space left)"));
+    // A flood of refused entries is cut short.
+    r.refused.clear();
+    for (int i = 0; i < 25; ++i)
+        r.refused.append({QStringLiteral("../%1").arg(i), UnpackRefusal::Reason::Outside, {}});
+    const QStringList lines = describeUnpackFailure(r, lang).split(u'\n');
+    QCOMPARE(lines.size(), 22);
+    QCOMPARE(lines.last(), QStringLiteral("... (+5)"));
+    UnpackResult unreadable;
+    unreadable.error = QStringLiteral("Truncated input file");
+    QCOMPARE(describeUnpackFailure(unreadable, lang), QStringLiteral("L1066 Truncated input file"));
 }
 
 QTEST_GUILESS_MAIN(OnlineVersionsTest)
