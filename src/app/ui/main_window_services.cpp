@@ -1,7 +1,10 @@
 #include "app/ui/main_window_services.h"
 
 #include "app/app_paths.h"
+#include "app/music_controller.h"
+#include "app/ui/feature_not_available_window.h"
 #include "app/ui/globals.h"
+#include "app/ui/plugins_window.h"
 #include "app/ui/main_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
@@ -42,6 +45,32 @@ QString TShellServiceOfMainWindow::gameFolder() const
     return p;
 }
 bool TShellServiceOfMainWindow::isGothic2() const { return Settings.UseGothic2; }
+vx::TVersion TShellServiceOfMainWindow::GetPluginInstalledVersion(int Plugin) const
+{
+    return form_.GetPluginInstalledVersion(Plugin);
+}
+bool TShellServiceOfMainWindow::IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const
+{
+    return form_.IsPluginOfVersionAvailable(Plugin, Vers, SubVers, SubSubVers);
+}
+QString TShellServiceOfMainWindow::GetPluginPath(int Plugin) const { return TForm34::GetPluginPath(Plugin); }
+bool TShellServiceOfMainWindow::Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason)
+{
+    return TForm34::Un7zip(InPathFile, OutDest, Reason);
+}
+void TShellServiceOfMainWindow::ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion)
+{
+    if (Form35)
+        Form35->ShowMissingLibrary(Version, SubVersion, SubSubVersion);
+}
+void TShellServiceOfMainWindow::ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion)
+{
+    if (Form35)
+        Form35->ShowMissingPlugin(SubType, Version, SubVersion, SubSubVersion);
+}
+void TShellServiceOfMainWindow::MusicBeforeGame() { form_.Music().StopForGame(); }
+void TShellServiceOfMainWindow::MusicAfterGame() { form_.Music().PlayAfterGame(); }
+bool TShellServiceOfMainWindow::GameRunning() const { return form_.Music().GameRunning(); }
 vx::RandomSource& TShellServiceOfMainWindow::random() { return vx::programRandom(); }
 vx::Clock& TShellServiceOfMainWindow::clock() { return vx::programClock(); }
 vx::ProgramRunner& TShellServiceOfMainWindow::programs() { return vx::programRunner(); }
