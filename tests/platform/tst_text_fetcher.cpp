@@ -1,66 +1,16 @@
 #include "platform/text_fetcher.h"
+#include "support/loopback_http.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace vx;
 
 namespace {
 
-// A tiny HTTP server on the loopback interface; each request is answered as the test says.
-class LoopbackServer : public QObject {
-public:
-    enum class Mode { Answer, Close, Silent };
-    Mode mode = Mode::Answer;
-    QByteArray status = "200 OK";
-    QByteArray body;
-    int requests = 0;  // requests that arrived (whole header read)
-    QList<QPointer<QTcpSocket>> open;
-
-    LoopbackServer()
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = server.nextPendingConnection()) {
-                open.append(s);
-                QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { onData(s); });
-            }
-        });
-    }
-    QUrl url(const QString& path = QStringLiteral("/Vyxtrelda.txt")) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
-    }
-
-private:
-    void onData(QTcpSocket* s)
-    {
-        QByteArray& seen = pending[s];
-        seen += s->readAll();
-        if (!seen.contains("\r\n\r\n"))
-            return;
-        seen.clear();
-        ++requests;
-        switch (mode) {
-        case Mode::Answer:
-            s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            s->disconnectFromHost();
-            break;
-        case Mode::Close:
-            s->abort();
-            break;
-        case Mode::Silent:
-            break;
-        }
-    }
-    QTcpServer server;
-    QHash<QTcpSocket*, QByteArray> pending;
-};
+const QString Path = QStringLiteral("/Vyxtrelda.txt");
 
 struct Outcome {
     int calls = 0;
@@ -89,11 +39,11 @@ private Q_SLOTS:
 
 void TextFetcherTest::answerArrives()
 {
-    LoopbackServer server;
-    server.body = "4\r\n10\r\n0\r\n";
+    LoopbackHttpServer server;
+    server.answer(Path, "4\r\n10\r\n0\r\n");
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(), [&](const FetchResult& r) {
+    fetcher.get(server.url(Path), [&](const FetchResult& r) {
         ++o.calls;
         o.result = r;
     });
@@ -101,20 +51,18 @@ void TextFetcherTest::answerArrives()
     QCOMPARE(o.calls, 1);
     QVERIFY(o.result.ok);
     QCOMPARE(o.result.status, 200);
-    QCOMPARE(o.result.body, server.body);
+    QCOMPARE(o.result.body, QByteArray("4\r\n10\r\n0\r\n"));
     QCOMPARE(o.result.attempts, 1);
-    QCOMPARE(server.requests, 1);
+    QCOMPARE(int(server.requested.size()), 1);
     QCOMPARE(fetcher.pending(), 0);
 }
 
 void TextFetcherTest::errorStatusIsAnAnswerAndNotAskedAgain()
 {
-    LoopbackServer server;
-    server.status = "404 Not Found";
-    server.body = "<html>404</html>";
+    LoopbackHttpServer server;
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(), [&](const FetchResult& r) {
+    fetcher.get(server.url(Path), [&](const FetchResult& r) {
         ++o.calls;
         o.result = r;
     });
@@ -124,16 +72,16 @@ void TextFetcherTest::errorStatusIsAnAnswerAndNotAskedAgain()
     QVERIFY(o.result.body.isEmpty());
     QCOMPARE(o.result.attempts, 1);
     QTest::qWait(100);
-    QCOMPARE(server.requests, 1);
+    QCOMPARE(int(server.requested.size()), 1);
 }
 
 void TextFetcherTest::droppedConnectionsAreTriedThreeTimes()
 {
-    LoopbackServer server;
-    server.mode = LoopbackServer::Mode::Close;
+    LoopbackHttpServer server;
+    server.mode = LoopbackHttpServer::Mode::Close;
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(), [&](const FetchResult& r) {
+    fetcher.get(server.url(Path), [&](const FetchResult& r) {
         ++o.calls;
         o.result = r;
     });
@@ -146,20 +94,21 @@ void TextFetcherTest::droppedConnectionsAreTriedThreeTimes()
     QCOMPARE(o.result.attempts, 3);
     // Three tries of ours; the network layer itself may send a try once more when its fresh
     // connection dropped before any answer.
-    QVERIFY2(server.requests >= 3 && server.requests <= 6, qPrintable(QString::number(server.requests)));
+    const int requests = int(server.requested.size());
+    QVERIFY2(requests >= 3 && requests <= 6, qPrintable(QString::number(requests)));
 }
 
 void TextFetcherTest::silentServerTimesOut()
 {
-    LoopbackServer server;
-    server.mode = LoopbackServer::Mode::Silent;
+    LoopbackHttpServer server;
+    server.mode = LoopbackHttpServer::Mode::Silent;
     TextFetcher fetcher;
     Outcome o;
     QElapsedTimer clock;
     clock.start();
     FetchOptions options;
     options.timeoutMs = 200;
-    fetcher.get(server.url(), [&](const FetchResult& r) {
+    fetcher.get(server.url(Path), [&](const FetchResult& r) {
         ++o.calls;
         o.result = r;
     }, options);
@@ -172,11 +121,11 @@ void TextFetcherTest::silentServerTimesOut()
 
 void TextFetcherTest::tooLongAnswerFails()
 {
-    LoopbackServer server;
-    server.body = QByteArray(200 * 1024, '7');
+    LoopbackHttpServer server;
+    server.answer(Path, QByteArray(200 * 1024, '7'));
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(), [&](const FetchResult& r) {
+    fetcher.get(server.url(Path), [&](const FetchResult& r) {
         ++o.calls;
         o.result = r;
     });
@@ -203,16 +152,16 @@ void TextFetcherTest::nothingReportsFromInsideGet()
 
 void TextFetcherTest::abortedRequestsStaySilent()
 {
-    LoopbackServer server;
-    server.mode = LoopbackServer::Mode::Silent;
+    LoopbackHttpServer server;
+    server.mode = LoopbackHttpServer::Mode::Silent;
     Outcome o;
     {
         TextFetcher fetcher;
-        fetcher.get(server.url(), [&](const FetchResult&) { ++o.calls; });
+        fetcher.get(server.url(Path), [&](const FetchResult&) { ++o.calls; });
         QTest::qWait(50);
         fetcher.abortAll();
         QCOMPARE(fetcher.pending(), 0);
-        fetcher.get(server.url(), [&](const FetchResult&) { ++o.calls; });
+        fetcher.get(server.url(Path), [&](const FetchResult&) { ++o.calls; });
     }  // the fetcher's end drops the second one
     QTest::qWait(200);
     QCOMPARE(o.calls, 0);

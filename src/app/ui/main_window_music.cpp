@@ -90,9 +90,8 @@ void TForm1::BuildMusicPanelHandlers()
                     {"CheckBox29", "Label62", "Start", &TForm1::CheckBox29Change},
                     {"CheckBox30", "Label63", "Music", &TForm1::CheckBox30Change},
                     {"CheckBox31", "Label64", "Ambient", &TForm1::CheckBox31Change}};
-    int column = 0;
-    auto* row = new QHBoxLayout;
-    row->setSpacing(2);
+    // Two switches a row, so that longer captions of other languages fit the panel.
+    int index = 0;
     for (const auto& s : switches) {
         auto* box = new QCheckBox(panel);
         box->setObjectName(QLatin1String(s.box));
@@ -101,13 +100,13 @@ void TForm1::BuildMusicPanelHandlers()
         caption->setObjectName(QLatin1String(s.label));
         TLabelEvents::Attach(caption, [box] { box->toggle(); });
         connect(box, &QCheckBox::toggled, this, s.handler);
-        row->addWidget(box);
-        row->addWidget(caption);
-        row->addSpacing(6);
-        ++column;
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(box);
+        cell->addWidget(caption, 1);
+        grid->addLayout(cell, 1 + index / 2, index % 2);
+        ++index;
     }
-    row->addStretch();
-    grid->addLayout(row, 1, 0, 1, 4);
     if (auto* layout = qobject_cast<QVBoxLayout*>(frame_->Panel9->layout()))
         layout->addWidget(panel);
 }
