@@ -17,6 +17,15 @@ struct Outcome {
     FetchResult result;
 };
 
+// Starts a fetch whose answer lands in `o`.
+void start(TextFetcher& fetcher, const QUrl& url, Outcome& o, const FetchOptions& options = {})
+{
+    fetcher.get(url, [&o](const FetchResult& r) {
+        ++o.calls;
+        o.result = r;
+    }, options);
+}
+
 // Waits until the callback came (or `ms` passed).
 bool waitFor(const Outcome& o, int ms)
 {
@@ -43,10 +52,7 @@ void TextFetcherTest::answerArrives()
     server.answer(Path, "4\r\n10\r\n0\r\n");
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(Path), [&](const FetchResult& r) {
-        ++o.calls;
-        o.result = r;
-    });
+    start(fetcher, server.url(Path), o);
     QVERIFY(waitFor(o, 5000));
     QCOMPARE(o.calls, 1);
     QVERIFY(o.result.ok);
@@ -62,10 +68,7 @@ void TextFetcherTest::errorStatusIsAnAnswerAndNotAskedAgain()
     LoopbackHttpServer server;
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(Path), [&](const FetchResult& r) {
-        ++o.calls;
-        o.result = r;
-    });
+    start(fetcher, server.url(Path), o);
     QVERIFY(waitFor(o, 5000));
     QVERIFY(!o.result.ok);
     QCOMPARE(o.result.status, 404);
@@ -81,10 +84,7 @@ void TextFetcherTest::droppedConnectionsAreTriedThreeTimes()
     server.mode = LoopbackHttpServer::Mode::Close;
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(Path), [&](const FetchResult& r) {
-        ++o.calls;
-        o.result = r;
-    });
+    start(fetcher, server.url(Path), o);
     QVERIFY(waitFor(o, 10000));
     QTest::qWait(100);
     QCOMPARE(o.calls, 1);
@@ -108,10 +108,7 @@ void TextFetcherTest::silentServerTimesOut()
     clock.start();
     FetchOptions options;
     options.timeoutMs = 200;
-    fetcher.get(server.url(Path), [&](const FetchResult& r) {
-        ++o.calls;
-        o.result = r;
-    }, options);
+    start(fetcher, server.url(Path), o, options);
     QVERIFY(waitFor(o, 5000));
     QVERIFY(!o.result.ok);
     QCOMPARE(o.result.attempts, 3);
@@ -125,10 +122,7 @@ void TextFetcherTest::tooLongAnswerFails()
     server.answer(Path, QByteArray(200 * 1024, '7'));
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(server.url(Path), [&](const FetchResult& r) {
-        ++o.calls;
-        o.result = r;
-    });
+    start(fetcher, server.url(Path), o);
     QVERIFY(waitFor(o, 5000));
     QVERIFY(!o.result.ok);
     QVERIFY(o.result.body.isEmpty());
@@ -139,10 +133,7 @@ void TextFetcherTest::nothingReportsFromInsideGet()
     // Even an address that cannot be reached at all reports later, not during get().
     TextFetcher fetcher;
     Outcome o;
-    fetcher.get(QUrl(QStringLiteral("http://127.0.0.1:1/none.txt")), [&](const FetchResult& r) {
-        ++o.calls;
-        o.result = r;
-    });
+    start(fetcher, QUrl(QStringLiteral("http://127.0.0.1:1/none.txt")), o);
     QCOMPARE(o.calls, 0);
     QCOMPARE(fetcher.pending(), 1);
     QVERIFY(waitFor(o, 10000));

@@ -4,6 +4,7 @@
 #include "app/online_versions.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
+#include "app/ui/info_parts.h"
 #include "app/ui/label_events.h"
 #include "app/ui/main_window.h"
 #include "platform/shell.h"
@@ -21,20 +22,6 @@ namespace {
 // Russian, Polish.
 constexpr int kFlagLanguage[7] = {2, 0, 1, 3, 6, 4, 5};
 
-QLabel* label(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLabel* link(QWidget* parent, const char* name, const QString& text, vx::Page page)
-{
-    QLabel* l = label(parent, name, text);
-    MakeLinkLabel(l, [page] { vx::openWithDefaultHandler(vx::pageUrl(page, Form1 ? Form1->Site() : vx::Website)); });
-    return l;
-}
-
 }  // namespace
 
 TForm12::TForm12(QWidget* parent) : TToolWindow(QStringLiteral("Form12"), QStringLiteral("Contribute"), parent)
@@ -47,76 +34,55 @@ TForm12::TForm12(QWidget* parent) : TToolWindow(QStringLiteral("Form12"), QStrin
     outer->setSpacing(6);
 
     // Heading: the program, its version and code name.
-    auto* head = new QHBoxLayout;
-    QLabel* name = label(this, "Label2", QStringLiteral("Vyxtrelda"));
-    QFont big = name->font();
-    big.setPointSize(big.pointSize() + 14);
-    big.setBold(true);
-    name->setFont(big);
-    name->setStyleSheet(QStringLiteral("color: #d8b05a;"));
-    head->addWidget(name);
-    head->addStretch();
-    auto* version = new QVBoxLayout;
-    Label3 = label(this, "Label3");
-    Label11 = label(this, "Label11");
-    Label3->setAlignment(Qt::AlignRight);
-    Label11->setAlignment(Qt::AlignRight);
-    version->addWidget(Label3);
-    version->addWidget(Label11);
-    head->addLayout(version);
-    outer->addLayout(head);
+    outer->addLayout(InfoTitleRow(this, "Label2", Label3, "Label3", Label11, "Label11"));
     outer->addSpacing(10);
 
     QFont strong = font();
     strong.setPointSize(strong.pointSize() + 3);
     strong.setBold(true);
-    QLabel* l1 = label(this, "Label1", QStringLiteral("You don't have to pay for this program."));
-    QLabel* l5 = label(this, "Label5", QStringLiteral("But you can contribute."));
+    QLabel* l1 = InfoLabel(this, "Label1", QStringLiteral("You don't have to pay for this program."));
+    QLabel* l5 = InfoLabel(this, "Label5", QStringLiteral("But you can contribute."));
     l1->setFont(strong);
     l5->setFont(strong);
     outer->addWidget(l1);
     outer->addWidget(l5);
     outer->addSpacing(6);
-    outer->addWidget(label(this, "Label37", QStringLiteral("Using Vyxtrelda you are obliged to add info about it and")));
-    outer->addWidget(label(this, "Label38", QStringLiteral("a link to its web site into the credits of your mod.")));
+    outer->addWidget(InfoLabel(this, "Label37", QStringLiteral("Using Vyxtrelda you are obliged to add info about it and")));
+    outer->addWidget(InfoLabel(this, "Label38", QStringLiteral("a link to its web site into the credits of your mod.")));
     outer->addSpacing(12);
 
     // Where to write about the program.
-    QLabel* l6 = label(this, "Label6", QStringLiteral("Write your comments about Vyxtrelda:"));
-    l6->setStyleSheet(QStringLiteral("color: #e0b050; font-weight: bold;"));
-    outer->addWidget(l6);
+    outer->addWidget(InfoHeading(this, "Label6", QStringLiteral("Write your comments about Vyxtrelda:")));
     auto* comments = new QGridLayout;
     comments->setContentsMargins(18, 0, 0, 0);
     comments->setHorizontalSpacing(8);
-    comments->addWidget(label(this, "Label8", QStringLiteral("At")), 0, 0);
-    comments->addWidget(link(this, "Label9", QStringLiteral("Vyxtrelda discussion"), vx::Page::Discussion), 0, 1);
-    comments->addWidget(label(this, "Label10", QStringLiteral("(in any language)")), 0, 2);
-    comments->addWidget(link(this, "Label12", QStringLiteral("German community forum"), vx::Page::CommunityGerman), 1, 1);
-    comments->addWidget(label(this, "Label13", QStringLiteral("(in German language)")), 1, 2);
-    comments->addWidget(link(this, "Label36", QStringLiteral("Russian community forum"), vx::Page::CommunityRussian), 2, 1);
+    comments->addWidget(InfoLabel(this, "Label8", QStringLiteral("At")), 0, 0);
+    comments->addWidget(InfoPageLink(this, "Label9", QStringLiteral("Vyxtrelda discussion"), vx::Page::Discussion), 0, 1);
+    comments->addWidget(InfoLabel(this, "Label10", QStringLiteral("(in any language)")), 0, 2);
+    comments->addWidget(InfoPageLink(this, "Label12", QStringLiteral("German community forum"), vx::Page::CommunityGerman), 1, 1);
+    comments->addWidget(InfoLabel(this, "Label13", QStringLiteral("(in German language)")), 1, 2);
+    comments->addWidget(InfoPageLink(this, "Label36", QStringLiteral("Russian community forum"), vx::Page::CommunityRussian), 2, 1);
     comments->setColumnStretch(3, 1);
     outer->addLayout(comments);
     outer->addSpacing(10);
 
     // The maker's projects.
-    QLabel* l7 = label(this, "Label7", QStringLiteral("I'm still looking for members for my modding team:"));
-    l7->setStyleSheet(QStringLiteral("color: #e0b050; font-weight: bold;"));
-    outer->addWidget(l7);
+    outer->addWidget(InfoHeading(this, "Label7", QStringLiteral("I'm still looking for members for my modding team:")));
     auto* projects = new QGridLayout;
     projects->setContentsMargins(18, 0, 0, 0);
     projects->setHorizontalSpacing(8);
-    projects->addWidget(label(this, "Label14", QStringLiteral("For project")), 0, 0);
-    projects->addWidget(link(this, "Label31", QStringLiteral("Orsgavel"), vx::Page::Orsgavel), 0, 1);
-    projects->addWidget(label(this, "Label15", QStringLiteral("For project")), 1, 0);
-    projects->addWidget(link(this, "Label32", QStringLiteral("Tavrunel"), vx::Page::Tavrunel), 1, 1);
+    projects->addWidget(InfoLabel(this, "Label14", QStringLiteral("For project")), 0, 0);
+    projects->addWidget(InfoPageLink(this, "Label31", QStringLiteral("Orsgavel"), vx::Page::Orsgavel), 0, 1);
+    projects->addWidget(InfoLabel(this, "Label15", QStringLiteral("For project")), 1, 0);
+    projects->addWidget(InfoPageLink(this, "Label32", QStringLiteral("Tavrunel"), vx::Page::Tavrunel), 1, 1);
     projects->setColumnStretch(2, 1);
     outer->addLayout(projects);
     outer->addSpacing(10);
 
     auto* sites = new QHBoxLayout;
-    sites->addWidget(link(this, "Label28", vx::Website, vx::Page::Website));
+    sites->addWidget(InfoPageLink(this, "Label28", vx::Website, vx::Page::Website));
     sites->addSpacing(24);
-    sites->addWidget(link(this, "Label35", QStringLiteral("Forum"), vx::Page::Forum));
+    sites->addWidget(InfoPageLink(this, "Label35", QStringLiteral("Forum"), vx::Page::Forum));
     sites->addStretch();
     outer->addLayout(sites);
     outer->addStretch();
@@ -143,17 +109,12 @@ TForm12::TForm12(QWidget* parent) : TToolWindow(QStringLiteral("Form12"), QStrin
     CheckBox1 = new QCheckBox(this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
-    Label30 = label(this, "Label30", QStringLiteral("Show on start"));
+    Label30 = InfoLabel(this, "Label30", QStringLiteral("Show on start"));
     TLabelEvents::Attach(Label30, [this] { Label30Click(); });
     bottom->addWidget(CheckBox1);
     bottom->addWidget(Label30);
     bottom->addStretch();
-    Label29 = label(this, "Label29", QStringLiteral("Continue"));
-    QFont cont = Label29->font();
-    cont.setPointSize(cont.pointSize() + 4);
-    cont.setBold(true);
-    Label29->setFont(cont);
-    MakeLinkLabel(Label29, [this] { Label29Click(); });
+    Label29 = InfoBigLink(this, "Label29", QStringLiteral("Continue"), [this] { Label29Click(); });
     bottom->addWidget(Label29);
     outer->addLayout(bottom);
 
@@ -168,7 +129,7 @@ void TForm12::showEvent(QShowEvent* event)
 
 void TForm12::FormShow()
 {
-    Label3->setText(QString::number(BitApplication) + QStringLiteral("bit, v") + vx::VersionNumbers(Version));
+    Label3->setText(InfoVersionText());
     Label11->setText(VersionName);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/random_source.h"
 #include "platform/shell.h"
 #include "support/fake_services.h"
+#include "support/program_files.h"
+#include "support/program_fixture.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -33,14 +35,6 @@
 #include <QToolButton>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // Hands out the listed numbers (then 0), as a RandomSource the program installs.
 class ListedRandom : public vx::RandomSource {
@@ -81,52 +75,22 @@ private Q_SLOTS:
     void musicPanel();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ProgramFixture> program;
+    QTemporaryDir* dir = nullptr;
     ScriptedDialogs* dialogs = nullptr;
-    QStringList opened;
 };
 
 void InfoWindowsTest::init()
 {
-    dialogs = ScriptedDialogs::install();
-    dir = std::make_unique<QTemporaryDir>();
-    ApplicationFolder = dir->path() + QLatin1Char('/');
-    Version = vx::TVersion{4, 9, 0};
-    VersionName = QStringLiteral("Brimhollowed");
-    BitApplication = 64;
-    Settings = vx::TSettings{};
+    program = std::make_unique<ProgramFixture>();
+    dir = &program->dir;
+    dialogs = program->dialogs;
     Settings.SearchForUpdates = false;
-    LastVersion = Version;
-    VersionLib = {};
-    VersionLibNewer = {};
-    DownloadUpdateURLLib.clear();
-    Edits.clear();
-    QStringList lines;
-    for (int i = 0; i < 1300; ++i)
-        lines.append(QStringLiteral("L%1").arg(i));
-    writeFile(dir->filePath(QStringLiteral("data/lng_eng.dat")), lines.join(QStringLiteral("\r\n")).toUtf8());
-    writeFile(dir->filePath(QStringLiteral("saves/changelog.ini")), "[4.9.0]\r\n");
-    CreateAllWindows();
-    Form1->SetLanguage();
-    Player = std::make_unique<vx::SilentMediaPlayer>();
-    PlayerA = std::make_unique<vx::SilentMediaPlayer>();
-    opened.clear();
-    vx::setDefaultHandlerOverride([this](const QString& u) {
-        opened.append(u);
-        return true;
-    });
 }
 
 void InfoWindowsTest::cleanup()
 {
-    vx::setDefaultHandlerOverride({});
-    vx::installProgramRandom(nullptr);
-    DestroyAllWindows();
-    Player.reset();
-    PlayerA.reset();
-    Edits.clear();
-    dir.reset();
-    DialogService::install(nullptr);
+    program.reset();
 }
 
 void InfoWindowsTest::aboutCountdown()
@@ -216,7 +180,7 @@ void InfoWindowsTest::aboutLibraryLine()
     Form11->ShowNonModal();
     QCOMPARE(Form11->Label21->text(), QStringLiteral("Vyxtrelda Library L6371.0.0."));
     QTest::mouseClick(Form11->Label21, Qt::LeftButton);  // no newer one known: nothing
-    QVERIFY(opened.isEmpty());
+    QVERIFY(program->opened.isEmpty());
     Form11->hide();
 
     VersionLib = {};
@@ -225,7 +189,7 @@ void InfoWindowsTest::aboutLibraryLine()
     Form11->ShowNonModal();
     QCOMPARE(Form11->Label21->text(), QStringLiteral("Vyxtrelda Library L639! L640 (L6371.1.0.)."));
     QTest::mouseClick(Form11->Label21, Qt::LeftButton);
-    QCOMPARE(opened, QStringList{DownloadUpdateURLLib});
+    QCOMPARE(program->opened, QStringList{DownloadUpdateURLLib});
 
     // Changelog opens in a tab; Homepage follows the language.
     QTest::mouseClick(Form11->Label19, Qt::LeftButton);
@@ -233,7 +197,7 @@ void InfoWindowsTest::aboutLibraryLine()
     QCOMPARE(Edits.first().FileName, QStringLiteral("changelog.ini"));
     Settings.Language = 2;
     QTest::mouseClick(Form11->Label23, Qt::LeftButton);
-    QCOMPARE(opened.last(), Form1->Site() + QStringLiteral("pages/projects/vyxtrelda/cs/"));
+    QCOMPARE(program->opened.last(), Form1->Site() + QStringLiteral("pages/projects/vyxtrelda/cs/"));
 }
 
 void InfoWindowsTest::aboutFromTheMenuDuringTheNotice()
@@ -290,7 +254,7 @@ void InfoWindowsTest::contributeWindow()
     QVERIFY(Form12->SpeedButtons[4]->isHidden());  // French
     // The links lead to the site.
     QTest::mouseClick(Form12->findChild<QLabel*>(QStringLiteral("Label9")), Qt::LeftButton);
-    QCOMPARE(opened, QStringList{Form1->Site() + QStringLiteral("forum/viewtopic.php?t=1001")});
+    QCOMPARE(program->opened, QStringList{Form1->Site() + QStringLiteral("forum/viewtopic.php?t=1001")});
     QTest::mouseClick(Form12->Label29, Qt::LeftButton);
     QVERIFY(!Form12->isVisible());
 }
@@ -314,20 +278,20 @@ void InfoWindowsTest::helpLinks()
     Settings.Language = language;
     const QString site = Form1->Site();
     Form1->Frame()->Action(QStringLiteral("MenuItem325"))->trigger();
-    QCOMPARE(opened, QStringList{site + homepage});
-    opened.clear();
+    QCOMPARE(program->opened, QStringList{site + homepage});
+    program->opened.clear();
     for (const char* item : {"MenuItem225", "MenuItem228", "MenuItem229", "MenuItem230", "MenuItem231", "MenuItem360"})
         Form1->Frame()->Action(QLatin1String(item))->trigger();
-    QCOMPARE(opened.size(), 6);
-    QCOMPARE(QSet<QString>(opened.cbegin(), opened.cend()).size(), 6);
-    for (const QString& u : opened)
+    QCOMPARE(program->opened.size(), 6);
+    QCOMPARE(QSet<QString>(program->opened.cbegin(), program->opened.cend()).size(), 6);
+    for (const QString& u : program->opened)
         QVERIFY2(u.startsWith(site), qPrintable(u));
 
     Form13->ShowNonModal();
     QCOMPARE(Form13->Label4->text(), QStringLiteral("64bit, v4.9.0"));
     QCOMPARE(Form13->Label18->text(), QStringLiteral("Brimhollowed"));
     QTest::mouseClick(Form13->findChild<QLabel*>(QStringLiteral("Label14")), Qt::LeftButton);
-    QCOMPARE(opened.last(), site + QStringLiteral("forum/viewtopic.php?t=1003"));
+    QCOMPARE(program->opened.last(), site + QStringLiteral("forum/viewtopic.php?t=1003"));
     QTest::mouseClick(Form13->findChild<QLabel*>(QStringLiteral("Label5")), Qt::LeftButton);
     QVERIFY(!Form13->isVisible());
 }

@@ -11,6 +11,8 @@
 #include "editor/ui/edit_tab.h"
 #include "platform/shell.h"
 #include "support/loopback_http.h"
+#include "support/program_files.h"
+#include "support/program_fixture.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -30,14 +32,6 @@
 namespace {
 
 const QString Folder = QStringLiteral("/pages/downloads/projects/vyxtrelda/");
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A 7z archive of (name, content) files, made with libarchive's writer.
 QByteArray sevenZip(const QList<QPair<QByteArray, QByteArray>>& files)
@@ -95,56 +89,25 @@ private Q_SLOTS:
 private:
     QString url(const QString& path) const { return server->base() + path.mid(1); }
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ProgramFixture> program;
+    QTemporaryDir* dir = nullptr;
     std::unique_ptr<LoopbackHttpServer> server;
     ScriptedDialogs* dialogs = nullptr;
-    QStringList opened;
 };
 
 void OnlineChecksTest::init()
 {
-    dialogs = ScriptedDialogs::install();
-    dir = std::make_unique<QTemporaryDir>();
-    ApplicationFolder = dir->path() + QLatin1Char('/');
-    Version = vx::TVersion{4, 9, 0};
-    VersionName = QStringLiteral("Brimhollowed");
-    BitApplication = 64;
-    Settings = vx::TSettings{};
-    LastVersion = Version;
-    NewVersionAvailable.clear();
-    NewVersion = {};
-    RCVersion = {};
-    VersionLib = {};
-    VersionLibNewer = {};
-    DownloadUpdateURLBig.clear();
-    DownloadUpdateURLRC.clear();
-    DownloadUpdateURLLib.clear();
-    UpdateState = 0;
-    Edits.clear();
-    QStringList lines;
-    for (int i = 0; i < 1300; ++i)
-        lines.append(QStringLiteral("L%1").arg(i));
-    writeFile(dir->filePath(QStringLiteral("data/lng_eng.dat")), lines.join(QStringLiteral("\r\n")).toUtf8());
-    writeFile(dir->filePath(QStringLiteral("saves/changelog.ini")), "[4.9.0]\r\n");
-    CreateAllWindows();
-    Form1->SetLanguage();
+    program = std::make_unique<ProgramFixture>();
+    dir = &program->dir;
+    dialogs = program->dialogs;
     server = std::make_unique<LoopbackHttpServer>();
     Form1->SetSite(server->base(), 500);
-    opened.clear();
-    vx::setDefaultHandlerOverride([this](const QString& u) {
-        opened.append(u);
-        return true;
-    });
 }
 
 void OnlineChecksTest::cleanup()
 {
-    vx::setDefaultHandlerOverride({});
-    DestroyAllWindows();
-    Edits.clear();
+    program.reset();
     server.reset();
-    dir.reset();
-    DialogService::install(nullptr);
 }
 
 void OnlineChecksTest::newerReleaseIsOffered_data()
@@ -165,7 +128,7 @@ void OnlineChecksTest::newerReleaseIsOffered()
     const QString site = server->base();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: L1 64bit v4.9.0. L2 (v4.10.0) L3")});
     const QString package = url(Folder) + QStringLiteral("Vyxtrelda_4_10.7z");
-    QCOMPARE(opened, yes ? QStringList{package} : QStringList{});
+    QCOMPARE(program->opened, yes ? QStringList{package} : QStringList{});
     // Either answer leaves the menu-bar entry, the banners and the UP badge.
     QCOMPARE(Form1->UpdateMenuItem->text(), QStringLiteral("Update v4.10.0."));
     QCOMPARE(Form1->menuBar()->actions().last(), Form1->UpdateMenuItem);
@@ -185,13 +148,13 @@ void OnlineChecksTest::newerReleaseIsOffered()
     QCOMPARE(mainLabel("Label22")->text(), QStringLiteral("  L314 (4.9.0 --> 4.10.0)  "));
 
     // The entries lead to the packages, built from the site and the numbers only.
-    opened.clear();
+    program->opened.clear();
     Form1->UpdateMenuItem->trigger();
     Form1->Label9Click();
     Form1->Label71Click();
     const QString zip = url(Folder) + QStringLiteral("Vyxtrelda_4_10.zip");
-    QCOMPARE(opened, (QStringList{zip, zip, package}));
-    QVERIFY(opened.first().startsWith(site));
+    QCOMPARE(program->opened, (QStringList{zip, zip, package}));
+    QVERIFY(program->opened.first().startsWith(site));
 }
 
 void OnlineChecksTest::releaseCandidateAlone()
@@ -211,7 +174,7 @@ void OnlineChecksTest::releaseCandidateAlone()
     QCOMPARE(DownloadUpdateURLRC, page);
     Form1->UpdateRCMenuItem->trigger();
     Form1->Label67Click();
-    QCOMPARE(opened, (QStringList{page, page}));
+    QCOMPARE(program->opened, (QStringList{page, page}));
 }
 
 void OnlineChecksTest::nothingOffered_data()
@@ -286,7 +249,7 @@ void OnlineChecksTest::silentServerDoesNotHoldUpStartUp()
 
 void OnlineChecksTest::newerLibraryIsNoted()
 {
-    writeFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\r\n0\r\n0\r\n");
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\r\n0\r\n0\r\n"));
     Form1->ReadLibrarySettings();
     QCOMPARE(VersionLib, (vx::TVersion{1, 0, 0}));
     server->answer(Folder + QStringLiteral("Vyx_lib.txt"), "1\n1\n0\n0\n0\n0\n");
@@ -299,7 +262,7 @@ void OnlineChecksTest::newerLibraryIsNoted()
     Form11->ShowNonModal();
     QCOMPARE(Form11->Label21->text(), QStringLiteral("Vyxtrelda Library L6371.0.0. (L641 L6371.1.0.)"));
     Form11->Label21Click();
-    QCOMPARE(opened, QStringList{package});
+    QCOMPARE(program->opened, QStringList{package});
     Form11->hide();
 }
 
@@ -340,8 +303,8 @@ void OnlineChecksTest::searchForUpdatesMenu()
 
 void OnlineChecksTest::pluginsWindowRows()
 {
-    writeFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n0\n0\n");
-    writeFile(dir->filePath(QStringLiteral("plugins/ascsg1armors.dat")), "1\n0\n0\n");
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n0\n0\n"));
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("plugins/ascsg1armors.dat")), "1\n0\n0\n"));
     server->answer(Folder + QStringLiteral("Vyx_lib.txt"), "1\n1\n0\n");
     server->answer(Folder + QStringLiteral("Vyx_plgG1A.txt"), "1\n0\n0\n");
     server->answer(Folder + QStringLiteral("Vyx_plgG2A.txt"), "2\n0\n0\n");
@@ -364,7 +327,7 @@ void OnlineChecksTest::pluginsWindowRows()
     Form34->DownloadButtons[2]->click();  // not read online: the download folder, no dead link
     Form34->DownloadButtons[3]->click();
     Form34->Button6->click();
-    QCOMPARE(opened, (QStringList{url(Folder) + QStringLiteral("VyxtreldaLib_1_1.7z"), url(Folder),
+    QCOMPARE(program->opened, (QStringList{url(Folder) + QStringLiteral("VyxtreldaLib_1_1.7z"), url(Folder),
                                   url(Folder) + QStringLiteral("ascsg2armors200.7z"),
                                   url(Folder) + QStringLiteral("VyxAllPlugins.7z")}));
 
@@ -380,8 +343,8 @@ void OnlineChecksTest::pluginsWindowRows()
 
 void OnlineChecksTest::damagedVersionFileReadsAsMissing()
 {
-    writeFile(dir->filePath(QStringLiteral("plugins/ascsg2beasts.dat")), "1\nx\n0\n");
-    writeFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n0\n");
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("plugins/ascsg2beasts.dat")), "1\nx\n0\n"));
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n0\n"));
     QCOMPARE(Form1->GetPluginInstalledVersion(4), vx::TVersion{});
     QCOMPARE(Form1->GetPluginInstalledVersion(0), vx::TVersion{});
     QCOMPARE(Form1->GetPluginInstalledVersion(7), vx::TVersion{});
@@ -394,7 +357,7 @@ void OnlineChecksTest::damagedVersionFileReadsAsMissing()
 
 void OnlineChecksTest::featureNotAvailable()
 {
-    writeFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n0\n0\n");
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n0\n0\n"));
     server->answer(Folder + QStringLiteral("Vyx_lib.txt"), "1\n1\n0\n");
     QVERIFY(Form1->IsPluginOfVersionAvailable(0, 1, 0, 0));
     QVERIFY(!Form1->IsPluginOfVersionAvailable(0, 1, 1, 0));
@@ -407,7 +370,8 @@ void OnlineChecksTest::featureNotAvailable()
             return int(QDialog::Rejected);
         line = Form35->Label2->text();
         allPlugins = Form35->Button2->isEnabled();
-        QTest::qWaitFor([] { return Form35->VersionToBeDown.Version > 0; }, 5000);
+        const bool arrived = QTest::qWaitFor([] { return Form35->VersionToBeDown.Version > 0; }, 5000);
+        Q_UNUSED(arrived);
         button = Form35->Button1->text();
         Form35->Button1->click();
         return int(QDialog::Accepted);
@@ -416,10 +380,10 @@ void OnlineChecksTest::featureNotAvailable()
     QCOMPARE(line, QStringLiteral("L939: Vyxtrelda Library v1.1.0.+."));
     QVERIFY(!allPlugins);
     QCOMPARE(button, QStringLiteral("L940: Vyxtrelda Library v1.1.0."));
-    QCOMPARE(opened, QStringList{url(Folder) + QStringLiteral("VyxtreldaLib_1_1.7z")});
+    QCOMPARE(program->opened, QStringList{url(Folder) + QStringLiteral("VyxtreldaLib_1_1.7z")});
 
     // A plugin whose online version cannot be read: the button leads to the download folder.
-    opened.clear();
+    program->opened.clear();
     dialogs->modalHandler = [&](QDialog*) {
         line = Form35->Label2->text();
         allPlugins = Form35->Button2->isEnabled();
@@ -432,7 +396,7 @@ void OnlineChecksTest::featureNotAvailable()
     QCOMPARE(line, QStringLiteral("L939: G1 Beasts ASCs v1.0.0.+."));
     QVERIFY(allPlugins);
     QCOMPARE(button, QStringLiteral("L940: G1 Beasts ASCs"));
-    QCOMPARE(opened, QStringList{url(Folder)});
+    QCOMPARE(program->opened, QStringList{url(Folder)});
 }
 
 void OnlineChecksTest::archiveMenus()
@@ -448,11 +412,11 @@ void OnlineChecksTest::archiveMenus()
     QCOMPARE(Form35->Label2->text(), QStringLiteral("L939: G1 Armors ASCs v1.0.0.+."));
 
     // Plugin 2 is installed: its archives, and choosing one unpacks it where the user says.
-    writeFile(dir->filePath(QStringLiteral("plugins/ascsg1beasts.dat")), "1\n0\n0\n");
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("plugins/ascsg1beasts.dat")), "1\n0\n0\n"));
     const QString folder = dir->filePath(QStringLiteral("plugins/ascsg1beasts/"));
-    writeFile(folder + QStringLiteral("a.7z"), sevenZip({{"Wolf.asc", "wolf"}, {"Orc/Scout.asc", "scout"}}));
-    writeFile(folder + QStringLiteral("B.7Z"), sevenZip({{"ok.asc", "ok"}, {"../evil.asc", "evil"}}));
-    writeFile(folder + QStringLiteral("c.zip"), "zip");
+    QVERIFY(writeTestFile(folder + QStringLiteral("a.7z"), sevenZip({{"Wolf.asc", "wolf"}, {"Orc/Scout.asc", "scout"}})));
+    QVERIFY(writeTestFile(folder + QStringLiteral("B.7Z"), sevenZip({{"ok.asc", "ok"}, {"../evil.asc", "evil"}})));
+    QVERIFY(writeTestFile(folder + QStringLiteral("c.zip"), "zip"));
     auto* beasts = Form1->findChild<QMenu*>(QStringLiteral("MenuItem416Menu"));
     Form1->MenuItem416Click();
     QStringList names;
@@ -494,18 +458,18 @@ void OnlineChecksTest::shellServiceOfThePacks()
     QCOMPARE(shell.GetPluginPath(0), ApplicationFolder + QStringLiteral("library/"));
     QCOMPARE(shell.GetPluginPath(3), ApplicationFolder + QStringLiteral("plugins/ascsg2armors/"));
     QVERIFY(shell.GetPluginPath(9).isEmpty());
-    writeFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n1\n0\n");
+    QVERIFY(writeTestFile(dir->filePath(QStringLiteral("library/lib_dat.dat")), "1\n1\n0\n"));
     QCOMPARE(shell.GetPluginInstalledVersion(0), (vx::TVersion{1, 1, 0}));
     QVERIFY(shell.IsPluginOfVersionAvailable(0, 1, 1, 0));
     QVERIFY(!shell.IsPluginOfVersionAvailable(0, 1, 2, 0));
 
     const QString archive = dir->filePath(QStringLiteral("scripts.7z"));
-    writeFile(archive, sevenZip({{"B_Story.d", "func void B_Story() {};"}}));
+    QVERIFY(writeTestFile(archive, sevenZip({{"B_Story.d", "func void B_Story() {};"}})));
     QString reason = QStringLiteral("unchanged");
     QVERIFY(shell.Un7zip(archive, dir->filePath(QStringLiteral("out")), &reason));
     QVERIFY(reason.isEmpty());
     QVERIFY(QFile::exists(dir->filePath(QStringLiteral("out/B_Story.d"))));
-    writeFile(archive, "no archive");
+    QVERIFY(writeTestFile(archive, "no archive"));
     QVERIFY(!shell.Un7zip(archive, dir->filePath(QStringLiteral("out")), &reason));
     QVERIFY(reason.startsWith(QStringLiteral("L1066 ")));
 
