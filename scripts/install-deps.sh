@@ -8,10 +8,12 @@ build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
 libqscintilla2-qt6-dev
 libarchive-dev libicu-dev libhunspell-dev
-libbenchmark-dev
+libbenchmark-dev libphysfs-dev
+libsquish-dev
+qt6-image-formats-plugins
 libgl1-mesa-dev
 qt6-qpa-plugins
-gstreamer1.0-plugins-base
+gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
 xvfb xauth
 fonts-dejavu-core
 "

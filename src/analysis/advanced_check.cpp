@@ -3,12 +3,11 @@
 #include "analysis/daedalus_text.h"
 #include "app/string_helpers.h"
 #include "app/text_files.h"
+#include "platform/folder_walk.h"
 #include "platform/path_resolver.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace vx {
 
@@ -51,39 +50,9 @@ bool AdvancedCheckPlanner::IsAlreadyChecked(const QString& fileNamePath)
 
 void AdvancedCheckPlanner::CheckFiles(const QString& folder, bool subFolders)
 {
-    foldersSeen_.clear();
-    walk(folder, subFolders);
-}
-
-void AdvancedCheckPlanner::walk(const QString& folder, bool subFolders)
-{
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.isDir())
-        return;
-    const QString canonical = folderInfo.canonicalFilePath();
-    if (foldersSeen_.contains(canonical))
-        return;  // reached again, e.g. through a link back up the tree
-    foldersSeen_.insert(canonical);
-
-    QDir dir(folder);
-    QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        const int ci = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
-        return ci != 0 ? ci < 0 : a.fileName() < b.fileName();
-    });
-    for (const QFileInfo& e : std::as_const(entries)) {
-        const QString name = e.fileName();
-        if (name.startsWith(u'.'))
-            continue;
-        if (e.isDir()) {
-            if (subFolders)
-                walk(folder + name + u'/', true);
-            continue;
-        }
-        if (e.suffix().compare(u"d", Qt::CaseInsensitive) != 0)
-            continue;
-        const QString path = folder + name;
+    FolderWalkOptions options;
+    options.SubFolders = subFolders;
+    for (const QString& path : listFolderFiles(folder, options, hasScriptExtension)) {
         if (!IsAlreadyChecked(path))
             jobs_.append(CheckJob{path, -1});
     }
@@ -94,7 +63,6 @@ QList<CheckJob> AdvancedCheckPlanner::plan(const AdvancedCheckScopes& scopes, co
 {
     jobs_.clear();
     checked_.clear();
-    foldersSeen_.clear();
 
     auto takeTab = [&](int i) {
         if (!IsAlreadyChecked(tabPaths.at(i)))
@@ -124,6 +92,15 @@ QList<CheckJob> AdvancedCheckPlanner::plan(const AdvancedCheckScopes& scopes, co
     if (scopes.SpecifyFolder && !scopes.SpecifiedFolder.isEmpty() && QFileInfo(scopes.SpecifiedFolder).isDir()) {
         CheckFiles(withTrailingSlash(scopes.SpecifiedFolder), false);
     }
+    return jobs_;
+}
+
+QList<CheckJob> AdvancedCheckPlanner::planFolder(const QString& folder, bool subFolders)
+{
+    jobs_.clear();
+    checked_.clear();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        CheckFiles(withTrailingSlash(folder), subFolders);
     return jobs_;
 }
 

@@ -43,17 +43,18 @@ public:
     QList<CheckJob> plan(const AdvancedCheckScopes& scopes, const QStringList& tabPaths, int activeTab,
                          const QString& gamePath);
 
+    // The script files of one folder (with its subfolders when asked), by the same rules.
+    QList<CheckJob> planFolder(const QString& folder, bool subFolders);
+
     // True when the file was already taken in this plan; otherwise records it.
     bool IsAlreadyChecked(const QString& fileNamePath);
 
 private:
     void CheckFiles(const QString& folder, bool subFolders);
-    void walk(const QString& folder, bool subFolders);
     static QString identityOf(const QString& fileNamePath);
 
     QList<CheckJob> jobs_;
-    QSet<QString> checked_;      // identities of the files taken
-    QSet<QString> foldersSeen_;  // canonical paths of the folders walked in one CheckFiles
+    QSet<QString> checked_;  // identities of the files taken
 };
 
 struct AdvancedCheckTotals {

@@ -51,6 +51,33 @@ int joinedLineCount(QStringView joined)
     return int(std::count(joined.begin(), joined.end(), u'\n')) + 1;
 }
 
+WordBounds wordAt(QStringView text, qsizetype pos)
+{
+    const qsizetype n = text.size();
+    pos = std::clamp<qsizetype>(pos, 0, n);
+    qsizetype start = pos;
+    if (start >= n || !isDaedalusWordChar(text[start].unicode())) {
+        if (start > 0 && isDaedalusWordChar(text[start - 1].unicode()))
+            --start;
+        else
+            return WordBounds{pos, pos};
+    }
+    while (start > 0 && isDaedalusWordChar(text[start - 1].unicode()))
+        --start;
+    qsizetype end = start;
+    while (end < n && isDaedalusWordChar(text[end].unicode()))
+        ++end;
+    return WordBounds{start, end};
+}
+
+qsizetype wordStartBefore(QStringView text, qsizetype pos)
+{
+    pos = std::clamp<qsizetype>(pos, 0, text.size());
+    while (pos > 0 && isDaedalusWordChar(text[pos - 1].unicode()))
+        --pos;
+    return pos;
+}
+
 bool equalsAsciiKeyword(QStringView word, QStringView upperKeyword)
 {
     if (word.size() != upperKeyword.size())
@@ -98,7 +125,7 @@ void TextCursor::select(qsizetype from, qsizetype to)
 
 bool TextCursor::isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_';
+    return isDaedalusWordChar(c.unicode());
 }
 
 bool TextCursor::findFrom(qsizetype from, QStringView what, bool wholeWord)
@@ -133,21 +160,11 @@ bool TextCursor::findFromCaret(QStringView what, bool wholeWord)
 
 void TextCursor::selectWord()
 {
-    qsizetype start = caret_;
-    if (start >= text_.size() || !isWordChar(text_[start])) {
-        if (start > 0 && isWordChar(text_[start - 1]))
-            --start;
-        else {
-            select(caret_, caret_);
-            return;
-        }
-    }
-    while (start > 0 && isWordChar(text_[start - 1]))
-        --start;
-    qsizetype end = start;
-    while (end < text_.size() && isWordChar(text_[end]))
-        ++end;
-    select(start, end);
+    const WordBounds w = wordAt(text_, caret_);
+    if (w.isEmpty())
+        select(caret_, caret_);
+    else
+        select(w.start, w.end);
 }
 
 qsizetype TextCursor::nextWordStart() const

@@ -23,11 +23,39 @@ QStringView withoutFinalLineBreak(QStringView text);
 // Number of lines of an already joined text (0 for an empty text).
 int joinedLineCount(QStringView joined);
 
-// Word characters of the script language: digits, ASCII letters and "_".
+// Word characters of the script language: digits, ASCII letters, "_" and the letters of
+// Windows-1252, the code page the games' scripts are written in (German names such as
+// "Bär_Max" are one word). The one rule for what a name is: the scanner, the help list,
+// the dialogue scan, the definition lookup, completion, the editors' word operations and
+// the whole-word search all use it.
 constexpr bool isDaedalusWordChar(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (c < 0x80)
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (c >= 0xC0 && c <= 0xFF)  // À..ÿ without × and ÷
+        return c != 0xD7 && c != 0xF7;
+    switch (c) {
+    case 0x0160: case 0x0161:  // Š š
+    case 0x0152: case 0x0153:  // Œ œ
+    case 0x017D: case 0x017E:  // Ž ž
+    case 0x0178:               // Ÿ
+        return true;
+    default:
+        return false;
+    }
 }
+
+// The bounds [start, end) of the word at `pos`: the run of word characters that `pos` stands
+// in, or that ends right before it. start == end when there is none.
+struct WordBounds {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool isEmpty() const { return end <= start; }
+};
+WordBounds wordAt(QStringView text, qsizetype pos);
+
+// The word characters that end right at `pos` (the start of a word being typed).
+qsizetype wordStartBefore(QStringView text, qsizetype pos);
 
 // Exact comparison of `word` with an upper-case ASCII keyword, ignoring the case of
 // ASCII letters in `word` only (so "Else", "ELSE" and "else" all equal "ELSE").

@@ -1,5 +1,6 @@
 #include "analysis/dialog_context.h"
 
+#include "analysis/daedalus_text.h"
 #include "app/string_helpers.h"
 
 namespace vx {
@@ -11,7 +12,7 @@ const QString kDefaultNpcName = QStringLiteral("Atmus");
 
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    return isDaedalusWordChar(c.unicode());
 }
 
 // First occurrence of `word` (case counting) that is not part of a longer word, or -1.
@@ -29,13 +30,49 @@ qsizetype findWholeWord(const QString& text, const QString& word, qsizetype from
     return -1;
 }
 
-// The text between the first two double quotes after the output call, or "" when there is none.
-QString outputNameAfter(const QString& text, const QString& call)
+// Skips blanks (spaces, tabs and line breaks) from `i`.
+qsizetype skipBlanks(const QString& text, qsizetype i)
 {
-    const qsizetype at = text.indexOf(call, 0, Qt::CaseInsensitive);
-    if (at < 0)
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
+        ++i;
+    return i;
+}
+
+// Matches `what` (letter case ignored) at `i`; the position after it, or -1.
+qsizetype matchAt(const QString& text, qsizetype i, QStringView what)
+{
+    if (QStringView(text).mid(i, what.size()).compare(what, Qt::CaseInsensitive) != 0)
+        return -1;
+    return i + what.size();
+}
+
+// End of the first output call "AI_Output (first, second" of the text, the tokens written with or
+// without blanks between them (letter case ignored); -1 when there is none.
+qsizetype outputCallEnd(const QString& text, QStringView first, QStringView second)
+{
+    static const QString call = QStringLiteral("AI_Output");
+    for (qsizetype at = text.indexOf(call, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(call, at + 1, Qt::CaseInsensitive)) {
+        qsizetype i = matchAt(text, skipBlanks(text, at + call.size()), u"(");
+        if (i >= 0)
+            i = matchAt(text, skipBlanks(text, i), first);
+        if (i >= 0)
+            i = matchAt(text, skipBlanks(text, i), u",");
+        if (i >= 0)
+            i = matchAt(text, skipBlanks(text, i), second);
+        if (i >= 0)
+            return i;
+    }
+    return -1;
+}
+
+// The text between the first two double quotes after the output call, or "" when there is none.
+QString outputNameAfter(const QString& text, QStringView first, QStringView second)
+{
+    const qsizetype end = outputCallEnd(text, first, second);
+    if (end < 0)
         return {};
-    const qsizetype open = text.indexOf(QLatin1Char('"'), at + call.size());
+    const qsizetype open = text.indexOf(QLatin1Char('"'), end);
     if (open < 0)
         return {};
     const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
@@ -109,11 +146,11 @@ void ScanForDialog(TDialog& Dialog, const QString& Text)
         }
     }
 
-    const QString npcLine = outputNameAfter(Text, QStringLiteral("AI_Output(self,other"));
+    const QString npcLine = outputNameAfter(Text, u"self", u"other");
     if (!npcLine.isEmpty())
         Dialog.NPCVoice = quint8(GetSecondNumber(npcLine, DefaultNPCVoice));
 
-    const QString heroLine = outputNameAfter(Text, QStringLiteral("AI_Output(other,self"));
+    const QString heroLine = outputNameAfter(Text, u"other", u"self");
     if (!heroLine.isEmpty())
         Dialog.HeroVoice = quint8(GetSecondNumber(heroLine, DefaultHeroVoice));
 }

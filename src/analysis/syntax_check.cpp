@@ -176,7 +176,11 @@ public:
             return;
         }
         shouldSemicolonOrElseFollow();
-        if (equalsAsciiKeyword(w, u"AI_OUTPUT")) {
+        // "func void AI_Output (...)" declares the function; it is no call.
+        const bool declared = wordBeforeLastWasFunc_;
+        wordBeforeLastWasFunc_ = lastWordWasFunc_;
+        lastWordWasFunc_ = equalsAsciiKeyword(w, u"FUNC");
+        if (!declared && equalsAsciiKeyword(w, u"AI_OUTPUT")) {
             aiOutput_ = true;
             TOutputItem item;
             item.Line = line_;
@@ -318,6 +322,8 @@ private:
     const LangFn& lang_;
 
     bool aiOutput_ = false;  // an AI_Output call is open on the current line
+    bool lastWordWasFunc_ = false;        // the last word was the keyword func
+    bool wordBeforeLastWasFunc_ = false;  // ... the word before it
     int bracketSimple_ = 0;
     int bracketDouble_ = 0;
     bool semicolonOrElseShouldFollow_ = false;

@@ -16,6 +16,8 @@ inline const QString FolderPlugins = QStringLiteral("plugins/");
 inline const QString FolderProgs = QStringLiteral("progs/");
 
 inline const QString FileChangeLog = QStringLiteral("changelog.ini");
+inline const QString FileNameHelpList = QStringLiteral("hlp_lst.dat");        // in data/
+inline const QString FileNameDescriptions = QStringLiteral("dsc_lst.dat");    // in data/
 inline const QString FileFirstTrack = QStringLiteral("0.mp3");
 
 // The maker's web site, set when the program is built (CMake cache variable VX_WEBSITE).

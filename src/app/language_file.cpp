@@ -29,6 +29,16 @@ bool LanguageFile::load(const QString& path, const QByteArray& ansiCodePage)
     if (!r.ok)
         return false;
     lines_ = splitLines(r.text);
+    // Lines kept free for texts still to come hold "~" and their number; they read as empty.
+    for (QString& l : lines_) {
+        if (l.size() > 1 && l.at(0) == u'~') {
+            bool number = true;
+            for (qsizetype i = 1; i < l.size() && number; ++i)
+                number = l.at(i).isDigit();
+            if (number)
+                l.clear();
+        }
+    }
     return true;
 }
 

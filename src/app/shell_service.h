@@ -9,8 +9,13 @@
 #include "app/settings.h"
 #include "app/version.h"
 
+#include <QIcon>
 #include <QString>
 
+#include <functional>
+
+class QTreeWidget;
+class QImage;
 class QWidget;
 
 namespace vx {
@@ -52,6 +57,8 @@ public:
     virtual QString website() const = 0;
     // The main window, as the parent of the tools' own boxes.
     virtual QWidget* mainWindow() const = 0;
+    // Shows a generator page's preview picture enlarged over the editor area until clicked.
+    virtual void showEnlargedPicture(const QImage& Picture) = 0;
 
     // --- game folders ---
     // The folder of the game worked on (Settings.PathGothic, '/' separators, no trailing '/').
@@ -85,6 +92,14 @@ public:
     virtual void MusicAfterGame() = 0;
     // True between the two.
     virtual bool GameRunning() const = 0;
+    // --- shared tree popup and images ---
+    // Gives a tool's tree the main window's tree popup (Collapse, Expand, Reload Location ...):
+    // its entries act on that tree while it has the focus, and the two Reload entries call
+    // Refill. The tree keeps its own context-menu signal; the shell connects to it.
+    virtual void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) = 0;
+    // Picture Index of the main window's tree image list (folder 5, other file 9, ".BMP" 16,
+    // ".JPG" 17, ".PNG" 18, ".TEX" 19, ".TGA" 20); an empty icon for others.
+    virtual QIcon treeImage(int Index) const = 0;
 
     // --- shared services ---
     virtual RandomSource& random() = 0;

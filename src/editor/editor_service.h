@@ -5,6 +5,7 @@
 // (tests/support/fake_services.h).
 
 #include "analysis/dialog_context.h"
+#include "editor/text_search.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,10 @@ public:
     virtual QString tabText(int Index) const = 0;
     // Replaces the whole text of a tab as one undo step; the tab becomes modified.
     virtual bool replaceTabText(int Index, const QString& Text) = 0;
+    // Replaces Length characters from Start (indexes into tabText) as one undo step; the caret
+    // ends after the new text and the tab becomes modified. False when the range is outside
+    // the text.
+    virtual bool replaceTabRange(int Index, int Start, int Length, const QString& Text) = 0;
     // Sets the dialogue context of a tab.
     virtual void setTabDialog(int Index, const TDialog& Dialog) = 0;
 
@@ -52,10 +57,18 @@ public:
     // Saves every open tab in turn.
     virtual void saveAll() = 0;
 
+    // --- search ---
+    // The options ticked in the Search and Replace window at the moment of the call (also
+    // while it is hidden), for a tool's own search box (editor/ui/editor_search.h).
+    virtual TextSearchOptions searchOptions() const = 0;
+
     // --- shared looks ---
     // Gives an editor of a tool window (a QsciScintilla) the script highlighter and the
     // user's editor colours.
     virtual void styleCodeView(QWidget* Editor) = 0;
+    // The same with another of the editor's highlighters (editor/highlighters.h: HighIni,
+    // HighTex, ...).
+    virtual void styleCodeViewAs(QWidget* Editor, int Highlight) = 0;
 };
 
 // The service in use: the main window's, or a test's fake.

@@ -11,9 +11,12 @@
 
 namespace vx {
 
-namespace {
+QStringList listFileLines(const QString& text)
+{
+    return splitLines(text);
+}
 
-QByteArray joinLines(const QStringList& lines)
+QByteArray encodeListFile(const QStringList& lines)
 {
     QByteArray out;
     for (const QString& line : lines) {
@@ -21,13 +24,6 @@ QByteArray joinLines(const QStringList& lines)
         out.append("\r\n");
     }
     return out;
-}
-
-}  // namespace
-
-QStringList listFileLines(const QString& text)
-{
-    return splitLines(text);
 }
 
 bool isListablePath(const QString& path)
@@ -47,7 +43,7 @@ QByteArray encodeTabList(const QStringList& paths, int activeIndex)
         lines.append(paths.at(i));
     }
     lines.append(QString::number(active));
-    return joinLines(lines);
+    return encodeListFile(lines);
 }
 
 TabListFile parseTabList(const QString& text)
@@ -86,7 +82,7 @@ QByteArray encodeReopenList(const QStringList& paths)
         if (lines.size() < ReopenCapacity && isListablePath(path))
             lines.append(path);
     }
-    return joinLines(lines);
+    return encodeListFile(lines);
 }
 
 QStringList parseReopenList(const QString& text)

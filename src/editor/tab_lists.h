@@ -18,6 +18,8 @@ constexpr int ReopenCapacity = 10;
 
 // The lines of a list file; a missing line break after the last line is accepted.
 QStringList listFileLines(const QString& text);
+// The bytes of a list file: UTF-8, CR LF after every line.
+QByteArray encodeListFile(const QStringList& lines);
 
 // Whether a path can stand in a list: an absolute path without a line break. Paths that
 // cannot are left out when a list is written (their tab is not restored) and lines that are

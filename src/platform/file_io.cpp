@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -18,6 +19,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 #endif
+
+#include <filesystem>
+#include <system_error>
 
 namespace vx {
 
@@ -307,6 +311,107 @@ AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault)
     AtomicWriteFault previous = std::move(faultHook());
     faultHook() = std::move(fault);
     return previous;
+}
+
+}  // namespace vx
+
+namespace vx {
+
+AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path) {}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    cancel();
+}
+
+QString AtomicFileWriter::open()
+{
+    // (A folder at the path makes commit() fail; a link there is replaced, not followed.)
+    // A fresh name beside the target, as the saves use; NewOnly never opens a file (or a
+    // link) that exists.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = path_ + QLatin1String(SaveTemporaryMarker);
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+        temp_.setFileName(name);
+        if (temp_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return {};
+        if (!QFileInfo::exists(name))
+            break;
+    }
+    return temp_.errorString();
+}
+
+bool AtomicFileWriter::write(const char* data, qint64 size)
+{
+    return temp_.isOpen() && temp_.write(data, size) == size;
+}
+
+bool AtomicFileWriter::copyFrom(QFile& source, qint64 offset, qint64 size)
+{
+    if (!temp_.isOpen() || offset < 0 || size < 0)
+        return false;
+#ifdef Q_OS_LINUX
+    // In the kernel, without passing the bytes through this process.
+    loff_t from = offset;
+    qint64 left = size;
+    while (left > 0) {
+        const ssize_t n = ::copy_file_range(source.handle(), &from, temp_.handle(), nullptr, size_t(left), 0);
+        if (n <= 0)
+            break;
+        left -= n;
+    }
+    if (left == 0)
+        return true;
+    if (left != size)
+        return false;  // stopped half way: not something a second way would mend
+#endif
+    if (!source.seek(offset))
+        return false;
+    constexpr qint64 chunk = 1 << 18;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    qint64 rest = size;
+    while (rest > 0) {
+        const qint64 want = qMin(rest, chunk);
+        if (source.read(buffer.data(), want) != want || temp_.write(buffer.constData(), want) != want)
+            return false;
+        rest -= want;
+    }
+    return true;
+}
+
+QString AtomicFileWriter::commit()
+{
+    if (!temp_.isOpen())
+        return QStringLiteral("The file is not open.");
+    temp_.close();
+    if (temp_.error() != QFileDevice::NoError) {
+        const QString e = temp_.errorString();
+        QFile::remove(temp_.fileName());
+        return e;
+    }
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(temp_.fileName().toStdU16String()),
+                            std::filesystem::path(path_.toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(temp_.fileName());
+        return QString::fromStdString(ec.message());
+    }
+    return {};
+}
+
+void AtomicFileWriter::cancel()
+{
+    if (temp_.isOpen()) {
+        temp_.close();
+        QFile::remove(temp_.fileName());
+    }
+}
+
+QString AtomicFileWriter::error() const
+{
+    return temp_.errorString();
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 // file as it was; the caller gets the system's reason ("No space left on device").
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -43,5 +44,32 @@ enum class AtomicWriteStep { Create, Write, Sync, Replace };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
+
+// The same atomic save for large copies written piece by piece (extracted archive members):
+// the bytes go to a new file beside the target, which replaces the target only on commit();
+// a writer dropped without commit leaves the old file (or none) and no temporary. Unlike
+// writeFileAtomically() it does not wait for the disk, so it is meant for copies whose
+// source stays available.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Empty on success, else a short reason.
+    QString open();
+    bool write(const char* data, qint64 size);
+    // Appends `size` bytes of `source` from `offset` on (the kernel copies them where it
+    // can, else they pass through a buffer). False when fewer bytes could be copied.
+    bool copyFrom(QFile& source, qint64 offset, qint64 size);
+    QString commit();
+    void cancel();
+    QString error() const;
+
+private:
+    QString path_;
+    QFile temp_;
+};
 
 }  // namespace vx

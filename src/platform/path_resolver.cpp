@@ -46,4 +46,22 @@ QString resolveCaseInsensitive(const QString& base, const QString& relative)
     return current;
 }
 
+QString existingFolderOrHome(const QString& folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QDir::homePath();
+}
+
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace vx

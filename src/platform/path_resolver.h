@@ -15,4 +15,12 @@ QString resolveCaseInsensitive(const QString& base, const QString& relative);
 // Normalises separators to '/' (the program's own form).
 QString toProgramPath(const QString& path);
 
+// Where a folder dialog starts: `folder` when it is an existing folder, else the user's home
+// folder (the stored game paths of a fresh installation do not exist on every system).
+QString existingFolderOrHome(const QString& folder);
+
+// A name that stays inside its folder: not empty, and holding neither a slash nor a
+// backslash nor "..", nor control characters.
+bool isPlainFileName(const QString& name);
+
 }  // namespace vx

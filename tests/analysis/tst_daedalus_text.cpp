@@ -12,6 +12,7 @@ private Q_SLOTS:
     void selectToEndOfLine();
     void selectNextWordWalksTheWords();
     void searchAndWholeWord();
+    void wordRule();
     void commentStripping_data();
     void commentStripping();
 };
@@ -115,6 +116,38 @@ void DaedalusTextTest::commentStripping()
     QFETCH(int, type);
     QFETCH(QString, expected);
     QCOMPARE(textWithoutCommentary(text, type), expected);
+}
+
+void DaedalusTextTest::wordRule()
+{
+    // ASCII letters, digits, "_" and the letters of Windows-1252; nothing else.
+    for (char16_t c : {u'a', u'Z', u'0', u'9', u'_', u'ä', u'Ö', u'ß', u'é', u'ÿ', u'À', u'Š', u'œ', u'Ž', u'Ÿ'})
+        QVERIFY2(isDaedalusWordChar(c), qPrintable(QString(QChar(c))));
+    for (char16_t c : {u' ', u'-', u'.', u'(', u'$', u'×', u'÷', u'§', u'°', u'\u00A0', u'ж', u'ł', u'€', u'’'})
+        QVERIFY2(!isDaedalusWordChar(c), qPrintable(QString(QChar(c))));
+
+    const QString text = QStringLiteral("x = Bär_Max+1;  Öl");
+    auto word = [&](qsizetype pos) {
+        const WordBounds b = wordAt(text, pos);
+        return text.mid(b.start, b.end - b.start);
+    };
+    QCOMPARE(word(4), QStringLiteral("Bär_Max"));   // at its start
+    QCOMPARE(word(6), QStringLiteral("Bär_Max"));   // inside
+    QCOMPARE(word(11), QStringLiteral("Bär_Max"));  // right after it
+    QCOMPARE(word(2), QString());                    // between blanks and symbols
+    QCOMPARE(word(15), QString());
+    QCOMPARE(word(text.size()), QStringLiteral("Öl"));
+    QCOMPARE(wordStartBefore(text, 9), 4);
+    QCOMPARE(wordStartBefore(text, 3), 3);
+
+    // The text cursor's word operations follow the same rule.
+    TextCursor c(text);
+    c.setCaret(6);
+    c.selectWord();
+    QCOMPARE(c.selectedText(), QStringLiteral("Bär_Max"));
+    QVERIFY(!c.findFromStart(u"max", true));  // "_" joins it to Bär
+    QVERIFY(c.findFromStart(u"bär", false));
+    QVERIFY(!c.findFromStart(u"B", true));
 }
 
 QTEST_GUILESS_MAIN(DaedalusTextTest)

@@ -58,12 +58,23 @@ void TstDialogContext::scan_data()
     QTest::newRow("npc without = and ;") << "npc is here" << "NPC_901_Atmus" << "Atmus" << 12 << 15;
     QTest::newRow("empty npc value") << "npc = ;" << "" << "" << 12 << 15;
     QTest::newRow("npc without _") << "npc = Diego;" << "Diego" << "Diego" << 12 << 15;
+    // The game's own scripts write the call with blanks after the name and the commas.
+    QTest::newRow("game form: blanks after name and commas")
+        << "\tAI_Output (self, other, \"DIA_X_Hi_08_01\"); //Hi.\n\tAI_Output (other, self, \"DIA_X_Hi_15_00\");"
+        << "NPC_901_Atmus" << "Atmus" << 8 << 15;
+    QTest::newRow("hero line in game form")
+        << "AI_Output (other, self, \"DIA_X_Hi_03_00\"); AI_Output (self, other, \"DIA_X_Hi_11_01\");"
+        << "NPC_901_Atmus" << "Atmus" << 11 << 3;
     QTest::newRow("space before parenthesis")
         << "AI_Output (self,other,\"A_B_13_01\"); AI_Output (other,self,\"A_B_3_00\");"
-        << "NPC_901_Atmus" << "Atmus" << 12 << 15;
-    QTest::newRow("space after comma")
-        << "AI_Output(self, other,\"A_B_13_01\"); AI_Output(other, self,\"A_B_3_00\");"
-        << "NPC_901_Atmus" << "Atmus" << 12 << 15;
+        << "NPC_901_Atmus" << "Atmus" << 13 << 3;
+    QTest::newRow("tabs and a line break between the tokens")
+        << "AI_Output\t(\tself ,\r\n other,\"A_B_13_01\");" << "NPC_901_Atmus" << "Atmus" << 13 << 15;
+    QTest::newRow("a call of other arguments is passed over")
+        << "AI_Output (self, hero, \"A_B_5_01\"); AI_Output (self, other, \"A_B_6_01\");"
+        << "NPC_901_Atmus" << "Atmus" << 6 << 15;
+    QTest::newRow("no call without its parenthesis")
+        << "AI_Output self, other, \"A_B_5_01\";" << "NPC_901_Atmus" << "Atmus" << 12 << 15;
     QTest::newRow("letter case of the call ignored")
         << "ai_output(SELF,OTHER,\"A_B_7_01\"); Ai_Output(Other,Self,\"A_B_3_00\");"
         << "NPC_901_Atmus" << "Atmus" << 7 << 3;

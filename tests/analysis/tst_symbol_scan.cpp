@@ -34,6 +34,8 @@ void SymbolScanTest::declarations_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("empty file") << "" << QStringList{};
+    QTest::newRow("names with the games' letters beyond ASCII")
+        << "const int Bär_Max = 1;\nvar int Öl;" << QStringList{"0:const int Bär_Max@1", "1:var int Öl@2"};
     QTest::newRow("function with a parameter")
         << "func void f(var int a)\n{\n};" << QStringList{"1:var int a@1", "2:func void f@1"};
     QTest::newRow("class with its brace on the next line")

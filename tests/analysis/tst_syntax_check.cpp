@@ -121,6 +121,13 @@ void SyntaxCheckTest::fullCheck_data()
         << "AI_Output (self, other, \"DIA_Xardas_Hello_14_00\");\nx = 1;" << QStringList{"W722@1"};
     QTest::newRow("AI_Output without comment on the last line")
         << "x = 1;\nAI_Output (self, other, \"DIA_Xardas_Hello_14_00\");" << QStringList{"W722@2"};
+    QTest::newRow("the declaration of AI_Output is no call")
+        << "func void AI_Output (var C_NPC slf, var C_NPC oth, var string outputName) {};\nx = 1;"
+        << QStringList{};
+    QTest::newRow("declared in upper case across lines")
+        << "FUNC VOID\nAI_OUTPUT(var C_NPC slf, var C_NPC oth, var string outputName)\n{\n};" << QStringList{};
+    QTest::newRow("a call inside a function is still one")
+        << "func void B_Say()\n{\n\tAI_Output (self, other, \"DIA_X_15_00\");\n};" << QStringList{"W722@3"};
     QTest::newRow("AI_OutputSVM is another word") << "AI_OutputSVM (self, other, \"$Hello\");" << QStringList{};
     QTest::newRow("same name, same text")
         << "AI_Output (self, other, \"DIA_A_15_00\"); //Hello\nAI_Output (self, other, \"dia_a_15_00\"); //Hello"

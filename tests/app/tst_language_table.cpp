@@ -48,7 +48,8 @@ void LanguageTableTest::builtInTableIsComplete()
 {
     const LanguageTable& t = builtInLanguageTable();
     QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
-    QCOMPARE(t.rows.size(), 905);
+    // 10 rows give the Item and Animal pages their own texts (lines 1200-1207, 841, 842).
+    QCOMPARE(t.rows.size(), 915);
 
     int fetches = 0;
     int clears = 0;
@@ -63,13 +64,13 @@ void LanguageTableTest::builtInTableIsComplete()
         carets += r.property == LangProperty::SelStart || r.property == LangProperty::SelLength;
         mainWindow += r.window == QLatin1String("Form1");
     }
-    QCOMPARE(fetches, 895);
-    QCOMPARE(distinct.size(), 684);
+    QCOMPARE(fetches, 905);
+    QCOMPARE(distinct.size(), 690);
     QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 14);
-    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 950);
+    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1207);
     QCOMPARE(clears, 3);
     QCOMPARE(carets, 2);
-    QCOMPARE(mainWindow, 431);
+    QCOMPARE(mainWindow, 441);
     QCOMPARE(t.rows.size() - mainWindow, 474);
 }
 
@@ -80,7 +81,7 @@ void LanguageTableTest::windowsComeInAssignmentOrder()
     int i = 0;
     while (i < t.rows.size() && t.rows.at(i).window == QLatin1String("Form1"))
         ++i;
-    QCOMPARE(i, 431);
+    QCOMPARE(i, 441);
     const QStringList topOwners{"Form22", "Form23", "Form21", "Form18", "Form20", "Form15", "Form16",
                                 "Form9",  "Form14", "Form10", "Form24", "Form25", "Form26", "Form27",
                                 "Form28", "Form29", "Form30", "Form31", "Form33"};
@@ -246,12 +247,17 @@ void LanguageTableTest::shippedLanguageFiles()
     QVERIFY(isValidUtf8(bytes));
     const QStringList lines = splitLines(QString::fromUtf8(bytes));
     QVERIFY2(lines.size() >= LanguageFileLineCount, qPrintable(QString::number(lines.size())));
+    // Lines kept free for later texts hold "~<number>" and read as empty.
+    LanguageFile file;
+    QVERIFY(file.load(f.fileName()));
+    QCOMPARE(lines.last(), QStringLiteral("~%1").arg(lines.size() - 1));
+    QCOMPARE(file.line(int(lines.size()) - 1), QString());
 
     // Every line the table fetches has a text, without the decoration the table adds itself.
     QStringList faults;
     for (const LanguageRow& r : builtInLanguageTable().rows) {
         for (int n : r.lines) {
-            const QString t = lines.value(n).trimmed();
+            const QString t = file.line(n).trimmed();
             if (t.isEmpty())
                 faults << QStringLiteral("%1 is empty (%2)").arg(n).arg(r.describe());
             else if (r.decoration.startsWith(QLatin1String("%1 ...")) && (t.endsWith(QLatin1String("...")) || t.endsWith(QChar(0x2026))))

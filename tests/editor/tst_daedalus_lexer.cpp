@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace vx;
 
 Q_DECLARE_METATYPE(vx::DaedalusStyle)
@@ -201,16 +203,28 @@ void TstDaedalusLexer::shippedListsAreDisjointAndLoad()
     QVERIFY(ok);
     const QStringList completion = readWordListFile(folder + "daedalus_completion.txt", &ok);
     QVERIFY(ok);
-    QVERIFY(constants.size() > 500);
-    QVERIFY(objects.size() > 500);
-    QVERIFY(completion.size() > 1000);
+    // The game's identifiers and those of the common script packages, thousands of them.
+    QVERIFY(constants.size() > 5000);
+    QVERIFY(objects.size() > 5000);
+    QVERIFY(completion.size() > 20000);
+    auto withPrefix = [&](const char* prefix) {
+        return std::count_if(completion.cbegin(), completion.cend(),
+                             [&](const QString& w) { return w.startsWith(QLatin1String(prefix), Qt::CaseInsensitive); });
+    };
+    for (const char* prefix : {"ItMw_", "NAME_", "AIV_", "ZS_", "MEM_", "AI_", "B_", "TA_"})
+        QVERIFY2(withPrefix(prefix) > 50, prefix);
 
     QSet<QString> seen;
     for (const QString& k : DaedalusWordLists::Keywords())
         seen.insert(k);
     for (const QStringList* list : {&constants, &objects}) {
         for (const QString& w : *list) {
-            QCOMPARE(w, w.toUpper());
+            // Matched on words with a to z upper-cased; other letters stay as they are.
+            QString upper = w;
+            for (QChar& c : upper)
+                if (c >= u'a' && c <= u'z')
+                    c = QChar(c.unicode() - 32);
+            QCOMPARE(w, upper);
             QVERIFY2(!seen.contains(w), qPrintable(w));
             seen.insert(w);
         }
@@ -227,6 +241,10 @@ void TstDaedalusLexer::shippedListsAreDisjointAndLoad()
     QCOMPARE(w.classify("ATR_HITPOINTS_MAX"), DaedalusStyle::Constant);
     QCOMPARE(w.classify("AIV_ATTACKREASON"), DaedalusStyle::Constant);
     QCOMPARE(w.classify("ItMw_1h_Vlk_Dagger"), DaedalusStyle::Constant);
+    QCOMPARE(w.classify(QStringLiteral("Value_Käse").toUtf8()), DaedalusStyle::Constant);
+    QCOMPARE(w.classify("MEM_ReadIntArray"), DaedalusStyle::Object);
+    QVERIFY(completion.contains(QStringLiteral("Value_Käse")));
+    QVERIFY(completion.contains(QStringLiteral("MEM_ReadIntArray")));
     QCOMPARE(w.classify("self"), DaedalusStyle::Keyword);
 
     DaedalusWordLists missing;

@@ -17,8 +17,8 @@ private Q_SLOTS:
     void bookmarkToggle();
     void bookmarksFollowLineEdits();
     void completionCharacterSteps();
-    void declarations_data();
-    void declarations();
+    void wholeWords_data();
+    void wholeWords();
 };
 
 void TstEditorEvents::fontSizeBounds_data()
@@ -150,42 +150,27 @@ void TstEditorEvents::completionCharacterSteps()
     QCOMPARE(WithoutLastChar(QString()), QString());
 }
 
-void TstEditorEvents::declarations_data()
+void TstEditorEvents::wholeWords_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("declaration");  // First|Second|Third|Fourth, empty when none
+    QTest::addColumn<QString>("word");
     QTest::addColumn<int>("offset");
 
-    QTest::newRow("func") << "func void B_Foo (var int x, var C_NPC slf)\n{};" << "b_foo"
-                          << "func|void|B_Foo|(var int x, var C_NPC slf)" << 10;
-    QTest::newRow("comment and string skipped")
-        << "// func void B_Foo()\nvar string s = \"instance B_Foo(C_NPC)\";\nINSTANCE B_Foo (C_NPC) {};" << "B_Foo"
-        << "INSTANCE||B_Foo|(C_NPC)" << 70;
-    QTest::newRow("block comment skipped") << "/* class C_Foo */\nclass C_Foo\n{\n};" << "C_Foo" << "class||C_Foo|" << 24;
-    QTest::newRow("prototype") << "prototype Mst_Default_Wolf(C_NPC)" << "Mst_Default_Wolf"
-                               << "prototype||Mst_Default_Wolf|(C_NPC)" << 10;
-    QTest::newRow("const with value") << "const int MAX_X = 5 ;" << "MAX_X" << "const|int|MAX_X|= 5" << 10;
-    QTest::newRow("var array") << "var int arr[3];" << "arr" << "var|int|arr|[3]" << 8;
-    QTest::newRow("longer name is not the symbol") << "func void B_Foo2() {};" << "B_Foo" << "" << -1;
-    QTest::newRow("use is no declaration") << "B_Foo(1);" << "B_Foo" << "" << -1;
-    QTest::newRow("earliest declaration wins") << "var int Foo;\nfunc void Foo() {};" << "foo" << "var|int|Foo|" << 8;
+    QTest::newRow("longer words are passed over") << "xfoo foo_ FOO" << "foo" << 10;
+    QTest::newRow("letter case ignored") << "var int B_FOO;" << "b_foo" << 8;
+    QTest::newRow("a letter of the games' code page is part of a word")
+        << "const int Bär_Max = 1; Max" << "Max" << 23;
+    QTest::newRow("digits belong to the word") << "Foo2 Foo" << "Foo" << 5;
+    QTest::newRow("no occurrence") << "B_Foo2();" << "B_Foo" << -1;
+    QTest::newRow("empty word") << "abc" << "" << -1;
 }
 
-void TstEditorEvents::declarations()
+void TstEditorEvents::wholeWords()
 {
     QFETCH(QString, text);
-    QFETCH(QString, name);
-    QFETCH(QString, declaration);
+    QFETCH(QString, word);
     QFETCH(int, offset);
-    const DeclarationHit hit = FindDeclaration(text, name);
-    QCOMPARE(hit.Offset, offset);
-    if (declaration.isEmpty()) {
-        QVERIFY(!hit.found());
-        return;
-    }
-    QCOMPARE(QStringList({hit.First, hit.Second, hit.Third, hit.Fourth}).join(QLatin1Char('|')), declaration);
-    QCOMPARE(FindWholeWordIgnoringCase(QStringLiteral("xfoo foo_ FOO"), QStringLiteral("foo")), 10);
+    QCOMPARE(FindWholeWordIgnoringCase(text, word), offset);
 }
 
 QTEST_GUILESS_MAIN(TstEditorEvents)

@@ -55,7 +55,11 @@ private Q_SLOTS:
     void fullFileSystem();
     void readFailuresAreReported();
     void writeIntoAFolderFails();
+    void piecewiseWriterShowsOnlyWholeFiles();
     void gameFoldersResolveIgnoringCase();
+    void folderDialogsStartInAnExistingFolder();
+    void plainFileNames_data();
+    void plainFileNames();
 };
 
 void FilesAndPathsTest::atomicWriteReplacesTheWholeFile()
@@ -292,6 +296,52 @@ void FilesAndPathsTest::writeIntoAFolderFails()
     QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("missing/folder/x.dat")), "x").isEmpty());
 }
 
+void FilesAndPathsTest::piecewiseWriterShowsOnlyWholeFiles()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("volume.bin"));
+    QVERIFY(writeFileAtomically(source, "0123456789abcdef").isEmpty());
+    QFile in(source);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QString target = dir.filePath(QStringLiteral("member.wav"));
+    QVERIFY(writeFileAtomically(target, "old contents").isEmpty());
+    const auto names = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+    {
+        // Dropped without commit: the old file stays and no temporary is left.
+        AtomicFileWriter w(target);
+        QVERIFY(w.open().isEmpty());
+        QVERIFY(w.write("new", 3));
+        QCOMPARE(readWholeFile(target).bytes, QByteArray("old contents"));
+    }
+    QCOMPARE(names(), (QStringList{"member.wav", "volume.bin"}));
+
+    AtomicFileWriter w(target);
+    QVERIFY(w.open().isEmpty());
+    QVERIFY(w.write("<", 1));
+    QVERIFY(w.copyFrom(in, 10, 6));
+    QVERIFY(w.copyFrom(in, 0, 0));
+    QVERIFY(w.commit().isEmpty());
+    QCOMPARE(readWholeFile(target).bytes, QByteArray("<abcdef"));
+    {
+        AtomicFileWriter past(target);
+        QVERIFY(past.open().isEmpty());
+        QVERIFY(!past.copyFrom(in, 12, 100));  // past the end of the source
+    }
+    QCOMPARE(readWholeFile(target).bytes, QByteArray("<abcdef"));
+    QCOMPARE(names(), (QStringList{"member.wav", "volume.bin"}));
+
+    // A folder in the way: nothing is written and nothing is left beside it.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    AtomicFileWriter f(dir.filePath(QStringLiteral("taken")));
+    if (f.open().isEmpty()) {
+        QVERIFY(f.write("x", 1));
+        QVERIFY(!f.commit().isEmpty());
+    }
+    QCOMPARE(names(), (QStringList{"member.wav", "volume.bin"}));
+    QVERIFY(!AtomicFileWriter(dir.filePath(QStringLiteral("missing/x"))).open().isEmpty());
+}
+
 void FilesAndPathsTest::gameFoldersResolveIgnoringCase()
 {
     QTemporaryDir dir;
@@ -311,6 +361,40 @@ void FilesAndPathsTest::gameFoldersResolveIgnoringCase()
     // An exact match wins over another spelling.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("_work")));
     QCOMPARE(resolveCaseInsensitive(base, QStringLiteral("_work")), base + QStringLiteral("/_work"));
+}
+
+void FilesAndPathsTest::folderDialogsStartInAnExistingFolder()
+{
+    QTemporaryDir dir;
+    QCOMPARE(existingFolderOrHome(dir.path()), dir.path());
+    // A game path of the default settings that this system does not have, a file, nothing.
+    QCOMPARE(existingFolderOrHome(QStringLiteral("C:\\Program Files\\Gothic II")), QDir::homePath());
+    QFile f(dir.filePath(QStringLiteral("file.d")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QCOMPARE(existingFolderOrHome(f.fileName()), QDir::homePath());
+    QCOMPARE(existingFolderOrHome(QString()), QDir::homePath());
+}
+
+void FilesAndPathsTest::plainFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("script") << "B_Hero.d" << true;
+    QTest::newRow("blanks and letters") << "Dia \u00c4rger.d" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("slash") << "Story/B_Hero.d" << false;
+    QTest::newRow("backslash") << "Story\\B_Hero.d" << false;
+    QTest::newRow("parent") << ".." << false;
+    QTest::newRow("parent inside") << "a..d" << false;
+    QTest::newRow("control character") << "a\nb.d" << false;
+}
+
+void FilesAndPathsTest::plainFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(isPlainFileName(name), plain);
 }
 
 QTEST_GUILESS_MAIN(FilesAndPathsTest)

@@ -132,6 +132,20 @@ bool FakeEditorService::replaceTabText(int Index, const QString& Text)
     return true;
 }
 
+bool FakeEditorService::replaceTabRange(int Index, int Start, int Length, const QString& Text)
+{
+    if (Index < 0 || Index >= Tabs.size())
+        return false;
+    Tab& t = Tabs[Index];
+    if (Start < 0 || Length < 0 || Start > t.Text.size() || Length > t.Text.size() - Start)
+        return false;
+    t.Text.replace(Start, Length, Text);
+    t.CaretLine = int(t.Text.left(Start + Text.size()).count(u'\n'));
+    t.Info.Changed = true;
+    ++t.UndoSteps;
+    return true;
+}
+
 void FakeEditorService::setTabDialog(int Index, const vx::TDialog& Dialog)
 {
     if (Index >= 0 && Index < Tabs.size())
@@ -166,3 +180,5 @@ bool FakeEditorService::openFile(const QString& Path, int Line)
     Opened.append(Line >= 0 ? Path + QStringLiteral(":%1").arg(Line) : Path);
     return true;
 }
+
+void FakeShellService::showEnlargedPicture(const QImage& Picture) { Enlarged.append(Picture); }

@@ -11,6 +11,7 @@
 #include "platform/random_source.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -55,6 +56,8 @@ public:
     bool GameIsRunning = false;
     vx::FixedClock FakeClock{QDateTime(QDate(2014, 8, 22), QTime(12, 0, 0))};
     std::unique_ptr<vx::ProgramRunner> Runner;  // the desktop runner unless replaced
+    QTreeWidget* SharedTree = nullptr;          // the tree given the shared popup
+    std::function<void()> SharedTreeRefill;     // what its Reload entries call
 
     vx::TSettings& settings() override { return Settings; }
     bool saveSettingsByRule() override;
@@ -68,6 +71,8 @@ public:
     int bitness() const override { return Bits; }
     QString website() const override { return Site; }
     QWidget* mainWindow() const override { return nullptr; }
+    QList<QImage> Enlarged;         // pictures shown enlarged
+    void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override { return InstalledPlugins.value(Plugin); }
@@ -79,6 +84,12 @@ public:
     void MusicBeforeGame() override;
     void MusicAfterGame() override;
     bool GameRunning() const override { return GameIsRunning; }
+    void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override
+    {
+        SharedTree = Tree;
+        SharedTreeRefill = std::move(Refill);
+    }
+    QIcon treeImage(int) const override { return {}; }
     vx::RandomSource& random() override { return Random; }
     vx::Clock& clock() override { return FakeClock; }
     vx::ProgramRunner& programs() override { return *Runner; }
@@ -100,6 +111,8 @@ public:
     QStringList Opened;      // paths given to openFile, with ":line" when a line was given
     int SaveAllCalls = 0;
     QList<QWidget*> Styled;
+    QList<int> StyledAs;     // highlighters given through styleCodeViewAs, in order
+    vx::TextSearchOptions SearchOptions;  // what searchOptions() answers
 
     // Adds a tab holding Text with the caret on CaretLine and makes it active.
     int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
@@ -109,12 +122,19 @@ public:
     vx::EditorTabInfo tab(int Index) const override;
     QString tabText(int Index) const override;
     bool replaceTabText(int Index, const QString& Text) override;
+    bool replaceTabRange(int Index, int Start, int Length, const QString& Text) override;
     void setTabDialog(int Index, const vx::TDialog& Dialog) override;
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
+    vx::TextSearchOptions searchOptions() const override { return SearchOptions; }
     void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
+    void styleCodeViewAs(QWidget* Editor, int Highlight) override
+    {
+        Styled.append(Editor);
+        StyledAs.append(Highlight);
+    }
 
 private:
     quint64 nextId_ = 1;

@@ -51,9 +51,10 @@ QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QS
     return next().toString();
 }
 
-QString ScriptedDialogs::folderName(QWidget*, const QString& caption, const QString&)
+QString ScriptedDialogs::folderName(QWidget*, const QString& caption, const QString& folder)
 {
     asked.append(QStringLiteral("folder: ") + caption);
+    startFolders.append(folder);
     return next().toString();
 }
 

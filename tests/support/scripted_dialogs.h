@@ -16,6 +16,8 @@ public:
     QList<QVariant> answers;
     // What each box showed ("question: ...", "inform: ...", "error: ...", "open: ...").
     QStringList asked;
+    // The folder each folder dialog was to start in.
+    QStringList startFolders;
     // Called for modal windows; returns the dialog result (default: rejected, not shown).
     std::function<int(QDialog*)> modalHandler;
 

@@ -10,15 +10,14 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "platform/path_resolver.h"
 #include "platform/text_codec.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 
 TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStringLiteral("Advanced Syntax Check"), parent)
@@ -33,15 +32,14 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
     auto label = [&](QLabel*& l, const char* name, const char* caption, QCheckBox* toggles) {
         l = new QLabel(QString::fromLatin1(caption), this);
         l->setObjectName(QString::fromLatin1(name));
-        if (toggles) {
-            l->setCursor(Qt::PointingHandCursor);
-            l->setProperty("toggles", QVariant::fromValue(static_cast<QObject*>(toggles)));
-            l->installEventFilter(this);
-        }
+        if (toggles)
+            BindLabelToggle(l, toggles);
         return l;
     };
 
-    grid->addWidget(box(CheckBox9, "CheckBox9"), row++, 0);
+    // The box that sets or clears all the scopes at once.
+    grid->addWidget(box(CheckBox9, "CheckBox9"), row++, 0, 1, 3);
+    CheckBox9->setText(QStringLiteral("All"));
     auto scope = [&](QCheckBox*& b, const char* boxName, QLabel*& l, const char* labelName, const char* caption) {
         grid->addWidget(box(b, boxName), row, 0);
         grid->addWidget(label(l, labelName, caption, b), row++, 1, 1, 2);
@@ -78,7 +76,12 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setMinimumWidth(320);
     Label8->setWordWrap(true);
-    grid->addWidget(Label8, row++, 0, 1, 3);
+    // Room for the report's longest text (the file being checked and its folder, wrapped),
+    // so that it is never cut off at the window's bottom edge.
+    Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label8->setMinimumHeight(Label8->fontMetrics().lineSpacing() * 4 + 4);
+    grid->addWidget(Label8, row, 0, 1, 3);
+    grid->setRowStretch(row++, 1);
 
     CheckBox4->setChecked(true);
     CheckBox5->setChecked(true);
@@ -88,17 +91,6 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
     connect(BitBtn1, &QPushButton::clicked, this, &TForm28::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm28::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm28::BitBtn3Click);
-}
-
-bool TForm28::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (auto* b = qobject_cast<QCheckBox*>(watched->property("toggles").value<QObject*>())) {
-            b->toggle();
-            return true;
-        }
-    }
-    return TToolWindow::eventFilter(watched, event);
 }
 
 void TForm28::SetTexts()
@@ -141,7 +133,7 @@ void TForm28::CheckBox1Change()
 void TForm28::BitBtn3Click()
 {
     const QString folder = DialogService::instance().folderName(this, Form1 ? Form1->GetLangString(710) : QString(),
-                                                                 Settings.PathGothic);
+                                                                 vx::existingFolderOrHome(Settings.PathGothic));
     if (folder.isEmpty())
         return;
     LabeledEdit1->setText(folder);

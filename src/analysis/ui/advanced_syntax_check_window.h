@@ -53,7 +53,4 @@ public:
     QStringList CheckedFiles;
     int Errors = 0;
     int Warnings = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

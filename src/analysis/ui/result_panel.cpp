@@ -4,6 +4,7 @@
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"  // QsciScintilla with the project's keyword settings
 #include "editor/ui/editor_highlighter.h"
+#include "editor/ui/editor_search.h"
 
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -110,8 +111,82 @@ void TResultPanel::Sync(bool repaintNow)
     SynEdit1->setReadOnly(ro);
     shownLines_ = lines.size();
     shownGeneration_ = results_.generation();
+    applyHighlight();
     if (repaintNow)
         SynEdit1->repaint();
+}
+
+namespace {
+// The indicators of the search highlight: the box and the text over it (the editors' own
+// ones lie below them).
+constexpr int IndicatorSearchHighlight = 14;
+constexpr int IndicatorSearchHighlightText = 15;
+
+long bgr(const QColor& c)
+{
+    return long(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+}  // namespace
+
+void TResultPanel::HighlightAll(const QString& text, const QColor& colour)
+{
+    highlight_ = text;
+    highlightGeneration_ = results_.generation();
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, IndicatorSearchHighlight,
+                            long(QsciScintillaBase::INDIC_STRAIGHTBOX));
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, IndicatorSearchHighlight, bgr(colour));
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, IndicatorSearchHighlight, 255L);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETOUTLINEALPHA, IndicatorSearchHighlight, 255L);
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, IndicatorSearchHighlight, 1L);
+    // Dark text on the box, whatever colour the highlighter gave the word.
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, IndicatorSearchHighlightText,
+                            long(QsciScintillaBase::INDIC_TEXTFORE));
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, IndicatorSearchHighlightText, bgr(Qt::black));
+    applyHighlight();
+    SynEdit1->repaint();
+}
+
+void TResultPanel::applyHighlight()
+{
+    if (highlightGeneration_ != results_.generation())
+        highlight_.clear();  // a new list: the last run's mark is gone
+    const long length = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (int indicator : {IndicatorSearchHighlight, IndicatorSearchHighlightText}) {
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, length);
+    }
+    if (highlight_.isEmpty())
+        return;
+    const TScintillaSearchTarget target(SynEdit1);
+    const vx::TextSearch search(highlight_, vx::TextSearchOptions{});
+    for (qsizetype from = 0;;) {
+        const vx::TextMatch m = search.findIn(target, from, length);
+        if (!m.found())
+            break;
+        for (int indicator : {IndicatorSearchHighlight, IndicatorSearchHighlightText}) {
+            SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+            SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(m.start),
+                                    static_cast<long>(m.end - m.start));
+        }
+        from = m.end;
+    }
+}
+
+QList<QPair<int, int>> TResultPanel::HighlightRanges() const
+{
+    QList<QPair<int, int>> out;
+    const int length = int(SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    int pos = 0;
+    while (pos < length) {
+        const int end =
+            int(SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATOREND, IndicatorSearchHighlight, long(pos)));
+        if (SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, IndicatorSearchHighlight, long(pos)))
+            out.append({pos, end - pos});
+        if (end <= pos)
+            break;
+        pos = end;
+    }
+    return out;
 }
 
 void TResultPanel::ShowTransientLine(const QString& text)

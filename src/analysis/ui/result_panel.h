@@ -8,7 +8,10 @@
 
 #include "analysis/syntax_check.h"
 
+#include <QColor>
+#include <QList>
 #include <QObject>
+#include <QPair>
 
 class QDockWidget;
 class QPushButton;
@@ -29,6 +32,11 @@ public:
     void Sync(bool repaintNow = false);
     // Shows a line that is not part of the list (the progress line of a check) and paints it.
     void ShowTransientLine(const QString& text);
+    // Marks every occurrence of `text` (letter case ignored) on the background `colour`, until
+    // the list is cleared; an empty text marks nothing.
+    void HighlightAll(const QString& text, const QColor& colour);
+    // Byte ranges (start, length) of the marks, for tests.
+    QList<QPair<int, int>> HighlightRanges() const;
 
     bool IsShown() const;
     void SetShown(bool shown);
@@ -54,10 +62,13 @@ Q_SIGNALS:
 private:
     void build(TForm1* form);
     void setPaneText(const QString& text);
+    void applyHighlight();
 
     vx::ResultList results_;
     QDockWidget* ownDock_ = nullptr;  // set when the panel was made here
     bool sizedOnce_ = false;          // the first showing gave the list its height
     qsizetype shownLines_ = 0;
     quint64 shownGeneration_ = ~quint64(0);
+    QString highlight_;
+    quint64 highlightGeneration_ = 0;
 };

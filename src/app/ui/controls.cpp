@@ -1,9 +1,14 @@
 #include "app/ui/controls.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TLabeledEdit::TLabeledEdit(const QString& name, QWidget* parent) : QWidget(parent)
@@ -36,4 +41,44 @@ void BindCheckHandler(QAction* item, QObject* context, std::function<void()> han
         item->setChecked(!item->isChecked());
         handler();
     });
+}
+
+namespace {
+
+class LabelToggle : public QObject {
+public:
+    LabelToggle(QLabel* label, QAbstractButton* box) : QObject(label), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && box_) {
+            box_->toggle();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractButton> box_;
+};
+
+}  // namespace
+
+void BindLabelToggle(QLabel* label, QAbstractButton* box)
+{
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(new LabelToggle(label, box));
+}
+
+QStringList DroppedLocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data)
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    return files;
 }

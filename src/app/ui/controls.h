@@ -6,9 +6,11 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 
 // A timer that carries a small integer of state (the phase of a sliding panel, a countdown).
 class TTimer : public QTimer {
@@ -39,3 +41,10 @@ void SetWindowOpacitySafe(QWidget* window, double opacity);
 // Binds a check item's handler so that the handler turns the check mark itself: the toolkit's
 // own toggle on a click is undone first, so a click and a direct call of the handler act alike.
 void BindCheckHandler(QAction* item, QObject* context, std::function<void()> handler);
+
+// A label beside a check box that toggles the box when clicked (the caption of the box is the
+// label, so that the language table can reach it by the label's name).
+void BindLabelToggle(QLabel* label, QAbstractButton* box);
+
+// The local files of a drop (links to other places are left out).
+QStringList DroppedLocalFiles(const QMimeData* data);

@@ -1,5 +1,7 @@
 #include "app/ui/dialog_service.h"
 
+#include "platform/path_resolver.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -87,7 +89,7 @@ QString DesktopDialogService::saveFileName(QWidget* parent, const QString& capti
 
 QString DesktopDialogService::folderName(QWidget* parent, const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, folder);
+    return QFileDialog::getExistingDirectory(parent, caption, vx::existingFolderOrHome(folder));
 }
 
 int DesktopDialogService::execModal(QDialog* dialog)

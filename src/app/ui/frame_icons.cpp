@@ -382,3 +382,17 @@ QIcon FlagIcon(int language)
     p.end();
     return QIcon(pm);
 }
+
+QIcon TreeImage(int index)
+{
+    switch (index) {
+    case 5: return FrameIcon(QStringLiteral("open"));
+    case 9: return BadgeIcon(QStringLiteral("..."), QColor(110, 110, 120));
+    case 16: return BadgeIcon(QStringLiteral("BMP"), QColor(60, 120, 170));
+    case 17: return BadgeIcon(QStringLiteral("JPG"), QColor(170, 110, 50));
+    case 18: return BadgeIcon(QStringLiteral("PNG"), QColor(70, 140, 80));
+    case 19: return BadgeIcon(QStringLiteral("TEX"), QColor(150, 70, 150));
+    case 20: return BadgeIcon(QStringLiteral("TGA"), QColor(170, 70, 70));
+    default: return QIcon();
+    }
+}

@@ -8,6 +8,7 @@
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
 #include "generators/npc/ui/code_template_menu.h"
+#include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/npc_page.h"
 
 #include <QAction>
@@ -224,12 +225,15 @@ void TMainFrame::buildMenus() {
     // Find opens the Search and Replace window, as the toolbar's Find button does.
     connect(item(search, QStringLiteral("MenuItem39"), withDots(QStringLiteral("Find")), QStringLiteral("find"),
                  QKeySequence(Qt::CTRL | Qt::Key_F)),
-            &QAction::triggered, f, &TForm1::MenuItem43Click);
-    item(search, QStringLiteral("MenuItem40"), withDots(QStringLiteral("Find in Files")), {},
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    item(search, QStringLiteral("MenuItem41"), QStringLiteral("Find Next"), {}, QKeySequence(Qt::Key_F3));
-    item(search, QStringLiteral("MenuItem42"), QStringLiteral("Find Previous"), {},
-         QKeySequence(Qt::SHIFT | Qt::Key_F3));
+            &QAction::triggered, f, &TForm1::MenuItem39Click);
+    connect(item(search, QStringLiteral("MenuItem40"), withDots(QStringLiteral("Find in Files")), {},
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)),
+            &QAction::triggered, f, &TForm1::MenuItem40Click);
+    connect(item(search, QStringLiteral("MenuItem41"), QStringLiteral("Find Next")),
+            &QAction::triggered, f, &TForm1::MenuItem41Click);
+    connect(item(search, QStringLiteral("MenuItem42"), QStringLiteral("Find Previous"), {},
+                 QKeySequence(Qt::SHIFT | Qt::Key_F3)),
+            &QAction::triggered, f, &TForm1::MenuItem42Click);
     search->addSeparator();
     connect(item(search, QStringLiteral("MenuItem43"), withDots(QStringLiteral("Replace")), QStringLiteral("replace"),
                  QKeySequence(Qt::CTRL | Qt::Key_R)),
@@ -237,6 +241,12 @@ void TMainFrame::buildMenus() {
     connect(item(search, QStringLiteral("MenuItem45"), withDots(QStringLiteral("Go To")), QStringLiteral("goto"),
                  QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, f, &TForm1::MenuItem45Click);
+    search->addSeparator();
+    // The help list's information strip (bound by the main window).
+    item(search, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"), {}, QKeySequence(Qt::Key_F1));
+    item(search, QStringLiteral("MenuItem155"), QStringLiteral("Object Descrition"), {}, QKeySequence(Qt::Key_F2));
+    item(search, QStringLiteral("MenuItem156"), QStringLiteral("Go For Definition"), {}, QKeySequence(Qt::Key_F3));
+    item(search, QStringLiteral("MenuItem157"), QStringLiteral("Close Description"), {}, QKeySequence(Qt::Key_F4));
 
     // View
     QMenu* view = top(QStringLiteral("MenuItem12"), QStringLiteral("View"));
@@ -298,20 +308,29 @@ void TMainFrame::buildMenus() {
 
     // Dialog
     QMenu* dialog = top(QStringLiteral("MenuItem66"), QStringLiteral("Dialog"));
-    item(dialog, QStringLiteral("MenuItem121"), QStringLiteral("Dialog Start"));
-    item(dialog, QStringLiteral("MenuItem122"), QStringLiteral("Hero Talks"));
-    item(dialog, QStringLiteral("MenuItem124"), QStringLiteral("NPC Talks"));
-    item(dialog, QStringLiteral("MenuItem125"), QStringLiteral("Dialog End"));
-    item(dialog, QStringLiteral("MenuItem126"), QStringLiteral("Dialog Option End"));
+    // The entries of the Dialog page's operations run the page's handlers.
+    const auto pageItem = [&](const char* name, const QString& text, void (TDialogPage::*handler)()) {
+        connect(item(dialog, QLatin1String(name), text), &QAction::triggered, this, [this, handler] {
+            if (DialogPage)
+                (DialogPage->*handler)();
+        });
+    };
+    pageItem("MenuItem121", QStringLiteral("Dialog Start"), &TDialogPage::Button7Click);
+    pageItem("MenuItem122", QStringLiteral("Hero Talks"), &TDialogPage::Button17Click);
+    pageItem("MenuItem124", QStringLiteral("NPC Talks"), &TDialogPage::Button18Click);
+    pageItem("MenuItem125", QStringLiteral("Dialog End"), &TDialogPage::Button8Click);
+    pageItem("MenuItem126", QStringLiteral("Dialog Option End"), &TDialogPage::Button120Click);
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem67"), withDots(QStringLiteral("Upper Note")));
-    item(dialog, QStringLiteral("MenuItem73"), withDots(QStringLiteral("Note")));
-    item(dialog, QStringLiteral("MenuItem74"), QStringLiteral("End Dialog"));
+    connect(item(dialog, QStringLiteral("MenuItem67"), withDots(QStringLiteral("Upper Note"))), &QAction::triggered,
+            this, &TMainFrame::ShowUpperNote);
+    connect(item(dialog, QStringLiteral("MenuItem73"), withDots(QStringLiteral("Note"))), &QAction::triggered, this,
+            &TMainFrame::ShowSectionNote);
+    pageItem("MenuItem74", QStringLiteral("End Dialog"), &TDialogPage::Button6Click);
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem141"), QStringLiteral("Diary Start"));
-    item(dialog, QStringLiteral("MenuItem142"), QStringLiteral("Diary Note"));
-    item(dialog, QStringLiteral("MenuItem143"), QStringLiteral("Diary End Good"));
-    item(dialog, QStringLiteral("MenuItem144"), QStringLiteral("Diary End Bad"));
+    pageItem("MenuItem141", QStringLiteral("Diary Start"), &TDialogPage::Button9Click);
+    pageItem("MenuItem142", QStringLiteral("Diary Note"), &TDialogPage::Button45Click);
+    pageItem("MenuItem143", QStringLiteral("Diary End Good"), &TDialogPage::Button19Click);
+    pageItem("MenuItem144", QStringLiteral("Diary End Bad"), &TDialogPage::Button20Click);
     dialog->addSeparator();
     connect(item(dialog, QStringLiteral("MenuItem146"), QStringLiteral("Create NPC")), &QAction::triggered, this, [this] {
         if (NpcPage)
@@ -327,7 +346,8 @@ void TMainFrame::buildMenus() {
     item(dialog, QStringLiteral("MenuItem72"), QStringLiteral("Check Quintrel"));
     item(dialog, QStringLiteral("MenuItem366"), QStringLiteral("Start Quintrel"));
     dialog->addSeparator();
-    item(dialog, QStringLiteral("MenuItem61"), withDots(QStringLiteral("Dialog Settings")));
+    connect(item(dialog, QStringLiteral("MenuItem61"), withDots(QStringLiteral("Dialog Settings"))),
+            &QAction::triggered, this, &TMainFrame::ShowDialogSettings);
 
     // Project
     QMenu* project = top(QStringLiteral("MenuItem115"), QStringLiteral("Project"));
@@ -472,8 +492,8 @@ void TMainFrame::buildMenus() {
 
     // Help
     QMenu* help = top(QStringLiteral("MenuItem14"), QStringLiteral("Help"));
-    connect(item(help, QStringLiteral("MenuItem62"), QStringLiteral("Help"), QStringLiteral("help"),
-                 QKeySequence(Qt::Key_F1)),
+    // F1 is Object Information (Search menu).
+    connect(item(help, QStringLiteral("MenuItem62"), QStringLiteral("Help"), QStringLiteral("help")),
             &QAction::triggered, f, &TForm1::ToolButton29Click);
     item(help, QStringLiteral("MenuItem225"), QStringLiteral("Feature List"));
     help->addSeparator();
@@ -517,11 +537,6 @@ void TMainFrame::buildPopups() {
             &TForm1::MenuItem224Click);
     connect(item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content")), &QAction::triggered,
             f, &TForm1::MenuItem365Click);
-    PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"));
-    item(PopupMenu1, QStringLiteral("MenuItem155"), QStringLiteral("Object Descrition"));
-    item(PopupMenu1, QStringLiteral("MenuItem156"), QStringLiteral("Go For Definition"));
-    item(PopupMenu1, QStringLiteral("MenuItem157"), QStringLiteral("Close Description"));
     PopupMenu1->addSeparator();
     item(PopupMenu1, QStringLiteral("MenuItem396"), QStringLiteral("Spell File > Auto"));
     item(PopupMenu1, QStringLiteral("MenuItem399"), QStringLiteral("Spell Entire File > On Settings"));

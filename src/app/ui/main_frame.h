@@ -15,6 +15,7 @@ class QActionGroup;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -24,6 +25,7 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class QsciScintilla;
+class TDialogPage;
 class TEnlargedPreview;
 class TForm1;
 class TNpcPage;
@@ -47,6 +49,10 @@ public:
     void SetTreeViewWidth(QAction* item);     // View > TreeView Panel Width > ...
     void SetFolderViewWidth(QAction* item);   // View > FolderView Panel Width > ...
     void ToggleAlwaysOnTop();
+    // The Dialog page's windows, shown modally while a tab is open.
+    void ShowUpperNote();       // Upper Note (TForm3)
+    void ShowSectionNote();     // Section Note (TForm4)
+    void ShowDialogSettings();  // Dialog Settings (TForm5)
     void ToggleStartMaximized();
     void ToggleTextsGoingRight();
     void ToggleMovingTextsStopped();
@@ -99,8 +105,11 @@ public:
     TSlidingPanel* Panel53 = nullptr;   // bookmarks
     QWidget* Panel16 = nullptr;         // update notice in the dialogue toolbar
     QWidget* Panel20 = nullptr;         // tab navigation
+    QLineEdit* LabeledEdit11 = nullptr; // quick search box
+    QPushButton* BitBtn25 = nullptr;    // quick search
     QWidget* Panel3 = nullptr;          // dialogue-generator panel
     QWidget* Panel11 = nullptr;         // letter-conversion tool status
+    TDialogPage* DialogPage = nullptr;  // Dialog page of the generator notebook (TabSheet5)
     TNpcPage* NpcPage = nullptr;        // NPC page of the generator notebook (TabSheet6)
     TEnlargedPreview* Panel54 = nullptr;  // enlarged preview picture over the editor area
     QWidget* Panel9 = nullptr;          // symbol tree

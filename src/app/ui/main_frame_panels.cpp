@@ -1,5 +1,6 @@
 // Toolbars, side panels, status lines and notice panels of the main window's frame.
 
+#include "analysis/ui/dialog_settings_window.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/link_label.h"
@@ -7,13 +8,19 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/npc_page.h"
+#include "generators/npc/ui/section_note_window.h"
+#include "generators/npc/ui/upper_note_window.h"
 #include "generators/npc/ui/preview_pictures.h"
+#include "generators/items/ui/animal_page.h"
+#include "generators/items/ui/item_page.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -208,29 +215,39 @@ void TMainFrame::buildToolbars() {
 
     // Dialogue toolbar: dialogue lines, notes, diary, NPCs, checks, catalogue, tab navigation.
     t = ToolBar2;
+    // The dialogue buttons run the Dialog page's handlers.
+    const auto page = [this](void (TDialogPage::*handler)()) {
+        return [this, handler] {
+            if (DialogPage)
+                (DialogPage->*handler)();
+        };
+    };
     toolButton(t, QStringLiteral("ToolButton36"), QStringLiteral("Dialog Start"),
-               BadgeIcon(QStringLiteral("DS"), kDialogue));
+               BadgeIcon(QStringLiteral("DS"), kDialogue), page(&TDialogPage::Button7Click));
     toolButton(t, QStringLiteral("ToolButton35"), QStringLiteral("Hero Talks"),
-               BadgeIcon(QStringLiteral("H"), kDialogue));
+               BadgeIcon(QStringLiteral("H"), kDialogue), page(&TDialogPage::Button17Click));
     toolButton(t, QStringLiteral("ToolButton38"), QStringLiteral("NPC Talks"),
-               BadgeIcon(QStringLiteral("N"), kDialogue));
+               BadgeIcon(QStringLiteral("N"), kDialogue), page(&TDialogPage::Button18Click));
     toolButton(t, QStringLiteral("ToolButton37"), QStringLiteral("Dialog End"),
-               BadgeIcon(QStringLiteral("DE"), kDialogue));
+               BadgeIcon(QStringLiteral("DE"), kDialogue), page(&TDialogPage::Button8Click));
     toolButton(t, QStringLiteral("ToolButton19"), QStringLiteral("Dialog Option End"),
-               BadgeIcon(QStringLiteral("OE"), kDialogue));
+               BadgeIcon(QStringLiteral("OE"), kDialogue), page(&TDialogPage::Button120Click));
     t->addSeparator();
-    toolButton(t, QStringLiteral("ToolButton31"), QStringLiteral("Upper Note"), BadgeIcon(QStringLiteral("UN"), kTool));
-    toolButton(t, QStringLiteral("ToolButton32"), QStringLiteral("Note"), BadgeIcon(QStringLiteral("No"), kTool));
-    toolButton(t, QStringLiteral("ToolButton33"), QStringLiteral("End Dialog"), BadgeIcon(QStringLiteral("ED"), kTool));
+    toolButton(t, QStringLiteral("ToolButton31"), QStringLiteral("Upper Note"), BadgeIcon(QStringLiteral("UN"), kTool),
+               [this] { ShowUpperNote(); });
+    toolButton(t, QStringLiteral("ToolButton32"), QStringLiteral("Note"), BadgeIcon(QStringLiteral("No"), kTool),
+               [this] { ShowSectionNote(); });
+    toolButton(t, QStringLiteral("ToolButton33"), QStringLiteral("End Dialog"), BadgeIcon(QStringLiteral("ED"), kTool),
+               page(&TDialogPage::Button6Click));
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton50"), QStringLiteral("Diary Start"),
-               BadgeIcon(QStringLiteral("D+"), kDiary));
+               BadgeIcon(QStringLiteral("D+"), kDiary), page(&TDialogPage::Button9Click));
     toolButton(t, QStringLiteral("ToolButton51"), QStringLiteral("Diary Note"),
-               BadgeIcon(QStringLiteral("Dn"), kDiary));
+               BadgeIcon(QStringLiteral("Dn"), kDiary), page(&TDialogPage::Button45Click));
     toolButton(t, QStringLiteral("ToolButton52"), QStringLiteral("Diary End Good"),
-               BadgeIcon(QStringLiteral("D\u2713"), kDiary));
+               BadgeIcon(QStringLiteral("D\u2713"), kDiary), page(&TDialogPage::Button19Click));
     toolButton(t, QStringLiteral("ToolButton53"), QStringLiteral("Diary End Bad"),
-               BadgeIcon(QStringLiteral("D\u2717"), kDiary));
+               BadgeIcon(QStringLiteral("D\u2717"), kDiary), page(&TDialogPage::Button20Click));
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton58"), QStringLiteral("Create NPC"), BadgeIcon(QStringLiteral("NPC"), kNpc),
                [this] {
@@ -254,7 +271,7 @@ void TMainFrame::buildToolbars() {
     toolButton(t, QStringLiteral("ToolButton39"), QStringLiteral("Check Quintrel"),
                BadgeIcon(QStringLiteral("Q?"), kQuintrel));
     toolButton(t, QStringLiteral("ToolButton27"), QStringLiteral("Dialog Settings"),
-               BadgeIcon(QStringLiteral("DS\u2699"), kTool));
+               BadgeIcon(QStringLiteral("DS\u2699"), kTool), [this] { ShowDialogSettings(); });
     t->addSeparator();
 
     Panel15 = new TSlidingPanel(QStringLiteral("Panel15"), QStringLiteral("SpeedButton29"), QStringLiteral("TimerCat"),
@@ -314,6 +331,42 @@ void TMainFrame::buildToolbars() {
     navButton(QStringLiteral("Button154"), QStringLiteral(">>"), &TForm1::Button154Click);
     navButton(QStringLiteral("Button151"), QStringLiteral(">|"), &TForm1::Button151Click);
     t->addWidget(Panel20);
+
+    // Quick search: the box's text in the active tab, with the Search and Replace window's options.
+    auto* quick = new QWidget(t);
+    quick->setObjectName(QStringLiteral("QuickSearch"));
+    auto* q = new QHBoxLayout(quick);
+    q->setContentsMargins(6, 0, 2, 0);
+    q->setSpacing(2);
+    LabeledEdit11 = new QLineEdit(quick);
+    LabeledEdit11->setObjectName(QStringLiteral("LabeledEdit11"));
+    LabeledEdit11->setFixedWidth(150);
+    LabeledEdit11->setClearButtonEnabled(true);
+    q->addWidget(LabeledEdit11);
+    BitBtn25 = smallButton(quick, QStringLiteral("BitBtn25"), QStringLiteral("Find"));
+    BitBtn25->setFocusPolicy(Qt::NoFocus);
+    q->addWidget(BitBtn25);
+    connect(BitBtn25, &QPushButton::clicked, f, &TForm1::BitBtn25Click);
+    connect(LabeledEdit11, &QLineEdit::returnPressed, f, &TForm1::BitBtn25Click);
+    t->addWidget(quick);
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows of the Dialog page
+
+void TMainFrame::ShowUpperNote() {
+    if (Form3 && form_->ActiveTabIndex() >= 0)
+        Form3->ShowModal();
+}
+
+void TMainFrame::ShowSectionNote() {
+    if (Form4 && form_->ActiveTabIndex() >= 0)
+        Form4->ShowModal();
+}
+
+void TMainFrame::ShowDialogSettings() {
+    if (Form5 && form_->ActiveTabIndex() >= 0)
+        Form5->ShowModal();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -349,12 +402,16 @@ void TMainFrame::buildPanels() {
     auto* generators = new QTabWidget(Panel3);
     generators->setObjectName(QStringLiteral("ExtendedNotebook2"));
     generators->setDocumentMode(true);
-    for (const auto& [name, text] :
-         {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}, std::pair{"TabSheet7", "Item"}}) {
+    for (const auto& [name, text] : {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}}) {
         auto* page = new QWidget(generators);
         page->setObjectName(QLatin1String(name));
         auto* pageLayout = new QVBoxLayout(page);
         generators->addTab(page, QLatin1String(text));
+        if (page->objectName() == QLatin1String("TabSheet5")) {
+            pageLayout->setContentsMargins(0, 0, 0, 0);
+            DialogPage = new TDialogPage(page);
+            pageLayout->addWidget(DialogPage);
+        }
         if (page->objectName() == QLatin1String("TabSheet6")) {
             pageLayout->setContentsMargins(0, 0, 0, 0);
             NpcPage = new TNpcPage(page);
@@ -363,6 +420,11 @@ void TMainFrame::buildPanels() {
     }
     connect(generators, &QTabWidget::currentChanged, NpcPage, &TNpcPage::ExtendedNotebook2Change);
     connect(NpcPage, &TNpcPage::moreNpcRequested, f, &TForm1::Button145Click);
+    generators->addTab(new TItemPage(generators), QStringLiteral("Item"));
+    generators->addTab(new TAnimalPage(generators), QStringLiteral("Animal"));
+    connect(DialogPage, &TDialogPage::upperNoteRequested, this, &TMainFrame::ShowUpperNote);
+    connect(DialogPage, &TDialogPage::sectionNoteRequested, this, &TMainFrame::ShowSectionNote);
+    connect(DialogPage, &TDialogPage::dialogSettingsRequested, this, &TMainFrame::ShowDialogSettings);
     p3->addWidget(generators, 1);
     Panel11 = new QWidget(Panel3);
     Panel11->setObjectName(QStringLiteral("Panel11"));

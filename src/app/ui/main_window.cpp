@@ -3,6 +3,7 @@
 #include "analysis/daedalus_text.h"
 #include "analysis/ui/advanced_syntax_check_window.h"
 #include "analysis/ui/editor_text_adapter.h"
+#include "analysis/ui/help_panel.h"
 #include "analysis/ui/result_panel.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
@@ -33,6 +34,7 @@
 #include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
+#include "generators/items/ui/animal_page.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/text_fetcher.h"
@@ -80,6 +82,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     files_->AttachMenus();
     InstallEditorFeatures();
     SetUpChecksAndTree();
+    SetUpHelpPanel();
 
     shellService_ = std::make_unique<TShellServiceOfMainWindow>(*this);
     editorService_ = std::make_unique<TEditorServiceOfMainWindow>(*this);
@@ -238,11 +241,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    QStringList names;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            names.append(url.toLocalFile());
-    }
+    const QStringList names = DroppedLocalFiles(event->mimeData());
     event->acceptProposedAction();
     FormDropFiles(names);
 }
@@ -743,7 +742,9 @@ void TForm1::AttachEditorFeatures(TCodeEditor* Editor)
     if (!Editor || Editor->findChild<TFontSizeKeys*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     new TFontSizeKeys(Editor);
-    new TSymbolLinks(Editor, [this](const QString& word) { return Hints->Lookup(word); });
+    new TSymbolLinks(
+        Editor, [this](const QString& word) { return Hints->Lookup ? Hints->Lookup(word) : TSymbolLocation{}; },
+        [this](int index) { helpPanel_->GoToHelpItem(index); });
     new TGutterBookmarks(Editor);
     Hints->Attach(Editor);
 }
@@ -806,8 +807,12 @@ void TForm1::ScanForDialog(TDialog& Dialog, TCodeEditor* Edit)
 void TForm1::WriteDialogCaption()
 {
     const int i = ActiveTabIndex();
-    if (!Label8 || i < 0 || i >= Edits.size())
+    if (!Label8)
         return;
+    if (i < 0 || i >= Edits.size()) {
+        Label8->clear();  // no tab: no context to show
+        return;
+    }
     const std::array<QString, 4> labels =
         Form5 ? Form5->EditLabels()
               : std::array<QString, 4>{GetLangString(82), GetLangString(83), GetLangString(84), GetLangString(85)};
@@ -995,10 +1000,59 @@ void TForm1::SynOverwriteFileWithoutCommentary(QsciScintilla* Syn, int TypeOfEra
 // ---------------------------------------------------------------------------------------
 // Help list, folder view, spell checking
 
+void TForm1::SetUpHelpPanel()
+{
+    helpPanel_ = new THelpPanel(this);
+    // Search > Object Information, Object Description, Go For Definition, Close Description.
+    const std::pair<const char*, void (TForm1::*)()> commands[] = {{"MenuItem154", &TForm1::MenuItem154Click},
+                                                                  {"MenuItem155", &TForm1::MenuItem155Click},
+                                                                  {"MenuItem156", &TForm1::Button305Click},
+                                                                  {"MenuItem157", &TForm1::Button300Click}};
+    for (const auto& [name, handler] : commands)
+        for (QAction* a : findChildren<QAction*>(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, handler);
+
+    // Hover hints and Ctrl-click links know what the help list and the descriptions know.
+    Hints->Lookup = [](const QString& word) {
+        TSymbolLocation loc;
+        loc.HelpIndex = HelpList.IndexOf(word);
+        if (loc.HelpIndex >= 0) {
+            const vx::THelpItem& i = HelpList.Items[loc.HelpIndex];
+            loc.Symbol = vx::HintSymbol{i.First, i.Second, i.Third, i.Fourth, i.FilePath, i.FileName};
+        }
+        return loc;
+    };
+    Hints->Description = [](const QString& word) { return Descriptions.Description(word); };
+
+    // The result list: its mouse moves and leaving restart and hide the hint, and a click in
+    // its gutter toggles the bookmark on the line of that number in the active tab.
+    if (QsciScintilla* results = resultPanel_->SynEdit1) {
+        Hints->Attach(results);
+        for (int margin = 0; margin < 3; ++margin)
+            results->setMarginSensitivity(margin, true);
+        connect(results, &QsciScintilla::marginClicked, this, [this](int, int line, Qt::KeyboardModifiers) {
+            if (TGutterBookmarks* marks = TGutterBookmarks::Of(ActiveEditor()))
+                marks->SynEdit1GutterClick(line + 1);
+        });
+    }
+}
+
+void TForm1::HelpListLoad() { helpPanel_->HelpListLoad(); }
+void TForm1::DescriptionsLoad() { helpPanel_->DescriptionsLoad(); }
+void TForm1::MenuItem154Click() { helpPanel_->MenuItem154Click(); }
+void TForm1::MenuItem155Click() { helpPanel_->MenuItem155Click(); }
+void TForm1::Button305Click() { helpPanel_->Button305Click(); }
+void TForm1::Button300Click() { helpPanel_->Button300Click(); }
+void TForm1::Button304Click() { helpPanel_->Button304Click(); }
+void TForm1::Button303Click() { helpPanel_->Button303Click(); }
+void TForm1::Memo1Change() { helpPanel_->Memo1Change(); }
+void TForm1::Button301Click() { helpPanel_->Button301Click(); }
+
+// ---------------------------------------------------------------------------------------
+// Folder view, spell checking
+
 void TForm1::InitSpellChecker() {}
 void TForm1::DeinitSpellChecker() {}
-void TForm1::HelpListLoad() {}
-void TForm1::DescriptionsLoad() {}
 void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
 
 // ---------------------------------------------------------------------------------------
@@ -1023,4 +1077,9 @@ void TForm1::FillFace(bool IsMale)
     if (TNpcPage* page = frame_->NpcPage)
         TNpcPage::FillFace(IsMale, page->ComboBox18, page->ComboBox19, page->Image6);
 }
-void TForm1::ComboBox22Change(QObject* Sender) { Q_UNUSED(Sender); }
+void TForm1::ComboBox22Change(QObject* Sender)
+{
+    Q_UNUSED(Sender);
+    if (auto* animals = findChild<TAnimalPage*>(QStringLiteral("TabSheet8")))
+        animals->ComboBox22Change();
+}

@@ -27,6 +27,7 @@ class TCodeEditor;
 class TCompletionPopup;
 class THighlighterMenus;
 class THoverHints;
+class THelpPanel;
 class TEditorTabs;
 class TFileCommands;
 class TMainFrame;
@@ -168,6 +169,11 @@ public:
     // Tool-window launchers.
     void MenuItem30Click();    // Rename (modal)
     void MenuItem43Click();    // Search and Replace
+    void MenuItem39Click();    // Search > Find: the Search and Replace window, search text focused
+    void MenuItem40Click();    // Search > Find in Files: the same, folder box focused
+    void MenuItem41Click();    // Search > Find Next
+    void MenuItem42Click();    // Search > Find Previous
+    void BitBtn25Click();      // the quick search box (also Enter in it)
     void MenuItem45Click();    // Go To
     void MenuItem123Click();   // Project Operations
     void MenuItem358Click();   // User Panel
@@ -344,17 +350,30 @@ public:
     void SynOverwriteFileWithoutCommentary(QsciScintilla* Syn, int TypeOfErasing);
 
 private:
+    THelpPanel* helpPanel_ = nullptr;
     TResultPanel* resultPanel_ = nullptr;
     TSymbolTree* symbolTree_ = nullptr;
     vx::TOuputItems outputItems_;
 
 public:
 
-    // --- help list, folder view, spell checking ---
-    void InitSpellChecker();
-    void DeinitSpellChecker();
+    // --- help list and descriptions ---
+    void SetUpHelpPanel();  // once, while the window is built
+    THelpPanel* HelpPanel() const { return helpPanel_; }
     void HelpListLoad();
     void DescriptionsLoad();
+    void MenuItem154Click();  // F1 Object Information
+    void MenuItem155Click();  // F2 Object Description
+    void Button305Click();    // F3 Go For Definition
+    void Button300Click();    // F4 Close Description, both Close buttons
+    void Button304Click();    // Save the description
+    void Button303Click();    // Erase the description
+    void Memo1Change();
+    void Button301Click();    // Rescan the help list
+
+    // --- folder view, spell checking ---
+    void InitSpellChecker();
+    void DeinitSpellChecker();
     void FillFolderView(const QString& Path);
 
     // --- versions and online update checks ---

@@ -3,6 +3,7 @@
 
 #include "analysis/ui/advanced_syntax_check_window.h"
 #include "app/ui/about_window.h"
+#include "app/ui/controls.h"
 #include "app/ui/advanced_settings_window.h"
 #include "app/ui/contribute_window.h"
 #include "app/ui/feature_not_available_window.h"
@@ -35,6 +36,7 @@
 #include "texttools/ui/text_ex_importer_window.h"
 
 #include <QCursor>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -120,6 +122,37 @@ void TForm1::SpeedButton27Click()
 void TForm1::MenuItem30Click() { showModal(Form7); }
 void TForm1::MenuItem43Click() { showTool(Form10); }
 void TForm1::MenuItem45Click() { showTool(Form8); }
+
+void TForm1::MenuItem39Click()
+{
+    if (Form10)
+        Form10->ShowForFind();
+}
+
+void TForm1::MenuItem40Click()
+{
+    if (Form10)
+        Form10->ShowForFindInFiles();
+}
+
+void TForm1::MenuItem41Click()
+{
+    // With nothing to search for yet, the window opens to take the text.
+    if (Form10 && !Form10->FindAgain(false) && Form10->LabeledEdit1->Edit->text().isEmpty())
+        Form10->ShowForFind();
+}
+
+void TForm1::MenuItem42Click()
+{
+    if (Form10 && !Form10->FindAgain(true) && Form10->LabeledEdit1->Edit->text().isEmpty())
+        Form10->ShowForFind();
+}
+
+void TForm1::BitBtn25Click()
+{
+    if (Form10 && frame_->LabeledEdit11)
+        Form10->QuickSearch(frame_->LabeledEdit11->text());
+}
 void TForm1::MenuItem123Click() { showTool(Form9); }
 void TForm1::MenuItem358Click() { showTool(Form30); }
 void TForm1::MenuItem367Click() { showTool(Form31); }

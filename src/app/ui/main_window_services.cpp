@@ -1,22 +1,32 @@
 #include "app/ui/main_window_services.h"
 
+#include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/music_controller.h"
 #include "app/ui/feature_not_available_window.h"
+#include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
-#include "app/ui/plugins_window.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/main_window.h"
+#include "app/ui/plugins_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/search_replace_window.h"
+#include "generators/npc/ui/preview_pictures.h"
 #include "platform/clock.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTreeWidget>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
 
 // --- shell ---
 
@@ -35,6 +45,13 @@ QString TShellServiceOfMainWindow::versionName() const { return VersionName; }
 int TShellServiceOfMainWindow::bitness() const { return BitApplication; }
 QString TShellServiceOfMainWindow::website() const { return vx::Website; }
 QWidget* TShellServiceOfMainWindow::mainWindow() const { return &form_; }
+
+void TShellServiceOfMainWindow::showEnlargedPicture(const QImage& Picture)
+{
+    // The enlarged preview over the editor area, shared with the NPC page.
+    if (TMainFrame* frame = form_.Frame(); frame && frame->Panel54)
+        frame->Panel54->Image8Click(QPixmap::fromImage(Picture));
+}
 QString TShellServiceOfMainWindow::gameFolder() const
 {
     // Stored paths may come from Windows; inside the program paths use '/'.
@@ -71,6 +88,27 @@ void TShellServiceOfMainWindow::ShowMissingPlugin(int SubType, int Version, int 
 void TShellServiceOfMainWindow::MusicBeforeGame() { form_.Music().StopForGame(); }
 void TShellServiceOfMainWindow::MusicAfterGame() { form_.Music().PlayAfterGame(); }
 bool TShellServiceOfMainWindow::GameRunning() const { return form_.Music().GameRunning(); }
+void TShellServiceOfMainWindow::shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill)
+{
+    TSymbolTree* symbols = form_.SymbolTree();
+    if (!symbols || !Tree)
+        return;
+    symbols->TreeView2 = Tree;
+    symbols->FillConverterTree = std::move(Refill);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(Tree, &QWidget::customContextMenuRequested, symbols, [symbols, Tree](const QPoint& pos) {
+        symbols->PopupFor(Tree, Tree->viewport()->mapToGlobal(pos));
+    });
+    QObject::connect(Tree, &QObject::destroyed, symbols, [symbols, Tree] {
+        if (symbols->TreeView2 == Tree) {
+            symbols->TreeView2 = nullptr;
+            symbols->FillConverterTree = nullptr;
+        }
+    });
+}
+
+QIcon TShellServiceOfMainWindow::treeImage(int Index) const { return TreeImage(Index); }
+
 vx::RandomSource& TShellServiceOfMainWindow::random() { return vx::programRandom(); }
 vx::Clock& TShellServiceOfMainWindow::clock() { return vx::programClock(); }
 vx::ProgramRunner& TShellServiceOfMainWindow::programs() { return vx::programRunner(); }
@@ -114,6 +152,24 @@ bool TEditorServiceOfMainWindow::replaceTabText(int Index, const QString& Text)
     e->endUndoAction();
     const int lastLine = qMax(0, e->lines() - 1);
     e->setCursorPosition(qMin(line, lastLine), 0);
+    return true;
+}
+
+bool TEditorServiceOfMainWindow::replaceTabRange(int Index, int Start, int Length, const QString& Text)
+{
+    if (Index < 0 || Index >= Edits.size() || !Edits[Index].Edit)
+        return false;
+    TCodeEditor* e = Edits[Index].Edit;
+    const QString text = e->text();
+    if (Start < 0 || Length < 0 || Start > text.size() || Length > text.size() - Start)
+        return false;
+    // The editor counts in bytes of its UTF-8 document.
+    const int from = int(QStringView(text).left(Start).toUtf8().size());
+    const int to = from + int(QStringView(text).mid(Start, Length).toUtf8().size());
+    e->beginUndoAction();
+    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to);
+    e->replaceSelectedText(Text);
+    e->endUndoAction();
     return true;
 }
 
@@ -163,12 +219,30 @@ bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
 
 void TEditorServiceOfMainWindow::saveAll() { form_.ToolButton6Click(); }
 
+vx::TextSearchOptions TEditorServiceOfMainWindow::searchOptions() const
+{
+    return Form10 ? Form10->MakeOptions() : vx::TextSearchOptions{};
+}
+
 void TEditorServiceOfMainWindow::styleCodeView(QWidget* Editor)
 {
     if (auto* e = qobject_cast<TCodeEditor*>(Editor)) {
         TEditorHighlighter* h = TEditorHighlighter::Of(e);
         if (h->Highlight() != vx::HighGothic)
             h->SetHighlight(vx::HighGothic);
+        else
+            h->Reapply();
+        return;
+    }
+    form_.SetSynColor(Editor);
+}
+
+void TEditorServiceOfMainWindow::styleCodeViewAs(QWidget* Editor, int Highlight)
+{
+    if (auto* e = qobject_cast<TCodeEditor*>(Editor)) {
+        TEditorHighlighter* h = TEditorHighlighter::Of(e);
+        if (h->Highlight() != Highlight)
+            h->SetHighlight(Highlight);
         else
             h->Reapply();
         return;

@@ -23,6 +23,7 @@ public:
     int bitness() const override;
     QString website() const override;
     QWidget* mainWindow() const override;
+    void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override;
     bool isGothic2() const override;
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override;
@@ -34,6 +35,8 @@ public:
     void MusicBeforeGame() override;
     void MusicAfterGame() override;
     bool GameRunning() const override;
+    void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override;
+    QIcon treeImage(int Index) const override;
     vx::RandomSource& random() override;
     vx::Clock& clock() override;
     vx::ProgramRunner& programs() override;
@@ -51,12 +54,15 @@ public:
     vx::EditorTabInfo tab(int Index) const override;
     QString tabText(int Index) const override;
     bool replaceTabText(int Index, const QString& Text) override;
+    bool replaceTabRange(int Index, int Start, int Length, const QString& Text) override;
     void setTabDialog(int Index, const vx::TDialog& Dialog) override;
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override;
+    vx::TextSearchOptions searchOptions() const override;
     void styleCodeView(QWidget* Editor) override;
+    void styleCodeViewAs(QWidget* Editor, int Highlight) override;
 
 private:
     TForm1& form_;

@@ -1,5 +1,6 @@
 #include "editor/ui/completion_popup.h"
 
+#include "analysis/daedalus_text.h"
 #include "editor/daedalus_lexer.h"
 #include "editor/editor_events.h"
 #include "editor/ui/code_editor.h"
@@ -11,12 +12,6 @@
 namespace {
 
 constexpr char kSeparator = '\n';
-
-bool isTokenByte(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-}
 
 }  // namespace
 
@@ -34,13 +29,24 @@ void TCompletionPopup::SetEditor(TCodeEditor* editor)
             editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         editor_->removeEventFilter(this);
     }
+    if (editor_)
+        disconnect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this, nullptr);
     editor_ = editor;
     if (editor_) {
         editor_->installEventFilter(this);
+        // Typing or deleting while the list is open filters it again.
+        connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+            if (!IsActive() || wordStart_ < 0)
+                return;
+            const int caret = int(editor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+            if (caret >= wordStart_ && editor_->text(wordStart_, caret) != shownFilter_)
+                show(caret - wordStart_);
+        });
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, VisibleRows);
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, int(kSeparator));
-        editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_PERFORMSORT);
+        // The list comes filtered and in its own order (case-insensitive alphabetical).
+        editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 0);
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCANCELATSTART, 0);
         editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSETDROPRESTOFWORD, 0);
@@ -52,16 +58,21 @@ void TCompletionPopup::SetEditor(TCodeEditor* editor)
 
 void TCompletionPopup::SetWords(const QStringList& words)
 {
-    words_ = words;
-    QByteArray list;
-    for (const QString& w : words_) {
-        if (w.isEmpty())
-            continue;
-        if (!list.isEmpty())
-            list.append(kSeparator);
-        list.append(w.toUtf8());
-    }
-    list_ = list;
+    words_.clear();
+    for (const QString& w : words)
+        if (!w.isEmpty())
+            words_.append(w);
+}
+
+QStringList TCompletionPopup::Matching(const QString& typed) const
+{
+    if (typed.isEmpty())
+        return words_;
+    QStringList out;
+    for (const QString& w : words_)
+        if (w.startsWith(typed, Qt::CaseInsensitive))
+            out.append(w);
+    return out;
 }
 
 void TCompletionPopup::LoadWords(const QString& dataFolder)
@@ -86,16 +97,15 @@ QString TCompletionPopup::CurrentString() const
 
 void TCompletionPopup::Execute()
 {
-    if (!editor_ || list_.isEmpty())
+    if (!editor_ || words_.isEmpty())
         return;
-    // The word before the caret is what was typed so far.
+    // The word before the caret (by the script language's word rule) is what was typed so far.
     const int caret = int(editor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     const int line = int(editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
     const int lineStart = int(editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
-    const QByteArray before = editor_->text(lineStart, caret).toUtf8();
-    int n = 0;
-    while (n < before.size() && isTokenByte(before[before.size() - 1 - n]))
-        ++n;
+    const QString before = editor_->text(lineStart, caret);
+    const qsizetype start = vx::wordStartBefore(before, before.size());
+    const int n = int(before.mid(start).toUtf8().size());
     wordStart_ = caret - n;
     show(n);
 }
@@ -109,7 +119,13 @@ void TCompletionPopup::show(int typedLength)
                    int(editor_->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, caret)));
     if (!QGuiApplication::screenAt(editor_->viewport()->mapToGlobal(p)))
         return;
-    editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, typedLength, list_.constData());
+    // Only the entries that begin with what was typed, letter case ignored.
+    shownFilter_ = editor_->text(wordStart_, wordStart_ + typedLength);
+    const QStringList matching = Matching(shownFilter_);
+    if (matching.isEmpty())
+        return;  // nothing to offer: an open list stays as it was, none is opened
+    const QByteArray list = matching.join(QLatin1Char(kSeparator)).toUtf8();
+    editor_->SendScintilla(QsciScintillaBase::SCI_AUTOCSHOW, typedLength, list.constData());
 }
 
 void TCompletionPopup::SynCompletion1KeyNextChar()

@@ -1,6 +1,7 @@
 #pragma once
 // The one completion popup of the program: attached to at most one editor at a time, opened
-// with Ctrl+Space, it offers the script identifiers that start with the word before the caret.
+// with Ctrl+Space, it lists the script identifiers that start with the word before the caret
+// (letter case ignored), and lists them again as that word grows or shrinks.
 // While it is open, cursor right takes the character right of the caret into the filter and
 // cursor left gives the last one back.
 
@@ -23,6 +24,8 @@ public:
     // Reads the word list from the program's data folder.
     void LoadWords(const QString& dataFolder);
     const QStringList& Words() const { return words_; }
+    // The entries that begin with `typed`, letter case ignored, in the list's order.
+    QStringList Matching(const QString& typed) const;
 
     // Opens the popup for the word before the caret.
     void Execute();
@@ -45,6 +48,6 @@ private:
 
     QPointer<TCodeEditor> editor_;
     QStringList words_;
-    QByteArray list_;     // words joined by the separator
+    QString shownFilter_;  // what the open list was filtered by
     int wordStart_ = -1;  // where the filtered word begins
 };

@@ -25,6 +25,11 @@ struct TEdit {
     qint32 AutoCompletor = AutoNone;   // completion code
     qint32 LastBookmarkLine = -1;      // line of the last bookmark set, -1 for none
     TSpellMarkup* SpellChecker = nullptr;  // spell-error markup, owned by the editor
+    // The encoding the tab is written in. Empty: the text is decoded and a save writes it in
+    // the ANSI code page of the interface language. Otherwise the code page of the byte view
+    // the tab shows (a file opened byte for byte, or text converted away from UTF-8): every
+    // save writes the bytes shown, so a conversion "UTF8 -> X" is saved in X.
+    QByteArray WriteCodePage;
 };
 
 // One entry per open tab; the index is the tab's page index.

@@ -1,5 +1,6 @@
 #include "editor/ui/editor_features.h"
 
+#include "analysis/daedalus_text.h"
 #include "editor/definition_lookup.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
@@ -26,18 +27,6 @@ bool ctrlOnly(Qt::KeyboardModifiers m)
     return (m & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
 }
 
-// Makes the tab page that holds the editor the current one.
-void activateTabOf(QWidget* editor)
-{
-    QWidget* page = editor;
-    while (page && page->parentWidget() && !qobject_cast<QStackedWidget*>(page->parentWidget()))
-        page = page->parentWidget();
-    if (!page || !page->parentWidget())
-        return;
-    if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
-        tabs->setCurrentWidget(page);
-}
-
 int tabIndexOf(const TCodeEditor* editor)
 {
     for (int i = 0; i < Edits.size(); ++i)
@@ -48,37 +37,67 @@ int tabIndexOf(const TCodeEditor* editor)
 
 }  // namespace
 
-TSymbolLocation FindSymbolInOpenTabs(const QString& word)
+TEditorWord WordAtPosition(QsciScintilla* editor, long pos)
 {
-    TSymbolLocation loc;
-    if (word.isEmpty())
-        return loc;
-    for (int i = 0; i < Edits.size(); ++i) {
-        if (!Edits[i].Edit)
-            continue;
-        const vx::DeclarationHit hit = vx::FindDeclaration(Edits[i].Edit->text(), word);
-        if (!hit.found())
-            continue;
-        loc.TabIndex = i;
-        loc.Symbol = vx::HintSymbol{hit.First, hit.Second, hit.Third, hit.Fourth, Edits[i].FilePath,
-                                    Edits[i].FileName};
-        return loc;
-    }
-    return loc;
+    TEditorWord w;
+    if (!editor || pos < 0)
+        return w;
+    const long line = editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos);
+    const long lineStart = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long lineEnd = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    if (pos < lineStart || pos > lineEnd)
+        return w;
+    const auto* raw = reinterpret_cast<const char*>(
+        editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, lineStart, lineEnd - lineStart));
+    if (!raw)
+        return w;
+    const QByteArray bytes(raw, lineEnd - lineStart);
+    const QString text = QString::fromUtf8(bytes);
+    const qsizetype at = QString::fromUtf8(bytes.left(pos - lineStart)).size();
+    const vx::WordBounds b = vx::wordAt(text, at);
+    if (b.isEmpty())
+        return w;
+    w.Text = text.mid(b.start, b.end - b.start);
+    w.Start = lineStart + long(text.left(b.start).toUtf8().size());
+    w.End = w.Start + long(w.Text.toUtf8().size());
+    return w;
 }
 
-QString WordAtViewportPoint(TCodeEditor* editor, const QPoint& p)
+TEditorWord WordAtViewportPoint(QsciScintilla* editor, const QPoint& p)
 {
     if (!editor)
         return {};
     const long pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, p.x(), p.y());
     if (pos < 0)
         return {};
-    const long start = editor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, pos, 1);
-    const long end = editor->SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, pos, 1);
-    if (end <= start)
+    return WordAtPosition(editor, pos);
+}
+
+QString SelectWordAtCaret(QsciScintilla* editor)
+{
+    if (!editor)
         return {};
-    return editor->text(int(start), int(end)).trimmed();
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const TEditorWord w = WordAtPosition(editor, caret);
+    if (w.isEmpty())
+        return {};
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, w.Start, w.End);
+    return w.Text;
+}
+
+bool SelectFirstWholeWord(QsciScintilla* editor, const QString& word)
+{
+    if (!editor)
+        return false;
+    const QString text = editor->text();
+    const int at = vx::FindWholeWordIgnoringCase(text, word);
+    if (at < 0)
+        return false;
+    const long start = long(text.left(at).toUtf8().size());
+    const long end = start + long(text.mid(at, word.size()).toUtf8().size());
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
+    editor->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -146,8 +165,8 @@ bool TFontSizeKeys::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------------
 // Links
 
-TSymbolLinks::TSymbolLinks(TCodeEditor* editor, TSymbolLookup lookup)
-    : QObject(editor), editor_(editor), lookup_(std::move(lookup))
+TSymbolLinks::TSymbolLinks(TCodeEditor* editor, TSymbolLookup lookup, TSymbolGoTo goTo)
+    : QObject(editor), editor_(editor), lookup_(std::move(lookup)), goTo_(std::move(goTo))
 {
     setObjectName(QStringLiteral("SymbolLinks"));
     editor_->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, IndicatorLink, QsciScintillaBase::INDIC_PLAIN);
@@ -169,27 +188,18 @@ bool TSymbolLinks::SynEdit1MouseLink(const QPoint& viewportPoint)
 {
     if (!editor_->viewport()->rect().contains(viewportPoint))
         return false;
-    const QString word = WordAtViewportPoint(editor_, viewportPoint);
-    if (word.isEmpty())
+    const TEditorWord word = WordAtViewportPoint(editor_, viewportPoint);
+    if (word.isEmpty() || !lookup_)
         return false;
-    if (!lookup_ || !lookup_(word).found())
-        return false;
-    linkWord_ = word;
-    return true;
+    linkIndex_ = lookup_(word.Text).HelpIndex;
+    return linkIndex_ >= 0;
 }
 
 bool TSymbolLinks::SynEdit1ClickLink()
 {
-    if (linkWord_.isEmpty() || !lookup_)
+    if (linkIndex_ < 0 || !goTo_)
         return false;
-    // Looked up again by name: when the declaration is gone, nothing happens.
-    const TSymbolLocation loc = lookup_(linkWord_);
-    if (!loc.found() || loc.TabIndex >= Edits.size() || !Edits[loc.TabIndex].Edit)
-        return false;
-    TCodeEditor* target = Edits[loc.TabIndex].Edit;
-    activateTabOf(target);
-    target->findFirst(loc.Symbol.Third, false, false, true, false, true, 0, 0, true);
-    target->setFocus();
+    goTo_(linkIndex_);
     return true;
 }
 
@@ -211,13 +221,11 @@ bool TSymbolLinks::eventFilter(QObject* watched, QEvent* event)
         if (ctrlOnly(me->modifiers())) {
             const QPoint p = me->position().toPoint();
             if (SynEdit1MouseLink(p)) {
-                const long pos = editor_->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, p.x(), p.y());
-                const long start = editor_->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, pos, 1);
-                const long end = editor_->SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, pos, 1);
+                const TEditorWord w = WordAtViewportPoint(editor_, p);
                 editor_->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, IndicatorLink);
-                editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
-                shownStart_ = int(start);
-                shownLength_ = int(end - start);
+                editor_->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, w.Start, w.End - w.Start);
+                shownStart_ = int(w.Start);
+                shownLength_ = int(w.End - w.Start);
                 editor_->viewport()->setCursor(Qt::PointingHandCursor);
             }
         }
@@ -305,7 +313,7 @@ THoverHints::THoverHints(QTimer* timerHint, QTimer* timerHintHide, QObject* pare
     connect(timerHintHide_, &QTimer::timeout, this, &THoverHints::TimerHintHideTimer);
 }
 
-void THoverHints::Attach(TCodeEditor* editor)
+void THoverHints::Attach(QsciScintilla* editor)
 {
     editor->viewport()->setMouseTracking(true);
     editor->viewport()->installEventFilter(this);
@@ -350,7 +358,7 @@ void THoverHints::TimerHintTimer()
     const QPoint p = editor->viewport()->mapFromGlobal(screen);
     if (!editor->viewport()->rect().contains(p))
         return;
-    ShowHintFor(WordAtViewportPoint(editor, p), screen);
+    ShowHintFor(WordAtViewportPoint(editor, p).Text, screen);
 }
 
 bool THoverHints::ShowHintFor(const QString& word, const QPoint& screenPos)

@@ -19,20 +19,34 @@ class QTimer;
 class QsciScintilla;
 class TCodeEditor;
 
-// Where a symbol is declared: the tab that holds it and the declaration's parts.
+// What the help list knows of a word: its item and where it is declared.
 struct TSymbolLocation {
-    int TabIndex = -1;
+    int HelpIndex = -1;  // index of the help-list item, -1 when the word is not in it
     vx::HintSymbol Symbol;
-    bool found() const { return TabIndex >= 0; }
+    bool found() const { return HelpIndex >= 0; }
 };
 
-// Finds a symbol's declaration. Until the help list exists, the declarations of the open
-// tabs are searched; the lookup always goes by name, so nothing it returns can go stale.
+// Looks a word up (in the help list); the lookup goes by name at every use.
 using TSymbolLookup = std::function<TSymbolLocation(const QString& word)>;
-TSymbolLocation FindSymbolInOpenTabs(const QString& word);
+// Opens the declaring file of a help-list item and selects the name there.
+using TSymbolGoTo = std::function<void(int helpIndex)>;
 
-// The word of an editor at a point of its viewport ("" for none).
-QString WordAtViewportPoint(TCodeEditor* editor, const QPoint& p);
+// A word of an editor by the script language's word rule: its text and its byte positions.
+struct TEditorWord {
+    QString Text;
+    long Start = -1;
+    long End = -1;
+    bool isEmpty() const { return Text.isEmpty(); }
+};
+// The word at a byte position: the run of word characters the position stands in or ends.
+TEditorWord WordAtPosition(QsciScintilla* editor, long pos);
+// The word of an editor at a point of its viewport (empty for none).
+TEditorWord WordAtViewportPoint(QsciScintilla* editor, const QPoint& p);
+// Selects the word at the caret, as the editor's select-word operation; returns its text.
+QString SelectWordAtCaret(QsciScintilla* editor);
+// Selects the first whole-word occurrence of `word` (letter case ignored) from the start of
+// the text and scrolls it into view; false when there is none.
+bool SelectFirstWholeWord(QsciScintilla* editor, const QString& word);
 
 // Ctrl + keypad minus / plus on key release: every tab editor one point smaller / larger,
 // within 2..110. Attached to another editor (the result list) it sizes that editor only.
@@ -58,14 +72,15 @@ private:
 class TSymbolLinks : public QObject {
     Q_OBJECT
 public:
-    TSymbolLinks(TCodeEditor* editor, TSymbolLookup lookup);
+    TSymbolLinks(TCodeEditor* editor, TSymbolLookup lookup, TSymbolGoTo goTo);
     static constexpr int IndicatorLink = 13;
 
-    // The word found by the last successful link test ("" before any).
-    QString MouseLinkWord() const { return linkWord_; }
-    // Link test at a viewport point; true when the word there is declared.
+    // The help-list index found by the last successful link test (-1 before any); a test that
+    // finds no word leaves it.
+    int MouseLinkIndex() const { return linkIndex_; }
+    // Link test at a viewport point; true when the word there is in the help list.
     bool SynEdit1MouseLink(const QPoint& viewportPoint);
-    // Goes to the declaration of the last link word; false when it is not found any more.
+    // Goes to the declaration of the item of the last link test; false when there is none.
     bool SynEdit1ClickLink();
 
 protected:
@@ -76,7 +91,8 @@ private:
 
     TCodeEditor* editor_;
     TSymbolLookup lookup_;
-    QString linkWord_;
+    TSymbolGoTo goTo_;
+    int linkIndex_ = -1;
     int shownStart_ = -1;
     int shownLength_ = 0;
 };
@@ -118,12 +134,14 @@ public:
     using TActiveEditor = std::function<TCodeEditor*()>;
 
     THoverHints(QTimer* timerHint, QTimer* timerHintHide, QObject* parent);
-    TSymbolLookup Lookup = FindSymbolInOpenTabs;
+    TSymbolLookup Lookup;
     TDescriptionLookup Description;
     TLangLookup Lang;
     TActiveEditor ActiveEditor;
 
-    void Attach(TCodeEditor* editor);
+    // Mouse moves and leaving of an editor restart and hide the hint (tab editors and the
+    // result list).
+    void Attach(QsciScintilla* editor);
 
     void SynEdit1MouseMove();
     void SynEdit1MouseLeave();

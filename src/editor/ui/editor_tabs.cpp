@@ -213,10 +213,26 @@ bool TEditorTabs::CloseFile(int Index)
         delete page;
     }
     form_->TabsSave();
+    if (Edits.isEmpty()) {
+        // Nothing may show the closed tab while the New File window is up (or after it was
+        // left without a tab): the counter says 0 and the status line is empty.
+        OnEditsChange();
+        clearStatus();
+        if (Hooks.WriteDialogCaption)
+            Hooks.WriteDialogCaption();
+    }
     ensureTabExists();
     PageControl1Change();
     OnEditsChange();
     return false;
+}
+
+void TEditorTabs::clearStatus()
+{
+    for (QLabel* l : {Status.Label1, Status.Label2, Status.Label6, Status.Label7, Status.Label18, Status.Label19,
+                      Status.Label84})
+        if (l)
+            l->clear();
 }
 
 void TEditorTabs::ensureTabExists()

@@ -113,6 +113,7 @@ private:
     void closeAroundActive(int question, bool left, bool right);
     void closePlanned(const QList<quint64>& ids);
     void refreshStatus(TCodeEditor* e);
+    void clearStatus();  // empties the status labels (no tab is left)
     void ensureTabExists();
     QString lang(int n) const;
 

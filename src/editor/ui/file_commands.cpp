@@ -14,6 +14,7 @@
 #include "editor/ui/new_file_window.h"
 #include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
+#include "platform/path_resolver.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,6 +34,8 @@ constexpr int LineLossyBytes = 953;
 constexpr int LineReplaceExisting = 954;
 constexpr int LineConvertModified = 955;
 constexpr int LineConversionLossy = 956;
+constexpr int LineNotAFileName = 1000;
+constexpr int LineOldFileKept = 1002;
 
 QString lineOr(int line, const char* english)
 {
@@ -140,7 +143,7 @@ void TFileCommands::markChanged(int index, bool changed)
 
 bool TFileCommands::HoldsBytes(int Index) const
 {
-    return Index >= 0 && Index < Edits.size() && byteViews_.contains(Edits[Index].Id);
+    return Index >= 0 && Index < Edits.size() && !Edits[Index].WriteCodePage.isEmpty();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -162,7 +165,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
             const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
             if (t.ok) {
                 putText(i, t.text);
-                byteViews_.insert(Edits[i].Id, view.codePage());
+                Edits[i].WriteCodePage = view.codePage();
                 markChanged(i, false);
                 form_->OnEditsChange();
             } else {
@@ -190,8 +193,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
     Edits[i].FileName = name;
     Edits[i].FilePath = folderPart(FileName);
     Edits[i].Changed = false;
-    if (IsAnsi)
-        byteViews_.insert(Edits[i].Id, view.codePage());
+    Edits[i].WriteCodePage = IsAnsi ? view.codePage() : QByteArray();
     putText(i, t.text);
     form_->Tabs()->FinishNamedTab();
     form_->OnEditsChange();
@@ -228,7 +230,7 @@ void TFileCommands::ReloadFile()
         return;
     }
     putText(i, t.text);
-    byteViews_.remove(Edits[i].Id);
+    Edits[i].WriteCodePage.clear();
     markChanged(i, false);
     form_->OnEditsChange();
     if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
@@ -284,15 +286,14 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
 
     vx::SavePlan plan;
     QString question;
-    if (IsAnsi) {
-        const auto view = byteViews_.constFind(Edits[Index].Id);
-        if (view != byteViews_.constEnd()) {
-            plan = vx::planRawSave(text, vx::RawByteView::forCodePage(*view));
-            question = textLossyBytes(path, plan.unencodable);
-        } else {
-            // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
-            plan.bytes = vx::withNulCharacters(text).toUtf8();
-        }
+    const QByteArray writeCodePage = Edits[Index].WriteCodePage;
+    if (!writeCodePage.isEmpty()) {
+        // The tab shows bytes (opened byte for byte or converted): every save writes them.
+        plan = vx::planRawSave(text, vx::RawByteView::forCodePage(writeCodePage));
+        question = textLossyBytes(path, plan.unencodable);
+    } else if (IsAnsi) {
+        // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
+        plan.bytes = vx::withNulCharacters(text).toUtf8();
     } else {
         plan = vx::planAnsiSave(text, ansiCodePage());
         question = textLossySave(path, ansiCodePage(), plan.unencodable);
@@ -368,6 +369,58 @@ void TFileCommands::saveAs(bool ansi)
     form_->TreeNodesRename();
 }
 
+bool TFileCommands::RenameTab(int Index, const QString& NewName)
+{
+    if (Index < 0 || Index >= Edits.size())
+        return false;
+    const QString name = NewName.isEmpty() ? Edits[Index].FileName : NewName;
+    if (!vx::isPlainFileName(name)) {
+        DialogService::instance().showError(
+            form_, name + QStringLiteral("\n\n") +
+                       lineOr(LineNotAFileName, "A file name must not hold \"/\", \"\\\" or \"..\"."));
+        return false;
+    }
+    const QString oldPath = tabPath(Index);
+    const QString newPath = Edits[Index].FilePath + name;
+    if (newPath == oldPath)
+        return SaveMyFile(Index, false);
+
+    const quint64 id = Edits[Index].Id;
+    const bool ownsOldFile = !neverWritten_.contains(id);
+    // On a file system that ignores letter case, "a.d" and "A.d" are one file.
+    const QString oldCanonical = QFileInfo(oldPath).canonicalFilePath();
+    const bool sameFile = !oldCanonical.isEmpty() && QFileInfo(newPath).canonicalFilePath() == oldCanonical;
+    if (!sameFile && QFileInfo::exists(newPath) &&
+        !DialogService::instance().askYesNo(form_, textReplaceExisting(newPath)))
+        return false;
+
+    const QString oldName = Edits[Index].FileName;
+    neverWritten_.remove(id);  // asked above already
+    Edits[Index].FileName = name;
+    if (!SaveMyFile(Index, false)) {
+        // Nothing was written: the tab and the old file stay as they were.
+        Edits[Index].FileName = oldName;
+        if (!ownsOldFile)
+            neverWritten_.insert(id);
+        form_->SetLabelsModified(Index);
+        return false;
+    }
+    if (ownsOldFile && !sameFile && QFileInfo(oldPath).isFile()) {
+        QFile old(oldPath);
+        if (!old.remove())
+            DialogService::instance().showError(
+                form_, oldPath + QStringLiteral("\n\n") +
+                           lineOr(LineOldFileKept, "The file was saved under its new name; the old file could not "
+                                                   "be deleted:") +
+                           u' ' + old.errorString());
+    }
+    form_->SetLabelsModified(Index);
+    if (form_->Tabs()->Hooks.HighlighterOnStart)
+        form_->Tabs()->Hooks.HighlighterOnStart();
+    form_->TreeNodesRename();
+    return true;
+}
+
 void TFileCommands::ToolButton6Click()
 {
     const quint64 activeId = activeIndex() >= 0 ? Edits[activeIndex()].Id : 0;
@@ -434,10 +487,7 @@ bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, Q
         e->setEolMode(QsciScintilla::EolWindows);
         e->setText(c.text);
     }
-    if (c.byteView)
-        byteViews_.insert(Edits[index].Id, c.viewCodePage);
-    else
-        byteViews_.remove(Edits[index].Id);
+    Edits[index].WriteCodePage = c.byteView ? c.viewCodePage : QByteArray();
     if (!c.unencodable.isEmpty())
         lossy.append(path);
     markChanged(index, true);

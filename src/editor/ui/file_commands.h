@@ -39,6 +39,11 @@ public:
     void MenuItem408Click();  // Save As ANSI
     void ToolButton6Click();  // Save All
     void MenuItem58Click();   // Reload
+    // Gives the tab's file a new name in its folder: the text is written under the new name
+    // first, and only then is the old file removed (when it is another file and the tab had
+    // written it). An empty name keeps the tab's own (a save). A name that is not a plain file
+    // name is refused; an existing file of the new name is asked about. True when done.
+    bool RenameTab(int Index, const QString& NewName);
 
     // --- encodings ---
     void ApplyEncodingE(int Index, int Encoding, int EncDirection);
@@ -69,11 +74,7 @@ public:
     // Tabs whose text is a byte view (opened byte for byte or converted away from UTF-8),
     // with the code page of the view.
     bool HoldsBytes(int Index) const;
-    void ForgetTab(quint64 Id)
-    {
-        byteViews_.remove(Id);
-        neverWritten_.remove(Id);
-    }
+    void ForgetTab(quint64 Id) { neverWritten_.remove(Id); }
 
 private:
     QString lang(int n) const;
@@ -96,7 +97,6 @@ private:
     void bindToggle(QAction* a, void (TFileCommands::*handler)());
 
     TForm1* form_;
-    QHash<quint64, QByteArray> byteViews_;
     QSet<quint64> neverWritten_;  // tabs of the New File window not saved yet
     QStringList reopen_;
     QMenu* reopenMenu_ = nullptr;

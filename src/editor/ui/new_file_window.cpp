@@ -40,7 +40,9 @@ TForm6::TForm6(QWidget* parent) : TToolWindow(QStringLiteral("Form6"), QStringLi
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("TForm6 { background-color: rgb(192, 192, 192); }"));
+    // The program's dark theme: light texts on a dark ground (a picture in Image1 covers it).
+    setStyleSheet(QStringLiteral("TForm6 { background-color: rgb(43, 45, 49); }"
+                                 "TForm6 QLabel { color: rgb(220, 223, 228); }"));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -1,5 +1,540 @@
 #include "gamefiles/ui/vdfs_reader_window.h"
 
-TForm33::TForm33(QWidget* parent) : TToolWindow(QStringLiteral("Form33"), QStringLiteral("VDFS Reader"), parent)
+#include "app/shell_service.h"
+#include "app/ui/dialog_service.h"
+#include "app/ui/globals.h"
+#include "gamefiles/ui/tex_converter_window.h"
+#include "platform/audio_preview.h"
+#include "platform/path_resolver.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Language lines of the window's own messages.
+enum : int {
+    LineCannotOpen = 1140,
+    LineTooShort = 1141,
+    LineTableOutside = 1142,
+    LineCompressed = 1143,
+    LineBeyondEnd = 1144,
+    LineUnsafeName = 1145,
+    LineOutside = 1146,
+    LineCannotCreateFolder = 1147,
+    LineCannotWrite = 1148,
+    LineCannotRead = 1149,
+    LineExtracted = 1150,
+    LineVolumes = 1151,
+};
+
+const QStringList PictureExtensions{QStringLiteral(".TEX"), QStringLiteral(".TGA"), QStringLiteral(".JPG"),
+                                    QStringLiteral(".BMP"), QStringLiteral(".PNG")};
+
+}  // namespace
+
+TForm33::TForm33(QWidget* parent)
+    : TToolWindow(QStringLiteral("Form33"), QStringLiteral("VDFS Reader"), parent),
+      player_([this]() -> vx::AudioPreview& { return preview(); })
 {
+    auto named = [this](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    TreeView2 = named(new QTreeWidget(this), "TreeView2");
+    TreeView2->setHeaderHidden(true);
+    TreeView2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView2->setUniformRowHeights(true);
+    TreeView2->setMinimumSize(320, 360);
+
+    BitBtn2 = named(new QPushButton(QStringLiteral("Load VDF / MOD"), this), "BitBtn2");
+    BitBtn3 = named(new QPushButton(QStringLiteral("Extract"), this), "BitBtn3");
+    BitBtn4 = named(new QPushButton(QStringLiteral("Action"), this), "BitBtn4");
+    BitBtn5 = named(new QPushButton(QStringLiteral("Stop"), this), "BitBtn5");
+    BitBtn1 = named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
+    Label5 = named(new QLabel(this), "Label5");
+    Label5->setWordWrap(true);
+    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    auto toggling = [this](QLabel* label, QCheckBox* box) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->setProperty("toggles", QVariant::fromValue(static_cast<QObject*>(box)));
+        label->installEventFilter(this);
+    };
+    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
+    CheckBox1->setChecked(true);
+    Label2 = named(new QLabel(QStringLiteral("Repeat"), this), "Label2");
+    toggling(Label2, CheckBox1);
+    Label3 = named(new QLabel(this), "Label3");
+    Label3->setCursor(Qt::PointingHandCursor);
+    Label3->installEventFilter(this);
+    Label4 = named(new QLabel(QStringLiteral("Size:"), this), "Label4");
+    CheckBox7 = named(new QCheckBox(this), "CheckBox7");
+    Label11 = named(new QLabel(QStringLiteral("Top"), this), "Label11");
+    toggling(Label11, CheckBox7);
+
+    ListBox1 = named(new QListWidget(this), "ListBox1");
+    ListBox1->setMaximumHeight(110);
+    ListBox1->setWordWrap(true);
+    ListBox1->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(BitBtn2);
+    side->addWidget(Label5);
+    side->addSpacing(8);
+    side->addWidget(BitBtn3);
+    side->addWidget(ProgressBar1);
+    side->addSpacing(8);
+    side->addWidget(BitBtn4);
+    auto* repeat = new QHBoxLayout;
+    repeat->addWidget(CheckBox1);
+    repeat->addWidget(Label2, 1);
+    side->addLayout(repeat);
+    side->addWidget(BitBtn5);
+    side->addWidget(Label3);
+    side->addWidget(Label4);
+    side->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(CheckBox7);
+    top->addWidget(Label11, 1);
+    side->addLayout(top);
+    side->addWidget(BitBtn1);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(TreeView2, 0, 0);
+    grid->addLayout(side, 0, 1);
+    grid->addWidget(ListBox1, 1, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+
+    resize(660, 520);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm33::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm33::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm33::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TForm33::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TForm33::BitBtn5Click);
+    connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { BitBtn4Click(); });
+    connect(TreeView2, &QTreeWidget::itemSelectionChanged, this, &TForm33::selectionChanged);
+    connect(CheckBox7, &QCheckBox::toggled, this, &TForm33::CheckBox7Change);
+    connect(Timer1, &QTimer::timeout, this, &TForm33::Timer1Timer);
+    player_.played = [this](int entry) { soundStarted(entry); };
+}
+
+TForm33::~TForm33()
+{
+    Timer1->stop();
+    player_.stop();
+}
+
+QString TForm33::lang(int line, const char* english) const
+{
+    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
+}
+
+vx::AudioPreview& TForm33::preview()
+{
+    if (!preview_)
+        preview_ = vx::createAudioPreview();
+    return *preview_;
+}
+
+void TForm33::report(const QString& line)
+{
+    ListBox1->addItem(line);
+    ListBox1->show();
+    ListBox1->scrollToBottom();
+}
+
+void TForm33::clearReport()
+{
+    ListBox1->clear();
+    ListBox1->hide();
+}
+
+QStringList TForm33::ReportLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        lines.append(ListBox1->item(i)->text());
+    return lines;
+}
+
+int TForm33::EntryOf(const QTreeWidgetItem* Node)
+{
+    return Node ? Node->data(0, Qt::UserRole).toInt() : -1;
+}
+
+QTreeWidgetItem* TForm33::NodeOf(int Entry) const
+{
+    return Entry >= 0 && Entry < items_.size() ? items_.at(Entry) : nullptr;
+}
+
+bool TForm33::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Label3) {
+            Label3Click();
+            return true;
+        }
+        if (watched == Label2) {
+            Label2Click();
+            return true;
+        }
+        if (watched == Label11) {
+            Label11Click();
+            return true;
+        }
+    }
+    return TToolWindow::eventFilter(watched, event);
+}
+
+// --- loading ---
+
+bool TForm33::LoadVDF(const QString& FileNamePath)
+{
+    selectionOrder_.clear();
+    fixingSelection_ = true;
+    TreeView2->clear();
+    fixingSelection_ = false;
+    items_.clear();
+    clearReport();
+    FileOpened.clear();
+    Label5->clear();
+    player_.setVolume(nullptr);
+
+    const bool ok = volume_.open(FileNamePath);
+    if (!ok) {
+        const QString file = QDir::toNativeSeparators(FileNamePath);
+        switch (volume_.error()) {
+        case vx::VdfsError::TooShort:
+            report(lang(LineTooShort, "The file is too short for a VDFS volume:") + u' ' + file);
+            break;
+        case vx::VdfsError::TableOutside:
+            report(lang(LineTableOutside, "The entry table lies beyond the end of the file:") + u' ' + file);
+            break;
+        case vx::VdfsError::Compressed:
+            report(lang(LineCompressed, "Compressed volumes are not supported:") + u' ' + file);
+            break;
+        default:
+            report(lang(LineCannotOpen, "The volume cannot be opened:") + u' ' + file + QStringLiteral(" (") +
+                   volume_.errorDetail() + u')');
+            break;
+        }
+        return false;
+    }
+
+    const int n = volume_.count();
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon soundIcon = style()->standardIcon(QStyle::SP_MediaVolume);
+    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    items_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        auto* item = new QTreeWidgetItem(QStringList{volume_.name(i)});
+        item->setData(0, Qt::UserRole, i);
+        const int kind = volume_.isDirectory(i)                                           ? ImageFolder
+                         : vx::vdfsExtension(volume_.name(i)) == QLatin1String(".WAV") ? ImageSound
+                                                                                         : ImageFile;
+        item->setData(0, ImageRole, kind);
+        item->setIcon(0, kind == ImageFolder ? folderIcon : kind == ImageSound ? soundIcon : fileIcon);
+        items_.append(item);
+    }
+    for (int i = 0; i < n; ++i) {
+        const QList<int>& kids = volume_.children(i);
+        if (kids.isEmpty())
+            continue;
+        QList<QTreeWidgetItem*> children;
+        children.reserve(kids.size());
+        for (int k : kids)
+            children.append(items_.at(k));
+        items_.at(i)->addChildren(children);
+    }
+    QList<QTreeWidgetItem*> top;
+    for (int k : volume_.topLevel())
+        top.append(items_.at(k));
+    TreeView2->setUpdatesEnabled(false);
+    TreeView2->addTopLevelItems(top);
+    TreeView2->expandAll();
+    TreeView2->setUpdatesEnabled(true);
+
+    FileOpened = FileNamePath;
+    Label5->setText(QFileInfo(FileNamePath).fileName());
+    player_.setVolume(&volume_);
+    for (int i : volume_.entriesBeyondEnd())
+        report(lang(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(i));
+    return true;
+}
+
+void TForm33::BitBtn2Click()
+{
+    const QString game = vx::shellService().gameFolder();
+    const QString folder = game.isEmpty() ? QString() : vx::resolveCaseInsensitive(game, QStringLiteral("Data")) + u'/';
+    const QString filter = lang(LineVolumes, "VDFS volumes") + QStringLiteral(" (*.vdf *.VDF *.mod *.MOD)");
+    const QString file = DialogService::instance().openFileName(this, lang(898, "Load VDF / MOD"), folder, filter);
+    if (file.isEmpty())
+        return;
+    player_.stop();
+    syncTimer();
+    LoadVDF(file);
+}
+
+// --- selection: several siblings, remembered in the order they were picked ---
+
+void TForm33::selectionChanged()
+{
+    if (fixingSelection_)
+        return;
+    const QList<QTreeWidgetItem*> now = TreeView2->selectedItems();
+    QList<QTreeWidgetItem*> order;
+    for (QTreeWidgetItem* item : std::as_const(selectionOrder_))
+        if (item->isSelected())
+            order.append(item);
+    for (QTreeWidgetItem* item : now)
+        if (!order.contains(item))
+            order.append(item);
+    // Only siblings of the node picked last stay selected.
+    if (!order.isEmpty()) {
+        QTreeWidgetItem* anchor = TreeView2->currentItem() && TreeView2->currentItem()->isSelected()
+                                      ? TreeView2->currentItem()
+                                      : order.last();
+        const QTreeWidgetItem* parent = anchor->parent();
+        fixingSelection_ = true;
+        for (auto it = order.begin(); it != order.end();) {
+            if ((*it)->parent() != parent) {
+                (*it)->setSelected(false);
+                it = order.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        fixingSelection_ = false;
+    }
+    selectionOrder_ = order;
+}
+
+int TForm33::GetNumberOfChildren(QTreeWidgetItem* Node) const
+{
+    if (!Node)
+        return 0;
+    int total = 0;
+    QList<QTreeWidgetItem*> work{Node};
+    while (!work.isEmpty()) {
+        QTreeWidgetItem* item = work.takeLast();
+        for (int i = 0; i < item->childCount(); ++i) {
+            ++total;
+            work.append(item->child(i));
+        }
+    }
+    return total;
+}
+
+// --- extraction ---
+
+void TForm33::BitBtn3Click()
+{
+    const QList<QTreeWidgetItem*> selected = SelectedNodes();
+    if (selected.isEmpty() || FileOpened.isEmpty())
+        return;
+    const QString start = vx::resolveCaseInsensitive(vx::shellService().programFolder(), QStringLiteral("saves/other"));
+    const QString folder = DialogService::instance().folderName(this, lang(897, "Extract"), start);
+    if (folder.isEmpty())
+        return;
+    ExtractVDFs(selected, folder);
+}
+
+void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Where)
+{
+    QList<int> entries;
+    int maximum = 0;
+    for (QTreeWidgetItem* node : What) {
+        entries.append(EntryOf(node));
+        maximum += 1 + GetNumberOfChildren(node);
+    }
+    ProgressBar1->setRange(0, qMax(1, maximum));
+    ProgressBar1->setValue(0);
+    clearReport();
+
+    // The work blocks the window; the bar is painted a few times a second.
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    int done = 0;
+    const auto step = [&] {
+        ++done;
+        ProgressBar1->setValue(qMin(done, ProgressBar1->maximum()));
+        if (sincePaint.elapsed() >= 100) {
+            ProgressBar1->repaint();
+            sincePaint.restart();
+        }
+    };
+    const vx::VdfsExtractResult result = vx::extractVdfs(volume_, entries, Where, step);
+    ProgressBar1->repaint();
+    if (!result.Opened) {
+        report(lang(LineCannotOpen, "The volume cannot be opened:") + u' ' + QDir::toNativeSeparators(FileOpened) +
+               QStringLiteral(" (") + result.OpenError + u')');
+        return;
+    }
+    using Kind = vx::VdfsExtractProblem::Kind;
+    for (const vx::VdfsExtractProblem& p : result.Problems) {
+        switch (p.What) {
+        case Kind::UnsafeName:
+            report(lang(LineUnsafeName, "Name not allowed, skipped:") + u' ' + p.Name);
+            break;
+        case Kind::OutsideDestination:
+            report(lang(LineOutside, "Outside the chosen folder, skipped:") + u' ' + p.Name);
+            break;
+        case Kind::DataBeyondEnd:
+            report(lang(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + p.Name);
+            break;
+        case Kind::CannotCreateFolder:
+            report(lang(LineCannotCreateFolder, "Cannot create the folder:") + u' ' + QDir::toNativeSeparators(p.Detail));
+            break;
+        case Kind::CannotWrite:
+            report(lang(LineCannotWrite, "Cannot write the file:") + u' ' + p.Detail);
+            break;
+        case Kind::CannotRead:
+            report(lang(LineCannotRead, "Cannot read the volume:") + u' ' + p.Name + QStringLiteral(" (") + p.Detail +
+                   u')');
+            break;
+        }
+    }
+    report(lang(LineExtracted, "Files extracted:") + u' ' + QString::number(result.FilesWritten) + QStringLiteral(" - ") +
+           QDir::toNativeSeparators(Where));
+}
+
+// --- action: picture or sound ---
+
+void TForm33::BitBtn4Click()
+{
+    const QList<QTreeWidgetItem*> selected = SelectedNodes();
+    if (selected.isEmpty() || FileOpened.isEmpty())
+        return;
+    const int first = EntryOf(selected.first());
+    if (first >= 0 && first < volume_.count() && !volume_.isDirectory(first) &&
+        PictureExtensions.contains(vx::vdfsExtension(volume_.name(first)))) {
+        if (!volume_.dataInside(first)) {
+            report(lang(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(first));
+        } else if (Form29) {
+            if (Form29->isHidden())
+                Form29->ShowNonModal();
+            const vx::TVdfsEntry& e = volume_.entry(first);
+            Form29->OpenPictureFromOffset(FileOpened, e.Offset, e.Size, volume_.name(first));
+        }
+    }
+    QList<int> entries;
+    for (QTreeWidgetItem* node : selected)
+        entries.append(EntryOf(node));
+    player_.start(vx::vdfsPlayList(volume_, entries), CheckBox1->isChecked());
+    syncTimer();
+}
+
+// --- sound ---
+
+void TForm33::soundStarted(int entry)
+{
+    const vx::TVdfsEntry& e = volume_.entry(entry);
+    Label3->setText(player_.listText());
+    setWindowTitle(lang(893, "Playing") + QStringLiteral(" - ") + vx::vdfsStoredName(e));
+    QString size = lang(901, "Size:");
+    while (size.endsWith(u':'))
+        size.chop(1);
+    Label4->setText(size + QStringLiteral(": ") + QString::number(e.Size));
+}
+
+void TForm33::syncTimer()
+{
+    if (player_.timerOn() && !Timer1->isActive())
+        Timer1->start();
+    else if (!player_.timerOn())
+        Timer1->stop();
+}
+
+void TForm33::Timer1Timer()
+{
+    player_.tick(CheckBox1->isChecked());
+    syncTimer();
+}
+
+void TForm33::Label3Click()
+{
+    player_.next(CheckBox1->isChecked());
+    syncTimer();
+}
+
+void TForm33::BitBtn5Click()
+{
+    player_.stop();
+    syncTimer();
+}
+
+void TForm33::Label2Click()
+{
+    CheckBox1->toggle();
+}
+
+void TForm33::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous()) {  // hidden, not minimised
+        player_.windowHidden();
+        syncTimer();
+    }
+    TToolWindow::hideEvent(event);
+}
+
+void TForm33::showEvent(QShowEvent* event)
+{
+    // Coming back to the window starts from silence.
+    if (!event->spontaneous()) {
+        player_.stop();
+        syncTimer();
+    }
+    TToolWindow::showEvent(event);
+}
+
+void TForm33::closeEvent(QCloseEvent* event)
+{
+    BitBtn5Click();
+    TToolWindow::closeEvent(event);
+}
+
+void TForm33::BitBtn1Click()
+{
+    hide();
+}
+
+// --- stay on top ---
+
+void TForm33::CheckBox7Change()
+{
+    vx::ShellService& shell = vx::shellService();
+    shell.settings().StayOnTop.VVDFS = CheckBox7->isChecked();
+    SetStayOnTop(CheckBox7->isChecked());
+    shell.saveSettingsByRule();
+}
+
+void TForm33::Label11Click()
+{
+    CheckBox7->toggle();
 }

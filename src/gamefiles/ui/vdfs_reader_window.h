@@ -1,10 +1,102 @@
 #pragma once
-// VDFS Reader window: browses and extracts VDFS archives.
+// VDFS Reader window: browses a VDFS volume (.vdf, .mod), extracts any part of it into a
+// folder, shows pictures in the TEX Converter and plays WAV entries.
 
 #include "app/ui/tool_window.h"
+#include "gamefiles/vdfs.h"
+#include "gamefiles/vdfs_sounds.h"
+
+#include <QList>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vx {
+class AudioPreview;
+}
 
 class TForm33 : public TToolWindow {
     Q_OBJECT
 public:
     explicit TForm33(QWidget* parent = nullptr);
+    ~TForm33() override;
+
+    // Reads the volume's table into the tree. False (reported in the list) when it cannot.
+    bool LoadVDF(const QString& FileNamePath);
+    // Writes the selected nodes into the folder `Where`, advancing the progress bar.
+    void ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Where);
+    // All nodes below `Node`, not counting it; 0 for none.
+    int GetNumberOfChildren(QTreeWidgetItem* Node) const;
+
+    void BitBtn1Click();  // Close
+    void BitBtn2Click();  // Load VDF / MOD
+    void BitBtn3Click();  // Extract
+    void BitBtn4Click();  // Action: picture or sound
+    void BitBtn5Click();  // Stop
+    void CheckBox7Change();
+    void Label11Click();
+    void Label2Click();
+    void Label3Click();
+    void Timer1Timer();
+
+    // The selected nodes in the order they were selected.
+    QList<QTreeWidgetItem*> SelectedNodes() const { return selectionOrder_; }
+    // What a node's picture shows, kept under ImageRole: a folder, a WAV sound, another file.
+    enum { ImageRole = Qt::UserRole + 1, ImageFile = 3, ImageFolder = 5, ImageSound = 22 };
+    // The entry index a node stands for.
+    static int EntryOf(const QTreeWidgetItem* Node);
+    QTreeWidgetItem* NodeOf(int Entry) const;
+    // Lines of the report list.
+    QStringList ReportLines() const;
+
+    const vx::VdfsVolume& Volume() const { return volume_; }
+    const vx::VdfsSoundPlayer& Player() const { return player_; }
+    QString FileOpened;  // the loaded volume, empty until one is loaded
+
+    QTreeWidget* TreeView2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QPushButton* BitBtn5 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;  // Repeat
+    QCheckBox* CheckBox7 = nullptr;  // Top
+    QLabel* Label2 = nullptr;        // Repeat
+    QLabel* Label3 = nullptr;        // play list; a click skips
+    QLabel* Label4 = nullptr;        // size of the sound
+    QLabel* Label5 = nullptr;        // name of the volume
+    QLabel* Label11 = nullptr;       // Top
+    QProgressBar* ProgressBar1 = nullptr;
+    QListWidget* ListBox1 = nullptr;  // problems and results
+    QTimer* Timer1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString lang(int line, const char* english) const;
+    void report(const QString& line);
+    void clearReport();
+    void selectionChanged();
+    void syncTimer();
+    void soundStarted(int entry);
+    vx::AudioPreview& preview();
+
+    vx::VdfsVolume volume_;
+    vx::VdfsSoundPlayer player_;
+    std::unique_ptr<vx::AudioPreview> preview_;
+    QList<QTreeWidgetItem*> items_;  // by entry index
+    QList<QTreeWidgetItem*> selectionOrder_;
+    bool fixingSelection_ = false;
 };

@@ -279,6 +279,14 @@ void ChecksUiTest::advancedWindowRunsOverTabsAndFolders()
 
     TForm28 w;
     Form28 = &w;
+    QVERIFY(!w.CheckBox9->text().isEmpty());  // the box that sets all scopes says so
+    // The report holds a file and its folder on two lines: both fit in the window.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Label8->setText(QStringLiteral("L682: L713 DIA_Test.d\n") + dialoge);
+    QCoreApplication::processEvents();
+    QVERIFY(w.Label8->geometry().bottom() <= w.rect().bottom());
+    QVERIFY(w.Label8->height() >= w.Label8->heightForWidth(w.Label8->width()));
     w.CheckBox9->setChecked(true);
     for (QCheckBox* b : {w.CheckBox8, w.CheckBox2, w.CheckBox3, w.CheckBox4, w.CheckBox5, w.CheckBox6, w.CheckBox7})
         QVERIFY(b->isChecked());

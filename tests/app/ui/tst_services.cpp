@@ -3,7 +3,9 @@
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "editor/editor_service.h"
+#include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_highlighter.h"
 #include "editor/ui/edit_tab.h"
 #include "support/scripted_dialogs.h"
 
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void nothingHappensWithoutATab();
     void newTabsAndTheirRecords();
     void replacingTheTextIsOneUndoStep();
+    void replacingARangeCountsCharacters();
+    void toolEditorsGetTheChosenHighlighter();
     void openFileAtALine();
     void shellAnswersFromTheRunningProgram();
 
@@ -98,6 +102,36 @@ void ServicesTest::replacingTheTextIsOneUndoStep()
     QCOMPARE(ed.tabText(i), QStringLiteral("new\r\ntext"));
     Edits[i].Edit->undo();
     QCOMPARE(ed.tabText(i), QStringLiteral("old"));
+}
+
+void ServicesTest::replacingARangeCountsCharacters()
+{
+    vx::EditorService& ed = vx::editorService();
+    const int i = ed.newFileAuto(QStringLiteral("/tmp/"), QStringLiteral("m.ini"));
+    // Characters of two and three UTF-8 bytes before the range.
+    const QString text = QStringLiteral("; Größe €\r\nDescription=old\r\nIcon=x\r\n");
+    Edits[i].Edit->setText(text);
+    const int at = int(text.indexOf(u"old"));
+    QVERIFY(ed.replaceTabRange(i, at, 3, QStringLiteral("neu ä")));
+    QCOMPARE(ed.tabText(i), QStringLiteral("; Größe €\r\nDescription=neu ä\r\nIcon=x\r\n"));
+    int line = 0, index = 0;
+    Edits[i].Edit->getCursorPosition(&line, &index);
+    QCOMPARE(line, 1);
+    Edits[i].Edit->undo();
+    QCOMPARE(ed.tabText(i), text);
+    QVERIFY(!ed.replaceTabRange(i, int(text.size()), 1, QStringLiteral("x")));
+    QVERIFY(!ed.replaceTabRange(i, -1, 0, QStringLiteral("x")));
+    QVERIFY(!ed.replaceTabRange(7, 0, 0, QStringLiteral("x")));
+    QCOMPARE(ed.tabText(i), text);
+}
+
+void ServicesTest::toolEditorsGetTheChosenHighlighter()
+{
+    TCodeEditor view;
+    vx::editorService().styleCodeViewAs(&view, vx::HighIni);
+    QCOMPARE(TEditorHighlighter::Of(&view)->Highlight(), vx::HighIni);
+    vx::editorService().styleCodeViewAs(&view, vx::HighTex);
+    QCOMPARE(TEditorHighlighter::Of(&view)->Highlight(), vx::HighTex);
 }
 
 void ServicesTest::openFileAtALine()

@@ -476,8 +476,8 @@ void SettingsAndLanguageTest::tableAppliedByObjectName()
     auto* conditions = addControl<QLabel>(form, QStringLiteral("Label11"));
     auto* life = new TLabeledEdit(QStringLiteral("LabeledEdit15"), form);
     auto* lifeCopy = new TLabeledEdit(QStringLiteral("LabeledEdit30"), form);
-    auto* kinds = addControl<QComboBox>(form, QStringLiteral("ComboBox4"));
-    for (int i = 0; i < 13; ++i)
+    auto* kinds = addControl<QComboBox>(form, QStringLiteral("ComboBox4"));  // the Dialog page's, when built
+    for (int i = kinds->count(); i < 13; ++i)
         kinds->addItem(QStringLiteral("design %1").arg(i));
     auto* sizes = addControl<QComboBox>(form, QStringLiteral("ComboBox23"));  // built without items
     auto* tabs = addControl<QTabWidget>(form, QStringLiteral("PageControl2"));

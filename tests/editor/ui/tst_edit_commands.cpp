@@ -45,9 +45,9 @@ void EditCommandsTest::init()
     ScriptedDialogs::install();
     form = std::make_unique<TForm1>();
     Form1 = form.get();
-    // Stand-in for the quick search box that the search panel places in the frame.
-    quickSearch = new QLineEdit(form->centralWidget());
-    quickSearch->setObjectName(QStringLiteral("LabeledEdit11"));
+    // The quick search box of the frame's second toolbar.
+    quickSearch = form->findChild<QLineEdit*>(QStringLiteral("LabeledEdit11"));
+    QVERIFY(quickSearch);
     form->NewFile(QStringLiteral("a.d"));
     editor = Edits.last().Edit;
     editor->setTextSilently(QStringLiteral("alpha beta\r\ngamma\r\n"));

@@ -336,9 +336,15 @@ void EditorTabsTest::closingTheLastTabBringsANewOne()
     const quint64 firstId = Edits.first().Id;
     int shown = 0;
     bool exitEnabled = false;
+    // While the window is up, nothing shows the closed tabs any more.
+    const TTabStatusControls& status = form->Tabs()->Status;
+    QVERIFY(status.Button150 && status.Label7);
+    QString counterMeanwhile, pathMeanwhile;
     dialogs->modalHandler = [&](QDialog* d) {
         ++shown;
         exitEnabled = d == Form6 && Form6->Button14->isEnabled();
+        counterMeanwhile = status.Button150->text();
+        pathMeanwhile = status.Label7->text();
         return int(QDialog::Rejected);
     };
     if (command == QLatin1String("close")) {
@@ -351,6 +357,9 @@ void EditorTabsTest::closingTheLastTabBringsANewOne()
     }
     QCOMPARE(shown, 1);
     QVERIFY(exitEnabled);
+    QVERIFY2(counterMeanwhile.endsWith(QStringLiteral("(0)")), qPrintable(counterMeanwhile));
+    QCOMPARE(pathMeanwhile, QString());
+    QVERIFY(status.Button150->text().endsWith(QStringLiteral("(1)")));
     QCOMPARE(Edits.size(), 1);
     QCOMPARE(form->PageControl1->count(), 1);
     QVERIFY(Edits[0].Id != firstId);

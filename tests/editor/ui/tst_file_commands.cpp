@@ -54,6 +54,7 @@ private Q_SLOTS:
     void fileDroppedOnAnEditorIsOpened();
     void conversionReadsTheFileAndMarksTheTab();
     void conversionOverAllTabsSkipsAMissingFileAndReportsItOnce();
+    void convertedTabIsSavedInItsEncodingByEverySave();
     void unsavedEditsAreAskedAboutBeforeConversion();
     void conversionOfTextWithoutTab();
     void tabsAndReopenEntriesSurviveARestart();
@@ -531,6 +532,43 @@ void FileCommandsTest::conversionReadsTheFileAndMarksTheTab()
     QVERIFY(form->Files()->HoldsBytes(0));
     form->MenuItem407Click();
     QCOMPARE(bytesOf(path), QByteArray("\xE8" "au\r\n"));
+}
+
+void FileCommandsTest::convertedTabIsSavedInItsEncodingByEverySave()
+{
+    // English interface: the ANSI code page is windows-1252, which has no Cyrillic letters.
+    const QString a = dir->filePath(QStringLiteral("ru.d"));
+    const QString b = dir->filePath(QStringLiteral("cz.d"));
+    writeFile(a, QStringLiteral("привет\r\n").toUtf8());
+    writeFile(b, QStringLiteral("čau\r\n").toUtf8());
+    form->OpenFile(a, false);
+    form->OpenFile(b, false);
+    form->ApplyEncodingE(0, vx::EncCp1251, vx::EncDirFromUtf8);
+    form->ApplyEncodingE(1, vx::EncCp1250, vx::EncDirFromUtf8);
+    QCOMPARE(Edits[0].WriteCodePage, QByteArray("windows-1251"));
+    QCOMPARE(textOf(0), QStringLiteral("привет\r\n"));  // shown in its own letters
+
+    // Save: no question about lost characters, the bytes of the conversion.
+    form->Tabs()->Activate(0);
+    form->Button2Click();
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(a), QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2\r\n"));
+    QVERIFY(!Edits[0].Changed);
+
+    // Save All likewise, for every tab in its own encoding; the record moves with its tab.
+    form->ChangePages(0, 1);
+    QCOMPARE(Edits[1].WriteCodePage, QByteArray("windows-1251"));
+    Edits[0].Edit->append(QStringLiteral("ž"));
+    Edits[1].Edit->append(QStringLiteral("я"));
+    form->ToolButton6Click();
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(b), QByteArray("\xE8" "au\r\n\x9E"));
+    QCOMPARE(bytesOf(a), QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2\r\n\xFF"));
+
+    // Reloading decodes the file again: the next save is in the ANSI code page.
+    form->Tabs()->Activate(1);
+    form->ReloadFile();
+    QVERIFY(Edits[1].WriteCodePage.isEmpty());
 }
 
 void FileCommandsTest::conversionOverAllTabsSkipsAMissingFileAndReportsItOnce()

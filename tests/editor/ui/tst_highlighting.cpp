@@ -1,4 +1,5 @@
 #include "analysis/ui/dialog_settings_window.h"
+#include "analysis/ui/help_panel.h"
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -21,7 +22,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -256,6 +260,28 @@ void HighlightingTest::completionKeysMoveByWholeCharacters()
     QVERIFY(popup->IsActive());
     QTest::keyClick(e, Qt::Key_Escape);
 
+    // The list holds only the entries that begin with the word before the caret, letter case
+    // ignored: "ai_" lists AI_ entries, not AIV_ ones above them.
+    e->setText(QStringLiteral("x = ai_\nNpc_"));
+    e->setCursorPosition(0, 7);
+    QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
+    QVERIFY(popup->IsActive());
+    QCOMPARE(popup->CurrentString(), QStringLiteral("ai_"));
+    const QStringList shown = popup->Matching(popup->CurrentString());
+    QVERIFY(shown.contains(QStringLiteral("AI_Output")));
+    QVERIFY(std::all_of(shown.cbegin(), shown.cend(),
+                        [](const QString& w) { return w.startsWith(QLatin1String("AI_"), Qt::CaseInsensitive); }));
+    QCOMPARE(int(e->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENT)), 0);
+    char first[64] = {};
+    e->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, static_cast<unsigned long>(0), static_cast<char*>(first));
+    QVERIFY2(QByteArray(first).toUpper().startsWith("AI_"), first);
+    // Typing on filters again.
+    QTest::keyClicks(e, QStringLiteral("out"));
+    QVERIFY(popup->IsActive());
+    e->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, static_cast<unsigned long>(0), static_cast<char*>(first));
+    QVERIFY2(QByteArray(first).toUpper().startsWith("AI_OUT"), first);
+    QTest::keyClick(e, Qt::Key_Escape);
+
     // Cursor right on the last line extends the filter as well; at the line end nothing happens.
     e->setCursorPosition(1, 3);
     QTest::keyClick(e, Qt::Key_Space, Qt::ControlModifier);
@@ -341,31 +367,53 @@ void HighlightingTest::fontSizeKeysStayInBounds()
 
 void HighlightingTest::ctrlClickGoesToTheDeclaration()
 {
-    TCodeEditor* decl = newTab(QStringLiteral("B_Foo.d"),
-                               QStringLiteral("// calls b_foo\nfunc void B_Foo(var int x)\n{\n};\n"));
-    TCodeEditor* user = newTab(QStringLiteral("User.d"), QStringLiteral("func void Bar()\n{\n\tB_Foo(1);\n};\n"));
+    // The declaring file is on disk; the help list says where it is.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    {
+        QFile f(folder + QStringLiteral("B_Foo.d"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("// calls b_foo\nfunc void B_Foo(var int x)\n{\n};\n");
+    }
+    HelpList.Init();
+    HelpList.ItemNew(QStringLiteral("func"), QStringLiteral("void"), QStringLiteral("B_Foo"),
+                     QStringLiteral("(var int x)"), QStringLiteral("B_Foo.d"), folder);
+    HelpList.IdsRebuild();
+
+    TCodeEditor* user = newTab(QStringLiteral("User.d"), QStringLiteral("func void Bär()\n{\n\tB_Foo(1);\n};\n"));
     auto* links = user->findChild<TSymbolLinks*>();
     QVERIFY(links);
+    QCOMPARE(links->MouseLinkIndex(), -1);
+    QVERIFY(!links->SynEdit1MouseLink(pointOf(user, QStringLiteral("Bär"))));  // a word, not in the list
     QVERIFY(links->SynEdit1MouseLink(pointOf(user, QStringLiteral("B_Foo"))));
-    QCOMPARE(links->MouseLinkWord(), QStringLiteral("B_Foo"));
+    QCOMPARE(links->MouseLinkIndex(), 0);
     QVERIFY(!links->SynEdit1MouseLink(pointOf(user, QStringLiteral("{")) + QPoint(300, 0)));  // no word: the last one stays
-    QCOMPARE(links->MouseLinkWord(), QStringLiteral("B_Foo"));
+    QCOMPARE(links->MouseLinkIndex(), 0);
 
     QVERIFY(links->SynEdit1ClickLink());
-    QCOMPARE(form->ActiveEditor(), decl);
+    TCodeEditor* decl = form->ActiveEditor();
+    QVERIFY(decl != user);
+    QCOMPARE(Edits[form->ActiveTabIndex()].FileName, QStringLiteral("B_Foo.d"));
     // The first whole-word occurrence, letter case ignored, even before the declaration.
     QCOMPARE(decl->selectedText(), QStringLiteral("b_foo"));
 
-    // The declaration goes away: the old link finds nothing and nothing breaks.
-    decl->setText(QStringLiteral("// gone\n"));
-    form->PageControl1->setCurrentIndex(1);
-    QVERIFY(!links->SynEdit1ClickLink());
-    QCOMPARE(form->ActiveEditor(), user);
+    // With the file open in a tab, that tab is activated (and reloaded) again.
+    form->PageControl1->setCurrentIndex(0);
+    QVERIFY(links->SynEdit1ClickLink());
+    QCOMPARE(form->ActiveEditor(), decl);
+    QCOMPARE(Edits.size(), 2);
+    HelpList.Init();
 }
 
 void HighlightingTest::hoverHintTextAndHeight()
 {
     newTab(QStringLiteral("B_Foo.d"), QStringLiteral("func void B_Foo(var int x)\n{\n};\nconst int MAX = 5;\n"));
+    HelpList.Init();
+    HelpList.ItemNew(QStringLiteral("func"), QStringLiteral("void"), QStringLiteral("B_Foo"),
+                     QStringLiteral("(var int x)"), QStringLiteral("B_Foo.d"), QStringLiteral("/mod/"));
+    HelpList.ItemNew(QStringLiteral("const"), QStringLiteral("int"), QStringLiteral("MAX"), QStringLiteral("= 5;"),
+                     QStringLiteral("B_Foo.d"), QStringLiteral("/mod/"));
+    HelpList.IdsRebuild();
     THoverHints* hints = form->Hints;
     hints->Lang = [](int n) { return QStringLiteral("L%1").arg(n); };
     QString description;
@@ -380,7 +428,7 @@ void HighlightingTest::hoverHintTextAndHeight()
 
     description = QString(300, QLatin1Char('d'));
     QVERIFY(hints->ShowHintFor(QStringLiteral("MAX"), QPoint(10, 10)));
-    QVERIFY(hints->HintTextShown().startsWith(QStringLiteral("L599:\nconst int MAX = 5\n\nL604:\nddd")));
+    QVERIFY(hints->HintTextShown().startsWith(QStringLiteral("L599:\nconst int MAX = 5;\n\nL604:\nddd")));
     QCOMPARE(hints->HintWindow()->height(), 300);
 
     description = QStringLiteral("only described");
@@ -408,6 +456,7 @@ void HighlightingTest::hoverHintTextAndHeight()
     QVERIFY(!hints->ShowHintFor(QStringLiteral("Unknown"), QPoint(10, 10)));
     hints->TimerHintHideTimer();
     QVERIFY(!form->TimerHintHide->isActive());
+    HelpList.Init();
 }
 
 void HighlightingTest::dialogContextWindowAndLabel()

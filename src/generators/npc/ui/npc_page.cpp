@@ -8,7 +8,9 @@
 #include "generators/npc/generated_code.h"
 #include "generators/npc/npc_looks.h"
 #include "generators/npc/npc_script.h"
+#include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/digit_filter.h"
+#include "generators/npc/ui/page_parts.h"
 #include "generators/npc/ui/preview_pictures.h"
 
 #include <QCheckBox>
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -38,21 +39,6 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items 
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(8);
     return c;
-}
-
-QCheckBox* box(QWidget* parent, const QString& name, bool checked)
-{
-    auto* b = new QCheckBox(parent);
-    b->setObjectName(name);
-    b->setChecked(checked);
-    return b;
-}
-
-TLinkLabel* toggleLabel(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* l = new TLinkLabel(text, parent);
-    l->setObjectName(name);
-    return l;
 }
 
 // A check box with its label beside it.
@@ -92,19 +78,8 @@ QLabel* sectionLabel(QWidget* parent, const QString& name, const QString& text)
 TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NpcPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("NpcPageContent"));
-    scroll->setWidget(content);
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(8, 8, 8, 8);
-    v->setSpacing(6);
+    QVBoxLayout* v = ScrollingContent(this, QStringLiteral("NpcPageContent"), 6);
+    QWidget* content = v->parentWidget();
 
     // What to generate.
     auto* top = new QHBoxLayout;
@@ -132,10 +107,10 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     numbers->addWidget(LabeledEdit10, 1, 1);
     v->addLayout(numbers);
 
-    CheckBox5 = box(content, QStringLiteral("CheckBox5"), true);
-    Label16 = toggleLabel(content, QStringLiteral("Label16"), QStringLiteral("Male"));
-    CheckBox6 = box(content, QStringLiteral("CheckBox6"), true);
-    Label17 = toggleLabel(content, QStringLiteral("Label17"), QStringLiteral("Basic rout."));
+    CheckBox5 = PageCheckBox(content, QStringLiteral("CheckBox5"), true);
+    Label16 = ToggleLabel(content, QStringLiteral("Label16"), QStringLiteral("Male"));
+    CheckBox6 = PageCheckBox(content, QStringLiteral("CheckBox6"), true);
+    Label17 = ToggleLabel(content, QStringLiteral("Label17"), QStringLiteral("Basic rout."));
     auto* switches = new QHBoxLayout;
     switches->addWidget(pair(content, CheckBox5, Label16));
     switches->addWidget(pair(content, CheckBox6, Label17));
@@ -163,8 +138,8 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     };
 
     Label68 = sectionLabel(content, QStringLiteral("Label68"), QStringLiteral("Armor:"));
-    CheckBox33 = box(content, QStringLiteral("CheckBox33"), true);
-    Label167 = toggleLabel(content, QStringLiteral("Label167"), QStringLiteral("Random"));
+    CheckBox33 = PageCheckBox(content, QStringLiteral("CheckBox33"), true);
+    Label167 = ToggleLabel(content, QStringLiteral("Label167"), QStringLiteral("Random"));
     ComboBox6 = combo(content, QStringLiteral("ComboBox6"), vx::Armors(true));
     ComboBox6->setCurrentIndex(vx::DefaultMaleArmor);
     ComboBox17 = combo(content, QStringLiteral("ComboBox17"), vx::Armors(false));
@@ -174,8 +149,8 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     look(Label68, CheckBox33, Label167, Image5, {ComboBox6, ComboBox17});
 
     Label69 = sectionLabel(content, QStringLiteral("Label69"), QStringLiteral("Face"));
-    CheckBox34 = box(content, QStringLiteral("CheckBox34"), true);
-    Label168 = toggleLabel(content, QStringLiteral("Label168"), QStringLiteral("Random"));
+    CheckBox34 = PageCheckBox(content, QStringLiteral("CheckBox34"), true);
+    Label168 = ToggleLabel(content, QStringLiteral("Label168"), QStringLiteral("Random"));
     ComboBox18 = combo(content, QStringLiteral("ComboBox18"), vx::BodyPickerItems());
     ComboBox18->setCurrentIndex(vx::DefaultBodyPicker);
     ComboBox19 = combo(content, QStringLiteral("ComboBox19"));
@@ -183,8 +158,8 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     look(Label69, CheckBox34, Label168, Image6, {ComboBox18, ComboBox19});
 
     Label70 = sectionLabel(content, QStringLiteral("Label70"), QStringLiteral("Head"));
-    CheckBox35 = box(content, QStringLiteral("CheckBox35"), true);
-    Label169 = toggleLabel(content, QStringLiteral("Label169"), QStringLiteral("Random"));
+    CheckBox35 = PageCheckBox(content, QStringLiteral("CheckBox35"), true);
+    Label169 = ToggleLabel(content, QStringLiteral("Label169"), QStringLiteral("Random"));
     ComboBox20 = combo(content, QStringLiteral("ComboBox20"));
     Image7 = new TPictureBox(QStringLiteral("Image7"), content);
     look(Label70, CheckBox35, Label169, Image7, {ComboBox20});
@@ -192,10 +167,27 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     Button145 = new QPushButton(QStringLiteral("More NPC"), content);
     Button145->setObjectName(QStringLiteral("Button145"));
     v->addWidget(Button145);
+
+    // Help.
+    auto* help = new QHBoxLayout;
+    help->setSpacing(4);
+    Label21 = new QLabel(QStringLiteral("Help:"), content);
+    Label21->setObjectName(QStringLiteral("Label21"));
+    ComboBox5 = combo(content, QStringLiteral("ComboBox5"), {QStringLiteral("NPC Creation")});
+    ComboBox5->setCurrentIndex(0);
+    ComboBox5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    Button131 = new QPushButton(QStringLiteral("Go"), content);
+    Button131->setObjectName(QStringLiteral("Button131"));
+    Button131->setProperty("smallButton", true);
+    help->addWidget(Label21);
+    help->addWidget(ComboBox5, 1);
+    help->addWidget(Button131);
+    v->addLayout(help);
     v->addStretch();
 
     connect(Button23, &QPushButton::clicked, this, &TNpcPage::Button23Click);
     connect(Button145, &QPushButton::clicked, this, &TNpcPage::moreNpcRequested);
+    connect(Button131, &QPushButton::clicked, this, &TDialogPage::Button131Click);
     connect(CheckBox5, &QCheckBox::toggled, this, &TNpcPage::CheckBox5Change);
     connect(ComboBox6, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox6Change);
     connect(ComboBox17, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox17Change);

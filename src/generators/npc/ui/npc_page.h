@@ -74,6 +74,9 @@ public:
     QComboBox* ComboBox20 = nullptr;     // head
     TPictureBox* Image7 = nullptr;
     QPushButton* Button145 = nullptr;    // More NPC: the Create NPCs window
+    QLabel* Label21 = nullptr;           // Help:
+    QComboBox* ComboBox5 = nullptr;      // the help topic of the page
+    QPushButton* Button131 = nullptr;    // Go: the help page
 
 Q_SIGNALS:
     // A preview picture was clicked (the enlarged preview shows it).

@@ -1,0 +1,229 @@
+#include "analysis/help_rescan.h"
+
+#include "analysis/advanced_check.h"
+#include "analysis/daedalus_scanner.h"
+#include "analysis/daedalus_text.h"
+#include "app/text_files.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::array<const char16_t*, HelpKindCount> kKeywords = {u"CONST",    u"VAR",       u"FUNC",
+                                                                  u"INSTANCE", u"PROTOTYPE", u"CLASS"};
+enum Kind { KConst = 0, KVar = 1, KFunc = 2, KInstance = 3, KPrototype = 4, KClass = 5 };
+
+// Reads declarations from the scanner's stream of words, code characters and strings.
+class DeclarationHooks {
+public:
+    DeclarationHooks(const QString& fileName, const QString& filePath, THelpList& into)
+        : fileName_(fileName), filePath_(filePath), into_(into)
+    {
+    }
+
+    // Every character completes a pending word before it is handled, so the stream keeps the
+    // order of the text.
+    static bool completesBefore(char16_t) { return true; }
+    static bool completesAfter(char16_t) { return false; }
+
+    void word(QStringView w)
+    {
+        switch (stage_) {
+        case Idle: {
+            const int k = HelpKindOf(w);
+            if (k < 0)
+                return;
+            kind_ = k;
+            first_ = w.toString();
+            second_.clear();
+            third_.clear();
+            tail_.clear();
+            stage_ = (k == KConst || k == KVar || k == KFunc) ? WantType : WantName;
+            return;
+        }
+        case WantType:
+            second_ = w.toString();
+            stage_ = WantName;
+            return;
+        case WantName:
+            third_ = w.toString();
+            if (kind_ == KVar)
+                store(QStringLiteral(";"));
+            else if (kind_ == KPrototype || kind_ == KClass)
+                store(QString());
+            else
+                stage_ = WantTail;
+            return;
+        case WantTail:
+            return;
+        case InTail:
+            tail_ += w;
+            return;
+        }
+    }
+
+    void code(char16_t c)
+    {
+        switch (stage_) {
+        case Idle:
+            return;
+        case WantType:
+        case WantName:
+            // The statement ended before the declaration had its name.
+            if (c == u';' || c == u'{' || c == u'}')
+                stage_ = Idle;
+            return;
+        case WantTail:
+            if (c == tailStart()) {
+                tail_ = QChar(c);
+                stage_ = InTail;
+            } else if (c == u';' || c == u'{' || c == u'}') {
+                store(QString());  // declared without a value or parameter list
+            }
+            return;
+        case InTail:
+            if (kind_ != KConst && (c == u';' || c == u'{')) {
+                store(tail_);  // the parameter list was never closed
+                return;
+            }
+            tail_ += QChar(c);
+            if (c == tailEnd())
+                store(tail_);
+            return;
+        }
+    }
+
+    void lineBreak(ScanPhase)
+    {
+        if (stage_ == InTail)
+            tail_ += u' ';
+    }
+    void stringStart()
+    {
+        if (stage_ == InTail)
+            tail_ += u'"';
+    }
+    void stringEnd(QStringView s)
+    {
+        if (stage_ == InTail) {
+            tail_ += s;
+            tail_ += u'"';
+        }
+    }
+    void stringUnclosed(QStringView s)
+    {
+        if (stage_ == InTail)
+            tail_ += s;
+    }
+    void lineComment(QStringView) {}
+    void blockCommentStart() {}
+
+private:
+    enum Stage { Idle, WantType, WantName, WantTail, InTail };
+
+    char16_t tailStart() const { return kind_ == KConst ? u'=' : u'('; }
+    char16_t tailEnd() const { return kind_ == KConst ? u';' : u')'; }
+
+    void store(const QString& fourth)
+    {
+        into_.ItemNew(CheckString(first_), CheckString(second_), CheckString(third_), CheckString(fourth), fileName_,
+                      filePath_);
+        stage_ = Idle;
+    }
+
+    const QString& fileName_;
+    const QString& filePath_;
+    THelpList& into_;
+    Stage stage_ = Idle;
+    int kind_ = 0;
+    QString first_, second_, third_, tail_;
+};
+
+QString folderPart(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+}  // namespace
+
+int HelpKindOf(QStringView keyword)
+{
+    for (int k = 0; k < HelpKindCount; ++k)
+        if (equalsAsciiKeyword(keyword, QStringView(kKeywords[k])))
+            return k;
+    return -1;
+}
+
+QString CheckString(QStringView What)
+{
+    QString out;
+    out.reserve(What.size());
+    for (QChar c : What) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+        if (c == u' ' && out.endsWith(u' '))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+void ScanHelpDeclarations(QStringView Text, const QString& FileName, const QString& FilePath, THelpList& into)
+{
+    DeclarationHooks hooks(FileName, FilePath, into);
+    scanDaedalus(withoutFinalLineBreak(Text), hooks);
+}
+
+QStringList HelpRescanFiles(const QString& Folder)
+{
+    AdvancedCheckPlanner planner;
+    QStringList files;
+    for (const CheckJob& job : planner.planFolder(Folder, true))
+        files.append(job.FileNamePath);
+    return files;
+}
+
+HelpRescanResult RescanHelpList(const QString& Folder, const QByteArray& AnsiCodePage,
+                                const HelpRescanProgress& Progress)
+{
+    HelpRescanResult r;
+    const QStringList files = HelpRescanFiles(Folder);
+    r.Files = int(files.size());
+    int n = 0;
+    for (const QString& path : files) {
+        ++n;
+        if (Progress)
+            Progress(n, r.Files, path);
+        const TextFileRead read = loadTextFile(path, AnsiCodePage);
+        if (!read.ok) {
+            r.Unreadable.append(path);
+            continue;
+        }
+        const qsizetype slash = path.lastIndexOf(u'/');
+        ScanHelpDeclarations(read.text, path.mid(slash + 1), folderPart(path), r.List);
+    }
+    for (const THelpItem& item : std::as_const(r.List.Items)) {
+        const int k = HelpKindOf(item.First);
+        if (k >= 0)
+            ++r.Counts[k];
+    }
+    r.List.IdsRebuild();
+    return r;
+}
+
+QString HelpRescanSummary(const HelpRescanResult& Result, int Minutes, int Seconds, const LangFn& Lang)
+{
+    const auto& c = Result.Counts;
+    QString s = Lang(361) + u' ' + QString::number(Result.Files) + u' ' + Lang(362) + u' '
+                + QString::number(Result.List.Items.size()) + u' ' + Lang(363) + u'.';
+    s += QStringLiteral(" (const: %1, var: %2, func: %3").arg(c[KConst]).arg(c[KVar]).arg(c[KFunc]);
+    s += QStringLiteral(", instance: %1, prototype: %2, class: %3)").arg(c[KInstance]).arg(c[KPrototype]).arg(c[KClass]);
+    s += QStringLiteral(" - ") + Lang(364) + QStringLiteral(": ") + QString::number(Minutes) + QStringLiteral("m ")
+         + QString::number(Seconds) + u's';
+    if (!Result.Unreadable.isEmpty())
+        s += QStringLiteral(" - ") + Lang(LineUnreadableFiles) + QStringLiteral(": ")
+             + QString::number(Result.Unreadable.size());
+    return s;
+}
+
+}  // namespace vx

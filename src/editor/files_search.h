@@ -1,0 +1,134 @@
+#pragma once
+// Search and replace over many texts: the open tabs, or every file of a folder tree. Each
+// text with matches writes one block into a result list (file heading, folder heading, one
+// linked line per match); the caller ends the run with the summary line. Also the folder
+// history of the Search and Replace window (data/src_fld.dat) and its drop-down list.
+//
+// A replace run over a folder writes back only the files that got at least one replacement,
+// in the encoding and with the byte-order mark they were read in, atomically; it never
+// touches a file that looks binary. Every run searches forwards from the start of each
+// text, past each match (TextSearchOptions::forWholeTexts), and does nothing for an empty
+// pattern.
+
+#include "editor/text_search.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vx {
+
+using SearchLangFn = std::function<QString(int)>;
+
+// Language lines of the result lines and the summary.
+constexpr int LineSearchFile = 207;
+constexpr int LineSearchFolder = 741;
+constexpr int LineSearchLine = 198;
+constexpr int LineSearching = 858;
+constexpr int LineNotWrittenEncoding = 1001;
+
+// Where a run writes its lines: a line that links to a file and line, or a plain one.
+struct SearchResultSink {
+    std::function<void(const QString& text, qint32 line, const QString& fileNamePath)> addLine;
+    std::function<void(const QString& text)> addVoid;
+};
+
+// ⟨207⟩: "name". (count)
+QString searchFileHeading(const QString& fileName, int count, const SearchLangFn& lang);
+// ⟨741⟩: "folder/".
+QString searchFolderHeading(const QString& folder, const SearchLangFn& lang);
+// (⟨198⟩ line) text
+QString searchMatchLine(int line, const QString& lineText, const SearchLangFn& lang);
+// ⟨859⟩ M⟨593⟩ S⟨594⟩. ⟨860⟩ found ⟨861⟩ searched ⟨862⟩.
+QString searchSummaryLine(int minutes, int seconds, int found, int searched, const SearchLangFn& lang);
+
+// The block of one text: nothing when it has no match.
+void writeSearchBlock(const QString& fileNamePath, const QList<LineMatch>& matches, const SearchResultSink& sink,
+                      const SearchLangFn& lang);
+
+struct FilesSearchRequest {
+    QString Pattern;
+    QString Replacement;
+    bool Replace = false;
+    TextSearchOptions Options;
+    bool OnlyDFiles = true;
+    bool SubFolders = true;      // folder runs
+    QByteArray AnsiCodePage;     // folder runs: for files that are not Unicode
+};
+
+struct FilesSearchStep {
+    int Index = 0;  // 1-based
+    int Count = 0;
+    QString FileName;
+    QString Folder;  // ending with '/'
+};
+
+struct FilesSearchHooks {
+    std::function<void(const FilesSearchStep&)> beforeFile;
+    std::function<void()> afterFile;  // once per searched text (the progress bar's step)
+};
+
+struct FilesSearchTotals {
+    int Found = 0;     // matches (replacements in a replace run)
+    int Searched = 0;  // texts searched
+    int Written = 0;   // files written back
+    bool Finished = true;
+    QString Error;     // why the run ended early: the file and the reason
+};
+
+// One open tab's text.
+struct OpenedTabText {
+    QString FilePath;  // folder, ending with '/'
+    QString FileName;
+    QString Text;
+};
+
+// Search In Opened Files: the tabs' texts as they stand; only searches. With Only .D Files a
+// tab whose name has another extension is passed over and not counted.
+FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const FilesSearchRequest& request,
+                                   const FilesSearchHooks& hooks, const SearchResultSink& sink,
+                                   const SearchLangFn& lang);
+
+// The files a folder run takes, in order: the folder walk (see platform/folder_walk.h) with
+// symbolic links to folders left alone; with Only .D Files only names ending in ".d" (any case).
+QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onlyDFiles);
+
+// Search In Files / Replace In Files over a folder. Every listed file counts as searched; one
+// that is gone when its turn comes is passed over. A file that cannot be read, or written
+// back, ends the run (Finished false, Error set); the blocks so far stay.
+FilesSearchTotals searchFolder(const QString& folder, const FilesSearchRequest& request, const FilesSearchHooks& hooks,
+                               const SearchResultSink& sink, const SearchLangFn& lang);
+
+// A file looks binary when one of its first 8 KB is a zero byte, unless it starts with a
+// UTF-16 or UTF-32 byte-order mark.
+bool looksBinary(const QByteArray& bytes);
+
+// The bytes of `text` in the form `original` was read in: the same byte-order mark and
+// encoding. A file of plain ASCII bytes (read as UTF-8) is written in the ANSI code page,
+// as the editor saves scripts, unless that code page cannot hold the text. Nothing when the
+// encoding cannot hold the text.
+std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& original, const QByteArray& ansiCodePage);
+
+// --- folder history ---
+
+inline const QString FileNameSearchFolders = QStringLiteral("src_fld.dat");
+constexpr int SearchFolderHistoryCapacity = 20;
+
+// The entries of the history file, newest first (empty lines left out).
+QStringList parseSearchFolderHistory(const QString& text);
+// `folder` on top, equal entries kept, at most 20.
+QStringList searchFolderHistoryAdded(QStringList history, const QString& folder);
+// UTF-8, CR LF after every line.
+QByteArray encodeSearchFolderHistory(const QStringList& history);
+
+// The drop-down of the folder box: for the Gothic II folder and then the Gothic I folder, when
+// it exists, the folder, its scripts folder and its story folder; then the history entries of
+// at least 5 characters that exist as folders and are not listed yet.
+QStringList searchFolderDropDown(const QStringList& history, const QString& gothic2, const QString& gothic1,
+                                 const std::function<bool(const QString&)>& isFolder);
+
+}  // namespace vx

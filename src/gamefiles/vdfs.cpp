@@ -1,0 +1,530 @@
+#include "gamefiles/vdfs.h"
+
+#include "platform/file_io.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace vx {
+
+namespace {
+
+quint32 le32(const char* p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+QByteArray upToZero(const QByteArray& bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.left(zero);
+}
+
+}  // namespace
+
+bool vdfsIsDirectory(const TVdfsEntry& e)
+{
+    return e.Flags == VdfsFlagDirectory || e.Flags == (VdfsFlagDirectory | VdfsFlagLast);
+}
+
+bool vdfsEndsBlock(const TVdfsEntry& e)
+{
+    return e.Flags == VdfsFlagLast || e.Flags == (VdfsFlagDirectory | VdfsFlagLast);
+}
+
+QString vdfsName(const TVdfsEntry& e)
+{
+    QByteArray name = upToZero(e.Name);
+    name.replace(' ', QByteArray());
+    return QString::fromLatin1(name);
+}
+
+QString vdfsStoredName(const TVdfsEntry& e)
+{
+    QByteArray name = upToZero(e.Name);
+    while (name.endsWith(' '))
+        name.chop(1);
+    return QString::fromLatin1(name);
+}
+
+QString vdfsExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toUpper();
+}
+
+// --- reading ---
+
+void VdfsVolume::clear()
+{
+    error_ = VdfsError::None;
+    errorDetail_.clear();
+    fileSize_ = 0;
+    header_ = TVdfsHeader();
+    entries_.clear();
+    top_.clear();
+    children_.clear();
+    parent_.clear();
+    fromOffsets_ = false;
+}
+
+bool VdfsVolume::open(const QString& path)
+{
+    clear();
+    path_ = path;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error_ = VdfsError::CannotOpen;
+        errorDetail_ = f.errorString();
+        return false;
+    }
+    const bool ok = load(f);
+    path_ = path;
+    return ok;
+}
+
+bool VdfsVolume::load(QIODevice& device)
+{
+    const QString keepPath = path_;
+    clear();
+    path_ = keepPath;
+    fileSize_ = device.size();
+
+    if (fileSize_ < VdfsHeaderSize) {
+        error_ = VdfsError::TooShort;
+        return false;
+    }
+    if (!device.seek(0)) {
+        error_ = VdfsError::CannotOpen;
+        errorDetail_ = device.errorString();
+        return false;
+    }
+    const QByteArray head = device.read(VdfsHeaderSize);
+    if (head.size() != VdfsHeaderSize) {
+        error_ = VdfsError::CannotOpen;
+        errorDetail_ = device.errorString();
+        return false;
+    }
+    const char* h = head.constData();
+    header_.Comment = head.left(256);
+    header_.Version = head.mid(256, 16);
+    header_.Params.EntryCount = le32(h + 272);
+    header_.Params.FileCount = le32(h + 276);
+    header_.Params.TimeStamp = le32(h + 280);
+    header_.Params.DataSize = le32(h + 284);
+    header_.Params.TableOffset = le32(h + 288);
+    header_.Params.EntrySize = le32(h + 292);
+
+    if (header_.Params.EntrySize != quint32(VdfsEntrySize)) {
+        error_ = VdfsError::Compressed;
+        return false;
+    }
+    // The table must fit in the file before anything is allocated for it.
+    const quint64 tableEnd =
+        quint64(header_.Params.TableOffset) + quint64(header_.Params.EntryCount) * quint64(VdfsEntrySize);
+    if (tableEnd > quint64(fileSize_)) {
+        error_ = VdfsError::TableOutside;
+        return false;
+    }
+    const qint64 tableBytes = qint64(header_.Params.EntryCount) * VdfsEntrySize;
+    QByteArray table;
+    if (tableBytes > 0) {
+        if (!device.seek(header_.Params.TableOffset)) {
+            error_ = VdfsError::CannotOpen;
+            errorDetail_ = device.errorString();
+            return false;
+        }
+        table = device.read(tableBytes);
+        if (table.size() != tableBytes) {
+            error_ = VdfsError::CannotOpen;
+            errorDetail_ = device.errorString();
+            return false;
+        }
+    }
+    const int n = int(header_.Params.EntryCount);
+    entries_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const char* p = table.constData() + qsizetype(i) * VdfsEntrySize;
+        TVdfsEntry e;
+        e.Name = QByteArray(p, 64);
+        e.Offset = le32(p + 64);
+        e.Size = le32(p + 68);
+        e.Flags = le32(p + 72);
+        e.Attrib = le32(p + 76);
+        entries_.append(e);
+    }
+    buildTree();
+    return true;
+}
+
+void VdfsVolume::buildTree()
+{
+    if (!buildTreeFromOffsets())
+        buildTreeByOrder();
+}
+
+// Each block starts at its directory's Offset (the root's at 0) and runs to the entry with
+// the "last" flag. Accepted only when every offset points forward into the table and every
+// entry is reached exactly once.
+bool VdfsVolume::buildTreeFromOffsets()
+{
+    const int n = count();
+    top_.clear();
+    children_ = QList<QList<int>>(n);
+    parent_ = QList<int>(n, -2);
+    fromOffsets_ = true;
+    if (n == 0)
+        return true;
+
+    struct Block {
+        int start;
+        int parent;
+    };
+    QList<Block> work{{0, -1}};
+    int reached = 0;
+    while (!work.isEmpty()) {
+        const Block b = work.takeLast();
+        for (int i = b.start;; ++i) {
+            if (i >= n || parent_[i] != -2)
+                return false;
+            parent_[i] = b.parent;
+            (b.parent < 0 ? top_ : children_[b.parent]).append(i);
+            ++reached;
+            const TVdfsEntry& e = entries_.at(i);
+            if (vdfsIsDirectory(e)) {
+                if (e.Offset <= quint32(i) || e.Offset >= quint32(n))
+                    return false;
+                work.append({int(e.Offset), i});
+            }
+            if (vdfsEndsBlock(e))
+                break;
+        }
+    }
+    return reached == n;
+}
+
+// Volumes whose directory offsets do not describe a tree: each block goes to the next
+// directory found after the one before (its following sibling directory, else its first
+// subdirectory, else the search climbs one level).
+void VdfsVolume::buildTreeByOrder()
+{
+    const int n = count();
+    top_.clear();
+    children_ = QList<QList<int>>(n);
+    parent_ = QList<int>(n, -1);
+    fromOffsets_ = false;
+    QList<int> position(n, 0);  // index among the siblings
+
+    const auto siblingsOf = [&](int node) -> const QList<int>& {
+        return parent_[node] < 0 ? top_ : children_[parent_[node]];
+    };
+    int current = -1;
+    const auto nextDirectory = [&](bool forceRight) {
+        int c = current;
+        for (;;) {
+            if (!forceRight && c >= 0) {
+                const QList<int>& siblings = siblingsOf(c);
+                const int next = position[c] + 1;
+                if (next < siblings.size() && isDirectory(siblings[next]))
+                    return siblings[next];
+            }
+            if (c >= 0) {
+                if (!children_[c].isEmpty() && isDirectory(children_[c].first()))
+                    return children_[c].first();
+            } else if (!top_.isEmpty() && isDirectory(top_.first())) {
+                return top_.first();
+            }
+            if (c >= 0 && parent_[c] >= 0) {
+                c = parent_[c];
+                forceRight = false;
+                continue;
+            }
+            return -1;
+        }
+    };
+
+    for (int i = 0; i < n; ++i) {
+        QList<int>& list = current < 0 ? top_ : children_[current];
+        parent_[i] = current;
+        position[i] = int(list.size());
+        list.append(i);
+        const quint32 flags = entries_.at(i).Flags;
+        if (flags == VdfsFlagLast)
+            current = nextDirectory(false);
+        else if (flags == (VdfsFlagDirectory | VdfsFlagLast))
+            current = nextDirectory(true);
+    }
+}
+
+QString VdfsVolume::entryPath(int index) const
+{
+    QStringList parts;
+    for (int i = index; i >= 0; i = parent_.at(i))
+        parts.prepend(name(i));
+    return parts.join(QLatin1Char('/'));
+}
+
+QList<int> VdfsVolume::files() const
+{
+    QList<int> result;
+    for (int i = 0; i < count(); ++i)
+        if (!isDirectory(i))
+            result.append(i);
+    return result;
+}
+
+bool VdfsVolume::dataInside(int index) const
+{
+    const TVdfsEntry& e = entries_.at(index);
+    return quint64(e.Offset) + quint64(e.Size) <= quint64(fileSize_);
+}
+
+QList<int> VdfsVolume::entriesBeyondEnd() const
+{
+    QList<int> result;
+    for (int i = 0; i < count(); ++i)
+        if (!isDirectory(i) && !dataInside(i))
+            result.append(i);
+    return result;
+}
+
+QByteArray VdfsVolume::read(QIODevice& volume, int index, QString* error) const
+{
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    };
+    if (index < 0 || index >= count() || isDirectory(index))
+        return fail(QStringLiteral("not a file entry"));
+    if (!dataInside(index))
+        return fail(QStringLiteral("the data lie beyond the end of the volume"));
+    const TVdfsEntry& e = entries_.at(index);
+    if (!volume.seek(e.Offset))
+        return fail(volume.errorString());
+    QByteArray bytes = volume.read(e.Size);
+    if (bytes.size() != qsizetype(e.Size))
+        return fail(volume.errorString());
+    if (error)
+        error->clear();
+    return bytes;
+}
+
+QByteArray VdfsVolume::read(int index, QString* error) const
+{
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return {};
+    }
+    return read(f, index, error);
+}
+
+int VdfsVolume::countBelow(int index) const
+{
+    if (index < 0 || index >= count())
+        return 0;
+    int total = 0;
+    QList<int> work = children_.at(index);
+    while (!work.isEmpty()) {
+        const int i = work.takeLast();
+        ++total;
+        work.append(children_.at(i));
+    }
+    return total;
+}
+
+// --- extraction ---
+
+bool vdfsNameIsSafe(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() == 0)
+            return false;
+    return true;
+}
+
+int vdfsProgressMaximum(const VdfsVolume& volume, const QList<int>& selected)
+{
+    int total = 0;
+    for (int i : selected)
+        if (i >= 0 && i < volume.count())
+            total += 1 + volume.countBelow(i);
+    return total;
+}
+
+namespace {
+
+bool inside(const QString& path, const QString& root)
+{
+    return path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
+class Extractor {
+public:
+    Extractor(const VdfsVolume& volume, QFile& file, const std::function<void()>& step, VdfsExtractResult& result)
+        : volume_(volume), file_(file), step_(step), result_(result)
+    {
+    }
+
+    void run(int index, const QString& root)
+    {
+        root_ = root;
+        canonicalRoot_ = QFileInfo(root).canonicalFilePath();
+        struct Job {
+            int entry;
+            QString folder;
+        };
+        QList<Job> work{{index, root}};
+        while (!work.isEmpty()) {
+            const Job job = work.takeLast();
+            const QString target = targetOf(job.entry, job.folder);
+            if (target.isEmpty()) {
+                skipWithEverythingBelow(job.entry);
+                continue;
+            }
+            if (volume_.isDirectory(job.entry)) {
+                if (!makeFolder(job.entry, target)) {
+                    skipWithEverythingBelow(job.entry);
+                    continue;
+                }
+                tick();
+                const QList<int>& kids = volume_.children(job.entry);
+                for (auto it = kids.crbegin(); it != kids.crend(); ++it)
+                    work.append({*it, target});
+            } else {
+                writeFile(job.entry, target);
+                tick();
+            }
+        }
+    }
+
+private:
+    void problem(VdfsExtractProblem::Kind kind, int entry, const QString& detail)
+    {
+        result_.Problems.append({kind, entry, volume_.entryPath(entry), detail});
+    }
+
+    void tick()
+    {
+        if (step_)
+            step_();
+    }
+
+    void skipWithEverythingBelow(int entry)
+    {
+        const int n = 1 + volume_.countBelow(entry);
+        for (int i = 0; i < n; ++i)
+            tick();
+    }
+
+    // Where the entry goes, or "" (reported) when it may not be written.
+    QString targetOf(int entry, const QString& folder)
+    {
+        const QString name = volume_.name(entry);
+        if (!vdfsNameIsSafe(name)) {
+            problem(VdfsExtractProblem::Kind::UnsafeName, entry, name);
+            return {};
+        }
+        const QString target = QDir::cleanPath(folder + QLatin1Char('/') + name);
+        if (!inside(target, root_)) {
+            problem(VdfsExtractProblem::Kind::OutsideDestination, entry, target);
+            return {};
+        }
+        // A folder that exists as a link may lead anywhere: only one that stays inside is
+        // entered. (A file target that is a link is replaced, not followed.)
+        if (!volume_.isDirectory(entry))
+            return target;
+        const QFileInfo info(target);
+        if (info.isSymLink()) {
+            const QString real = info.canonicalFilePath();
+            if (real.isEmpty() || !inside(real, canonicalRoot_)) {
+                problem(VdfsExtractProblem::Kind::OutsideDestination, entry, target);
+                return {};
+            }
+        }
+        return target;
+    }
+
+    bool makeFolder(int entry, const QString& target)
+    {
+        const QFileInfo info(target);
+        if (!info.isDir()) {
+            if (info.exists() || !QDir().mkdir(target)) {
+                problem(VdfsExtractProblem::Kind::CannotCreateFolder, entry, target);
+                return false;
+            }
+            ++result_.FoldersMade;
+        }
+        return true;
+    }
+
+    void writeFile(int entry, const QString& target)
+    {
+        if (!volume_.dataInside(entry)) {
+            problem(VdfsExtractProblem::Kind::DataBeyondEnd, entry, target);
+            return;
+        }
+        const TVdfsEntry& e = volume_.entry(entry);
+        AtomicFileWriter out(target);
+        if (const QString why = out.open(); !why.isEmpty()) {
+            problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
+            return;
+        }
+        if (!out.copyFrom(file_, e.Offset, e.Size)) {
+            const bool readFailed = file_.error() != QFileDevice::NoError;
+            const QString why = readFailed ? file_.errorString() : out.error();
+            out.cancel();
+            if (readFailed)
+                problem(VdfsExtractProblem::Kind::CannotRead, entry, why);
+            else
+                problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
+            return;
+        }
+        if (const QString why = out.commit(); !why.isEmpty()) {
+            problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
+            return;
+        }
+        ++result_.FilesWritten;
+    }
+
+    const VdfsVolume& volume_;
+    QFile& file_;
+    const std::function<void()>& step_;
+    VdfsExtractResult& result_;
+    QString root_;
+    QString canonicalRoot_;
+};
+
+}  // namespace
+
+VdfsExtractResult extractVdfs(const VdfsVolume& volume, const QList<int>& selected, const QString& destination,
+                              const std::function<void()>& step)
+{
+    VdfsExtractResult result;
+    QFile file(volume.path());
+    // Whole blocks are read at once; the device's own buffer would only copy them again.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        result.Opened = false;
+        result.OpenError = file.errorString();
+        return result;
+    }
+    const QString root = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
+        result.Problems.append({VdfsExtractProblem::Kind::CannotCreateFolder, -1, QString(), root});
+        return result;
+    }
+    Extractor extractor(volume, file, step, result);
+    for (int index : selected)
+        if (index >= 0 && index < volume.count())
+            extractor.run(index, root);
+    return result;
+}
+
+}  // namespace vx

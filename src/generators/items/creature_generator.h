@@ -1,0 +1,114 @@
+#pragma once
+// The creature script generator: from the creature page's values it writes a prototype
+// Mst_Default_<Proto> or an instance with only the ticked values, the visual function
+// B_SetVisuals_<Name>, or a whole series of up to 26 instances <Proto>A .. <Proto>Z.
+
+#include "generators/items/code_marks.h"
+#include "generators/items/creature_table.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vx {
+
+class RandomSource;
+
+constexpr int TypePrototype = 0;
+constexpr int TypeInstance = 1;
+
+// The scale list of the page: "0.1" .. "5.0".
+constexpr int ScaleCount = 50;
+constexpr int ScaleIndexOfOne = 9;
+// The scale text of a list index; indexes beyond the list stay on its ends.
+QString scaleText(int Index);
+
+// The values of the creature page, as its controls hold them.
+struct TCreatureForm {
+    int OutputType = TypePrototype;          // ComboBox21
+    int Kind = beastSCAVENGER;               // ComboBox22
+    int Subtype = 0;                         // ComboBox27
+    QString Proto = QStringLiteral("Beast01");   // LabeledEdit42
+    QString Name = QStringLiteral("Beast01");    // LabeledEdit54
+    QString Level = QStringLiteral("3");         // ComboBox25 text
+    QString Step = QStringLiteral("3");          // ComboBox26 text, the strength step
+    QString Strength = QStringLiteral("0");      // LabeledEdit47
+    QString Dexterity = QStringLiteral("0");     // LabeledEdit48
+    QString Life = QStringLiteral("0");          // LabeledEdit49
+    QString Mana = QStringLiteral("0");          // LabeledEdit50
+    QString Edge = QStringLiteral("0");          // LabeledEdit43
+    QString Point = QStringLiteral("0");         // LabeledEdit44
+    QString Magic = QStringLiteral("0");         // LabeledEdit45
+    QString Fire = QStringLiteral("0");          // LabeledEdit46
+    QString Fly = QStringLiteral("0");           // LabeledEdit51
+    bool Threaten = true;                    // CheckBox46
+    bool FollowInWater = false;              // CheckBox47
+    int FollowTime = FollowTimeShort;        // ComboBox23
+    int ScaleIndex = ScaleIndexOfOne;        // ComboBox24
+    QString SleepStart = QStringLiteral("22");   // LabeledEdit52
+    QString SleepEnd = QStringLiteral("6");      // LabeledEdit53
+
+    // What an instance sets.
+    bool TickName = true;         // CheckBox36
+    bool TickLevel = true;        // CheckBox52
+    bool TickStrength = true;     // CheckBox37
+    bool TickDexterity = true;    // CheckBox38
+    bool TickLife = true;         // CheckBox39
+    bool TickMana = true;         // CheckBox40
+    bool TickEdge = true;         // CheckBox41
+    bool TickPoint = true;        // CheckBox42
+    bool TickMagic = true;        // CheckBox43
+    bool TickFire = true;         // CheckBox44
+    bool TickFly = true;          // CheckBox45
+    bool TickThreaten = false;    // CheckBox48
+    bool TickFollowInWater = false;  // CheckBox49
+    bool TickFollowTime = false;  // CheckBox50
+    bool TickScale = false;       // CheckBox51
+    bool TickSleep = false;       // CheckBox57
+    bool NewVisual = false;       // CheckBox58
+
+    bool Difficulty = false;      // CheckBox53: difficulty-level variables
+    bool Autogenerate = true;     // CheckBox54: the Now button runs before writing
+    bool RandomValues = true;     // CheckBox55
+    int CountIndex = 0;           // ComboBox28: a series of CountIndex + 1
+
+    bool operator==(const TCreatureForm&) const = default;
+};
+
+// The Now button: level, attributes, protections, threaten, follow and sleep values from the
+// table at the page's strength step (10 when the step is not a number); the scale stays.
+TCreatureForm applyNow(TCreatureForm Form, RandomSource& Random);
+
+// A value that would not compile. Field is the page's control (objectName).
+struct CreatureProblem {
+    QString Field;
+    bool operator==(const CreatureProblem&) const = default;
+    bool isNull() const { return Field.isEmpty(); }
+};
+
+// Every number the creature would write is checked: the level, the written attributes and
+// protections, the sleep hours and, for a series, the strength step.
+CreatureProblem checkCreature(const TCreatureForm& Form);
+
+// The lines of one creature from the page as it is (no autogeneration). The values must have
+// passed checkCreature.
+QStringList creatureLines(const TCreatureForm& Form, const CodeMarks& Marks);
+
+struct CreatureRun {
+    QStringList Lines;       // empty when Problem is set
+    TCreatureForm Form;      // the page afterwards
+    CreatureProblem Problem;
+};
+
+// One creature: the Now button first when autogenerate is ticked, then its lines.
+CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, const CodeMarks& Marks);
+
+// Create Animal: one creature, or (count above 1) a series: a prototype first when the type is
+// prototype, then instances <Proto>A.. each two strength steps and one scale step above the
+// one before, always freshly generated. The page keeps the last generated values and gets its
+// type, step, scale, scale tick, name and autogenerate tick back.
+CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const CodeMarks& Marks);
+
+// "A" .. "Z" for 0 .. 25; empty otherwise.
+QString seriesLetter(int Value);
+
+}  // namespace vx

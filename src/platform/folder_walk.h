@@ -1,0 +1,31 @@
+#pragma once
+// The one walk over the files of a folder tree, as the multi-file tools need it: depth
+// first, each folder's entries in case-insensitive name order (names equal but for case by
+// their exact form), so results do not depend on the order the file system lists them in.
+// Names beginning with "." are skipped, files and folders alike. A folder reached a second
+// time (the same canonical path, e.g. through a link back up the tree) is not walked again.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx {
+
+struct FolderWalkOptions {
+    bool SubFolders = true;
+    // False: a symbolic link to a folder is neither entered nor listed.
+    bool FollowFolderLinks = true;
+};
+
+// The full paths of the files below `folder` in walk order. A subfolder's files stand where
+// the subfolder stands among its parent's entries. `accept` (when set) chooses files by
+// name. Anything that is not a folder counts as a file, dangling links included, so that a
+// caller can report it instead of losing it silently.
+QStringList listFolderFiles(const QString& folder, const FolderWalkOptions& options,
+                            const std::function<bool(const QString& name)>& accept = {});
+
+// True for a script file name: the extension ".d" in any letter case.
+bool hasScriptExtension(const QString& name);
+
+}  // namespace vx

@@ -1,0 +1,565 @@
+#include "analysis/ui/result_panel.h"
+#include "app/ui/controls.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/main_window.h"
+#include "editor/editor_service.h"
+#include "editor/files_search.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_search.h"
+#include "editor/ui/goto_window.h"
+#include "editor/ui/new_file_window.h"
+#include "editor/ui/rename_window.h"
+#include "editor/ui/search_replace_window.h"
+#include "platform/file_io.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The Search and Replace, Rename and Go To windows on the real main window, with real files
+// in a temporary program folder and scripted answers.
+class SearchWindowsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void searchInTheActiveTabMovesOnAndWraps();
+    void searchFollowsTheOptions();
+    void replaceTakesTheSelectedMatchThenTheNext();
+    void replaceAllIsOneUndoStep();
+    void replaceInOpenedFilesChangesEveryTab();
+    void searchInOpenedFilesListsLinkedLinesAndHighlights();
+    void searchInFilesRecordsTheFolderAndReplaces();
+    void folderRunsNeedAFolderAndAText();
+    void dropDownShowsEachFolderOnce();
+    void optionsReachQuickSearchAndTools();
+    void searchMenuOpensAndRepeats();
+    void swapAndSelectedText();
+    void renameMovesTheFileAndFollowsTheExtension();
+    void renameRefusesPathsAndKeepsTheOldFileOnFailure();
+    void renameAsksBeforeReplacingAnotherFile();
+    void renameOfANeverSavedTabLeavesAForeignFile();
+    void goToKeepsWithinTheLines_data();
+    void goToKeepsWithinTheLines();
+
+private:
+    int addTab(const QString& folder, const QString& name, const QString& text);
+    int openFile(const QString& name, const QByteArray& bytes);
+    QString path(const QString& name) const { return dir->filePath(name); }
+    QByteArray bytesOf(const QString& p) const { return vx::readWholeFile(p).bytes; }
+    TCodeEditor* editor(int i) const { return Edits[i].Edit; }
+    QStringList resultLines() const { return form->ResultPanel()->Results().lines(); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TForm1> form;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+void SearchWindowsTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    ApplicationFolder = dir->path() + QLatin1Char('/');
+    QDir(dir->path()).mkpath(QStringLiteral("data"));
+    Settings = vx::TSettings{};
+    Settings.SettingsSaved = false;
+    dialogs = ScriptedDialogs::install();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    QStringList lines;
+    for (int i = 0; i <= 1019; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    form->Language().setLines(lines);
+    Form6 = new TForm6();
+    Form7 = new TForm7();
+    Form8 = new TForm8();
+    Form10 = new TForm10();
+}
+
+void SearchWindowsTest::cleanup()
+{
+    delete Form10;
+    Form10 = nullptr;
+    delete Form8;
+    Form8 = nullptr;
+    delete Form7;
+    Form7 = nullptr;
+    delete Form6;
+    Form6 = nullptr;
+    form.reset();
+    Form1 = nullptr;
+    Edits.clear();
+    DialogService::install(nullptr);
+    ApplicationFolder.clear();
+    dir.reset();
+}
+
+int SearchWindowsTest::addTab(const QString& folder, const QString& name, const QString& text)
+{
+    form->NewFile(name);
+    TEdit& e = Edits.last();
+    e.FileName = name;
+    e.FilePath = folder;
+    e.Edit->setTextSilently(text);
+    return int(Edits.size()) - 1;
+}
+
+int SearchWindowsTest::openFile(const QString& name, const QByteArray& bytes)
+{
+    const QString p = path(name);
+    QDir().mkpath(QFileInfo(p).path());
+    if (vx::writeFileAtomically(p, bytes) != QString())
+        return -1;
+    form->OpenFile(p, false);
+    return form->ActiveTabIndex();
+}
+
+void SearchWindowsTest::searchInTheActiveTabMovesOnAndWraps()
+{
+    // Letters of two bytes before the matches (the document counts bytes, the caret letters).
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"),
+                         QStringLiteral("\u00e4 hero\r\n\u00f6\u00fc Hero_x hero\r\n"));
+    TCodeEditor* e = editor(t);
+    e->setCursorPosition(0, 0);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    QList<QPair<int, int>> found;
+    for (int i = 0; i < 4; ++i) {
+        Form10->Button1Click();
+        int line = 0, index = 0;
+        e->getCursorPosition(&line, &index);
+        QCOMPARE(e->selectedText().toLower(), QStringLiteral("hero"));
+        found.append({line, index});
+    }
+    // Forwards from the caret, then from the top again.
+    const QList<QPair<int, int>> expected{{0, 6}, {1, 7}, {1, 14}, {0, 6}};
+    QCOMPARE(found, expected);
+
+    // Backwards: the match before the caret, which sits at the match's start.
+    e->setCursorPosition(1, 20);
+    QVERIFY(Form10->FindAgain(true));
+    int line = 0, index = 0;
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(QPair(line, index), QPair(1, 10));
+    QVERIFY(Form10->FindAgain(true));
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(QPair(line, index), QPair(1, 3));
+
+    // Nothing found: nothing changes.
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("npc"));
+    Form10->Button1Click();
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(QPair(line, index), QPair(1, 3));
+    QCOMPARE(e->selectedText(), QStringLiteral("Hero"));
+}
+
+void SearchWindowsTest::searchFollowsTheOptions()
+{
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"),
+                         QStringLiteral("B_hero = HERO;\r\nhero2 = Hero;\r\n"));
+    TCodeEditor* e = editor(t);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("Hero"));
+    Form10->CheckBox1->setChecked(true);  // match case
+    Form10->CheckBox2->setChecked(true);  // whole word
+    e->setCursorPosition(0, 0);
+    Form10->Button1Click();
+    int line = 0, index = 0;
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(QPair(line, index), QPair(1, 12));
+
+    // Backwards without Entire Scope does not wrap: from the top there is nothing before.
+    Form10->CheckBox3->setChecked(true);
+    e->setCursorPosition(0, 2);
+    Form10->Button1Click();
+    QCOMPARE(e->selectedText(), QString());
+    // With Entire Scope the whole text is searched, from its end.
+    Form10->CheckBox4->setChecked(true);
+    Form10->Button1Click();
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(QPair(line, index), QPair(1, 8));
+}
+
+void SearchWindowsTest::replaceTakesTheSelectedMatchThenTheNext()
+{
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("hero hero hero"));
+    TCodeEditor* e = editor(t);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("npc"));
+    e->setCursorPosition(0, 2);
+    Form10->Button1Click();  // selects the second
+    Form10->Button2Click();
+    QCOMPARE(e->text(), QStringLiteral("hero npc hero"));
+    Form10->Button2Click();
+    QCOMPARE(e->text(), QStringLiteral("hero npc npc"));
+    Form10->Button2Click();  // no wrap
+    QCOMPARE(e->text(), QStringLiteral("hero npc npc"));
+    QVERIFY(Edits[t].Changed);
+}
+
+void SearchWindowsTest::replaceAllIsOneUndoStep()
+{
+    const QString text = QStringLiteral("var int hero;\r\nhero = hero + 1; // Hero_x\r\n");
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), text);
+    TCodeEditor* e = editor(t);
+    e->setCursorPosition(1, 3);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("superhero"));  // holds the pattern
+    Form10->CheckBox2->setChecked(true);
+    Form10->Button5Click();
+    QCOMPARE(e->text(), QStringLiteral("var int superhero;\r\nsuperhero = superhero + 1; // Hero_x\r\n"));
+    QVERIFY(Edits[t].Changed);
+    e->undo();
+    QCOMPARE(e->text(), text);
+
+    // Backwards without Entire Scope replaces nothing; Selected Only keeps to the selection.
+    Form10->CheckBox3->setChecked(true);
+    Form10->Button5Click();
+    QCOMPARE(e->text(), text);
+    Form10->CheckBox3->setChecked(false);
+    Form10->CheckBox5->setChecked(true);
+    e->setSelection(1, 0, 1, 6);
+    Form10->Button5Click();
+    QCOMPARE(e->text(), QStringLiteral("var int hero;\r\nsuperhero = hero + 1; // Hero_x\r\n"));
+}
+
+void SearchWindowsTest::replaceInOpenedFilesChangesEveryTab()
+{
+    const int a = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("hero\r\nhero"));
+    const int b = addTab(QStringLiteral("/mod/"), QStringLiteral("B.src"), QStringLiteral("x hero"));
+    const int c = addTab(QStringLiteral("/mod/"), QStringLiteral("C.d"), QStringLiteral("none"));
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("npc"));
+    Form10->Button6Click();
+    QCOMPARE(editor(a)->text(), QStringLiteral("npc\r\nnpc"));
+    QCOMPARE(editor(b)->text(), QStringLiteral("x npc"));
+    QCOMPARE(editor(c)->text(), QStringLiteral("none"));
+    QVERIFY(Edits[a].Changed && Edits[b].Changed);
+    QVERIFY(!Edits[c].Changed);
+    QVERIFY(resultLines().isEmpty());  // nothing is listed
+}
+
+void SearchWindowsTest::searchInOpenedFilesListsLinkedLinesAndHighlights()
+{
+    const int a = openFile(QStringLiteral("mod/A.d"), "func void A()\r\n{\r\n\tB_Hero(); hero = 1;\r\n};\r\n");
+    openFile(QStringLiteral("mod/Gothic.src"), "hero\r\n");
+    const int c = addTab(dir->path() + QStringLiteral("/mod/"), QStringLiteral("C.d"), QStringLiteral("x"));
+    editor(c)->setText(QStringLiteral("unsaved hero"));  // the text as it stands counts
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->CheckBox2->setChecked(true);
+    Form10->IsReplace = true;  // left from an earlier replace run: this run only searches
+    Form10->Button7Click();
+
+    const QString folder = dir->path() + QStringLiteral("/mod/");
+    const QStringList lines = resultLines();
+    QCOMPARE(lines.mid(0, 6),
+             (QStringList{"L207: \"A.d\". (1)", "L741: \"" + folder + "\".", "(L198 3) \tB_Hero(); hero = 1;",
+                          "L207: \"C.d\". (1)", "L741: \"" + folder + "\".", "(L198 1) unsaved hero"}));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.last(), QStringLiteral("L859 0L593 0L594. L860 2 L861 2 L862."));
+    QCOMPARE(Form10->Label10->text(), lines.last());
+    QCOMPARE(Form10->Label12->text(), QStringLiteral("L741: "));
+    QVERIFY(!Form10->IsReplace);
+    QCOMPARE(Form10->ProgressBar1->value(), Form10->ProgressBar1->maximum());
+    const vx::TSyntaxItems& items = form->SyntaxItems();
+    QCOMPARE(items.size(), lines.size());
+    QCOMPARE(items.at(2).FileNamePath, folder + QStringLiteral("A.d"));
+    QCOMPARE(items.at(2).Line, 3);
+    QCOMPARE(items.at(0).Line, -1);
+    QCOMPARE(items.at(6).Line, -1);
+    QVERIFY(form->ResultPanel()->IsShown());
+    // Every "hero", in any case and inside words too, is marked: B_Hero, hero, hero.
+    QCOMPARE(form->ResultPanel()->HighlightRanges().size(), 3);
+
+    // A double click on a match line opens its file at that line.
+    form->PageControl1->setCurrentIndex(c);
+    form->ResultPanel()->SynEdit1->setCursorPosition(2, 0);
+    form->SynEdit1DblClick();
+    QCOMPARE(form->ActiveTabIndex(), a);
+    int line = 0, index = 0;
+    editor(a)->getCursorPosition(&line, &index);
+    QCOMPARE(line, 2);
+
+    // A new list drops the mark.
+    form->ResultClear();
+    form->ResultListShow(false);
+    QVERIFY(form->ResultPanel()->HighlightRanges().isEmpty());
+}
+
+void SearchWindowsTest::searchInFilesRecordsTheFolderAndReplaces()
+{
+    const QString mod = path(QStringLiteral("mod"));
+    QDir().mkpath(mod + QStringLiteral("/Sub"));
+    QCOMPARE(vx::writeFileAtomically(mod + QStringLiteral("/a.d"), "M\xFCller hero\r\n"), QString());
+    QCOMPARE(vx::writeFileAtomically(mod + QStringLiteral("/Sub/b.D"), "hero hero\n"), QString());
+    QCOMPARE(vx::writeFileAtomically(mod + QStringLiteral("/c.src"), "hero\n"), QString());
+    Form10->ComboBox1->setEditText(mod);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("Held"));
+    Form10->Button3Click();
+    QCOMPARE(resultLines().size(), 3 + 4 + 1);
+    QCOMPARE(resultLines().last(), QStringLiteral("L859 0L593 0L594. L860 3 L861 2 L862."));
+    QCOMPARE(Form10->Label12->text(), QStringLiteral("L741: ") + mod);
+    const QString history = ApplicationFolder + QStringLiteral("data/") + vx::FileNameSearchFolders;
+    QCOMPARE(bytesOf(history), (mod + QStringLiteral("\r\n")).toUtf8());
+    QCOMPARE(bytesOf(mod + QStringLiteral("/a.d")), QByteArray("M\xFCller hero\r\n"));  // a search changes nothing
+
+    Form10->CheckBox9->setChecked(false);  // the top level only
+    Form10->Button11Click();
+    QVERIFY(Form10->IsReplace);
+    QCOMPARE(bytesOf(mod + QStringLiteral("/a.d")), QByteArray("M\xFCller Held\r\n"));  // still Windows-1252
+    QCOMPARE(bytesOf(mod + QStringLiteral("/Sub/b.D")), QByteArray("hero hero\n"));
+    QCOMPARE(bytesOf(mod + QStringLiteral("/c.src")), QByteArray("hero\n"));
+    QCOMPARE(resultLines().at(2), QStringLiteral("(L198 1) M\u00fcller Held"));
+    QCOMPARE(bytesOf(history), (mod + QStringLiteral("\r\n") + mod + QStringLiteral("\r\n")).toUtf8());
+    // The replacement is what the list marks after a replace run.
+    QCOMPARE(form->ResultPanel()->HighlightRanges().size(), 1);
+}
+
+void SearchWindowsTest::folderRunsNeedAFolderAndAText()
+{
+    const QString history = ApplicationFolder + QStringLiteral("data/") + vx::FileNameSearchFolders;
+    form->ResultAddVoid(QStringLiteral("earlier"));
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->ComboBox1->setEditText(path(QStringLiteral("missing")));
+    Form10->Button3Click();
+    Form10->ComboBox1->setEditText(QString());
+    Form10->Button11Click();
+    Form10->LabeledEdit1->Edit->setText(QString());
+    Form10->ComboBox1->setEditText(dir->path());
+    Form10->Button3Click();
+    Form10->Button7Click();
+    QCOMPARE(resultLines(), QStringList{QStringLiteral("earlier")});
+    QVERIFY(!QFile::exists(history));
+}
+
+void SearchWindowsTest::dropDownShowsEachFolderOnce()
+{
+    const QString mod = path(QStringLiteral("mod"));
+    QDir().mkpath(mod);
+    const QString history = ApplicationFolder + QStringLiteral("data/") + vx::FileNameSearchFolders;
+    QCOMPARE(vx::writeFileAtomically(history, (mod + "\r\n/x\r\n" + mod + "\r\n" + path("gone") + "\r\n").toUtf8()),
+             QString());
+    Form10->ComboBox1->setEditText(QStringLiteral("typed"));
+    Form10->ComboBox1DropDown();
+    QCOMPARE(Form10->ComboBox1->count(), 1);
+    QCOMPARE(Form10->ComboBox1->itemText(0), mod);
+    QCOMPARE(Form10->ComboBox1->currentText(), QStringLiteral("typed"));
+    QCOMPARE(Form10->ComboBox1->maxVisibleItems(), 30);
+}
+
+void SearchWindowsTest::optionsReachQuickSearchAndTools()
+{
+    QVERIFY(vx::hasEditorService());
+    QCOMPARE(vx::editorService().searchOptions(), vx::TextSearchOptions{});
+    Form10->CheckBox1->setChecked(true);
+    Form10->CheckBox4->setChecked(true);
+    vx::TextSearchOptions expected;
+    expected.MatchCase = true;
+    expected.EntireScope = true;
+    QCOMPARE(vx::editorService().searchOptions(), expected);
+    QVERIFY(!Form10->CheckBox6->isEnabled());  // Prompt is never on
+
+    // The quick search box follows the hidden window's options: match case.
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("hero Hero"));
+    QVERIFY(!Form10->isVisible());
+    auto* box = form->findChild<QLineEdit*>(QStringLiteral("LabeledEdit11"));
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("BitBtn25"));
+    QVERIFY(box && button);
+    box->setText(QStringLiteral("Hero"));
+    button->click();
+    int line = 0, index = 0;
+    editor(t)->getCursorPosition(&line, &index);
+    QCOMPARE(index, 9);
+
+    // A tool's own editor searches with the same rules.
+    QsciScintilla own;
+    own.setUtf8(true);
+    own.setText(QStringLiteral("x Hero hero"));
+    own.setCursorPosition(0, 0);
+    QVERIFY(EditorSearch::Find(&own, vx::TextSearch(QStringLiteral("hero"), vx::editorService().searchOptions()), false));
+    QCOMPARE(own.selectedText(), QStringLiteral("hero"));
+}
+
+void SearchWindowsTest::searchMenuOpensAndRepeats()
+{
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("hero\r\nhero"));
+    auto trigger = [&](const char* name) {
+        QAction* a = form->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(a, name);
+        a->trigger();
+    };
+    // Find Next with nothing to find opens the window.
+    trigger("MenuItem41");
+    QVERIFY(Form10->isVisible());
+    Form10->hide();
+    QCOMPARE(form->findChild<QAction*>(QStringLiteral("MenuItem39"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    trigger("MenuItem39");
+    QVERIFY(Form10->isVisible());
+    Form10->hide();
+    trigger("MenuItem40");
+    QVERIFY(Form10->isVisible());
+
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    editor(t)->setCursorPosition(0, 1);
+    trigger("MenuItem41");
+    int line = 0, index = 0;
+    editor(t)->getCursorPosition(&line, &index);
+    QCOMPARE(line, 1);
+    trigger("MenuItem42");  // Find Previous: the one before the selection
+    editor(t)->getCursorPosition(&line, &index);
+    QCOMPARE(QPair(line, index), QPair(0, 0));
+}
+
+void SearchWindowsTest::swapAndSelectedText()
+{
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("Npc_Hero"));
+    editor(t)->setSelection(0, 4, 0, 8);
+    Form10->Button9Click();
+    QCOMPARE(Form10->LabeledEdit1->Edit->text(), QStringLiteral("Hero"));
+    editor(t)->setSelection(0, 0, 0, 3);
+    Form10->Button10Click();
+    QCOMPARE(Form10->LabeledEdit2->Edit->text(), QStringLiteral("Npc"));
+    QTest::mouseClick(Form10->Label13, Qt::LeftButton);
+    QCOMPARE(Form10->LabeledEdit1->Edit->text(), QStringLiteral("Npc"));
+    QCOMPARE(Form10->LabeledEdit2->Edit->text(), QStringLiteral("Hero"));
+    // A click on an option's caption turns its box.
+    QTest::mouseClick(Form10->Label2, Qt::LeftButton);
+    QVERIFY(Form10->CheckBox2->isChecked());
+    QTest::mouseClick(Form10->Label6, Qt::LeftButton);
+    QVERIFY(!Form10->CheckBox6->isChecked());
+}
+
+void SearchWindowsTest::renameMovesTheFileAndFollowsTheExtension()
+{
+    const int t = openFile(QStringLiteral("a.d"), "func void A() {};\r\n");
+    const qint32 highlight = Edits[t].Highlight;
+    Form7->FormShow();
+    QCOMPARE(Form7->LabeledEdit1->Edit->text(), QStringLiteral("a.d"));
+    Form7->LabeledEdit1->Edit->setText(QStringLiteral("a.ini"));
+    Form7->Button10Click();
+    QCOMPARE(Form7->result(), int(QDialog::Accepted));
+    QVERIFY(!QFile::exists(path(QStringLiteral("a.d"))));
+    QCOMPARE(bytesOf(path(QStringLiteral("a.ini"))), QByteArray("func void A() {};\r\n"));
+    QCOMPARE(Edits[t].FileName, QStringLiteral("a.ini"));
+    QVERIFY(Edits[t].Highlight != highlight);
+    QVERIFY(dialogs->asked.isEmpty());
+
+    // An empty box keeps the name: a save.
+    editor(t)->setText(QStringLiteral("changed"));
+    Form7->Button13Click();
+    QCOMPARE(Form7->LabeledEdit1->Edit->text(), QString());
+    Form7->Button10Click();
+    QCOMPARE(Edits[t].FileName, QStringLiteral("a.ini"));
+    QCOMPARE(bytesOf(path(QStringLiteral("a.ini"))), QByteArray("changed"));
+}
+
+void SearchWindowsTest::renameRefusesPathsAndKeepsTheOldFileOnFailure()
+{
+    const int t = openFile(QStringLiteral("a.d"), "keep");
+    QDir().mkpath(path(QStringLiteral("sub")));
+    for (const QString& name : {QStringLiteral("sub/b.d"), QStringLiteral("..\\b.d"), QStringLiteral("..")}) {
+        dialogs->asked.clear();
+        Form7->setResult(0);
+        Form7->LabeledEdit1->Edit->setText(name);
+        Form7->Button10Click();
+        QCOMPARE(dialogs->asked.size(), 1);
+        QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("error: ")));
+        QCOMPARE(Form7->result(), 0);  // the window stays open
+    }
+    QCOMPARE(bytesOf(path(QStringLiteral("a.d"))), QByteArray("keep"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("sub/b.d"))));
+
+    // The new name cannot be written (a folder stands there): the old file and name stay.
+    dialogs->asked.clear();
+    dialogs->answers = {true};  // yes, replace what is there
+    Form7->LabeledEdit1->Edit->setText(QStringLiteral("sub"));
+    Form7->Button10Click();
+    QCOMPARE(dialogs->asked.size(), 2);  // the question, then the error
+    QCOMPARE(bytesOf(path(QStringLiteral("a.d"))), QByteArray("keep"));
+    QCOMPARE(Edits[t].FileName, QStringLiteral("a.d"));
+    QVERIFY(QFileInfo(path(QStringLiteral("sub"))).isDir());
+}
+
+void SearchWindowsTest::renameAsksBeforeReplacingAnotherFile()
+{
+    const int t = openFile(QStringLiteral("a.d"), "mine");
+    QCOMPARE(vx::writeFileAtomically(path(QStringLiteral("b.d")), "other"), QString());
+    dialogs->answers = {false};
+    Form7->LabeledEdit1->Edit->setText(QStringLiteral("b.d"));
+    Form7->Button10Click();
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(bytesOf(path(QStringLiteral("b.d"))), QByteArray("other"));
+    QCOMPARE(bytesOf(path(QStringLiteral("a.d"))), QByteArray("mine"));
+    QCOMPARE(Edits[t].FileName, QStringLiteral("a.d"));
+
+    dialogs->answers = {true};
+    Form7->Button10Click();
+    QCOMPARE(bytesOf(path(QStringLiteral("b.d"))), QByteArray("mine"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("a.d"))));
+    QCOMPARE(Edits[t].FileName, QStringLiteral("b.d"));
+}
+
+void SearchWindowsTest::renameOfANeverSavedTabLeavesAForeignFile()
+{
+    const QString foreign = ApplicationFolder + QStringLiteral("Test.d");
+    QCOMPARE(vx::writeFileAtomically(foreign, "keep me"), QString());
+    dialogs->modalHandler = [&](QDialog*) {
+        Form6->LabeledEdit1->Edit->setText(QStringLiteral("Test.d"));
+        Form6->Button10Click();
+        return Form6->result();
+    };
+    QVERIFY(form->NewFileFull(false, false, false));
+    const int t = form->ActiveTabIndex();
+    editor(t)->setText(QStringLiteral("new text"));
+    dialogs->asked.clear();
+    Form7->LabeledEdit1->Edit->setText(QStringLiteral("Other.d"));
+    Form7->Button10Click();
+    QCOMPARE(bytesOf(ApplicationFolder + QStringLiteral("Other.d")), QByteArray("new text"));
+    QCOMPARE(bytesOf(foreign), QByteArray("keep me"));
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+void SearchWindowsTest::goToKeepsWithinTheLines_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("line");  // 0-based line of the caret afterwards
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("-5") << "-5" << 0;
+    QTest::newRow("999") << "999" << 4;
+    QTest::newRow("3") << " 3 " << 2;
+    QTest::newRow("empty: the caret line") << "" << 3;
+    QTest::newRow("abc: nothing") << "abc" << 3;
+    QTest::newRow("huge: the last line") << "99999999999999999999" << 3;
+}
+
+void SearchWindowsTest::goToKeepsWithinTheLines()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, line);
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("a\r\nb\r\nc\r\nd d d\r\ne"));
+    editor(t)->setCursorPosition(3, 2);
+    Form8->FormShow();
+    QCOMPARE(Form8->LabeledEdit1->Edit->text(), QStringLiteral("4"));
+    QCOMPARE(Form8->Label1->text(), QStringLiteral("L95: 5"));
+    QCOMPARE(Form8->Label2->text(), QStringLiteral("L99: 1"));
+    Form8->LabeledEdit1->Edit->setText(typed);
+    Form8->Button10Click();
+    int l = 0, index = 0;
+    editor(t)->getCursorPosition(&l, &index);
+    QCOMPARE(l, line);
+    QCOMPARE(index, typed == QStringLiteral("abc") || typed.size() > 10 ? 2 : 0);
+}
+
+QTEST_MAIN(SearchWindowsTest)
+#include "tst_search_windows.moc"

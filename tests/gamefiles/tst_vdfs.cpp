@@ -1,0 +1,494 @@
+#include "gamefiles/vdfs.h"
+#include "support/vdfs_writer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef VX_HAVE_PHYSFS
+#include <physfs.h>
+#endif
+
+using namespace vx;
+using namespace vxtest;
+
+namespace {
+
+// "A(B,C(d)),x": names with their children in brackets.
+QString treeText(const VdfsVolume& v, const QList<int>& nodes)
+{
+    QStringList parts;
+    for (int i : nodes) {
+        QString s = v.name(i);
+        if (!v.children(i).isEmpty())
+            s += u'(' + treeText(v, v.children(i)) + u')';
+        parts.append(s);
+    }
+    return parts.join(u',');
+}
+
+QString treeText(const VdfsVolume& v)
+{
+    return treeText(v, v.topLevel());
+}
+
+bool loadBytes(VdfsVolume& v, const QByteArray& bytes)
+{
+    QBuffer b;
+    b.setData(bytes);
+    b.open(QIODevice::ReadOnly);
+    return v.load(b);
+}
+
+QString writeVolume(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name = QStringLiteral("t.vdf"))
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every file below `root` with its bytes, by relative path.
+QMap<QString, QByteArray> filesBelow(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(root).relativeFilePath(p), fileBytes(p));
+    }
+    return out;
+}
+
+int indexOfName(const VdfsVolume& v, const QString& name)
+{
+    for (int i = 0; i < v.count(); ++i)
+        if (v.name(i) == name)
+            return i;
+    return -1;
+}
+
+QByteArray pattern(int size, char seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(seed + i * 7);
+    return b;
+}
+
+// A volume of the kinds real ones hold: nested folders, a folder with both files and
+// subfolders, names with spaces, files of one block, one block and a byte, and no bytes.
+QList<VdfsNode> sampleTree()
+{
+    return {
+        VdfsNode::dir("_WORK", {
+            VdfsNode::dir("DATA", {
+                VdfsNode::dir("SOUND", {
+                    VdfsNode::dir("SPEECH", {
+                        VdfsNode::file("MY FILE.WAV", pattern(5000, 'a')),
+                        VdfsNode::file("DIA_1.WAV", pattern(300, 'b')),
+                    }),
+                    VdfsNode::file("README.TXT", "sound notes"),
+                }),
+                VdfsNode::dir("TEXTURES", {
+                    VdfsNode::dir("_COMPILED", {VdfsNode::file("A-C.TEX", pattern(4096, 'c'))}),
+                    VdfsNode::file("B.TGA", pattern(4097, 'd')),
+                    VdfsNode::dir("EMPTYFILE", {VdfsNode::file("ZERO.DAT", {})}),
+                }),
+            }),
+        }),
+        VdfsNode::file("TOP.TXT", "top"),
+    };
+}
+
+}  // namespace
+
+class VdfsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void treeOfTheVolume_data();
+    void treeOfTheVolume();
+    void namesLoseTheirSpaces();
+    void hostileVolumes_data();
+    void hostileVolumes();
+    void entryBeyondTheEndIsNeverRead();
+    void readingMatchesPhysicsFs();
+    void extractionWritesWholeFiles();
+    void progressMaximum();
+    void extractionStaysInsideTheFolder_data();
+    void extractionStaysInsideTheFolder();
+    void extractionRefusesLinksLeadingOutside();
+    void entryBeyondTheEndLeavesNoFile();
+};
+
+void VdfsTest::treeOfTheVolume_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<bool>("fromOffsets");
+    const QByteArray x("xxx");
+
+    // Directory offsets left at 0: the blocks are placed by their order.
+    QTest::newRow("one dir, one file") << vdfsBytes({vdfsRawDir("A", true), vdfsRawFile("B", true, x)})
+                                       << "A(B)" << false;
+    QTest::newRow("two dirs and a file at the top")
+        << vdfsBytes({vdfsRawDir("A", false), vdfsRawDir("B", false), vdfsRawFile("x", true, x),
+                      vdfsRawFile("y", true, x), vdfsRawFile("z", true, x)})
+        << "A(y),B(z),x" << false;
+    QTest::newRow("deeper by order")
+        << vdfsBytes({vdfsRawDir("A", true), vdfsRawDir("B", false), vdfsRawDir("C", true), vdfsRawFile("b", true, x),
+                      vdfsRawFile("c", true, x)})
+        << "A(B(b),C(c))" << false;
+
+    // The same trees with the offsets the tools write.
+    QTest::newRow("one dir by offsets") << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("B", x)})}) << "A(B)" << true;
+    QTest::newRow("two dirs by offsets")
+        << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("y", x)}), VdfsNode::dir("B", {VdfsNode::file("z", x)}),
+                        VdfsNode::file("x", x)})
+        << "A(y),B(z),x" << true;
+    // A folder holding both files and subfolders comes out right from the offsets.
+    QTest::newRow("mixed folder")
+        << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::dir("S", {VdfsNode::file("s1", x)}), VdfsNode::file("f1", x),
+                                            VdfsNode::dir("T", {VdfsNode::dir("U", {VdfsNode::file("u1", x)})}),
+                                            VdfsNode::file("f2", x)}),
+                        VdfsNode::file("top", x)})
+        << "A(S(s1),f1,T(U(u1)),f2),top" << true;
+    QTest::newRow("empty table") << vdfsBytes({}) << "" << true;
+
+    // Offsets that point back, past the table or twice at one block: placed by order.
+    QTest::newRow("offset points back")
+        << vdfsBytes({vdfsRawDir("A", true, 0), vdfsRawFile("B", true, x)}) << "A(B)" << false;
+    QTest::newRow("offset past the table")
+        << vdfsBytes({vdfsRawDir("A", true, 7), vdfsRawFile("B", true, x)}) << "A(B)" << false;
+    QTest::newRow("two dirs share a block")
+        << vdfsBytes({vdfsRawDir("A", false, 2), vdfsRawDir("B", true, 2), vdfsRawFile("y", true, x)}) << "A(y),B"
+        << false;
+    QTest::newRow("block without an end")
+        << vdfsBytes({vdfsRawDir("A", true, 1), vdfsRawFile("y", false, x)}) << "A(y)" << false;
+    QTest::newRow("entry left over")
+        << vdfsBytes({vdfsRawDir("A", true, 1), vdfsRawFile("y", true, x), vdfsRawFile("z", true, x)}) << "A(y),z"
+        << false;
+}
+
+void VdfsTest::treeOfTheVolume()
+{
+    QFETCH(QByteArray, volume);
+    QFETCH(QString, tree);
+    QFETCH(bool, fromOffsets);
+    VdfsVolume v;
+    QVERIFY(loadBytes(v, volume));
+    QCOMPARE(treeText(v), tree);
+    QCOMPARE(v.treeFromOffsets(), fromOffsets);
+    // Every entry stands in the tree exactly once.
+    int placed = 0;
+    QList<int> work = v.topLevel();
+    while (!work.isEmpty()) {
+        ++placed;
+        work.append(v.children(work.takeLast()));
+    }
+    QCOMPARE(placed, v.count());
+}
+
+void VdfsTest::namesLoseTheirSpaces()
+{
+    VdfsVolume v;
+    QByteArray zeroEnded("SHORT.WAV");
+    zeroEnded.append('\0');
+    zeroEnded.append("GARBAGE");
+    QVERIFY(loadBytes(v, vdfsBytes({vdfsRawFile("MY FILE.WAV", false, "x"), vdfsRawFile(zeroEnded, true, "y")})));
+    QCOMPARE(v.name(0), QStringLiteral("MYFILE.WAV"));
+    QCOMPARE(vdfsStoredName(v.entry(0)), QStringLiteral("MY FILE.WAV"));
+    QCOMPARE(vdfsExtension(v.name(0)), QStringLiteral(".WAV"));
+    QCOMPARE(v.name(1), QStringLiteral("SHORT.WAV"));
+    QCOMPARE(v.entryPath(0), QStringLiteral("MYFILE.WAV"));
+}
+
+void VdfsTest::hostileVolumes_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("entries");
+
+    const QByteArray good = vdfsBytes({vdfsRawFile("A", true, "abc")});
+    QTest::newRow("empty file") << QByteArray() << int(VdfsError::TooShort) << 0;
+    QTest::newRow("header cut") << good.left(295) << int(VdfsError::TooShort) << 0;
+    QTest::newRow("huge entry count") << vdfsBytes({vdfsRawFile("A", true, "abc")}, {1u << 30, 296, 80})
+                                      << int(VdfsError::TableOutside) << 0;
+    QTest::newRow("largest entry count") << vdfsBytes({}, {0xFFFFFFFFu, 296, 80}) << int(VdfsError::TableOutside) << 0;
+    QTest::newRow("table offset past the end") << vdfsBytes({vdfsRawFile("A", true, "abc")}, {0, 0xFFFFFFF0u, 80})
+                                               << int(VdfsError::TableOutside) << 0;
+    QTest::newRow("table one byte short") << good.left(296 + 79) << int(VdfsError::TableOutside) << 0;
+    QTest::newRow("other entry size") << vdfsBytes({vdfsRawFile("A", true, "abc")}, {0, 296, 160})
+                                      << int(VdfsError::Compressed) << 0;
+    QTest::newRow("zero-length table") << vdfsBytes({}) << int(VdfsError::None) << 0;
+    QTest::newRow("header only, count 0") << good.left(296).replace(272, 4, QByteArray(4, '\0'))
+                                          << int(VdfsError::None) << 0;
+    QTest::newRow("sound") << good << int(VdfsError::None) << 1;
+}
+
+void VdfsTest::hostileVolumes()
+{
+    QFETCH(QByteArray, volume);
+    QFETCH(int, error);
+    QFETCH(int, entries);
+    VdfsVolume v;
+    QCOMPARE(loadBytes(v, volume), error == int(VdfsError::None));
+    QCOMPARE(int(v.error()), error);
+    QCOMPARE(v.count(), entries);
+    QCOMPARE(v.topLevel().size(), entries);
+}
+
+void VdfsTest::entryBeyondTheEndIsNeverRead()
+{
+    QList<VdfsRawEntry> entries{vdfsRawFile("GOOD", false, "good"), vdfsRawFile("FAR", false, {}),
+                                vdfsRawFile("WRAP", true, {})};
+    entries[1].HasData = false;
+    entries[1].Offset = 100;
+    entries[1].Size = 1u << 31;
+    entries[2].HasData = false;
+    entries[2].Offset = 0xFFFFFFF0u;
+    entries[2].Size = 0x20;
+    VdfsVolume v;
+    QBuffer b;
+    b.setData(vdfsBytes(entries));
+    b.open(QIODevice::ReadOnly);
+    QVERIFY(v.load(b));
+    QCOMPARE(v.entriesBeyondEnd(), (QList<int>{1, 2}));
+    QString why;
+    QCOMPARE(v.read(b, 0, &why), QByteArray("good"));
+    QVERIFY(why.isEmpty());
+    QVERIFY(v.read(b, 1, &why).isEmpty());
+    QVERIFY(!why.isEmpty());
+    QVERIFY(v.read(b, 2, &why).isEmpty());
+    QVERIFY(v.read(b, 7, &why).isEmpty());
+}
+
+void VdfsTest::readingMatchesPhysicsFs()
+{
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf(sampleTree()));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    QVERIFY(v.treeFromOffsets());
+    QMap<QString, QByteArray> ours;
+    for (int i : v.files()) {
+        QString why;
+        ours.insert(v.entryPath(i), v.read(i, &why));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    QCOMPARE(ours.size(), 7);
+    QCOMPARE(ours.value(QStringLiteral("_WORK/DATA/SOUND/SPEECH/MYFILE.WAV")), pattern(5000, 'a'));
+    QCOMPARE(ours.value(QStringLiteral("_WORK/DATA/TEXTURES/B.TGA")), pattern(4097, 'd'));
+
+#ifdef VX_HAVE_PHYSFS
+    QVERIFY(PHYSFS_init(nullptr));
+    QVERIFY2(PHYSFS_mount(QFile::encodeName(path).constData(), "/", 0), PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
+    QMap<QString, QByteArray> theirs;
+    QStringList folders{QString()};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeFirst();
+        char** list = PHYSFS_enumerateFiles(folder.toLatin1().constData());
+        for (char** p = list; p && *p; ++p) {
+            const QString full = folder.isEmpty() ? QString::fromLatin1(*p) : folder + u'/' + QString::fromLatin1(*p);
+            PHYSFS_Stat st;
+            QVERIFY(PHYSFS_stat(full.toLatin1().constData(), &st));
+            if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+                folders.append(full);
+                continue;
+            }
+            PHYSFS_File* f = PHYSFS_openRead(full.toLatin1().constData());
+            QVERIFY(f);
+            QByteArray bytes(qsizetype(PHYSFS_fileLength(f)), '\0');
+            QCOMPARE(PHYSFS_readBytes(f, bytes.data(), PHYSFS_uint64(bytes.size())), PHYSFS_sint64(bytes.size()));
+            PHYSFS_close(f);
+            // The other reader keeps blanks inside names; ours drops them.
+            theirs.insert(QString(full).remove(u' '), bytes);
+        }
+        PHYSFS_freeList(list);
+    }
+    PHYSFS_deinit();
+    // The other reader lists every file of a volume by its name alone, without folders.
+    QMap<QString, QByteArray> oursByName;
+    for (auto it = ours.cbegin(); it != ours.cend(); ++it)
+        oursByName.insert(it.key().section(u'/', -1), it.value());
+    QCOMPARE(theirs.keys(), oursByName.keys());
+    QCOMPARE(theirs, oursByName);
+#else
+    QSKIP("PhysicsFS is not installed");
+#endif
+}
+
+void VdfsTest::extractionWritesWholeFiles()
+{
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf(sampleTree()));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    const QString out = dir.filePath(QStringLiteral("out"));
+
+    // A target that exists already is replaced.
+    QVERIFY(QDir().mkpath(out + QStringLiteral("/_WORK/DATA/TEXTURES")));
+    QFile old(out + QStringLiteral("/_WORK/DATA/TEXTURES/B.TGA"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(9000, 'o'));
+    old.close();
+
+    int steps = 0;
+    QStringList foldersSeenByFiles;
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out, [&] { ++steps; });
+    QVERIFY(r.Opened);
+    QVERIFY(r.Problems.isEmpty());
+    QCOMPARE(r.FilesWritten, 7);
+    QCOMPARE(steps, v.count());
+    const QMap<QString, QByteArray> got = filesBelow(out);
+    QCOMPARE(got.size(), 7);
+    QCOMPARE(got.value(QStringLiteral("_WORK/DATA/SOUND/SPEECH/MYFILE.WAV")), pattern(5000, 'a'));
+    QCOMPARE(got.value(QStringLiteral("_WORK/DATA/TEXTURES/_COMPILED/A-C.TEX")), pattern(4096, 'c'));
+    QCOMPARE(got.value(QStringLiteral("_WORK/DATA/TEXTURES/B.TGA")), pattern(4097, 'd'));
+    QCOMPARE(got.value(QStringLiteral("_WORK/DATA/TEXTURES/EMPTYFILE/ZERO.DAT")), QByteArray());
+    QCOMPARE(got.value(QStringLiteral("TOP.TXT")), QByteArray("top"));
+
+    // A single file of a subfolder lands directly in the chosen folder.
+    const QString one = dir.filePath(QStringLiteral("one"));
+    const VdfsExtractResult r1 = extractVdfs(v, {indexOfName(v, QStringLiteral("MYFILE.WAV"))}, one);
+    QCOMPARE(r1.FilesWritten, 1);
+    QCOMPARE(filesBelow(one).keys(), QStringList{QStringLiteral("MYFILE.WAV")});
+}
+
+void VdfsTest::progressMaximum()
+{
+    // A directory with two files: the folder and both files.
+    VdfsVolume v;
+    QVERIFY(loadBytes(v, vdfsBytesOf({VdfsNode::dir("D", {VdfsNode::file("f1", "1"), VdfsNode::file("f2", "2")}),
+                                      VdfsNode::file("a", "a"), VdfsNode::file("b", "b")})));
+    const int d = indexOfName(v, QStringLiteral("D"));
+    QCOMPARE(vdfsProgressMaximum(v, {d}), 3);
+    QCOMPARE(vdfsProgressMaximum(v, {indexOfName(v, QStringLiteral("a")), indexOfName(v, QStringLiteral("b"))}), 2);
+    QCOMPARE(v.countBelow(d), 2);
+    QCOMPARE(v.countBelow(-1), 0);
+
+    // The folder is made before its files.
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf({VdfsNode::dir("D", {VdfsNode::file("f1", "1"),
+                                                                          VdfsNode::file("f2", "2")})}));
+    QVERIFY(v.open(path));
+    QStringList seen;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    extractVdfs(v, {0}, out, [&] {
+        seen.append(QString::number(QFileInfo::exists(out + QStringLiteral("/D"))) +
+                    QString::number(QFileInfo::exists(out + QStringLiteral("/D/f1"))) +
+                    QString::number(QFileInfo::exists(out + QStringLiteral("/D/f2"))));
+    });
+    QCOMPARE(seen, (QStringList{"100", "110", "111"}));
+}
+
+void VdfsTest::extractionStaysInsideTheFolder_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("directory");
+    for (const char* n : {"..", ".", "a/b", "..\\x", "C:x", "", "   ", "../../evil"}) {
+        QTest::addRow("file '%s'", n) << QByteArray(n) << false;
+        QTest::addRow("dir '%s'", n) << QByteArray(n) << true;
+    }
+}
+
+void VdfsTest::extractionStaysInsideTheFolder()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, directory);
+    QTemporaryDir dir;
+    const QByteArray inner = name + "INNER";
+    const QList<VdfsNode> tree{
+        directory ? VdfsNode::dir(name, {VdfsNode::file(inner, "payload"), VdfsNode::file("X", "payload")})
+                  : VdfsNode::file(name, "payload"),
+        VdfsNode::file("OK.TXT", "fine"),
+    };
+    const QString path = writeVolume(dir, vdfsBytesOf(tree), QStringLiteral("v.mod"));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    const QString out = dir.filePath(QStringLiteral("deep/out"));
+    QVERIFY(QDir().mkpath(out));
+
+    int steps = 0;
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out, [&] { ++steps; });
+    QCOMPARE(steps, vdfsProgressMaximum(v, v.topLevel()));
+    QCOMPARE(r.Problems.size(), 1);
+    QCOMPARE(int(r.Problems.first().What), int(VdfsExtractProblem::Kind::UnsafeName));
+    // Only the harmless sibling is written, and nothing at all outside the chosen folder.
+    QCOMPARE(filesBelow(out).keys(), QStringList{QStringLiteral("OK.TXT")});
+    QMap<QString, QByteArray> everything = filesBelow(dir.path());
+    everything.remove(QStringLiteral("v.mod"));
+    QCOMPARE(everything.keys(), QStringList{QStringLiteral("deep/out/OK.TXT")});
+}
+
+void VdfsTest::extractionRefusesLinksLeadingOutside()
+{
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf({VdfsNode::dir("LINKDIR", {VdfsNode::file("A", "a")}),
+                                                        VdfsNode::file("LINKFILE", "b"), VdfsNode::file("C", "c")}));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QFile victim(elsewhere + QStringLiteral("/victim"));
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("keep");
+    victim.close();
+    if (!QFile::link(elsewhere, out + QStringLiteral("/LINKDIR")) ||
+        !QFile::link(elsewhere + QStringLiteral("/victim"), out + QStringLiteral("/LINKFILE")))
+        QSKIP("links cannot be made here");
+
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
+    // The folder link is not entered; the file link is replaced by the file, not followed.
+    QCOMPARE(r.Problems.size(), 1);
+    QCOMPARE(int(r.Problems.first().What), int(VdfsExtractProblem::Kind::OutsideDestination));
+    QCOMPARE(r.Problems.first().Name, QStringLiteral("LINKDIR"));
+    QCOMPARE(fileBytes(elsewhere + QStringLiteral("/victim")), QByteArray("keep"));
+    QVERIFY(!QFileInfo::exists(elsewhere + QStringLiteral("/A")));
+    QVERIFY(!QFileInfo(out + QStringLiteral("/LINKFILE")).isSymLink());
+    QCOMPARE(fileBytes(out + QStringLiteral("/LINKFILE")), QByteArray("b"));
+    QCOMPARE(fileBytes(out + QStringLiteral("/C")), QByteArray("c"));
+}
+
+void VdfsTest::entryBeyondTheEndLeavesNoFile()
+{
+    QList<VdfsRawEntry> entries{vdfsRawFile("CUT.WAV", false, {}), vdfsRawFile("GOOD.WAV", true, "good")};
+    entries[0].HasData = false;
+    QTemporaryDir dir;
+    QByteArray bytes = vdfsBytes(entries);
+    // CUT.WAV claims 100 bytes starting 10 bytes before the end.
+    putLe32(bytes, 296 + 64, quint32(bytes.size() - 10));
+    putLe32(bytes, 296 + 68, 100);
+    const QString path = writeVolume(dir, bytes);
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    QCOMPARE(v.entriesBeyondEnd(), QList<int>{0});
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
+    QCOMPARE(r.Problems.size(), 1);
+    QCOMPARE(int(r.Problems.first().What), int(VdfsExtractProblem::Kind::DataBeyondEnd));
+    QCOMPARE(r.Problems.first().Name, QStringLiteral("CUT.WAV"));
+    QCOMPARE(filesBelow(out).keys(), QStringList{QStringLiteral("GOOD.WAV")});
+
+    // A volume that is gone by the time of the extraction.
+    QVERIFY(QFile::remove(path));
+    const VdfsExtractResult gone = extractVdfs(v, v.topLevel(), out);
+    QVERIFY(!gone.Opened);
+    QVERIFY(!gone.OpenError.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(VdfsTest)
+#include "tst_vdfs.moc"

@@ -1,0 +1,376 @@
+#include "app/language_table.h"
+#include "app/ui/globals.h"
+#include "app/ui/language_applier.h"
+#include "gamefiles/ui/tex_converter_window.h"
+#include "gamefiles/ui/vdfs_reader_window.h"
+#include "support/fake_audio_preview.h"
+#include "support/fake_services.h"
+#include "support/scripted_dialogs.h"
+#include "support/vdfs_writer.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace vxtest;
+
+class VdfsReaderWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void loadShowsTheTree();
+    void unreadableVolumesAreReported();
+    void extractionOfTheSelection();
+    void extractionReportsRefusedNames();
+    void onlySiblingsStaySelected();
+    void soundsPlayFromTheSelection();
+    void playListWithoutRepeat();
+    void hidingStopsARepeatingSound();
+    void picturesOpenInTheConverter();
+    void topBoxKeepsItsSetting();
+    void languageRowsFindTheirControls();
+
+private:
+    QString writeVolume(const QByteArray& bytes, const QString& name = QStringLiteral("speech.vdf"));
+    QTreeWidgetItem* node(const QString& name) const;
+    void load(const QString& path);
+    void select(const QStringList& names);
+
+    std::unique_ptr<FakeShellService> shell;
+    ScriptedDialogs* dialogs = nullptr;
+    FakeAudioPreview* preview = nullptr;
+    std::unique_ptr<TForm33> form;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString volumePath;
+};
+
+namespace {
+
+QList<VdfsNode> speechTree()
+{
+    const QByteArray big(150, 'w');
+    return {
+        VdfsNode::dir("SPEECH", {VdfsNode::file("MY FILE.WAV", big), VdfsNode::file("B.WAV", big + "bb"),
+                                 VdfsNode::file("TINY.WAV", "RIFF"), VdfsNode::file("C.WAV", big + "c")}),
+        VdfsNode::dir("TEXTURES", {VdfsNode::file("STONE.TGA", QByteArray(300, 't')),
+                                   VdfsNode::file("WOOD-C.TEX", QByteArray(200, 'x'))}),
+        VdfsNode::file("README.TXT", "hello"),
+    };
+}
+
+}  // namespace
+
+QString VdfsReaderWindowTest::writeVolume(const QByteArray& bytes, const QString& name)
+{
+    const QString path = dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    return path;
+}
+
+QTreeWidgetItem* VdfsReaderWindowTest::node(const QString& name) const
+{
+    const QList<QTreeWidgetItem*> found = form->TreeView2->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void VdfsReaderWindowTest::load(const QString& path)
+{
+    dialogs->answers.append(path);
+    form->BitBtn2Click();
+}
+
+void VdfsReaderWindowTest::select(const QStringList& names)
+{
+    form->TreeView2->clearSelection();
+    for (const QString& n : names) {
+        QTreeWidgetItem* item = node(n);
+        QVERIFY2(item, qPrintable(n));
+        form->TreeView2->setCurrentItem(item, 0, QItemSelectionModel::Select);
+    }
+}
+
+void VdfsReaderWindowTest::init()
+{
+    shell = std::make_unique<FakeShellService>();
+    shell->Settings.PathGothic = QStringLiteral("/nonexistent/game");
+    dialogs = ScriptedDialogs::install();
+    vx::setAudioPreviewFactory([this] {
+        auto p = std::make_unique<FakeAudioPreview>();
+        preview = p.get();
+        return p;
+    });
+    dir = std::make_unique<QTemporaryDir>();
+    form = std::make_unique<TForm33>();
+    volumePath = writeVolume(vdfsBytesOf(speechTree()));
+    load(volumePath);
+}
+
+void VdfsReaderWindowTest::cleanup()
+{
+    form.reset();
+    preview = nullptr;
+    vx::setAudioPreviewFactory({});
+    DialogService::install(nullptr);
+    shell.reset();
+    dir.reset();
+}
+
+void VdfsReaderWindowTest::loadShowsTheTree()
+{
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("open: L898")});
+    QCOMPARE(form->FileOpened, volumePath);
+    QCOMPARE(form->Label5->text(), QStringLiteral("speech.vdf"));
+    QCOMPARE(form->TreeView2->topLevelItemCount(), 3);
+    QTreeWidgetItem* speech = form->TreeView2->topLevelItem(0);
+    QCOMPARE(speech->text(0), QStringLiteral("SPEECH"));
+    QCOMPARE(speech->childCount(), 4);
+    QVERIFY(speech->isExpanded());
+    QCOMPARE(speech->child(0)->text(0), QStringLiteral("MYFILE.WAV"));
+    QCOMPARE(speech->data(0, TForm33::ImageRole).toInt(), int(TForm33::ImageFolder));
+    QCOMPARE(speech->child(0)->data(0, TForm33::ImageRole).toInt(), int(TForm33::ImageSound));
+    QCOMPARE(node("README.TXT")->data(0, TForm33::ImageRole).toInt(), int(TForm33::ImageFile));
+    QVERIFY(!speech->icon(0).isNull());
+    QCOMPARE(TForm33::EntryOf(speech->child(0)), form->Volume().children(0).first());
+    QVERIFY(form->ReportLines().isEmpty());
+
+    // Cancelling the dialog keeps the volume.
+    form->BitBtn2Click();
+    QCOMPARE(form->FileOpened, volumePath);
+    QCOMPARE(form->TreeView2->topLevelItemCount(), 3);
+}
+
+void VdfsReaderWindowTest::unreadableVolumesAreReported()
+{
+    load(writeVolume("too short", QStringLiteral("bad.mod")));
+    QCOMPARE(form->TreeView2->topLevelItemCount(), 0);
+    QVERIFY(form->FileOpened.isEmpty());
+    QCOMPARE(form->ReportLines().size(), 1);
+    QVERIFY(form->ReportLines().first().startsWith(QStringLiteral("L1141 ")));
+
+    // Huge entry count: refused, nothing allocated.
+    load(writeVolume(vdfsBytes({vdfsRawFile("A", true, "a")}, {1u << 30, 296, 80}), QStringLiteral("huge.vdf")));
+    QVERIFY(form->ReportLines().first().startsWith(QStringLiteral("L1142 ")));
+    load(writeVolume(vdfsBytes({vdfsRawFile("A", true, "a")}, {0, 296, 64}), QStringLiteral("packed.vdf")));
+    QVERIFY(form->ReportLines().first().startsWith(QStringLiteral("L1143 ")));
+    load(dir->filePath(QStringLiteral("missing.vdf")));
+    QVERIFY(form->ReportLines().first().startsWith(QStringLiteral("L1140 ")));
+    QVERIFY(!form->ListBox1->isHidden());
+
+    // A good volume clears the report.
+    load(volumePath);
+    QVERIFY(form->ReportLines().isEmpty());
+    QVERIFY(form->ListBox1->isHidden());
+}
+
+void VdfsReaderWindowTest::extractionOfTheSelection()
+{
+    // Nothing selected: no dialog.
+    form->TreeView2->clearSelection();
+    dialogs->asked.clear();
+    form->BitBtn3Click();
+    QVERIFY(dialogs->asked.isEmpty());
+
+    const QString out = dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    select({QStringLiteral("TEXTURES")});
+    dialogs->answers.append(out);
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
+    QCOMPARE(form->ProgressBar1->maximum(), 3);
+    QCOMPARE(form->ProgressBar1->value(), 3);
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/TEXTURES/STONE.TGA")));
+    QCOMPARE(QFileInfo(out + QStringLiteral("/TEXTURES/WOOD-C.TEX")).size(), 200);
+    QCOMPARE(form->ReportLines().last(), QStringLiteral("L1150 2 - ") + QDir::toNativeSeparators(out));
+
+    // Two sibling files; the blank inside the name is gone.
+    select({QStringLiteral("MYFILE.WAV"), QStringLiteral("C.WAV")});
+    dialogs->answers.append(out);
+    form->BitBtn3Click();
+    QCOMPARE(form->ProgressBar1->maximum(), 2);
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/MYFILE.WAV")));
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/C.WAV")));
+
+    // A cancelled folder dialog writes nothing.
+    const QStringList before = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    select({QStringLiteral("README.TXT")});
+    form->BitBtn3Click();
+    QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void VdfsReaderWindowTest::extractionReportsRefusedNames()
+{
+    const QList<VdfsNode> tree{VdfsNode::dir("..", {VdfsNode::file("EVIL.TXT", "x")}),
+                               VdfsNode::file("..\\UP.TXT", "x"), VdfsNode::file("FINE.TXT", "fine")};
+    QList<VdfsRawEntry> entries = vdfsEntriesOf(tree);
+    load(writeVolume(vdfsBytes(entries), QStringLiteral("hostile.mod")));
+    const QString out = dir->filePath(QStringLiteral("deep/out"));
+    QVERIFY(QDir().mkpath(out));
+    select({QStringLiteral(".."), QStringLiteral("..\\UP.TXT"), QStringLiteral("FINE.TXT")});
+    dialogs->answers.append(out);
+    form->BitBtn3Click();
+    QCOMPARE(form->ProgressBar1->value(), form->ProgressBar1->maximum());
+    const QStringList lines = form->ReportLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("L1145 .."));
+    QCOMPARE(lines.at(1), QStringLiteral("L1145 ..\\UP.TXT"));
+    QVERIFY(lines.at(2).startsWith(QStringLiteral("L1150 1 - ")));
+    QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("FINE.TXT")});
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("deep/EVIL.TXT"))));
+    QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("deep/UP.TXT"))));
+}
+
+void VdfsReaderWindowTest::onlySiblingsStaySelected()
+{
+    select({QStringLiteral("MYFILE.WAV"), QStringLiteral("B.WAV")});
+    QCOMPARE(form->SelectedNodes().size(), 2);
+    // A node of another folder ends the selection of the first folder's nodes.
+    form->TreeView2->setCurrentItem(node(QStringLiteral("STONE.TGA")), 0, QItemSelectionModel::Select);
+    QCOMPARE(form->SelectedNodes(), QList<QTreeWidgetItem*>{node(QStringLiteral("STONE.TGA"))});
+    QCOMPARE(form->TreeView2->selectedItems().size(), 1);
+    // Selection order is kept.
+    select({QStringLiteral("C.WAV"), QStringLiteral("MYFILE.WAV")});
+    QCOMPARE(form->SelectedNodes(),
+             (QList<QTreeWidgetItem*>{node(QStringLiteral("C.WAV")), node(QStringLiteral("MYFILE.WAV"))}));
+}
+
+void VdfsReaderWindowTest::soundsPlayFromTheSelection()
+{
+    // The folder: three sounds; TINY.WAV has 100 bytes or less.
+    select({QStringLiteral("SPEECH")});
+    QVERIFY(form->CheckBox1->isChecked());
+    form->BitBtn4Click();
+    QVERIFY(preview);
+    QCOMPARE(preview->Played.size(), 1);
+    const int first = TForm33::EntryOf(node(QStringLiteral("MYFILE.WAV")));
+    const vx::TVdfsEntry& e = form->Volume().entry(first);
+    QCOMPARE(preview->Played.first().Path, volumePath);
+    QCOMPARE(preview->Played.first().Offset, qint64(e.Offset));
+    QCOMPARE(preview->Played.first().Size, qint64(150));
+    QVERIFY(preview->Played.first().Loop);
+    QCOMPARE(form->Label3->text(), QStringLiteral("(1 / 3) - %1").arg(first));
+    QCOMPARE(form->windowTitle(), QStringLiteral("L893 - MY FILE.WAV"));
+    QCOMPARE(form->Label4->text(), QStringLiteral("L901: 150"));
+    QVERIFY(form->Timer1->isActive());
+
+    // Repeat: the poll does not advance; a click on the list label does.
+    form->Timer1Timer();
+    QCOMPARE(preview->Played.size(), 1);
+    QTest::mouseClick(form->Label3, Qt::LeftButton);
+    QCOMPARE(preview->Played.size(), 2);
+    QVERIFY(!preview->Overlapped);
+    QCOMPARE(form->Label3->text(),
+             QStringLiteral("(2 / 3) - %1").arg(TForm33::EntryOf(node(QStringLiteral("B.WAV")))));
+    QCOMPARE(form->Label4->text(), QStringLiteral("L901: 152"));
+
+    // Stop ends it all.
+    form->BitBtn5Click();
+    QVERIFY(!preview->isPlaying());
+    QVERIFY(!form->Timer1->isActive());
+
+    // Loading another volume stops the sound first.
+    form->BitBtn4Click();
+    QVERIFY(preview->isPlaying());
+    load(volumePath);
+    QVERIFY(!preview->isPlaying());
+    QVERIFY(!form->Timer1->isActive());
+}
+
+void VdfsReaderWindowTest::playListWithoutRepeat()
+{
+    QTest::mouseClick(form->Label2, Qt::LeftButton);  // the label turns Repeat off
+    QVERIFY(!form->CheckBox1->isChecked());
+    select({QStringLiteral("C.WAV"), QStringLiteral("MYFILE.WAV")});
+    form->BitBtn4Click();
+    QVERIFY(!preview->Played.first().Loop);
+    QCOMPARE(preview->Played.first().Size, qint64(151));
+    form->Timer1Timer();
+    QCOMPARE(preview->Played.size(), 1);
+    preview->finish();
+    form->Timer1Timer();
+    QCOMPARE(preview->Played.size(), 2);
+    QCOMPARE(preview->Played.last().Size, qint64(150));
+    preview->finish();
+    form->Timer1Timer();
+    QCOMPARE(preview->Played.size(), 2);
+    QVERIFY(!form->Timer1->isActive());
+}
+
+void VdfsReaderWindowTest::hidingStopsARepeatingSound()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    select({QStringLiteral("B.WAV")});
+    form->BitBtn4Click();
+    QVERIFY(preview->isPlaying());
+    form->BitBtn1Click();  // Close hides the window
+    QVERIFY(form->isHidden());
+    QVERIFY(!preview->isPlaying());
+    QVERIFY(!form->Timer1->isActive());
+
+    // A sound played once plays on to its end.
+    form->show();
+    form->CheckBox1->setChecked(false);
+    form->BitBtn4Click();
+    form->hide();
+    QVERIFY(preview->isPlaying());
+    QVERIFY(!form->Timer1->isActive());
+}
+
+void VdfsReaderWindowTest::picturesOpenInTheConverter()
+{
+    TForm29 converter;
+    Form29 = &converter;
+    select({QStringLiteral("STONE.TGA")});
+    form->BitBtn4Click();
+    QVERIFY(!converter.isHidden());
+    Form29 = nullptr;
+    // Not a sound: nothing plays.
+    QVERIFY(!preview || preview->Played.isEmpty());
+}
+
+void VdfsReaderWindowTest::topBoxKeepsItsSetting()
+{
+    QTest::mouseClick(form->Label11, Qt::LeftButton);
+    QVERIFY(form->CheckBox7->isChecked());
+    QVERIFY(shell->Settings.StayOnTop.VVDFS);
+    QVERIFY(form->IsStayOnTop());
+    QCOMPARE(shell->Saves, 1);
+
+    // While the settings are applied the box follows them without saving.
+    shell->Applying = true;
+    form->CheckBox7->setChecked(false);
+    QVERIFY(!shell->Settings.StayOnTop.VVDFS);
+    QVERIFY(!form->IsStayOnTop());
+    QCOMPARE(shell->Saves, 1);
+}
+
+void VdfsReaderWindowTest::languageRowsFindTheirControls()
+{
+    const LanguageApplier::WindowFinder windows = [this](const QString& name) -> QWidget* {
+        return name == form->objectName() ? form.get() : nullptr;
+    };
+    int rows = 0;
+    for (const vx::LanguageRow& row : vx::builtInLanguageTable().rows) {
+        if (row.window != form->objectName())
+            continue;
+        ++rows;
+        QCOMPARE(int(LanguageApplier::checkRow(row, windows).state), int(LanguageApplier::RowState::Resolved));
+    }
+    QCOMPARE(rows, 8);
+}
+
+QTEST_MAIN(VdfsReaderWindowTest)
+#include "tst_vdfs_reader_window.moc"

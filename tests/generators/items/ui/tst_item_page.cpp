@@ -1,0 +1,342 @@
+#include "app/ui/controls.h"
+#include "generators/items/ui/item_page.h"
+#include "support/fake_services.h"
+#include "support/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace vx;
+
+// The Item page: kind presets, marker colours, enable groups, the effect limit, the digit
+// filter and Add through the editor service.
+class ItemPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void designTimeState();
+    void kindPresets_data();
+    void kindPresets();
+    void aPresetValueLastsUntilTheNextKind();
+    void fifthEffectIsRefusedWithTheWarning();
+    void boxesTickedInCodeEnableTheirFields();
+    void itemTypeAndDamageTypePresets();
+    void captionsToggleTheirBoxes();
+    void digitFilterAlsoCatchesPastedText();
+    void addInsertsOneUndoStepAndFillsDefaults();
+    void addRefusesAQuoteAndInsertsNothing();
+    void addWithoutATabDoesNothing();
+
+private:
+    std::unique_ptr<FakeShellService> shell;
+    std::unique_ptr<FakeEditorService> editor;
+    std::unique_ptr<TItemPage> page;
+    ScriptedDialogs* dialogs = nullptr;
+
+    QCheckBox* box(const char* name) const { return page->findChild<QCheckBox*>(QLatin1String(name)); }
+    QWidget* widget(const char* name) const { return page->findChild<QWidget*>(QLatin1String(name)); }
+    QLineEdit* edit(const char* name) const
+    {
+        auto* e = page->findChild<TLabeledEdit*>(QLatin1String(name));
+        return e ? e->Edit : nullptr;
+    }
+    QString greens() const
+    {
+        QString s;
+        for (QLabel* m : page->Markers)
+            s += m->property("Color").value<QColor>() == TItemPage::MarkerGreen ? u'G' : u'r';
+        return s;
+    }
+};
+
+void ItemPageTest::init()
+{
+    shell = std::make_unique<FakeShellService>();
+    editor = std::make_unique<FakeEditorService>();
+    installShellService(shell.get());
+    installEditorService(editor.get());
+    dialogs = ScriptedDialogs::install();
+    page = std::make_unique<TItemPage>();
+}
+
+void ItemPageTest::cleanup()
+{
+    page.reset();
+    installShellService(nullptr);
+    installEditorService(nullptr);
+    DialogService::install(nullptr);
+}
+
+void ItemPageTest::designTimeState()
+{
+    QCOMPARE(page->objectName(), QStringLiteral("TabSheet7"));
+    QCOMPARE(page->ComboBox7->count(), ItemKindCount);
+    QCOMPARE(page->ComboBox8->currentText(), QStringLiteral("FOOD"));
+    QCOMPARE(greens(), QStringLiteral("GGGGGGGGGrrr"));
+    for (const char* name : {"LabeledEdit15", "CheckBox16", "LabeledEdit20", "LabeledEdit26", "ComboBox10",
+                             "ComboBox16", "ComboBox13", "LabeledEdit27", "Button200", "Button204", "LabeledEdit32",
+                             "LabeledEdit39"})
+        QVERIFY2(!widget(name)->isEnabled(), name);
+    for (const char* name : {"LabeledEdit28", "LabeledEdit31", "Button205", "Label49"})
+        QVERIFY2(widget(name)->isEnabled(), name);
+    QVERIFY(page->Label28->isHidden());
+    for (QLabel* m : page->Markers)
+        QCOMPARE(m->size(), QSize(21, 24));
+}
+
+void ItemPageTest::kindPresets_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("lists");     // item type, material, munition, wear
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("values"); // "edit=text"
+    QTest::addColumn<QString>("markers");
+    QTest::newRow("Healing Potion") << 5 << "POTIONFAST MAT_GLAS None SPELLFX_HEALTHPOTION" << QStringList{"CheckBox7"}
+                                    << QStringList{"LabeledEdit15", "CheckBox16"} << QStringList{"LabeledEdit15=10"}
+                                    << "GGGGGGGGGrrr";
+    QTest::newRow("Speed Potion") << 8 << "POTIONFAST MAT_GLAS None SPELLFX_ITEMGLIMMER" << QStringList{"CheckBox12"}
+                                  << QStringList{"LabeledEdit19"} << QStringList{"LabeledEdit19=15000"}
+                                  << "GGGGGGGGGrrr";
+    QTest::newRow("Arrow") << 9 << "None MAT_WOOD None None" << QStringList{} << QStringList{}
+                           << QStringList{"LabeledEdit14=1"} << "rrrrrrrrrGrr";
+    QTest::newRow("Crossbow") << 12 << "None MAT_WOOD ItRw_Bolt None" << QStringList{"CheckBox21"}
+                              << QStringList{"LabeledEdit27", "ComboBox13", "ComboBox15", "Button200", "Button204"}
+                              << QStringList{"LabeledEdit27=10", "LabeledEdit29=10", "LabeledEdit28=0"}
+                              << "rrrrrrrrrGGr";
+    QTest::newRow("Bow") << 11 << "None MAT_WOOD ItRw_Arrow None" << QStringList{"CheckBox21"} << QStringList{}
+                         << QStringList{"LabeledEdit29=10"} << "rrrrrrrrrGGr";
+    QTest::newRow("1H Sword") << 13 << "None MAT_WOOD None None" << QStringList{"CheckBox21"} << QStringList{"Label47"}
+                              << QStringList{"LabeledEdit28=10", "LabeledEdit29=0"} << "rrrrrrrrrGGr";
+    QTest::newRow("Scroll") << 16 << "None MAT_STONE None SPELLFX_WEAKGLIMMER" << QStringList{} << QStringList{}
+                            << QStringList{"LabeledEdit31=5"} << "rrrrrrrrrrGr";
+    QTest::newRow("Ring") << 17 << "None MAT_METAL None SPELLFX_ITEMGLIMMER" << QStringList{"CheckBox22"}
+                          << QStringList{"LabeledEdit32", "LabeledEdit39"} << QStringList{} << "rrrrrrrrrrGr";
+    QTest::newRow("Armor") << 20 << "None MAT_METAL None WEAR_TORSO" << QStringList{"CheckBox22"} << QStringList{}
+                           << QStringList{} << "rrrrrrrrrrGr";
+    QTest::newRow("Letter/Book/Map") << 21 << "MAP MAT_LEATHER None None" << QStringList{"CheckBox20", "CheckBox32"}
+                                     << QStringList{"ComboBox16"} << QStringList{} << "rrrrrrrGrrrG";
+    QTest::newRow("Key") << 23 << "None MAT_METAL None None" << QStringList{} << QStringList{} << QStringList{}
+                         << "rrrrrrrrrrrr";
+}
+
+void ItemPageTest::kindPresets()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, lists);
+    QFETCH(QStringList, ticked);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, values);
+    QFETCH(QString, markers);
+    // Something ticked before: the kind change clears it first.
+    page->CheckBox9->setChecked(true);
+    page->CheckBox19->setChecked(true);
+    page->Conditions[2]->Edit->setText(QStringLiteral("33"));
+    page->ComboBox7->setCurrentIndex(kind);
+
+    QCOMPARE(QStringList({page->ComboBox8->currentText(), page->ComboBox9->currentText(), page->ComboBox13->currentText(),
+                          page->ComboBox14->currentText()})
+                 .join(u' '),
+             lists);
+    const QStringList options{"CheckBox7",  "CheckBox8",  "CheckBox9",  "CheckBox10", "CheckBox12", "CheckBox16",
+                              "CheckBox17", "CheckBox11", "CheckBox18", "CheckBox20", "CheckBox19", "CheckBox21",
+                              "CheckBox22", "CheckBox13", "CheckBox14", "CheckBox15", "CheckBox32"};
+    for (const QString& name : options)
+        QVERIFY2(box(qPrintable(name))->isChecked() == ticked.contains(name), qPrintable(name));
+    for (const QString& name : enabled)
+        QVERIFY2(widget(qPrintable(name))->isEnabled(), qPrintable(name));
+    QVERIFY(!widget("LabeledEdit17")->isEnabled());
+    QVERIFY(!widget("LabeledEdit24")->isEnabled());
+    for (const QString& v : values)
+        QCOMPARE(edit(qPrintable(v.section(u'=', 0, 0)))->text(), v.section(u'=', 1));
+    if (!values.join(u' ').contains(QLatin1String("LabeledEdit30")))
+        QCOMPARE(page->Conditions[2]->Edit->text(), QStringLiteral("0"));
+    QCOMPARE(greens(), markers);
+    if (kind == 21)
+        QCOMPARE(page->ComboBox16->currentText(), QStringLiteral("Book"));
+}
+
+void ItemPageTest::aPresetValueLastsUntilTheNextKind()
+{
+    page->ComboBox7->setCurrentIndex(16);
+    QCOMPARE(page->Conditions[3]->Edit->text(), QStringLiteral("5"));
+    page->LabeledEdit13->Edit->setText(QStringLiteral("Scroll of Light"));
+    page->Bonuses[1]->Edit->setText(QStringLiteral("4"));
+    page->ComboBox7->setCurrentIndex(3);
+    QCOMPARE(page->Conditions[3]->Edit->text(), QStringLiteral("0"));
+    // Names, texts and bonus values are the user's.
+    QCOMPARE(page->LabeledEdit13->Edit->text(), QStringLiteral("Scroll of Light"));
+    QCOMPARE(page->Bonuses[1]->Edit->text(), QStringLiteral("4"));
+}
+
+void ItemPageTest::fifthEffectIsRefusedWithTheWarning()
+{
+    page->show();
+    for (QCheckBox* b : {page->CheckBox7, page->CheckBox8, page->CheckBox13, page->CheckBox14})
+        b->setChecked(true);
+    QVERIFY(page->Label28->isHidden());
+    QTest::mouseClick(page->CheckBox9, Qt::LeftButton);
+    QVERIFY(!page->CheckBox9->isChecked());
+    QVERIFY(!page->LabeledEdit17->isEnabled());
+    QVERIFY(page->Label28->isVisible());
+    // Four remain: the warning stays; three: it goes.
+    page->CheckBox15->setChecked(true);
+    QVERIFY(!page->CheckBox15->isChecked());
+    QVERIFY(page->Label28->isVisible());
+    page->CheckBox13->setChecked(false);
+    QVERIFY(page->Label28->isHidden());
+    QVERIFY(!page->LabeledEdit20->isEnabled());
+    page->CheckBox9->setChecked(true);
+    QVERIFY(page->CheckBox9->isChecked());
+    QVERIFY(page->LabeledEdit17->isEnabled());
+}
+
+void ItemPageTest::boxesTickedInCodeEnableTheirFields()
+{
+    page->CheckBox22->setChecked(true);
+    for (TLabeledEdit* e : page->Bonuses)
+        QVERIFY(e->isEnabled());
+    page->CheckBox32->setChecked(true);
+    QVERIFY(page->ComboBox16->isEnabled());
+    page->CheckBox7->setChecked(true);
+    page->CheckBox16->setChecked(true);
+    page->CheckBox7->setChecked(false);
+    // Disabling the Max box does not untick it.
+    QVERIFY(!page->CheckBox16->isEnabled());
+    QVERIFY(page->CheckBox16->isChecked());
+    // The counter's variable follows the identifier, also when the box is unticked.
+    page->LabeledEdit12->Edit->setText(QStringLiteral("Apple"));
+    page->CheckBox19->setChecked(true);
+    QVERIFY(page->ComboBox10->isEnabled());
+    QCOMPARE(page->LabeledEdit26->Edit->text(), QStringLiteral("Apple_Var"));
+    page->LabeledEdit12->Edit->setText(QStringLiteral("Pear"));
+    page->CheckBox19->setChecked(false);
+    QCOMPARE(page->LabeledEdit26->Edit->text(), QStringLiteral("Pear_Var"));
+    QVERIFY(!page->LabeledEdit23->isEnabled());
+}
+
+void ItemPageTest::itemTypeAndDamageTypePresets()
+{
+    page->ComboBox8->setCurrentText(QStringLiteral("MEAT"));
+    QCOMPARE(page->ComboBox9->currentText(), QStringLiteral("MAT_WOOD"));
+    page->ComboBox8->setCurrentText(QStringLiteral("RICE"));
+    QCOMPARE(page->ComboBox9->currentText(), QStringLiteral("MAT_WOOD"));
+    page->ComboBox8->setCurrentText(QStringLiteral("POTION"));
+    QCOMPARE(page->ComboBox9->currentText(), QStringLiteral("MAT_GLAS"));
+    page->ComboBox15->setCurrentText(QStringLiteral("DAM_POINT"));
+    QCOMPARE(page->ComboBox13->currentText(), QStringLiteral("ItRw_Arrow"));
+    page->ComboBox15->setCurrentText(QStringLiteral("DAM_EDGE"));
+    QCOMPARE(page->ComboBox13->currentText(), QStringLiteral("None"));
+    // Condition buttons set one field each; None clears them all.
+    page->Button203Click();
+    QCOMPARE(page->Conditions[2]->Edit->text(), QStringLiteral("10"));
+    page->Button204Click();
+    page->Button200Click();
+    for (TLabeledEdit* e : page->Conditions)
+        QCOMPARE(e->Edit->text(), QStringLiteral("0"));
+    page->Bonuses[3]->Edit->setText(QStringLiteral("9"));
+    page->Button205Click();
+    QCOMPARE(page->Bonuses[3]->Edit->text(), QStringLiteral("0"));
+}
+
+void ItemPageTest::captionsToggleTheirBoxes()
+{
+    page->show();
+    for (const auto& [label, target] : {std::pair{"Label35", "CheckBox21"}, std::pair{"Label50", "CheckBox22"},
+                                        std::pair{"Label25", "CheckBox11"}, std::pair{"Label31", "CheckBox18"},
+                                        std::pair{"Label32", "CheckBox20"}}) {
+        auto* l = page->findChild<QLabel*>(QLatin1String(label));
+        QVERIFY2(l, label);
+        QTest::mouseClick(l, Qt::LeftButton);
+        QVERIFY2(box(target)->isChecked(), target);
+        QTest::mouseClick(l, Qt::LeftButton);
+        QVERIFY2(!box(target)->isChecked(), target);
+    }
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("Label35")), Qt::LeftButton);
+    QVERIFY(page->LabeledEdit27->isEnabled());
+}
+
+void ItemPageTest::digitFilterAlsoCatchesPastedText()
+{
+    QLineEdit* value = page->LabeledEdit14->Edit;
+    value->clear();
+    QTest::keyClicks(value, QStringLiteral("1a-2"));
+    QCOMPARE(value->text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("3x"));
+    value->paste();
+    QCOMPARE(value->text(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("34"));
+    value->paste();
+    QCOMPARE(value->text(), QStringLiteral("1234"));
+    for (TLabeledEdit* e : page->Conditions)
+        QVERIFY(e->Edit->validator());
+    for (TLabeledEdit* e : page->Bonuses)
+        QVERIFY(e->Edit->validator());
+    // Names and texts take anything.
+    QVERIFY(!page->LabeledEdit13->Edit->validator());
+}
+
+void ItemPageTest::addInsertsOneUndoStepAndFillsDefaults()
+{
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"), QStringLiteral("first\nlast"), 1);
+    page->ComboBox7->setCurrentIndex(5);
+    page->LabeledEdit12->Edit->clear();
+    page->LabeledEdit15->Edit->clear();
+    page->Conditions[1]->Edit->clear();
+    page->Button140->click();
+    QCOMPARE(editor->Tabs[0].UndoSteps, 1);
+    QCOMPARE(page->LabeledEdit12->Edit->text(), QStringLiteral("Item_01"));
+    QCOMPARE(page->LabeledEdit15->Edit->text(), QStringLiteral("10"));
+    QCOMPARE(page->Conditions[1]->Edit->text(), QStringLiteral("0"));
+    const QStringList text = editor->Tabs[0].Text.split(u'\n');
+    QCOMPARE(text.first(), QStringLiteral("first"));
+    QCOMPARE(text.last(), QStringLiteral("last"));
+    QVERIFY(text.contains(QStringLiteral("instance ItPo_Item_01(C_Item)")));
+    QVERIFY(text.contains(QStringLiteral("//////////////  Healing Potion: ItPo_Item_01")));
+    QVERIFY(text.contains(QStringLiteral("  Npc_ChangeAttribute(self,ATR_HITPOINTS,HP_Po_Item_01);")));
+    QVERIFY(text.contains(QStringLiteral("  effect                        = \"SPELLFX_HEALTHPOTION\";")));
+    QVERIFY(dialogs->asked.isEmpty());
+    // A munition typed into the box that is no list item writes no munition.
+    page->ComboBox7->setCurrentIndex(11);
+    page->ComboBox13->setEditText(QStringLiteral("ItRw_Mine"));
+    QCOMPARE(page->ReadForm().Munition, -1);
+}
+
+void ItemPageTest::addRefusesAQuoteAndInsertsNothing()
+{
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"));
+    page->LabeledEdit13->Edit->setText(QStringLiteral("The \"Best\" Apple"));
+    page->Button140->click();
+    QCOMPARE(editor->Tabs[0].UndoSteps, 0);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("inform: L1205")), qPrintable(dialogs->asked.first()));
+
+    page->LabeledEdit13->Edit->setText(QStringLiteral("Apple"));
+    page->CheckBox22->setChecked(true);
+    page->Bonuses[2]->Edit->setText(QStringLiteral("5 "));
+    page->Button140->click();
+    QCOMPARE(editor->Tabs[0].UndoSteps, 0);
+    QCOMPARE(dialogs->asked.size(), 2);
+    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1206")));
+    QVERIFY(page->Bonuses[2]->Edit->hasSelectedText() || !page->isVisible());
+}
+
+void ItemPageTest::addWithoutATabDoesNothing()
+{
+    page->LabeledEdit12->Edit->clear();
+    page->Button140->click();
+    QCOMPARE(page->LabeledEdit12->Edit->text(), QString());
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+QTEST_MAIN(ItemPageTest)
+#include "tst_item_page.moc"

@@ -1,0 +1,493 @@
+#include "analysis/syntax_check.h"
+#include "generators/npc/dialogue_code.h"
+
+#include <QTest>
+
+using namespace vx;
+
+namespace {
+
+TDialog atmus()
+{
+    TDialog d;  // NPC_901_Atmus, Atmus, voices 12 and 15
+    return d;
+}
+
+const QString Slashes55(55, QLatin1Char('/'));
+
+QStringList note(const QString& title)
+{
+    return {QString(), Slashes55, QStringLiteral("//////////////  ") + title, Slashes55, QString()};
+}
+
+}  // namespace
+
+// The dialogue code of the Dialog page: output names, spoken lines, the skeletons, the
+// snippets of the two lists, the diary entries, the checks made before anything is written,
+// and a whole dialogue that passes the syntax checks.
+class DialogueCodeTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void outputNames_data();
+    void outputNames();
+    void heroLineIsExact();
+    void namesReadBack();
+    void badCountersWriteNothing();
+    void quotesThatWouldBreakAStringAreRefused();
+    void endDialog();
+    void dialogStart_data();
+    void dialogStart();
+    void dialogStartChecksEverythingFirst();
+    void dialogStartConditions();
+    void optionEnd();
+    void choiceCountLimits_data();
+    void choiceCountLimits();
+    void statements_data();
+    void statements();
+    void conditions_data();
+    void conditions();
+    void diary();
+    void helpPages();
+    void wholeDialoguePassesTheSyntaxChecks();
+};
+
+void DialogueCodeTest::outputNames_data()
+{
+    QTest::addColumn<QString>("denotion");
+    QTest::addColumn<QString>("counter");
+    QTest::addColumn<int>("heroVoice");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("first line") << "New" << "1" << 15 << "Atmus_New_15_01" << "2";
+    QTest::newRow("nine") << "New" << "9" << 15 << "Atmus_New_15_09" << "10";
+    QTest::newRow("ten") << "New" << "10" << 15 << "Atmus_New_15_10" << "11";
+    QTest::newRow("hundred and more") << "New" << "125" << 15 << "Atmus_New_15_125" << "126";
+    QTest::newRow("empty counter") << "New" << "" << 15 << "Atmus_New_15_01" << "2";
+    QTest::newRow("typed with zeros") << "New" << "007" << 15 << "Atmus_New_15_0007" << "8";
+    QTest::newRow("empty denotion") << "" << "1" << 15 << "Atmus__15_01" << "2";
+    QTest::newRow("voice 0") << "New" << "1" << 0 << "Atmus_New_0_01" << "2";
+    QTest::newRow("voice 255") << "New" << "1" << 255 << "Atmus_New_255_01" << "2";
+}
+
+void DialogueCodeTest::outputNames()
+{
+    QFETCH(QString, denotion);
+    QFETCH(QString, counter);
+    QFETCH(int, heroVoice);
+    QFETCH(QString, name);
+    QFETCH(QString, next);
+    TDialog d = atmus();
+    d.HeroVoice = quint8(heroVoice);
+    d.NPCVoice = quint8(heroVoice);
+    DialoguePage page;
+    page.Denotion = denotion;
+    page.Counter = counter;
+    for (const bool hero : {true, false}) {
+        const DialogueCode c = hero ? HeroTalks(page, d) : NpcTalks(page, d);
+        QCOMPARE(c.Refused, DialogueRefusal::None);
+        QCOMPARE(c.Lines.size(), 2);
+        QVERIFY2(c.Lines[0].contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(c.Lines[0]));
+        QCOMPARE(c.Lines[1], QString());
+        QCOMPARE(c.Page.Counter, next);
+        // Nothing else of the page changes.
+        DialoguePage rest = c.Page;
+        rest.Counter = counter;
+        QCOMPARE(rest, page);
+    }
+}
+
+void DialogueCodeTest::heroLineIsExact()
+{
+    DialoguePage page;
+    const DialogueCode hero = HeroTalks(page, atmus());
+    QCOMPARE(hero.Lines, (QStringList{QStringLiteral("  AI_Output(other,self,\"Atmus_New_15_01\"); // "), QString()}));
+    page.Counter = QStringLiteral("2");
+    const DialogueCode npc = NpcTalks(page, atmus());
+    QCOMPARE(npc.Lines.first(), QStringLiteral("  AI_Output(self,other,\"Atmus_New_12_02\"); // "));
+    QCOMPARE(OutputName(QStringLiteral("Old_Bob"), QStringLiteral("Hi"), 7, OutputLineNumber(QStringLiteral("3"), 3)),
+             QStringLiteral("Old_Bob_Hi_7_03"));
+}
+
+void DialogueCodeTest::namesReadBack()
+{
+    const QList<QPair<QString, OutputNameParts>> cases{
+        {QStringLiteral("Atmus_New_15_01"), {QStringLiteral("01"), QStringLiteral("15"), QStringLiteral("New")}},
+        {QStringLiteral("Old_Bob_Hello_12_0007"), {QStringLiteral("0007"), QStringLiteral("12"), QStringLiteral("Hello")}},
+        {QStringLiteral("Atmus__15_01"), {QStringLiteral("01"), QStringLiteral("15"), QString()}},
+        {QStringLiteral("Single"), {QStringLiteral("Single"), QString(), QString()}},
+    };
+    for (const auto& [name, parts] : cases)
+        QCOMPARE(SplitOutputName(name), parts);
+    // What the generator writes is read back as it was put together.
+    const QString name = OutputName(QStringLiteral("Atmus"), QStringLiteral("Trade"), 255, QStringLiteral("42"));
+    QCOMPARE(SplitOutputName(name), (OutputNameParts{QStringLiteral("42"), QStringLiteral("255"), QStringLiteral("Trade")}));
+}
+
+void DialogueCodeTest::badCountersWriteNothing()
+{
+    for (const QString& bad : {QStringLiteral("12a"), QStringLiteral(" 5"), QStringLiteral("-"),
+                               QStringLiteral("99999999999"), QStringLiteral("1.5")}) {
+        DialoguePage page;
+        page.Counter = bad;
+        const DialogueCode c = HeroTalks(page, atmus());
+        QCOMPARE(c.Refused, DialogueRefusal::NotANumber);
+        QCOMPARE(c.BadNumber, bad);
+        QVERIFY(c.Lines.isEmpty());
+        QCOMPARE(c.Page.Counter, bad);
+    }
+    QCOMPARE(CounterValue(QStringLiteral("2147483647")), std::optional<qint32>(2147483647));
+    QCOMPARE(CounterValue(QStringLiteral("")), std::nullopt);
+}
+
+void DialogueCodeTest::quotesThatWouldBreakAStringAreRefused()
+{
+    DialoguePage page;
+    page.Denotion = QStringLiteral("Say \"hi\"");
+    QCOMPARE(HeroTalks(page, atmus()).Refused, DialogueRefusal::BadDenotion);
+    QCOMPARE(DialogOptionEnd(page, atmus(), {}).Refused, DialogueRefusal::BadDenotion);
+    QCOMPARE(Statement(17, QString(), page, atmus(), {}).Refused, DialogueRefusal::BadDenotion);
+    // Rows that do not write the denotion go on.
+    QCOMPARE(Statement(2, QString(), page, atmus(), {}).Refused, DialogueRefusal::None);
+    page.Denotion = QStringLiteral("Two\nLines");
+    QCOMPARE(NpcTalks(page, atmus()).Refused, DialogueRefusal::BadDenotion);
+
+    TDialog quoted = atmus();
+    quoted.NPCName = QStringLiteral("The \"Boss\"");
+    QCOMPARE(NpcTalks(DialoguePage{}, quoted).Refused, DialogueRefusal::BadName);
+
+    page = DialoguePage{};
+    page.DiaryText = QStringLiteral("He said \"no\"");
+    for (const DialogueCode& c : {DiaryNote(page), DiaryStart(page), DiaryEndGood(page), DiaryEndBad(page)}) {
+        QCOMPARE(c.Refused, DialogueRefusal::BadDiaryText);
+        QVERIFY(c.Lines.isEmpty());
+        QCOMPARE(c.Page.DiaryText, page.DiaryText);  // kept for the author to mend
+    }
+    // The topic may be a string literal of its own.
+    page.DiaryText = QStringLiteral("Found it.");
+    page.DiaryTopic = QStringLiteral("\"Lost ring\"");
+    QCOMPARE(DiaryNote(page).Lines, QStringList{QStringLiteral("  B_LogEntry(\"Lost ring\",\"Found it.\");")});
+
+    for (const DialogueRefusal r : {DialogueRefusal::NotANumber, DialogueRefusal::BadName, DialogueRefusal::BadDenotion,
+                                    DialogueRefusal::BadDiaryText, DialogueRefusal::TooManyChoices}) {
+        QVERIFY(DialogueRefusalLine(r) >= 1080);
+        QVERIFY(qstrlen(DialogueRefusalEnglish(r)) > 10);
+    }
+}
+
+void DialogueCodeTest::endDialog()
+{
+    QStringList expected = note(QStringLiteral("Exit"));
+    expected << QStringLiteral("instance Dia_Atmus_Exit (C_INFO)") << QStringLiteral("{")
+             << QStringLiteral("  npc          =  NPC_901_Atmus;") << QStringLiteral("  nr           =  999;")
+             << QStringLiteral("  condition    =  Dia_Atmus_Exit_condition;")
+             << QStringLiteral("  information  =  Dia_Atmus_Exit_info;") << QStringLiteral("  important    =  FALSE;")
+             << QStringLiteral("  permanent    =  TRUE;") << QStringLiteral("  description  =  DIALOG_ENDE;")
+             << QStringLiteral("};") << QString() << QStringLiteral("func int Dia_Atmus_Exit_condition ()")
+             << QStringLiteral("{") << QStringLiteral("  return TRUE;") << QStringLiteral("};") << QString()
+             << QStringLiteral("func void Dia_Atmus_Exit_info ()") << QStringLiteral("{")
+             << QStringLiteral("  AI_StopProcessInfos(self);") << QStringLiteral("};") << QString();
+    QCOMPARE(EndDialog(atmus()), expected);
+}
+
+void DialogueCodeTest::dialogStart_data()
+{
+    QTest::addColumn<bool>("important");
+    QTest::addColumn<bool>("trade");
+    QTest::addColumn<QStringList>("fieldTail");
+    QTest::addColumn<QString>("opening");
+    const QString hero = QStringLiteral("  AI_Output(other,self,\"Atmus_Greet_15_05\"); // ");
+    const QString npc = QStringLiteral("  AI_Output(self,other,\"Atmus_Greet_12_05\"); // ");
+    const QString description = QStringLiteral("  description  =  \"FILL_IN\";");
+    const QString trade = QStringLiteral("  trade        =  TRUE;");
+    QTest::newRow("plain") << false << false
+                           << QStringList{QStringLiteral("  important    =  FALSE;"),
+                                          QStringLiteral("  permanent    =  TRUE;"), description}
+                           << hero;
+    QTest::newRow("trade") << false << true
+                           << QStringList{QStringLiteral("  important    =  FALSE;"),
+                                          QStringLiteral("  permanent    =  TRUE;"), trade, description}
+                           << hero;
+    QTest::newRow("important") << true << false
+                               << QStringList{QStringLiteral("  important    =  TRUE;"),
+                                              QStringLiteral("  permanent    =  TRUE;")}
+                               << npc;
+    QTest::newRow("important trade") << true << true
+                                     << QStringList{QStringLiteral("  important    =  TRUE;"),
+                                                    QStringLiteral("  permanent    =  TRUE;"), trade}
+                                     << npc;
+}
+
+void DialogueCodeTest::dialogStart()
+{
+    QFETCH(bool, important);
+    QFETCH(bool, trade);
+    QFETCH(QStringList, fieldTail);
+    QFETCH(QString, opening);
+    DialoguePage page;
+    page.Denotion = QStringLiteral("Greet");
+    page.Counter = QStringLiteral("5");
+    page.Importance = QString();  // becomes 100
+    page.Permanent = true;
+    page.Important = important;
+    page.Trade = trade;
+    const DialogueCode c = DialogStart(page, atmus(), DialogueWords{});
+    QCOMPARE(c.Refused, DialogueRefusal::None);
+
+    QStringList expected = note(QStringLiteral("Greet"));
+    expected << QStringLiteral("instance Dia_Atmus_Greet (C_INFO)") << QStringLiteral("{")
+             << QStringLiteral("  npc          =  NPC_901_Atmus;") << QStringLiteral("  nr           =  100;")
+             << QStringLiteral("  condition    =  Dia_Atmus_Greet_condition;")
+             << QStringLiteral("  information  =  Dia_Atmus_Greet_info;") << fieldTail << QStringLiteral("};")
+             << QString() << QStringLiteral("func int Dia_Atmus_Greet_condition ()") << QStringLiteral("{")
+             << QStringLiteral("  return TRUE;") << QStringLiteral("};") << QString()
+             << QStringLiteral("func void Dia_Atmus_Greet_info ()") << QStringLiteral("{") << opening << QString();
+    QCOMPARE(c.Lines, expected);
+    // The opening line took counter 5; the next line of the new dialogue is 01.
+    QCOMPARE(c.Page.Counter, QStringLiteral("1"));
+    QCOMPARE(c.Page.Importance, QStringLiteral("100"));
+}
+
+void DialogueCodeTest::dialogStartChecksEverythingFirst()
+{
+    // A counter that is no number used to leave a half-written dialogue behind.
+    DialoguePage page;
+    page.Counter = QStringLiteral("x1");
+    DialogueCode c = DialogStart(page, atmus(), {});
+    QCOMPARE(c.Refused, DialogueRefusal::NotANumber);
+    QCOMPARE(c.BadNumber, QStringLiteral("x1"));
+    QVERIFY(c.Lines.isEmpty());
+    QCOMPARE(c.Page.Counter, QStringLiteral("x1"));
+
+    page = DialoguePage{};
+    page.Importance = QStringLiteral("1O0");
+    c = DialogStart(page, atmus(), {});
+    QCOMPARE(c.Refused, DialogueRefusal::NotANumber);
+    QCOMPARE(c.BadNumber, QStringLiteral("1O0"));
+    QVERIFY(c.Lines.isEmpty());
+
+    TDialog quoted = atmus();
+    quoted.NPCName = QStringLiteral("A\"B");
+    QCOMPARE(DialogStart(DialoguePage{}, quoted, {}).Refused, DialogueRefusal::BadName);
+    // The importance is written as typed.
+    page.Importance = QStringLiteral("0042");
+    QVERIFY(DialogStart(page, atmus(), {}).Lines.contains(QStringLiteral("  nr           =  0042;")));
+}
+
+void DialogueCodeTest::dialogStartConditions()
+{
+    const DialogueWords words{QStringLiteral("Wahl"), QStringLiteral("AUSFUELLEN")};
+    const QList<QPair<int, QStringList>> cases{
+        {0, {QStringLiteral("  return TRUE;")}},
+        {1, {QStringLiteral("  if (Npc_KnowsInfo(other,--AUSFUELLEN--))"), QStringLiteral("    { return TRUE; };")}},
+        {2, {QStringLiteral("  if (Npc_HasItems(other,--AUSFUELLEN--)>1)"), QStringLiteral("    { return TRUE; };")}},
+        {3,
+         {QStringLiteral("  if (Npc_KnowsInfo(other,--AUSFUELLEN--)) && (Npc_HasItems(other,--AUSFUELLEN--)>1)"),
+          QStringLiteral("    { return TRUE; };")}},
+        {4, {QStringLiteral("  return TRUE;")}},
+        {12, {QStringLiteral("  return TRUE;")}},
+    };
+    for (const auto& [row, body] : cases) {
+        DialoguePage page;
+        page.Condition = row;
+        const QStringList lines = DialogStart(page, atmus(), words).Lines;
+        const int at = int(lines.indexOf(QStringLiteral("func int Dia_Atmus_New_condition ()")));
+        QVERIFY(at > 0);
+        QCOMPARE(lines.mid(at + 2, body.size() + 1), body + QStringList{QStringLiteral("};")});
+        QVERIFY(lines.contains(QStringLiteral("  description  =  \"AUSFUELLEN\";")));
+    }
+}
+
+void DialogueCodeTest::optionEnd()
+{
+    const DialogueWords words{QStringLiteral("Choice"), QStringLiteral("FILL_IN")};
+    DialoguePage page;
+    page.Choices = QStringLiteral("2");
+    const QString clear = QStringLiteral("  Info_ClearChoices(Dia_Atmus_New);");
+    const QStringList head{clear,
+                           QString(),
+                           QStringLiteral("  Info_AddChoice(Dia_Atmus_New,\"Choice 1.\",Dia_Atmus_New_1);"),
+                           QString(),
+                           QStringLiteral("  Info_AddChoice(Dia_Atmus_New,\"Choice 2.\",Dia_Atmus_New_2);"),
+                           QString(),
+                           QStringLiteral("};")};
+    const auto choice = [&](int i, bool keep) {
+        QStringList l{QString(), QStringLiteral("func void Dia_Atmus_New_%1 ()").arg(i), QStringLiteral("{"), QString()};
+        if (!keep)
+            l << clear;
+        return l << QStringLiteral("};");
+    };
+    DialogueCode c = DialogOptionEnd(page, atmus(), words);
+    QCOMPARE(c.Lines, head + choice(1, false) + choice(2, false) + QStringList{QString()});
+    page.AllPos = true;
+    c = DialogOptionEnd(page, atmus(), words);
+    QCOMPARE(c.Lines, head + choice(1, true) + choice(2, true) + QStringList{QString()});
+    QCOMPARE(c.Page, page);
+}
+
+void DialogueCodeTest::choiceCountLimits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("choices");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("refusal");
+    QTest::newRow("empty") << "" << 3 << "3" << int(DialogueRefusal::None);
+    QTest::newRow("zero") << "0" << 2 << "2" << int(DialogueRefusal::None);
+    QTest::newRow("one") << "1" << 2 << "2" << int(DialogueRefusal::None);
+    QTest::newRow("seven") << "7" << 7 << "7" << int(DialogueRefusal::None);
+    QTest::newRow("the most") << "99" << 99 << "99" << int(DialogueRefusal::None);
+    QTest::newRow("too many") << "100" << 0 << "99" << int(DialogueRefusal::TooManyChoices);
+    QTest::newRow("far too many") << "2000000000" << 0 << "99" << int(DialogueRefusal::TooManyChoices);
+    QTest::newRow("no number") << "3x" << 0 << "3x" << int(DialogueRefusal::NotANumber);
+}
+
+void DialogueCodeTest::choiceCountLimits()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, choices);
+    QFETCH(QString, kept);
+    QFETCH(int, refusal);
+    DialoguePage page;
+    page.Choices = typed;
+    const DialogueCode c = DialogOptionEnd(page, atmus(), {});
+    QCOMPARE(int(c.Refused), refusal);
+    QCOMPARE(c.Page.Choices, kept);
+    QCOMPARE(int(c.Lines.filter(QStringLiteral("Info_AddChoice(")).size()), choices);
+    QCOMPARE(int(c.Lines.filter(QStringLiteral("func void Dia_Atmus_New_")).size()), choices);
+}
+
+void DialogueCodeTest::statements_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("0 as listed") << 0 << "  AI_StopProcessInfos(self);";
+    QTest::newRow("1 choices of this dialogue") << 1 << "  Info_ClearChoices(Dia_Atmus_New);";
+    QTest::newRow("5 two placeholders") << 5 << "  B_LogEntry(--FILL_IN--,\"--FILL_IN--\");";
+    QTest::newRow("13") << 13 << "  AI_UseItem(other,--FILL_IN--);";
+    QTest::newRow("14 expression") << 14 << "LearnedPicklock()";
+    QTest::newRow("15 expression") << 15 << "LearnedPickpocket()";
+    QTest::newRow("16 expression") << 16 << "LearnedSneak()";
+    QTest::newRow("17 teacher") << 17 << "  TeachMeBow(Dia_Atmus_New,--FILL_IN--);";
+    QTest::newRow("27 teacher") << 27 << "  TeachMeSword2H(Dia_Atmus_New,--FILL_IN--);";
+    QTest::newRow("28 dash stays") << 28 << "  Wld_InsertNpc(-,\"wp\");";
+    QTest::newRow("29 dash stays") << 29 << "  Wld_InsertItem(-,\"wp\");";
+    QTest::newRow("outside the list") << 30 << "  as listed";
+}
+
+void DialogueCodeTest::statements()
+{
+    QFETCH(int, row);
+    QFETCH(QString, line);
+    QCOMPARE(StatementListTexts().size(), 30);
+    const QString listed = row < 30 ? StatementListTexts().at(row) : QStringLiteral("as listed");
+    const DialogueCode c = Statement(row, listed, DialoguePage{}, atmus(), DialogueWords{});
+    QCOMPARE(c.Lines, (QStringList{line, QString()}));
+}
+
+void DialogueCodeTest::conditions_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("0") << 0 << "  return TRUE;";
+    QTest::newRow("4 two and") << 4 << "  if (--FILL_IN--) && (--FILL_IN--)";
+    QTest::newRow("6 four and") << 6 << "  if (--FILL_IN--) && (--FILL_IN--) && (--FILL_IN--) && (--FILL_IN--)";
+    QTest::newRow("8 three or") << 8 << "  if (--FILL_IN--) || (--FILL_IN--) || (--FILL_IN--)";
+    QTest::newRow("10 dead") << 10 << "  if (Npc_IsDead(--FILL_IN--))";
+    QTest::newRow("11 state") << 11 << "  if (Npc_IsInState(self,--FILL_IN--))";
+    QTest::newRow("12 guild") << 12 << "  if (other.guild == --FILL_IN--)";
+    QTest::newRow("outside") << 13 << "  return TRUE;";
+}
+
+void DialogueCodeTest::conditions()
+{
+    QFETCH(int, row);
+    QFETCH(QString, first);
+    QCOMPARE(ConditionListTexts().size(), 13);
+    const QStringList lines = Condition(row, DialogueWords{});
+    if (row >= 1 && row <= 12)
+        QCOMPARE(lines, (QStringList{first, QStringLiteral("    { return TRUE; };"), QString()}));
+    else
+        QCOMPARE(lines, (QStringList{first, QString()}));
+}
+
+void DialogueCodeTest::diary()
+{
+    DialoguePage page;
+    page.DiaryTopic = QStringLiteral("TOPIC_Ring");
+    page.DiaryText = QStringLiteral("Atmus lost his ring.");
+    const QString entry = QStringLiteral("  B_LogEntry(TOPIC_Ring,\"Atmus lost his ring.\");");
+
+    DialogueCode c = DiaryEndGood(page);
+    QCOMPARE(c.Lines, (QStringList{entry, QStringLiteral("  B_GivePlayerXP(1);"),
+                                   QStringLiteral("  Log_SetTopicStatus(TOPIC_Ring,LOG_SUCCESS);"),
+                                   QStringLiteral("  B_CheckLog();")}));
+    QCOMPARE(c.Page.DiaryText, QString());
+    QCOMPARE(c.Page.DiaryTopic, page.DiaryTopic);
+
+    QCOMPARE(DiaryStart(page).Lines, (QStringList{QStringLiteral("  Log_CreateTopic(TOPIC_Ring,LOG_MISSION);"),
+                                                  QStringLiteral("  Log_SetTopicStatus(TOPIC_Ring,LOG_RUNNING);"), entry}));
+    QCOMPARE(DiaryEndBad(page).Lines, (QStringList{entry, QStringLiteral("  Log_SetTopicStatus(TOPIC_Ring,LOG_FAILED);"),
+                                                   QStringLiteral("  B_CheckLog();")}));
+    page.DiaryText.clear();
+    QCOMPARE(DiaryNote(page).Lines, QStringList{QStringLiteral("  B_LogEntry(TOPIC_Ring,\"\");")});
+}
+
+void DialogueCodeTest::helpPages()
+{
+    const QString site = QStringLiteral("https://www.vyxtrelda.example/");
+    QCOMPARE(DialogueHelpKeys().size(), 13);
+    QCOMPARE(HelpPageAddress(site, DialogueHelpKey(0)), site + QStringLiteral("help/d5.html"));
+    QCOMPARE(HelpPageAddress(site, DialogueHelpKey(7)), site + QStringLiteral("help/d19.html"));
+    QCOMPARE(HelpPageAddress(site, DialogueHelpKey(12)), site + QStringLiteral("help/d17.html"));
+    QCOMPARE(HelpPageAddress(site, GeneratorHelpKey), site + QStringLiteral("help/d10.html"));
+    // No row chosen: no address at all.
+    QCOMPARE(DialogueHelpKey(-1), QString());
+    QCOMPARE(HelpPageAddress(site, DialogueHelpKey(-1)), QString());
+}
+
+void DialogueCodeTest::wholeDialoguePassesTheSyntaxChecks()
+{
+    // The exit dialogue, a dialogue with a condition, lines of both speakers, a statement, a
+    // diary entry and a choice menu; then an important trader dialogue closed by Dialog End.
+    const TDialog d = atmus();
+    const DialogueWords words{QStringLiteral("Choice"), QStringLiteral("FILL_IN")};
+    QStringList script = EndDialog(d);
+    DialoguePage page;
+    page.Denotion = QStringLiteral("Ring");
+    page.Condition = 3;
+    DialogueCode c = DialogStart(page, d, words);
+    script += c.Lines;
+    page = c.Page;
+    c = NpcTalks(page, d);
+    script += c.Lines;
+    page = c.Page;
+    script += Statement(2, QString(), page, d, words).Lines;
+    page.DiaryTopic = QStringLiteral("\"Ring\"");
+    page.DiaryText = QStringLiteral("Atmus lost his ring.");
+    script += DiaryStart(page).Lines;
+    script += DialogOptionEnd(page, d, words).Lines;
+
+    page = DialoguePage{};
+    page.Denotion = QStringLiteral("Trade");
+    page.Important = true;
+    page.Trade = true;
+    c = DialogStart(page, d, words);
+    script += c.Lines;
+    script += HeroTalks(c.Page, d).Lines;
+    script += DialogEnd();
+
+    const QString text = script.join(QStringLiteral("\r\n"));
+    const LangFn lang = [](int n) { return QStringLiteral("L%1").arg(n); };
+    ResultList results;
+    TOuputItems outputs;
+    QCOMPARE(SyntaxCheckA(text, QStringLiteral("/mod/DIA_Atmus.d"), false, results, outputs, lang), QPoint(0, 0));
+    QCOMPARE(SyntaxCheck(text, QStringLiteral("/mod/DIA_Atmus.d"), false, results, lang), QPoint(0, 0));
+    QStringList names;
+    for (const TOutputItem& o : outputs.items())
+        names << o.Name;
+    // The opening line takes the counter as it stands; the dialogue's own lines start at 01.
+    QCOMPARE(names, (QStringList{QStringLiteral("Atmus_Ring_15_01"), QStringLiteral("Atmus_Ring_12_01"),
+                                 QStringLiteral("Atmus_Trade_12_01"), QStringLiteral("Atmus_Trade_15_01")}));
+}
+
+QTEST_MAIN(DialogueCodeTest)
+#include "tst_dialogue_code.moc"

@@ -1,0 +1,408 @@
+#include "analysis/ui/dialog_settings_window.h"
+#include "app/ui/controls.h"
+#include "app/ui/globals.h"
+#include "app/ui/link_label.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/main_window.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "generators/npc/ui/dialog_page.h"
+#include "generators/npc/ui/npc_page.h"
+#include "generators/npc/ui/section_note_window.h"
+#include "generators/npc/ui/upper_note_window.h"
+#include "platform/shell.h"
+#include "support/fake_services.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QStringList lines(const QString& text) { return text.split(QLatin1Char('\n')); }
+
+}  // namespace
+
+// The Dialog page with fake services: spoken lines and the counter, the skeletons, the
+// refusals before anything is written, the diary text, presets, help links, label toggles and
+// the digit filter; the Upper Note and Section Note windows; and the page in the main window
+// with its Dialog menu and toolbar.
+class DialogPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void talksFollowTheActiveTab();
+    void skeletonsGoAboveTheCaret();
+    void refusalsWriteNothing();
+    void diaryTextIsEmptiedOnlyWhenWritten();
+    void nothingIsWrittenWithoutATab();
+    void presetsTogglesAndDigitFilter();
+    void helpLinks();
+    void upperNoteWindow();
+    void sectionNoteWindow();
+    void pageInTheMainWindow();
+
+private:
+    std::unique_ptr<FakeShellService> shell;
+    std::unique_ptr<FakeEditorService> editor;
+    std::unique_ptr<TDialogPage> page;
+    ScriptedDialogs* dialogs = nullptr;
+    QStringList opened;
+};
+
+void DialogPageTest::init()
+{
+    dialogs = ScriptedDialogs::install();
+    shell = std::make_unique<FakeShellService>();
+    shell->Lines.insert(168, QStringLiteral("Choice"));
+    shell->Lines.insert(169, QStringLiteral("FILL_IN"));
+    editor = std::make_unique<FakeEditorService>();
+    page = std::make_unique<TDialogPage>();
+    opened.clear();
+    vx::setDefaultHandlerOverride([this](const QString& address) {
+        opened.append(address);
+        return true;
+    });
+}
+
+void DialogPageTest::cleanup()
+{
+    vx::setDefaultHandlerOverride({});
+    page.reset();
+    editor.reset();
+    shell.reset();
+    DialogService::install(nullptr);
+}
+
+void DialogPageTest::talksFollowTheActiveTab()
+{
+    const int a = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"), QStringLiteral("};"));
+    page->LabeledEdit2->Edit->setText(QStringLiteral("9"));
+    page->Button17Click();
+    page->Button17Click();
+    QCOMPARE(lines(editor->Tabs[a].Text),
+             (QStringList{QStringLiteral("  AI_Output(other,self,\"Atmus_New_15_09\"); // "), QString(),
+                          QStringLiteral("  AI_Output(other,self,\"Atmus_New_15_10\"); // "), QString(),
+                          QStringLiteral("};")}));
+    QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("11"));
+
+    // Another tab: the counter goes on, the names and voices are that tab's.
+    const int b = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("b.d"));
+    vx::TDialog bruna;
+    bruna.NPC = QStringLiteral("VLK_4_Bruna");
+    bruna.NPCName = QStringLiteral("Bruna");
+    bruna.NPCVoice = 16;
+    editor->setTabDialog(b, bruna);
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Hello"));
+    page->LabeledEdit2->Edit->clear();
+    page->Button18Click();
+    QCOMPARE(lines(editor->Tabs[b].Text).first(), QStringLiteral("  AI_Output(self,other,\"Bruna_Hello_16_01\"); // "));
+    QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("2"));
+    QCOMPARE(editor->Tabs[b].UndoSteps, 1);
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+void DialogPageTest::skeletonsGoAboveTheCaret()
+{
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("DIA_Atmus.d"), QStringLiteral("// end"));
+    page->Button6Click();
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Ring"));
+    page->LabeledEdit2->Edit->setText(QStringLiteral("5"));
+    page->LabeledEdit3->Edit->clear();
+    page->CheckBox2->setChecked(true);
+    page->ComboBox2->setCurrentIndex(1);
+    page->Button7Click();
+    QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("1"));
+    QCOMPARE(page->LabeledEdit3->Edit->text(), QStringLiteral("100"));
+    page->ComboBox1->setCurrentIndex(15);
+    page->Button102Click();
+    page->ComboBox2->setCurrentIndex(0);
+    page->Button103Click();
+    page->LabeledEdit4->Edit->setText(QStringLiteral("1"));
+    page->Button120Click();
+    QCOMPARE(page->LabeledEdit4->Edit->text(), QStringLiteral("2"));
+    page->Button8Click();
+
+    const QStringList l = lines(editor->Tabs[t].Text);
+    QCOMPARE(l.last(), QStringLiteral("// end"));
+    QCOMPARE(editor->Tabs[t].UndoSteps, 6);
+    QVERIFY(l.contains(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")));
+    QVERIFY(l.indexOf(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")) <
+            l.indexOf(QStringLiteral("instance Dia_Atmus_Ring (C_INFO)")));
+    QVERIFY(l.contains(QStringLiteral("  important    =  TRUE;")));
+    QVERIFY(l.contains(QStringLiteral("  if (Npc_KnowsInfo(other,--FILL_IN--))")));
+    QVERIFY(l.contains(QStringLiteral("  AI_Output(self,other,\"Atmus_Ring_12_05\"); // ")));
+    QVERIFY(l.contains(QStringLiteral("LearnedPickpocket()")));
+    QVERIFY(l.contains(QStringLiteral("  Info_AddChoice(Dia_Atmus_Ring,\"Choice 2.\",Dia_Atmus_Ring_2);")));
+    QVERIFY(l.contains(QStringLiteral("func void Dia_Atmus_Ring_2 ()")));
+    QCOMPARE(l.mid(l.size() - 3), (QStringList{QStringLiteral("};"), QString(), QStringLiteral("// end")}));
+}
+
+void DialogPageTest::refusalsWriteNothing()
+{
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"), QStringLiteral("x"));
+    // A counter pasted past the filter: Dialog Start writes nothing at all.
+    page->LabeledEdit2->Edit->setText(QStringLiteral("4b"));
+    page->Button7Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: L1080 4b")});
+    shell->Lines.insert(1080, QStringLiteral("\"%1\" is no number."));
+    page->Button17Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: \"4b\" is no number."));
+    QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
+
+    page->LabeledEdit2->Edit->setText(QStringLiteral("1"));
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Say\"Hi"));
+    page->Button7Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1100"));
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Hi"));
+
+    // Too many choices: the count is capped and nothing is written (the window stays usable).
+    page->LabeledEdit4->Edit->setText(QStringLiteral("100000"));
+    page->Button120Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1102"));
+    QCOMPARE(page->LabeledEdit4->Edit->text(), QStringLiteral("99"));
+    QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
+    page->Button120Click();
+    QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("Info_AddChoice(")), 99);
+    QCOMPARE(dialogs->asked.size(), 4);
+}
+
+void DialogPageTest::diaryTextIsEmptiedOnlyWhenWritten()
+{
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"));
+    page->LabeledEdit6->Edit->setText(QStringLiteral("A \"quoted\" word"));
+    page->Button19Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: L1101")});
+    QCOMPARE(page->LabeledEdit6->Edit->text(), QStringLiteral("A \"quoted\" word"));
+    QCOMPARE(editor->Tabs[t].Text, QString());
+
+    page->LabeledEdit6->Edit->setText(QStringLiteral("Found the ring."));
+    page->Button9Click();
+    QCOMPARE(page->LabeledEdit6->Edit->text(), QString());
+    QCOMPARE(lines(editor->Tabs[t].Text).mid(0, 3),
+             (QStringList{QStringLiteral("  Log_CreateTopic(MyQuest,LOG_MISSION);"),
+                          QStringLiteral("  Log_SetTopicStatus(MyQuest,LOG_RUNNING);"),
+                          QStringLiteral("  B_LogEntry(MyQuest,\"Found the ring.\");")}));
+    page->LabeledEdit6->Edit->setText(QStringLiteral("Gone."));
+    page->Button180Click();
+    QCOMPARE(page->LabeledEdit6->Edit->text(), QString());
+    page->Button45Click();
+    page->Button20Click();
+    QVERIFY(editor->Tabs[t].Text.contains(QStringLiteral("  Log_SetTopicStatus(MyQuest,LOG_FAILED);")));
+}
+
+void DialogPageTest::nothingIsWrittenWithoutATab()
+{
+    QSignalSpy upper(page.get(), &TDialogPage::upperNoteRequested);
+    QSignalSpy settings(page.get(), &TDialogPage::dialogSettingsRequested);
+    page->LabeledEdit2->Edit->setText(QStringLiteral("not a number"));
+    page->LabeledEdit6->Edit->setText(QStringLiteral("kept"));
+    for (QPushButton* b : {page->Button17, page->Button18, page->Button6, page->Button7, page->Button8, page->Button120,
+                           page->Button102, page->Button103, page->Button9, page->Button45, page->Button19,
+                           page->Button20, page->Button10, page->Button11, page->Button12})
+        b->click();
+    QVERIFY(dialogs->asked.isEmpty());
+    QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("not a number"));
+    QCOMPARE(page->LabeledEdit6->Edit->text(), QStringLiteral("kept"));
+    QCOMPARE(upper.count(), 0);
+    QCOMPARE(settings.count(), 0);
+
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"));
+    page->Button10->click();
+    page->Button12->click();
+    QCOMPARE(upper.count(), 1);
+    QCOMPARE(settings.count(), 1);
+}
+
+void DialogPageTest::presetsTogglesAndDigitFilter()
+{
+    page->Button100->click();
+    QCOMPARE(page->LabeledEdit3->Edit->text(), QStringLiteral("1"));
+    page->Button101->click();
+    QCOMPARE(page->LabeledEdit3->Edit->text(), QStringLiteral("101"));
+    const QList<QPair<QPushButton*, QString>> counts{
+        {page->Button105, QStringLiteral("2")}, {page->Button106, QStringLiteral("3")},
+        {page->Button107, QStringLiteral("4")}, {page->Button108, QStringLiteral("5")}};
+    for (const auto& [b, n] : counts) {
+        b->click();
+        QCOMPARE(page->LabeledEdit4->Edit->text(), n);
+    }
+
+    page->show();
+    const QList<QPair<TLinkLabel*, QCheckBox*>> pairs{{page->Label12, page->CheckBox1},
+                                                      {page->Label13, page->CheckBox2},
+                                                      {page->Label14, page->CheckBox3},
+                                                      {page->Label15, page->CheckBox4}};
+    for (const auto& [label, box] : pairs) {
+        QVERIFY(!box->isChecked());
+        QTest::mouseClick(label, Qt::LeftButton);
+        QVERIFY(box->isChecked());
+    }
+    for (TLabeledEdit* e : {page->LabeledEdit2, page->LabeledEdit3, page->LabeledEdit4}) {
+        e->Edit->clear();
+        QTest::keyClicks(e->Edit, QStringLiteral("1a2 -3"));
+        QCOMPARE(e->Edit->text(), QStringLiteral("123"));
+    }
+    // The denotion and the diary fields are text.
+    page->LabeledEdit1->Edit->clear();
+    QTest::keyClicks(page->LabeledEdit1->Edit, QStringLiteral("Quest_2"));
+    QCOMPARE(page->LabeledEdit1->Edit->text(), QStringLiteral("Quest_2"));
+}
+
+void DialogPageTest::helpLinks()
+{
+    QCOMPARE(page->ComboBox4->count(), 13);
+    page->ComboBox4->setCurrentIndex(3);
+    page->Button130->click();
+    page->ComboBox4->setCurrentIndex(-1);
+    page->Button130->click();  // no row: nothing
+    TDialogPage::Button131Click();
+    QCOMPARE(opened, (QStringList{shell->Site + QStringLiteral("help/d16.html"), shell->Site + QStringLiteral("help/d10.html")}));
+    for (const QString& a : opened)
+        QVERIFY(a.startsWith(QLatin1String("https://")));
+}
+
+void DialogPageTest::upperNoteWindow()
+{
+    TForm3 form;
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"), QStringLiteral("code"));
+    QVERIFY(form.size() == form.minimumSize() && form.size() == form.maximumSize());
+    form.Button12Click();
+    QCOMPARE(form.LabeledEdit1->Edit->text(), QStringLiteral("Quolvinder"));
+    QCOMPARE(form.LabeledEdit2->Edit->text(), shell->Site);
+    form.Button13Click();
+    QVERIFY(form.LabeledEdit1->Edit->text().isEmpty() && form.LabeledEdit2->Edit->text().isEmpty());
+    shell->Lines.insert(73, QStringLiteral("unknown \u00E9crivain"));
+
+    // Shown: Create writes, closes.
+    form.show();
+    form.Button10->click();
+    QVERIFY(!form.isVisible());
+    QStringList l = lines(editor->Tabs[t].Text);
+    QCOMPARE(l.size(), 13);
+    QCOMPARE(l[3], QStringLiteral("///  CREATED BY UNKNOWN \u00E9CRIVAIN"));
+    QCOMPARE(l[5], QStringLiteral("///  L74"));
+    QCOMPARE(l[7], QStringLiteral("///  Code generated by Vyxtrelda 64bit v4.9, ") + shell->Site);
+    QCOMPARE(l.last(), QStringLiteral("code"));
+
+    // Hidden, as the Create NPCs window calls it: the block is written, the window stays hidden.
+    form.LabeledEdit1->Edit->setText(QStringLiteral("Team"));
+    form.Button10Click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(lines(editor->Tabs[t].Text).size(), 25);
+    QCOMPARE(form.UpperNoteLines()[3], QStringLiteral("///  CREATED BY TEAM"));
+    // Cancel writes nothing.
+    form.show();
+    form.Button11->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(lines(editor->Tabs[t].Text).size(), 25);
+}
+
+void DialogPageTest::sectionNoteWindow()
+{
+    TForm4 form;
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"));
+    shell->Lines.insert(93, QStringLiteral("Abschnitt"));
+    shell->Lines.insert(94, QStringLiteral("Beschreibung"));
+    form.LabeledEdit2->Edit->setText(QStringLiteral("kept"));
+    form.show();
+    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(!form.LabeledEdit2->isEnabled());
+    form.Button10->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(lines(editor->Tabs[t].Text).size(), 8 + 1);
+    QVERIFY(!editor->Tabs[t].Text.contains(QStringLiteral("kept")));
+    QCOMPARE(form.LabeledEdit2->Edit->text(), QStringLiteral("kept"));
+
+    form.Button12Click();
+    QVERIFY(form.CheckBox1->isChecked());
+    QVERIFY(form.LabeledEdit2->isEnabled());
+    editor->Tabs[t].Text.clear();
+    editor->Tabs[t].CaretLine = 0;
+    form.Button10Click();
+    QCOMPARE(lines(editor->Tabs[t].Text).mid(3, 3),
+             (QStringList{QStringLiteral("///  ABSCHNITT"), QStringLiteral("///"), QStringLiteral("///  Beschreibung")}));
+    // Clear keeps Make as it is.
+    form.CheckBox1->setChecked(false);
+    form.Button13Click();
+    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(form.LabeledEdit1->Edit->text().isEmpty() && form.LabeledEdit2->Edit->text().isEmpty());
+}
+
+void DialogPageTest::pageInTheMainWindow()
+{
+    page.reset();
+    editor.reset();
+    shell.reset();
+    QTemporaryDir dir;
+    auto form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    auto upper = std::make_unique<TForm3>();
+    Form3 = upper.get();
+    auto section = std::make_unique<TForm4>();
+    Form4 = section.get();
+    auto settings = std::make_unique<TForm5>();
+    Form5 = settings.get();
+    TMainFrame* frame = form->Frame();
+    QVERIFY(frame->DialogPage);
+    QCOMPARE(frame->DialogPage->parentWidget()->objectName(), QStringLiteral("TabSheet5"));
+    QCOMPARE(form->findChild<TLabeledEdit*>(QStringLiteral("LabeledEdit1")), frame->DialogPage->LabeledEdit1);
+    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("Button131")), frame->NpcPage->Button131);
+
+    // Without a tab the menu and toolbar do nothing and no window opens.
+    frame->Action(QStringLiteral("MenuItem67"))->trigger();
+    form->findChild<QToolButton*>(QStringLiteral("ToolButton35"))->click();
+    QVERIFY(dialogs->asked.isEmpty());
+
+    form->NewFileAuto(dir.path() + QLatin1Char('/'), QStringLiteral("DIA_Atmus.d"));
+    for (const char* name : {"MenuItem74", "MenuItem121", "MenuItem122", "MenuItem124", "MenuItem141", "MenuItem126"})
+        frame->Action(QLatin1String(name))->trigger();
+    for (const char* name : {"ToolButton35", "ToolButton38", "ToolButton51", "ToolButton37"})
+        form->findChild<QToolButton*>(QLatin1String(name))->click();
+    const QString text = form->ActiveEditor()->text();
+    QCOMPARE(text.count(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")), 1);
+    QCOMPARE(text.count(QStringLiteral("instance Dia_Atmus_New (C_INFO)")), 1);
+    // Dialog Start's opening line and the first line after it: both numbered 01.
+    QCOMPARE(text.count(QStringLiteral("\"Atmus_New_15_01\"); // ")), 2);
+    for (const char* name : {"Atmus_New_12_02", "Atmus_New_15_03", "Atmus_New_12_04"})
+        QVERIFY2(text.contains(QLatin1Char('"') + QLatin1String(name) + QStringLiteral("\"); // ")), name);
+    QVERIFY(text.contains(QStringLiteral("Info_AddChoice(Dia_Atmus_New,")));
+    QCOMPARE(text.count(QStringLiteral("B_LogEntry(MyQuest,\"\");")), 2);
+
+    // The note windows and the Dialog Settings open modally from the menu, the toolbar and the page.
+    QStringList expected;
+    const QList<std::tuple<const char*, const char*, QPushButton*, const char*>> openers{
+        {"MenuItem67", "ToolButton31", frame->DialogPage->Button10, "modal: Form3"},
+        {"MenuItem73", "ToolButton32", frame->DialogPage->Button11, "modal: Form4"},
+        {"MenuItem61", "ToolButton27", frame->DialogPage->Button12, "modal: Form5"}};
+    for (const auto& [item, tool, button, shown] : openers) {
+        frame->Action(QLatin1String(item))->trigger();
+        form->findChild<QToolButton*>(QLatin1String(tool))->click();
+        button->click();
+        expected << QLatin1String(shown) << QLatin1String(shown) << QLatin1String(shown);
+    }
+    QCOMPARE(dialogs->asked, expected);
+
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    settings.reset();
+    section.reset();
+    upper.reset();
+    form.reset();
+    Form1 = nullptr;
+    Edits.clear();
+}
+
+QTEST_MAIN(DialogPageTest)
+#include "tst_dialog_page.moc"
