@@ -1,8 +1,9 @@
 // Speed of the invisible-item repair over an ASCII world of the size of a large mod's world
-// (about 60 MB, 120,000 vobs of which 20,000 are items) compared with one plain pass over the
-// same bytes (counting its lines). The counter "speed_vs_plain" is the plain pass's time
-// divided by the repair's: the aim is 0.1 or more, so that a large world is repaired in well
-// under a second.
+// (about 43 MB, 120,000 vobs of which 20,000 are items) compared with one plain pass over
+// the same bytes (counting its lines). The counter "speed_vs_plain" is the plain pass's time
+// divided by the repair's. Finding the repairs (what the ZEN Repairer does on its editor's
+// document) aims at 0.2 or more; the whole repair, which also builds a new copy of the file,
+// at 0.05 or more: either way a large world is repaired well within a second.
 
 #include "gamefiles/zen_repair.h"
 
@@ -90,8 +91,29 @@ void BM_RepairInvisibleItems(benchmark::State& state)
         state.counters["speed_vs_plain"] = baseline / (seconds / double(state.iterations()));
 }
 
+// What the ZEN Repairer runs on its editor's document: finding the repairs, without the copy
+// of the repaired file.
+void BM_FindInvisibleItems(benchmark::State& state)
+{
+    const QByteArray& bytes = world();
+    const double baseline = plainSeconds();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const ZenItemRepairs found = findInvisibleItems(bytes, ZenTextForm::Utf8);
+        const double once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(found.Repairs.constData());
+        state.SetIterationTime(once);
+        seconds += once;
+    }
+    state.SetBytesProcessed(bytes.size() * state.iterations());
+    if (state.iterations() > 0)
+        state.counters["speed_vs_plain"] = baseline / (seconds / double(state.iterations()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_FindInvisibleItems)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_RepairInvisibleItems)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -24,14 +26,76 @@ QByteArrayView headerLine(const QByteArray& bytes, qsizetype& pos)
     return line.trimmed();
 }
 
-qsizetype lineEnd(const QString& text, qsizetype from)
+qsizetype lineEnd(QByteArrayView text, qsizetype from)
 {
-    const qsizetype n = text.size();
-    const QChar* d = text.constData();
-    while (from < n && d[from] != u'\r' && d[from] != u'\n')
+    while (from < text.size() && text[from] != '\r' && text[from] != '\n')
         ++from;
     return from;
 }
+
+constexpr char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+// A text of bytes as a search target, read only. Letter case is ASCII letter case (the
+// keys searched are ASCII; a file's other bytes have no case that could meet them). The
+// characters of whole-word tests are the bytes read as Latin-1.
+class ByteTextTarget final : public SearchTarget {
+public:
+    explicit ByteTextTarget(QByteArrayView text) : text_(text) {}
+
+    qsizetype length() const override { return text_.size(); }
+
+    TextMatch occurrence(const QString& pattern, bool matchCase, qsizetype from, qsizetype to,
+                         bool backwards) const override
+    {
+        const QByteArray p = pattern.toUtf8();
+        const qsizetype n = p.size();
+        from = std::max<qsizetype>(from, 0);
+        to = std::min(to, text_.size());
+        if (n == 0 || to - from < n)
+            return {};
+        const char* d = text_.data();
+        auto same = [&](char a, char b) { return matchCase ? a == b : asciiLower(a) == asciiLower(b); };
+        auto matchesAt = [&](qsizetype i) {
+            for (qsizetype k = 0; k < n; ++k) {
+                if (!same(d[i + k], p[k]))
+                    return false;
+            }
+            return true;
+        };
+        if (backwards) {
+            for (qsizetype i = to - n; i >= from; --i) {
+                if (matchesAt(i))
+                    return {i, i + n};
+            }
+            return {};
+        }
+        const char first = matchCase ? p[0] : asciiLower(p[0]);
+        for (qsizetype i = from; i <= to - n; ++i) {
+            if ((matchCase ? d[i] : asciiLower(d[i])) == first && matchesAt(i))
+                return {i, i + n};
+        }
+        return {};
+    }
+
+    QChar charBefore(qsizetype pos) const override
+    {
+        return pos > 0 && pos <= text_.size() ? QChar::fromLatin1(text_[pos - 1]) : QChar();
+    }
+    QChar charAt(qsizetype pos) const override
+    {
+        return pos >= 0 && pos < text_.size() ? QChar::fromLatin1(text_[pos]) : QChar();
+    }
+    qsizetype nextPosition(qsizetype pos) const override { return pos + 1; }
+    qsizetype previousPosition(qsizetype pos) const override { return pos - 1; }
+    // Read only: nothing is replaced.
+    qsizetype replace(const TextMatch& match, const QString&) override { return match.start; }
+
+private:
+    QByteArrayView text_;
+};
 
 }  // namespace
 
@@ -62,16 +126,26 @@ bool isCompiledZen(const QByteArray& bytes)
     return bytes.contains("MeshAndBsp");
 }
 
-ZenItemRepairs findInvisibleItems(const QString& text)
+ZenItemRepairs findInvisibleItems(QByteArrayView text, ZenTextForm form)
 {
     ZenItemRepairs result;
-    const PlainTextTarget target(text);
+    const ByteTextTarget target(text);
     const qsizetype n = target.length();
     const TextSearchOptions ignoreCase;  // forwards, letter case ignored, no word rule
     const TextSearch item(QStringLiteral("oCItem"), ignoreCase);
     const TextSearch vobName(QStringLiteral("vobName"), ignoreCase);
     const TextSearch instance(QStringLiteral("itemInstance"), ignoreCase);
     const TextSearch colon(QStringLiteral(":"), ignoreCase);
+
+    // Characters of [from, to): in UTF-8 the bytes that begin one.
+    auto characters = [&](qsizetype from, qsizetype to) {
+        if (form == ZenTextForm::Bytes)
+            return to - from;
+        qsizetype count = 0;
+        for (qsizetype i = from; i < to; ++i)
+            count += (uchar(text[i]) & 0xC0) != 0x80;
+        return count;
+    };
 
     // The rest of the line after the next `key` and the ":" that follows it; false when
     // either is missing.
@@ -96,7 +170,7 @@ ZenItemRepairs findInvisibleItems(const QString& text)
             result.Complete = false;
             break;
         }
-        if (valueEnd - valueStart < 3)
+        if (characters(valueStart, valueEnd) < 3)
             result.Repairs.append({valueStart, valueEnd - valueStart, nameStart, nameEnd - nameStart});
     }
     return result;
@@ -105,7 +179,7 @@ ZenItemRepairs findInvisibleItems(const QString& text)
 ZenRepairResult repairInvisibleItems(const QByteArray& bytes)
 {
     ZenRepairResult result;
-    result.Found = findInvisibleItems(QString::fromLatin1(bytes));
+    result.Found = findInvisibleItems(bytes);
     if (result.Found.Repairs.isEmpty()) {
         result.Bytes = bytes;
         return result;

@@ -5,15 +5,17 @@
 // item-instance line, each "key=type:value". An item whose instance value has fewer than
 // three characters is invisible in the game; the repair gives it its vob name's value.
 //
-// The repair walks the text as the editor's searches would (letter case ignored, always
-// forwards): "oCItem", then the next "vobName" and the ":" after it, whose line's rest is
-// the vob name; then the next "itemInstance" and its ":", whose line's rest is the instance
-// value; then the next "oCItem" from the end of that line. When one of those searches finds
-// nothing, the walk stops there (the repair is then incomplete). Lines end at CR or LF.
+// The repair walks the text as the editor's searches would (always forwards, the letter
+// case of the ASCII keys ignored): "oCItem", then the next "vobName" and the ":" after it,
+// whose line's rest is the vob name; then the next "itemInstance" and its ":", whose line's
+// rest is the instance value; then the next "oCItem" from the end of that line. When one of
+// those searches finds nothing, the walk stops there (the repair is then incomplete). Lines
+// end at CR or LF.
 // Nothing but the instance values found changes: every other byte, line endings, binary
 // chunks and zero bytes included, stays as it was.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -44,13 +46,17 @@ struct ZenItemRepair {
 };
 
 struct ZenItemRepairs {
-    QList<ZenItemRepair> Repairs;  // in text order, positions in the text searched
+    QList<ZenItemRepair> Repairs;  // in text order; positions are bytes of the text searched
     bool Complete = true;          // false: an item lacked one of its lines and the walk stopped
 };
 
-// The repairs of a text whose every character stands for one byte of the file (as the
-// editor's one-byte-one-character view shows it). Positions are character indexes.
-ZenItemRepairs findInvisibleItems(const QString& text);
+// How the text searched holds its characters: one byte each (the file itself), or UTF-8 (an
+// editor's document showing the file one byte to one character). The keys are ASCII, so
+// they match alike in both; only the "fewer than three characters" rule counts differently.
+enum class ZenTextForm { Bytes, Utf8 };
+
+// The repairs of a text, found without copying it.
+ZenItemRepairs findInvisibleItems(QByteArrayView text, ZenTextForm form = ZenTextForm::Bytes);
 
 struct ZenRepairResult {
     QByteArray Bytes;  // the repaired file
@@ -58,7 +64,7 @@ struct ZenRepairResult {
     int count() const { return int(Found.Repairs.size()); }
 };
 
-// The repair of a whole file's bytes; positions in Found are byte offsets of the input.
+// The repair of a whole file's bytes.
 ZenRepairResult repairInvisibleItems(const QByteArray& bytes);
 
 }  // namespace vx

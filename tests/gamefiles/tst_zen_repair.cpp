@@ -10,7 +10,7 @@ private Q_SLOTS:
     void worldWithTwoItemsIsRepairedByteForByte();
     void repairs_data();
     void repairs();
-    void positionsPointIntoTheText();
+    void charactersCountByTheTextsForm();
     void archiveModes_data();
     void archiveModes();
     void compiledWorlds();
@@ -110,15 +110,22 @@ void ZenRepairTest::repairs()
     QCOMPARE(r.Found.Complete, complete);
 }
 
-void ZenRepairTest::positionsPointIntoTheText()
+void ZenRepairTest::charactersCountByTheTextsForm()
 {
-    // What the window applies to its editor: positions of the text it was given.
-    const QString text = QString::fromLatin1(item("ITMW_SWORD", "IT") + item("ITFO_APPLE", "ITMW_SWORD"));
-    const ZenItemRepairs found = findInvisibleItems(text);
-    QCOMPARE(found.Repairs.size(), 1);
-    const ZenItemRepair& r = found.Repairs.at(0);
-    QCOMPARE(text.mid(r.Start, r.Length), QStringLiteral("IT"));
-    QCOMPARE(text.mid(r.ValueStart, r.ValueLength), QStringLiteral("ITMW_SWORD"));
+    // An editor's document holds the file's bytes as UTF-8: "\xe4\xf6" (two bytes of the
+    // file) are four bytes there and still two characters, so the item is invisible.
+    const QByteArray file = item("ITMW_SWORD", "\xe4\xf6") + item("ITFO_APPLE", "ITMW_SWORD");
+    const QByteArray document = QString::fromLatin1(file).toUtf8();
+    const ZenItemRepairs inDocument = findInvisibleItems(document, ZenTextForm::Utf8);
+    QCOMPARE(inDocument.Repairs.size(), 1);
+    const ZenItemRepair& r = inDocument.Repairs.at(0);
+    QCOMPARE(document.mid(r.Start, r.Length), QByteArray("\xc3\xa4\xc3\xb6"));
+    QCOMPARE(document.mid(r.ValueStart, r.ValueLength), QByteArray("ITMW_SWORD"));
+    QCOMPARE(findInvisibleItems(file, ZenTextForm::Bytes).Repairs.size(), 1);
+
+    // Three characters are visible in either form, however many bytes they take.
+    const QByteArray three = QString::fromLatin1(item("ITMW_SWORD", "\xe4\xf6\xfc")).toUtf8();
+    QVERIFY(findInvisibleItems(three, ZenTextForm::Utf8).Repairs.isEmpty());
 }
 
 void ZenRepairTest::archiveModes_data()

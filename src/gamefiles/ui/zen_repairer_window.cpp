@@ -40,25 +40,6 @@ enum : int {
 
 const QString ZenFilter = QStringLiteral("ZEN (*.zen *.ZEN *.Zen)");
 
-// Bytes of the UTF-8 form of a text (the editor's document positions).
-qsizetype utf8Length(QStringView text)
-{
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            n += 1;
-        else if (c < 0x800)
-            n += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            n += 4;
-            ++i;
-        } else
-            n += 3;
-    }
-    return n;
-}
-
 }  // namespace
 
 TForm27::TForm27(QWidget* parent) : TToolWindow(QStringLiteral("Form27"), QStringLiteral("ZEN Repairer"), parent)
@@ -257,27 +238,32 @@ int TForm27::RepairInvisibleItems()
     setReport(lang(LineRepairing, "Repairing invisible items") + QStringLiteral(" ..."));
     Label2->repaint();
 
-    const QString text = SynEdit1->text();
-    const vx::ZenItemRepairs found = vx::findInvisibleItems(text);
+    // The document itself, as UTF-8 bytes: the repairs are found without a copy of it, and
+    // their positions are the document's own.
+    const long length = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const char* document =
+        static_cast<const char*>(SynEdit1->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const QByteArrayView text(document, document ? length : 0);
+    const vx::ZenItemRepairs found = vx::findInvisibleItems(text, vx::ZenTextForm::Utf8);
     if (!found.Repairs.isEmpty()) {
-        // Document positions are UTF-8 bytes; the repairs come in text order, so one walk
-        // finds them all, and each edit moves the later ones by its change in length.
+        // The values are taken before the first edit moves the document.
+        QList<QByteArray> values;
+        values.reserve(found.Repairs.size());
+        for (const vx::ZenItemRepair& r : found.Repairs)
+            values.append(text.sliced(r.ValueStart, r.ValueLength).toByteArray());
+        // Each edit moves the later ones by its change in length.
         SynEdit1->beginUndoAction();
-        qsizetype walked = 0;    // characters measured so far
-        qsizetype bytePos = 0;   // their UTF-8 length
-        qsizetype moved = 0;     // what the edits so far added
+        qsizetype moved = 0;
         qsizetype caret = 0;
-        for (const vx::ZenItemRepair& r : found.Repairs) {
-            bytePos += utf8Length(QStringView(text).sliced(walked, r.Start - walked));
-            walked = r.Start;
-            const qsizetype oldBytes = utf8Length(QStringView(text).sliced(r.Start, r.Length));
-            const QByteArray value = text.sliced(r.ValueStart, r.ValueLength).toUtf8();
-            const qsizetype at = bytePos + moved;
+        for (qsizetype i = 0; i < found.Repairs.size(); ++i) {
+            const vx::ZenItemRepair& r = found.Repairs.at(i);
+            const QByteArray& value = values.at(i);
+            const qsizetype at = r.Start + moved;
             SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(at),
-                                    static_cast<long>(at + oldBytes));
+                                    static_cast<long>(at + r.Length));
             SynEdit1->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(value.size()),
                                     value.constData());
-            moved += value.size() - oldBytes;
+            moved += value.size() - r.Length;
             caret = at + value.size();
         }
         SynEdit1->endUndoAction();
