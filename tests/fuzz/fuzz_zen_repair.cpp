@@ -28,5 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rebuilt += bytes.mid(copied);
     if (rebuilt != r.Bytes)
         std::abort();
+
+    // Read as an editor's UTF-8 document: the same walk, the length rule in characters.
+    qsizetype end = 0;
+    for (const vx::ZenItemRepair& e : vx::findInvisibleItems(bytes, vx::ZenTextForm::Utf8).Repairs) {
+        if (e.Start < end || e.Length < 0 || e.Start + e.Length > bytes.size() || e.ValueStart < 0 ||
+            e.ValueStart + e.ValueLength > e.Start)
+            std::abort();
+        end = e.Start + e.Length;
+    }
     return 0;
 }

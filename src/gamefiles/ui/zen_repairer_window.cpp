@@ -110,6 +110,10 @@ TForm27::TForm27(QWidget* parent) : TToolWindow(QStringLiteral("Form27"), QStrin
     column->addLayout(bottom);
     resize(820, 600);
 
+    // Enter presses no button (in the search box it searches).
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
     // The character count walks the whole text, so it follows edits after a short pause.
     sizeTimer_ = new QTimer(this);
     sizeTimer_->setSingleShot(true);

@@ -97,6 +97,10 @@ TForm25::TForm25(QWidget* parent) : TToolWindow(QStringLiteral("Form25"), QStrin
     grid->setRowStretch(1, 1);
     resize(720, 520);
 
+    // Enter presses no button.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
     connect(BitBtn1, &QPushButton::clicked, this, &TForm25::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm25::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm25::BitBtn3Click);

@@ -297,6 +297,8 @@ void ZenWindowsTest::charactersWithoutABytePreventTheSave()
 void ZenWindowsTest::searchTakesTheSearchWindowsOptions()
 {
     TForm27 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.SynEdit1->setText(QStringLiteral("vobName=string:A\nVOBNAME=string:B\n"));
     form.SynEdit1->setCursorPosition(0, 1);
     form.LabeledEdit11->setText(QStringLiteral("VOBNAME"));
@@ -313,6 +315,7 @@ void ZenWindowsTest::searchTakesTheSearchWindowsOptions()
     editor->SearchOptions.MatchCase = false;
     form.SynEdit1->setCursorPosition(0, 0);
     QTest::keyClick(form.LabeledEdit11, Qt::Key_Return);
+    QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'|')));  // Enter presses no button
     form.SynEdit1->getCursorPosition(&line, &index);
     QCOMPARE(line, 0);
     QCOMPARE(form.SynEdit1->selectedText(), QStringLiteral("vobName"));
