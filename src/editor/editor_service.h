@@ -69,6 +69,9 @@ public:
     // The same with another of the editor's highlighters (editor/highlighters.h: HighIni,
     // HighTex, ...).
     virtual void styleCodeViewAs(QWidget* Editor, int Highlight) = 0;
+    // Gives an editor of a tool window (a TCodeEditor) the main window's editor popup menu,
+    // whose edit commands act on that editor while it has the focus.
+    virtual void shareEditorPopup(QWidget* Editor) = 0;
 };
 
 // The service in use: the main window's, or a test's fake.

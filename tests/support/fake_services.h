@@ -135,6 +135,8 @@ public:
         Styled.append(Editor);
         StyledAs.append(Highlight);
     }
+    QList<QWidget*> SharedPopup;  // editors given the main window's editor popup
+    void shareEditorPopup(QWidget* Editor) override { SharedPopup.append(Editor); }
 
 private:
     quint64 nextId_ = 1;

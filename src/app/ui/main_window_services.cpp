@@ -249,3 +249,10 @@ void TEditorServiceOfMainWindow::styleCodeViewAs(QWidget* Editor, int Highlight)
     }
     form_.SetSynColor(Editor);
 }
+
+void TEditorServiceOfMainWindow::shareEditorPopup(QWidget* Editor)
+{
+    auto* e = qobject_cast<TCodeEditor*>(Editor);
+    if (TMainFrame* frame = form_.Frame(); e && frame)
+        e->SetPopupMenu(frame->PopupMenu1);
+}

@@ -63,6 +63,7 @@ public:
     vx::TextSearchOptions searchOptions() const override;
     void styleCodeView(QWidget* Editor) override;
     void styleCodeViewAs(QWidget* Editor, int Highlight) override;
+    void shareEditorPopup(QWidget* Editor) override;
 
 private:
     TForm1& form_;
