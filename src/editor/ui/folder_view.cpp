@@ -99,7 +99,7 @@ void TFolderView::build()
     auto* tl = new QVBoxLayout(tools);
     tl->setContentsMargins(4, 4, 4, 4);
     tl->setSpacing(3);
-    auto* commands = new QHBoxLayout;
+    auto* commands = new QGridLayout;
     commands->setSpacing(2);
     BitBtn3 = button(tools, "BitBtn3", QStringLiteral("Reload"));
     BitBtn3->setIcon(FrameIcon(QStringLiteral("reload")));
@@ -109,8 +109,11 @@ void TFolderView::build()
     BitBtn7->setIcon(FrameIcon(QStringLiteral("open")));
     BitBtn9 = button(tools, "BitBtn9", QStringLiteral("Delete"));
     BitBtn9->setIcon(FrameIcon(QStringLiteral("close")));
-    for (QPushButton* b : {BitBtn3, BitBtn6, BitBtn7, BitBtn9})
-        commands->addWidget(b, 1);
+    // Two rows, so that the captions fit the narrowest panel in every language.
+    commands->addWidget(BitBtn3, 0, 0);
+    commands->addWidget(BitBtn9, 0, 1);
+    commands->addWidget(BitBtn6, 1, 0);
+    commands->addWidget(BitBtn7, 1, 1);
     tl->addLayout(commands);
 
     auto* filters = new QGridLayout;

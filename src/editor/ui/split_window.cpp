@@ -177,8 +177,9 @@ void TSplitWindow::MenuItem428Click()
         // The first showing gives the split window its design width.
         sized_ = true;
         const int total = Splitter1->width();
-        if (total > DesignWidth * 2)
-            Splitter1->setSizes({total - DesignWidth, DesignWidth});
+        const int width = qMin(DesignWidth, total / 2);
+        if (width > 0)
+            Splitter1->setSizes({total - width, width});
     }
 }
 
