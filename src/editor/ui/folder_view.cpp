@@ -593,6 +593,8 @@ void TFolderView::BitBtn9Click()
         items_.remove(n);
     model_.remove(node);
     delete item;
+    // The toolkit would select a neighbour; a next Delete must not act on it unseen.
+    TreeView2->clearSelection();
 }
 
 void TFolderView::refreshAfterFailedDelete(int node)
@@ -603,6 +605,7 @@ void TFolderView::refreshAfterFailedDelete(int node)
         items_.remove(node);
         model_.remove(node);
         delete item;
+        TreeView2->clearSelection();
         return;
     }
     if (!model_.isFolder(node) || !model_.isListed(node))
