@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "script_base.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -83,19 +85,9 @@ void timed(benchmark::State& state, F&& body)
         state.SkipWithError("cannot write the game folder");
         return;
     }
-    const double baseline = walkSeconds();
-    double seconds = 0;
-    std::int64_t iterations = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        body();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++iterations;
-    }
+    const std::int64_t iterations = benchbase::timedRatio(state, walkSeconds(), "x_walk", body);
     state.SetItemsProcessed(std::int64_t(entryCount()) * iterations);
     state.counters["entries"] = entryCount();
-    if (iterations > 0)
-        state.counters["x_walk"] = (seconds / double(iterations)) / baseline;
 }
 
 TFolderViewSettings anyFile()

@@ -10,7 +10,7 @@
 #include "editor/ui/folder_view.h"
 #include "editor/ui/split_window.h"
 #include "platform/file_io.h"
-#include "support/scripted_dialogs.h"
+#include "support/main_window_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,26 +65,19 @@ private:
     void select(const QString& name);
     bool settingsWritten() const { return QFileInfo::exists(SettingsStore::settingsFilePath()); }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture fixture;
+    QTemporaryDir* dir = nullptr;
+    TForm1* form = nullptr;
     TFolderView* view = nullptr;
     ScriptedDialogs* dialogs = nullptr;
 };
 
 void FolderViewTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    ApplicationFolder = dir->path() + QStringLiteral("/program/");
-    QDir().mkpath(ApplicationFolder + QStringLiteral("data"));
-    Settings = vx::TSettings{};
-    Settings.SettingsSaved = false;
-    dialogs = ScriptedDialogs::install();
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    QStringList lines;
-    for (int i = 0; i <= 1039; ++i)
-        lines.append(QStringLiteral("L%1").arg(i));
-    form->Language().setLines(lines);
+    fixture.setUp();
+    dir = fixture.dir.get();
+    form = fixture.form.get();
+    dialogs = fixture.dialogs;
     Form19 = new TForm19();
     view = form->FolderView();
 
@@ -106,13 +99,7 @@ void FolderViewTest::cleanup()
 {
     delete Form19;
     Form19 = nullptr;
-    form.reset();
-    Form1 = nullptr;
-    Edits.clear();
-    DialogService::install(nullptr);
-    Settings = vx::TSettings{};
-    ApplicationFolder.clear();
-    dir.reset();
+    fixture.tearDown();
 }
 
 void FolderViewTest::write(const QString& relative, const QByteArray& bytes)

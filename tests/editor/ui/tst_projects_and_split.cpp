@@ -12,7 +12,7 @@
 #include "editor/ui/project_window.h"
 #include "editor/ui/split_window.h"
 #include "platform/file_io.h"
-#include "support/scripted_dialogs.h"
+#include "support/main_window_fixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -59,26 +59,19 @@ private:
     int addTab(const QString& path, const QString& text = {});
     QStringList tabPaths() const;
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TForm1> form;
+    MainWindowFixture fixture;
+    QTemporaryDir* dir = nullptr;
+    TForm1* form = nullptr;
     TForm9* projects = nullptr;
     ScriptedDialogs* dialogs = nullptr;
 };
 
 void ProjectsAndSplitTest::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    ApplicationFolder = dir->path() + QStringLiteral("/program/");
-    QDir().mkpath(ApplicationFolder + QStringLiteral("data"));
-    Settings = vx::TSettings{};
-    Settings.SettingsSaved = false;
-    dialogs = ScriptedDialogs::install();
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
-    QStringList lines;
-    for (int i = 0; i <= 1039; ++i)
-        lines.append(QStringLiteral("L%1").arg(i));
-    form->Language().setLines(lines);
+    fixture.setUp();
+    dir = fixture.dir.get();
+    form = fixture.form.get();
+    dialogs = fixture.dialogs;
     Form9 = projects = new TForm9();
     Form6 = new TForm6();
 }
@@ -89,13 +82,7 @@ void ProjectsAndSplitTest::cleanup()
     Form6 = nullptr;
     delete projects;
     Form9 = projects = nullptr;
-    form.reset();
-    Form1 = nullptr;
-    Edits.clear();
-    DialogService::install(nullptr);
-    Settings = vx::TSettings{};
-    ApplicationFolder.clear();
-    dir.reset();
+    fixture.tearDown();
 }
 
 QString ProjectsAndSplitTest::write(const QString& relative, const QByteArray& bytes)
