@@ -204,7 +204,7 @@ int FolderTree::findFirst(const QString& text)
 
 int FolderTree::findBelow(int node, const QString& text)
 {
-    // The list may grow while we walk (children are read on the way): index, not iterator.
+    // Reading a folder adds nodes, so the walk goes over a copy of the list.
     const QList<int> kids = children(node);
     for (int c : kids) {
         if (nodes_[c].name == text)

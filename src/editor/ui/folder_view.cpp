@@ -528,11 +528,12 @@ void TFolderView::BitBtn8Click()
         parent = model_.isFolder(selected) ? selected : model_.parent(selected);
     // Names beginning with "." are never shown.
     if (!name.startsWith(u'.')) {
-        const bool known = model_.isListed(parent);
         const int node = model_.addCreated(parent, name, folderMode);
+        // Items exist only below folders that were opened; others make theirs when opened.
         QTreeWidgetItem* parentItem = ItemOfNode(parent);
-        const bool parentMade = parent == vx::FolderTree::Root || (parentItem && parentItem->data(0, RolePopulated).toBool());
-        if (known && parentMade && !items_.contains(node)) {
+        const bool parentMade =
+            parent == vx::FolderTree::Root || (parentItem && parentItem->data(0, RolePopulated).toBool());
+        if (parentMade && !items_.contains(node)) {
             QTreeWidgetItem* item = makeItem(node);
             if (parentItem)
                 parentItem->addChild(item);
