@@ -65,6 +65,9 @@ public:
     virtual QString gameFolder() const = 0;
     // True when the game worked on is Gothic II.
     virtual bool isGothic2() const = 0;
+    // Shows the Advanced Settings window (the folders of both games and which one is worked
+    // on) modally; returns its result (QDialog::Accepted after Ok).
+    virtual int showAdvancedSettings() = 0;
 
     // --- optional packs: 0 the script library, 1..4 the plugins ---
     // The installed version; 0.0.0 when the pack is missing or its version file is damaged.

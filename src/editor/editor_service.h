@@ -57,6 +57,24 @@ public:
     // Saves every open tab in turn.
     virtual void saveAll() = 0;
 
+    // --- projects ---
+    // Open Project: asks first, then lets the user choose a project file in saves/projects/.
+    // True when a project was read (it is then the open project); false when the user said
+    // No or cancelled, which leaves the open project as it was.
+    virtual bool openProject() = 0;
+    // Opens every member of the open project that exists as a file (a tab that holds one is
+    // activated and reloaded).
+    virtual void openProjectFiles() = 0;
+    // Close All Non-Project: asks first, then offers every tab that is not a member for
+    // closing, from the last tab down (a modified tab asks for itself).
+    virtual void closeTabsNotInProject() = 0;
+    // The members of the open project, one full path each, in list order; empty without one.
+    virtual QStringList projectMembers() const = 0;
+
+    // --- folder view ---
+    // Rebuilds the folder view from a game folder (after the game worked on changed).
+    virtual void fillFolderView(const QString& GameFolder) = 0;
+
     // --- search ---
     // The options ticked in the Search and Replace window at the moment of the call (also
     // while it is hidden), for a tool's own search box (editor/ui/editor_search.h).

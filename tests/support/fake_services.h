@@ -84,6 +84,13 @@ public:
     void MusicBeforeGame() override;
     void MusicAfterGame() override;
     bool GameRunning() const override { return GameIsRunning; }
+    int AdvancedSettingsShown = 0;   // showAdvancedSettings calls
+    int AdvancedSettingsResult = 0;  // what they return
+    int showAdvancedSettings() override
+    {
+        ++AdvancedSettingsShown;
+        return AdvancedSettingsResult;
+    }
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override
     {
         SharedTree = Tree;
@@ -113,6 +120,11 @@ public:
     QList<QWidget*> Styled;
     QList<int> StyledAs;     // highlighters given through styleCodeViewAs, in order
     vx::TextSearchOptions SearchOptions;  // what searchOptions() answers
+    // Projects: the open project's members, what openProject answers, and the calls made.
+    QStringList ProjectMembers;
+    bool OpenProjectResult = false;
+    QStringList ProjectCalls;             // "open", "open files", "close others", in order
+    QStringList FolderViewFills;          // game folders given to fillFolderView
 
     // Adds a tab holding Text with the caret on CaretLine and makes it active.
     int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
@@ -128,6 +140,15 @@ public:
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
+    bool openProject() override
+    {
+        ProjectCalls.append(QStringLiteral("open"));
+        return OpenProjectResult;
+    }
+    void openProjectFiles() override { ProjectCalls.append(QStringLiteral("open files")); }
+    void closeTabsNotInProject() override { ProjectCalls.append(QStringLiteral("close others")); }
+    QStringList projectMembers() const override { return ProjectMembers; }
+    void fillFolderView(const QString& GameFolder) override { FolderViewFills.append(GameFolder); }
     vx::TextSearchOptions searchOptions() const override { return SearchOptions; }
     void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
     void styleCodeViewAs(QWidget* Editor, int Highlight) override

@@ -33,6 +33,8 @@ class TFileCommands;
 class TMainFrame;
 class TTimer;
 class TShellServiceOfMainWindow;
+class TFolderView;
+class TSplitWindow;
 class TEditorServiceOfMainWindow;
 
 namespace vx {
@@ -371,10 +373,13 @@ public:
     void Memo1Change();
     void Button301Click();    // Rescan the help list
 
-    // --- folder view, spell checking ---
+    // --- folder view, split window, projects, spell checking ---
     void InitSpellChecker();
     void DeinitSpellChecker();
     void FillFolderView(const QString& Path);
+    TFolderView* FolderView() const { return folderView_; }
+    TSplitWindow* SplitWindow() const { return splitWindow_; }
+    void MenuItem118Click();  // tab popup: Add To Project
 
     // --- versions and online update checks ---
     void SetVersion(int Vers, int SubVers, int SubSubVers, const QString& Name);
@@ -491,6 +496,8 @@ private:
 
     TEditorTabs* tabs_ = nullptr;
     TFileCommands* files_ = nullptr;
+    TFolderView* folderView_ = nullptr;
+    TSplitWindow* splitWindow_ = nullptr;
     // What the generators and tools reach of the shell and the editor.
     std::unique_ptr<TShellServiceOfMainWindow> shellService_;
     std::unique_ptr<TEditorServiceOfMainWindow> editorService_;

@@ -1,5 +1,8 @@
 #include "app/ui/main_window_services.h"
 
+#include "app/app_paths.h"
+#include "app/ui/advanced_settings_window.h"
+#include "app/ui/globals.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/music_controller.h"
@@ -14,6 +17,7 @@
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/project_window.h"
 #include "editor/ui/search_replace_window.h"
 #include "generators/npc/ui/preview_pictures.h"
 #include "platform/clock.h"
@@ -88,6 +92,7 @@ void TShellServiceOfMainWindow::ShowMissingPlugin(int SubType, int Version, int 
 void TShellServiceOfMainWindow::MusicBeforeGame() { form_.Music().StopForGame(); }
 void TShellServiceOfMainWindow::MusicAfterGame() { form_.Music().PlayAfterGame(); }
 bool TShellServiceOfMainWindow::GameRunning() const { return form_.Music().GameRunning(); }
+int TShellServiceOfMainWindow::showAdvancedSettings() { return Form19 ? Form19->ShowModal() : 0; }
 void TShellServiceOfMainWindow::shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill)
 {
     TSymbolTree* symbols = form_.SymbolTree();
@@ -218,6 +223,27 @@ bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
 }
 
 void TEditorServiceOfMainWindow::saveAll() { form_.ToolButton6Click(); }
+
+bool TEditorServiceOfMainWindow::openProject() { return Form9 && Form9->Button17Click(); }
+
+void TEditorServiceOfMainWindow::openProjectFiles()
+{
+    if (Form9)
+        Form9->Button22Click();
+}
+
+void TEditorServiceOfMainWindow::closeTabsNotInProject()
+{
+    if (Form9)
+        Form9->Button24Click();
+}
+
+QStringList TEditorServiceOfMainWindow::projectMembers() const
+{
+    return Form9 && Form9->MyProject.isOpen() ? Form9->MyProject.lines() : QStringList();
+}
+
+void TEditorServiceOfMainWindow::fillFolderView(const QString& GameFolder) { form_.FillFolderView(GameFolder); }
 
 vx::TextSearchOptions TEditorServiceOfMainWindow::searchOptions() const
 {

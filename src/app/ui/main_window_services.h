@@ -35,6 +35,7 @@ public:
     void MusicBeforeGame() override;
     void MusicAfterGame() override;
     bool GameRunning() const override;
+    int showAdvancedSettings() override;
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override;
     QIcon treeImage(int Index) const override;
     vx::RandomSource& random() override;
@@ -60,6 +61,11 @@ public:
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
     void saveAll() override;
+    bool openProject() override;
+    void openProjectFiles() override;
+    void closeTabsNotInProject() override;
+    QStringList projectMembers() const override;
+    void fillFolderView(const QString& GameFolder) override;
     vx::TextSearchOptions searchOptions() const override;
     void styleCodeView(QWidget* Editor) override;
     void styleCodeViewAs(QWidget* Editor, int Highlight) override;
