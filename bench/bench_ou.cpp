@@ -14,6 +14,7 @@
 
 #include "script_base.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -99,6 +100,48 @@ void BM_UpdateOu(benchmark::State& state)
     state.counters["units"] = double(units);
 }
 
+// The parts of Update OU: reading and scanning the files, then encoding and writing both files.
+void BM_ReadAndScanFiles(benchmark::State& state)
+{
+    qsizetype units = 0;
+    timedOverBase(state, plainReadSeconds(), "x_plain_read", [&] {
+        TOUData data;
+        ResultList problems;
+        FindOutputsA(game().files, data, &problems, lang, "windows-1252");
+        units = data.Data.size();
+    });
+    state.counters["units"] = double(units);
+}
+
+void BM_EncodeAndWriteFiles(benchmark::State& state)
+{
+    TOUData data;
+    ResultList problems;
+    FindOutputsA(game().files, data, &problems, lang, "windows-1252");
+    const OuFileStamp stamp{QStringLiteral("1.1.2020 10:00:00"), 64, TVersion{4, 9, 0}, QStringLiteral("N")};
+    const QString folder = game().dir.path() + QStringLiteral("/out/");
+    QDir().mkpath(folder);
+    double encode = 0, build = 0, write = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const OuEncodedUnits encoded = encodeOuUnits(data, "windows-1252");
+        const auto t1 = std::chrono::steady_clock::now();
+        const QByteArray csl = buildOuCsl(encoded, stamp, "windows-1252");
+        const QByteArray bin = buildOuBin(encoded, stamp, "windows-1252");
+        const auto t2 = std::chrono::steady_clock::now();
+        writeFileAtomically(folder + QStringLiteral("OU.CSL"), csl);
+        writeFileAtomically(folder + QStringLiteral("OU.BIN"), bin);
+        const auto t3 = std::chrono::steady_clock::now();
+        encode += std::chrono::duration<double>(t1 - t0).count();
+        build += std::chrono::duration<double>(t2 - t1).count();
+        write += std::chrono::duration<double>(t3 - t2).count();
+    }
+    const double k = 1000.0 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["encode_ms"] = encode * k;
+    state.counters["build_ms"] = build * k;
+    state.counters["write_ms"] = write * k;
+}
+
 void BM_WriteOuBin30000(benchmark::State& state)
 {
     TOUData data;
@@ -124,5 +167,7 @@ void BM_WriteOuBin30000(benchmark::State& state)
 
 BENCHMARK(BM_ScanTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndScanFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeAndWriteFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteOuBin30000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,9 +3,11 @@
 #include "platform/text_codec.h"
 #include "texttools/ou_data.h"
 
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vx {
@@ -129,24 +131,75 @@ QString ouUserLine(const OuFileStamp& stamp)
         .arg(stamp.VersionName);
 }
 
+namespace {
+
+// One unit on its own: the strings are cut where they do not fit OU.BIN.
+void encodeUnit(const TOUDataItem& u, int index, const QByteArray& codePage, OuEncodedUnits& out)
+{
+    QList<char32_t> missing;
+    bool nameCut = false, textCut = false;
+    int nameBytes = 0, textBytes = 0;
+    OuEncodedUnits::Unit e;
+    // The speech file name NAME.WAV must fit too.
+    e.Name = encodeCut(u.Name, codePage, OuBinMaxString - 4, &nameCut, &nameBytes, missing);
+    e.Text = encodeCut(u.Text, codePage, OuBinMaxString, &textCut, &textBytes, missing);
+    out.Units.append(std::move(e));
+    if (!missing.isEmpty())
+        out.Issues.append(OuUnitIssue{OuUnitIssue::Kind::Unencodable, index, missing, 0});
+    if (nameCut || textCut)
+        out.Issues.append(OuUnitIssue{OuUnitIssue::Kind::Cut, index, {}, textCut ? textBytes : nameBytes});
+}
+
+bool holdsAny(const QString& s, const QSet<char32_t>& chars)
+{
+    for (char32_t c : s.toUcs4())
+        if (chars.contains(c))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 OuEncodedUnits encodeOuUnits(const TOUData& data, const QByteArray& codePage)
 {
     OuEncodedUnits out;
-    out.Units.reserve(data.Data.size());
-    for (qsizetype i = 0; i < data.Data.size(); ++i) {
+    const qsizetype n = data.Data.size();
+    out.Units.reserve(n);
+
+    // All strings go through one conversion, joined by line feeds (no name or text holds a
+    // line break); only the units that need it are converted again on their own.
+    qsizetype length = 0;
+    bool joinable = true;
+    for (const TOUDataItem& u : data.Data) {
+        length += u.Name.size() + u.Text.size() + 2;
+        if (u.Name.contains(u'\n') || u.Text.contains(u'\n'))
+            joinable = false;
+    }
+    QList<QByteArray> pieces;
+    QSet<char32_t> unencodable;
+    if (joinable && n > 0) {
+        QString all;
+        all.reserve(length);
+        for (const TOUDataItem& u : data.Data) {
+            all += u.Name;
+            all += u'\n';
+            all += u.Text;
+            all += u'\n';
+        }
+        const EncodedText e = encodeText(all, codePage);
+        pieces = e.bytes.split('\n');
+        unencodable = QSet<char32_t>(e.unencodable.cbegin(), e.unencodable.cend());
+        if (pieces.size() != 2 * n + 1)
+            joinable = false;  // a code page that does not keep line feeds as they are
+    }
+    for (qsizetype i = 0; i < n; ++i) {
         const TOUDataItem& u = data.Data.at(i);
-        QList<char32_t> missing;
-        bool nameCut = false, textCut = false;
-        int nameBytes = 0, textBytes = 0;
-        OuEncodedUnits::Unit e;
-        // The speech file name NAME.WAV must fit too.
-        e.Name = encodeCut(u.Name, codePage, OuBinMaxString - 4, &nameCut, &nameBytes, missing);
-        e.Text = encodeCut(u.Text, codePage, OuBinMaxString, &textCut, &textBytes, missing);
-        out.Units.append(std::move(e));
-        if (!missing.isEmpty())
-            out.Issues.append(OuUnitIssue{OuUnitIssue::Kind::Unencodable, int(i), missing, 0});
-        if (nameCut || textCut)
-            out.Issues.append(OuUnitIssue{OuUnitIssue::Kind::Cut, int(i), {}, textCut ? textBytes : nameBytes});
+        if (!joinable || pieces.at(2 * i).size() > OuBinMaxString - 4 || pieces.at(2 * i + 1).size() > OuBinMaxString ||
+            (!unencodable.isEmpty() && (holdsAny(u.Name, unencodable) || holdsAny(u.Text, unencodable)))) {
+            encodeUnit(u, int(i), codePage, out);
+            continue;
+        }
+        out.Units.append(OuEncodedUnits::Unit{pieces.at(2 * i), pieces.at(2 * i + 1)});
     }
     return out;
 }
@@ -175,18 +228,28 @@ QByteArray buildOuCsl(const OuEncodedUnits& units, const OuFileStamp& stamp, con
     for (const OuEncodedUnits::Unit& u : units.Units)
         estimate += 260 + 2 * u.Name.size() + u.Text.size();
     out.reserve(estimate);
+    const auto number = [&out](qint64 v) {
+        char digits[24];
+        const int len = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(v));
+        out.append(digits, len);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const OuEncodedUnits::Unit& u = units.Units.at(i);
-        const QByteArray k = QByteArray::number(3 * i + 1);
-        out += "[% zCCSBlock 0 " + k + "]\r\n";
-        out += "blockName=string:" + u.Name + "\r\n";
-        out += "numOfBlocks=int:1\r\nsubBlock0=float:0\r\n";
-        out += "[% zCCSAtomicBlock 0 " + QByteArray::number(3 * i + 2) + "]\r\n";
-        out += QByteArray("[% ") + ConversationClass + " 0 " + QByteArray::number(3 * i + 3) + "]\r\n";
-        out += "subType=enum:0\r\n";
-        out += "text=string:" + u.Text + "\r\n";
-        out += "name=string:" + u.Name + ".WAV\r\n";
-        out += "[]\r\n[]\r\n[]\r\n";
+        out.append("[% zCCSBlock 0 ");
+        number(3 * i + 1);
+        out.append("]\r\nblockName=string:");
+        out.append(u.Name);
+        out.append("\r\nnumOfBlocks=int:1\r\nsubBlock0=float:0\r\n[% zCCSAtomicBlock 0 ");
+        number(3 * i + 2);
+        out.append("]\r\n[% ");
+        out.append(ConversationClass);
+        out.append(" 0 ");
+        number(3 * i + 3);
+        out.append("]\r\nsubType=enum:0\r\ntext=string:");
+        out.append(u.Text);
+        out.append("\r\nname=string:");
+        out.append(u.Name);
+        out.append(".WAV\r\n[]\r\n[]\r\n[]\r\n");
     }
     out += "[]\r\n";
     return out;
