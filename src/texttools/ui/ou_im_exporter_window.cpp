@@ -94,7 +94,7 @@ TForm20::TForm20(QWidget* parent) : TToolWindow(QStringLiteral("Form20"), QStrin
     SynEdit3->setReadOnly(true);
     SynEdit3->hide();
     SynEdit1->setMinimumSize(420, 320);
-    SynEdit2->setMinimumSize(220, 320);
+    SynEdit2->setMinimumSize(300, 320);
     if (vx::hasEditorService()) {
         vx::editorService().styleCodeViewAs(SynEdit1, vx::HighNone);
         vx::editorService().styleCodeViewAs(SynEdit2, vx::HighNone);
@@ -204,7 +204,7 @@ TForm20::TForm20(QWidget* parent) : TToolWindow(QStringLiteral("Form20"), QStrin
 
     auto* panes = new QHBoxLayout;
     panes->addLayout(texts, 3);
-    panes->addLayout(names, 1);
+    panes->addLayout(names, 2);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Label4, 1);
@@ -559,10 +559,6 @@ void TForm20::BitBtn14Click()
 
 void TForm20::CheckBox6Change()
 {
-    if (!vx::hasShellService())
-        return;
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.OUImExporter = CheckBox6->isChecked();
-    SetStayOnTop(CheckBox6->isChecked());
-    shell.saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.OUImExporter, CheckBox6->isChecked());
 }

@@ -444,12 +444,8 @@ void TForm18::Button15Click()
 
 void TForm18::CheckBox8Change()
 {
-    if (!vx::hasShellService())
-        return;
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.OUUpdater = CheckBox8->isChecked();
-    SetStayOnTop(CheckBox8->isChecked());
-    shell.saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.OUUpdater, CheckBox8->isChecked());
 }
 
 void TForm18::Label12Click()
