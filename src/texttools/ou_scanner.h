@@ -79,12 +79,13 @@ public:
     // Problem lines written so far.
     int problemsNum() const { return problemsNum_; }
 
-    // Internal: the comparison of the newest unit when its comment ended. Public for the
-    // scanner's hooks.
+    // The comparison of the newest unit with its nearest earlier namesake, run when the
+    // unit's comment has ended (called by the scan itself).
     void completeLast();
-    void writeProblem(const QString& message, qint32 line, const QString& path, const QString& scanned);
 
 private:
+    void writeProblem(const QString& message, qint32 line, const QString& path, const QString& scanned);
+
     TOUData& data_;
     ResultList* problems_;
     LangFn lang_;
