@@ -54,6 +54,9 @@ public:
     // Opens a file in a tab (or activates and reloads the tab holding it); Line >= 0 puts the
     // caret at the start of that line (0-based). False when it could not be opened.
     virtual bool openFile(const QString& Path, int Line = -1) = 0;
+    // Activates tab Index as it is (no reload), puts the caret at the start of Line (0-based)
+    // and selects that whole line. False when there is no such tab.
+    virtual bool showTabLine(int Index, int Line) = 0;
     // Saves every open tab in turn.
     virtual void saveAll() = 0;
 

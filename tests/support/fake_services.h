@@ -73,6 +73,12 @@ public:
     QWidget* mainWindow() const override { return nullptr; }
     QList<QImage> Enlarged;         // pictures shown enlarged
     void showEnlargedPicture(const QImage& Picture) override;
+    int AdvancedSettingsShown = 0;  // times the Advanced Settings window was shown
+    int showAdvancedSettings() override
+    {
+        ++AdvancedSettingsShown;
+        return 0;
+    }
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override { return InstalledPlugins.value(Plugin); }
@@ -139,6 +145,8 @@ public:
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
+    QStringList Shown;       // "tab:line" of every showTabLine
+    bool showTabLine(int Index, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
     bool openProject() override
     {

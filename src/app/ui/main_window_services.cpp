@@ -3,6 +3,7 @@
 #include "app/app_paths.h"
 #include "app/ui/advanced_settings_window.h"
 #include "app/ui/globals.h"
+#include "app/ui/advanced_settings_window.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/music_controller.h"
@@ -49,6 +50,11 @@ QString TShellServiceOfMainWindow::versionName() const { return VersionName; }
 int TShellServiceOfMainWindow::bitness() const { return BitApplication; }
 QString TShellServiceOfMainWindow::website() const { return vx::Website; }
 QWidget* TShellServiceOfMainWindow::mainWindow() const { return &form_; }
+
+int TShellServiceOfMainWindow::showAdvancedSettings()
+{
+    return Form19 ? Form19->ShowModal() : 0;
+}
 
 void TShellServiceOfMainWindow::showEnlargedPicture(const QImage& Picture)
 {
@@ -219,6 +225,21 @@ bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
         e->ensureLineVisible(Line);
         e->setFocus();
     }
+    return true;
+}
+
+bool TEditorServiceOfMainWindow::showTabLine(int Index, int Line)
+{
+    if (Index < 0 || Index >= Edits.size() || !Edits[Index].Edit || !form_.PageControl1)
+        return false;
+    form_.PageControl1->setCurrentIndex(Index);
+    TCodeEditor* e = Edits[Index].Edit;
+    const int line = qBound(0, Line, qMax(0, e->lines() - 1));
+    const long from = e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long to = e->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, to, from);  // the caret at the start of the line
+    e->ensureLineVisible(line);
+    e->setFocus();
     return true;
 }
 

@@ -24,6 +24,7 @@ public:
     QString website() const override;
     QWidget* mainWindow() const override;
     void showEnlargedPicture(const QImage& Picture) override;
+    int showAdvancedSettings() override;
     QString gameFolder() const override;
     bool isGothic2() const override;
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override;
@@ -60,6 +61,7 @@ public:
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
+    bool showTabLine(int Index, int Line) override;
     void saveAll() override;
     bool openProject() override;
     void openProjectFiles() override;
