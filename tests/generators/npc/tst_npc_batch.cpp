@@ -1,3 +1,4 @@
+#include "analysis/syntax_check.h"
 #include "generators/npc/comment_notes.h"
 #include "generators/npc/dialogue_code.h"
 #include "generators/npc/npc_batch.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void fieldsAreNormalised();
     void intelligentWithoutCampFallsBackToGeneric();
     void intelligentRoutinesFromTheCamp();
+    void plannedBatchPassesTheSyntaxChecks();
     void generatedNames();
     void idsAndWarnings();
 };
@@ -301,6 +303,32 @@ void NpcBatchTest::intelligentRoutinesFromTheCamp()
     QVERIFY(r.Report.contains(QStringLiteral("L264 L266 L263 2 L267.")));
     QVERIFY(r.Report.contains(QStringLiteral("L264 L287 C L288 1.")));
     QCOMPARE(r.Report.at(r.Report.size() - 3), QStringLiteral("L261 3 L262."));
+}
+
+void NpcBatchTest::plannedBatchPassesTheSyntaxChecks()
+{
+    NpcBatchInput in = input({});
+    for (int i = 0; i < 20; ++i)
+        in.Names.append(QStringLiteral("Npc%1").arg(i));
+    in.Intelligent = true;
+    in.Generic = false;
+    in.Routines = QStringLiteral("9");
+    in.Camp.Lists[CampSleep] = {QStringLiteral("BED_1"), QStringLiteral("BED_2"), QStringLiteral("BED_3"), QStringLiteral("BED_4")};
+    in.Camp.Lists[CampGuard] = {QStringLiteral("GATE"), QStringLiteral("TOWER")};
+    in.Camp.Lists[CampStand] = {QStringLiteral("ST_1"), QStringLiteral("ST_2")};
+    in.Camp.Lists[CampSitCampfire] = {QStringLiteral("FIRE_1"), QStringLiteral("FIRE_2"), QStringLiteral("FIRE_3")};
+    in.Camp.Lists[CampSmallTalk] = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")};
+    in.Camp.Lists[CampPee] = {QStringLiteral("BUSH")};
+    SeededRandomSource R(11);
+    const NpcBatchResult r = GenerateNpcBatch(in, Stamp, R, lang);
+    QCOMPARE(r.Files.size(), 40);
+    for (const NpcBatchFile& f : r.Files) {
+        const QString text = f.Lines.join(QStringLiteral("\r\n"));
+        ResultList results;
+        TOuputItems outputs;
+        QCOMPARE(SyntaxCheckA(text, f.Folder + f.Name, false, results, outputs, lang), QPoint(0, 0));
+        QCOMPARE(SyntaxCheck(text, f.Folder + f.Name, false, results, lang), QPoint(0, 0));
+    }
 }
 
 void NpcBatchTest::generatedNames()
