@@ -4,7 +4,7 @@
 #include "editor/tab_lists.h"
 #include "platform/text_codec.h"
 
-#include <optional>
+#include <limits>
 
 namespace vx {
 
@@ -14,18 +14,6 @@ const QString HeaderName = QStringLiteral("[Campsite Name]");
 const QString HeaderPairs = QStringLiteral("[Smalltalk in Pairs]");
 
 QString groupHeader(int Group) { return QLatin1Char('[') + CampGroupTitles().at(Group) + QStringLiteral(" WPs]"); }
-
-// A count line: decimal digits, blanks around them allowed.
-std::optional<qint64> countOf(const QString& Line)
-{
-    const QString t = Line.trimmed();
-    if (t.isEmpty() || t.size() > 9)
-        return std::nullopt;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    return t.toLongLong();
-}
 
 }  // namespace
 
@@ -76,7 +64,7 @@ CampFileRead ReadCampFile(const QByteArray& Bytes, const QByteArray& AnsiCodePag
     for (int g = 0; g < CampGroups; ++g) {
         if (p >= lines.size())
             return fail(CampFileRead::TooShort, p);
-        const std::optional<qint64> n = countOf(lines.at(p));
+        const std::optional<qint64> n = DecimalNumber(lines.at(p));
         if (!n)
             return fail(CampFileRead::NotACount, p);
         if (p + *n >= lines.size())
@@ -86,11 +74,25 @@ CampFileRead ReadCampFile(const QByteArray& Bytes, const QByteArray& AnsiCodePag
     }
     if (p >= lines.size())
         return fail(CampFileRead::TooShort, p);
-    const std::optional<qint64> pairs = countOf(lines.at(p));
+    const std::optional<qint64> pairs = DecimalNumber(lines.at(p));
     if (!pairs)
         return fail(CampFileRead::NotACount, p);
     r.Camp.InPairs = *pairs == 1;
     return r;
+}
+
+std::optional<qint64> DecimalNumber(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty() || t.size() > 10)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const qint64 v = t.toLongLong();
+    if (v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return v;
 }
 
 QStringList ListLines(const QString& Text) { return splitLines(Text); }

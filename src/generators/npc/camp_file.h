@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace vx {
 
@@ -68,6 +69,10 @@ CampFileRead ReadCampFile(const QByteArray& Bytes, const QByteArray& AnsiCodePag
 // line, empty lines elsewhere count. ListText is the inverse.
 QStringList ListLines(const QString& Text);
 QString ListText(const QStringList& Lines);
+
+// A whole number of 0 or more as the lists and fields hold it: decimal digits, blanks around
+// them allowed, at most 2^31 - 1; nothing for anything else (signs included).
+std::optional<qint64> DecimalNumber(const QString& Text);
 
 // NPCs needed to man the guard posts (two shifts).
 int NeededNPCs(int GuardPosts);

@@ -16,21 +16,6 @@ namespace {
 
 const QChar sp = QLatin1Char(' ');
 
-// A whole number of 32 bits: optional blanks around decimal digits.
-std::optional<qint64> numberOf(const QString& Text)
-{
-    const QString t = Text.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return std::nullopt;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 v = t.toLongLong();
-    if (v > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return v;
-}
-
 QString orDefault(const QString& Text, const char* Default)
 {
     return Text.isEmpty() ? QString::fromLatin1(Default) : Text;
@@ -127,16 +112,16 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
 
     // Every number is checked before anything is made.
     const auto notANumber = [&](const QString& Text) { return Lang(LineNotANumber).replace(QStringLiteral("%1"), Text); };
-    const std::optional<qint64> startID = numberOf(f.StartID);
+    const std::optional<qint64> startID = DecimalNumber(f.StartID);
     if (!f.IDsFromList && !startID)
         return refuse(notANumber(f.StartID));
-    const std::optional<qint64> strength = numberOf(f.Strength);
+    const std::optional<qint64> strength = DecimalNumber(f.Strength);
     if (!strength)
         return refuse(notANumber(f.Strength));
-    const std::optional<qint64> routines = numberOf(f.Routines);
+    const std::optional<qint64> routines = DecimalNumber(f.Routines);
     if (!routines)
         return refuse(notANumber(f.Routines));
-    const std::optional<qint64> startVoice = numberOf(f.StartVoice);
+    const std::optional<qint64> startVoice = DecimalNumber(f.StartVoice);
 
     // The names the batch makes; the others are reported and skipped.
     QList<int> made;
@@ -147,17 +132,17 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
             report.append(Lang(LineBatchBadName).replace(QStringLiteral("%1"), f.Names.at(i)));
     }
     for (int i : made) {
-        if (f.IDsFromList && !numberOf(f.IDs.at(i)))
+        if (f.IDsFromList && !DecimalNumber(f.IDs.at(i)))
             return refuse(notANumber(f.IDs.at(i)));
         if (f.VoicesFromList) {
-            const std::optional<qint64> v = numberOf(f.Voices.at(i));
+            const std::optional<qint64> v = DecimalNumber(f.Voices.at(i));
             if (!v || *v > 255)
                 return refuse(Lang(LineBatchBadVoice).replace(QStringLiteral("%1"), f.Voices.at(i)));
         }
     }
     if (!FitsInScriptString(f.WP))
         return refuse(Lang(LineQuoteInWaypoint));
-    const std::optional<qint64> wpNumber = numberOf(f.WP);
+    const std::optional<qint64> wpNumber = DecimalNumber(f.WP);
     if (f.Generic && !f.Intelligent && made.size() > 1 && !wpNumber)
         return refuse(Lang(LineBatchGenericWP));
 
@@ -206,9 +191,9 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
         const QString name = f.Names.at(i);
         names.append(name);
         if (f.IDsFromList)
-            myID = *numberOf(f.IDs.at(i));
+            myID = *DecimalNumber(f.IDs.at(i));
         const QString instance = QStringLiteral("NPC_") + QString::number(myID) + QLatin1Char('_') + name;
-        const int voice = f.VoicesFromList ? int(*numberOf(f.Voices.at(i))) : sequence.at(voiceIndex);
+        const int voice = f.VoicesFromList ? int(*DecimalNumber(f.Voices.at(i))) : sequence.at(voiceIndex);
 
         TDialog dialog;
         SetInitialDialog(dialog);
@@ -280,7 +265,7 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
 
 QStringList GenerateIDs(const QString& StartID, int N)
 {
-    qint64 id = numberOf(StartID.isEmpty() ? QStringLiteral("901") : StartID).value_or(901);
+    qint64 id = DecimalNumber(StartID.isEmpty() ? QStringLiteral("901") : StartID).value_or(901);
     QStringList out;
     for (int i = 0; i < N; ++i)
         out.append(QString::number(id++));
@@ -289,7 +274,7 @@ QStringList GenerateIDs(const QString& StartID, int N)
 
 QStringList GenerateVoices(const QString& StartVoice, bool Male, int N)
 {
-    qint64 v = numberOf(StartVoice).value_or(Male ? 1 : 16);
+    qint64 v = DecimalNumber(StartVoice).value_or(Male ? 1 : 16);
     QStringList out;
     for (int i = 0; i < N; ++i) {
         out.append(QString::number(v));

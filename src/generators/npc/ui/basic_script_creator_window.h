@@ -59,4 +59,5 @@ private:
     bool installPacket();
 
     QString destination_;
+    QString packetNote_;  // what the packet left as it was
 };

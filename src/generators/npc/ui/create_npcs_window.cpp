@@ -16,6 +16,7 @@
 #include "generators/npc/ui/campsite_window.h"
 #include "generators/npc/ui/digit_filter.h"
 #include "generators/npc/ui/npc_page.h"
+#include "generators/npc/ui/page_parts.h"
 #include "generators/npc/ui/preview_pictures.h"
 #include "generators/npc/ui/upper_note_window.h"
 #include "platform/file_io.h"
@@ -347,17 +348,10 @@ TForm15::TForm15(QWidget* parent) : TToolWindow(QStringLiteral("Form15"), QStrin
 
 QWidget* TForm15::checkPair(QCheckBox* Box, const char* LabelName, const char* Text)
 {
-    auto* w = new QWidget(this);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(4);
-    auto* l = new QLabel(QLatin1String(Text), w);
+    auto* l = new QLabel(QLatin1String(Text), this);
     l->setObjectName(QLatin1String(LabelName));
     BindLabelToggle(l, Box);
-    h->addWidget(Box);
-    h->addWidget(l);
-    h->addStretch();
-    return w;
+    return CheckPair(this, Box, l);
 }
 
 QString TForm15::lang(int Line, const char* English) const

@@ -6,6 +6,7 @@
 #include "editor/editor_service.h"
 #include "generators/npc/npc_looks.h"
 #include "generators/npc/ui/npc_page.h"
+#include "generators/npc/ui/page_parts.h"
 #include "generators/npc/ui/preview_pictures.h"
 #include "platform/random_source.h"
 
@@ -66,14 +67,7 @@ TForm26::TForm26(QWidget* parent)
         box->setChecked(checked);
         auto* l = named(new QLabel(QLatin1String(text), this), labelName);
         BindLabelToggle(l, box);
-        auto* w = new QWidget(this);
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(4);
-        h->addWidget(box);
-        h->addWidget(l);
-        h->addStretch();
-        return w;
+        return CheckPair(this, box, l);
     };
 
     auto* v = new QVBoxLayout(this);
@@ -93,23 +87,9 @@ TForm26::TForm26(QWidget* parent)
     // Each look: its title and keep box, then the picture beside its pickers.
     const auto look = [&](const char* titleName, const char* title, QWidget* keep, TPictureBox* picture,
                           std::initializer_list<QComboBox*> pickers) {
-        auto* head = new QHBoxLayout;
         auto* t = named(new QLabel(QLatin1String(title), this), titleName);
         t->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        head->addWidget(t);
-        head->addStretch();
-        head->addWidget(keep);
-        v->addLayout(head);
-        auto* row = new QHBoxLayout;
-        picture->setFixedSize(84, 84);
-        row->addWidget(picture, 0, Qt::AlignTop);
-        auto* col = new QVBoxLayout;
-        col->setSpacing(4);
-        for (QComboBox* c : pickers)
-            col->addWidget(c);
-        col->addStretch();
-        row->addLayout(col, 1);
-        v->addLayout(row);
+        LookSection(v, t, keep, picture, pickers);
     };
     ComboBox6 = picker(this, "ComboBox6", vx::Armors(true));
     ComboBox6->setCurrentIndex(vx::DefaultMaleArmor);

@@ -1,8 +1,7 @@
-#include "app/language_table.h"
 #include "app/ui/controls.h"
-#include "app/ui/language_applier.h"
 #include "generators/npc/ui/campsite_window.h"
 #include "support/fake_services.h"
+#include "support/language_rows.h"
 #include "support/scripted_dialogs.h"
 
 #include <QCheckBox>
@@ -146,17 +145,9 @@ void CampsiteWindowTest::topBoxKeepsItsSetting()
 
 void CampsiteWindowTest::languageRowsFindTheirControls()
 {
-    const LanguageApplier::WindowFinder windows = [this](const QString& name) -> QWidget* {
-        return name == form->objectName() ? form.get() : nullptr;
-    };
-    int rows = 0;
-    for (const vx::LanguageRow& row : vx::builtInLanguageTable().rows) {
-        if (row.window != form->objectName())
-            continue;
-        ++rows;
-        QCOMPARE(int(LanguageApplier::checkRow(row, windows).state), int(LanguageApplier::RowState::Resolved));
-    }
-    QCOMPARE(rows, 18);
+    const LanguageRowCount c = languageRowsOf(form.get());
+    QCOMPARE(c.resolved, c.rows);
+    QCOMPARE(c.rows, 18);
 }
 
 QTEST_MAIN(CampsiteWindowTest)

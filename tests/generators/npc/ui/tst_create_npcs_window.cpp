@@ -1,11 +1,10 @@
-#include "app/language_table.h"
 #include "app/ui/controls.h"
-#include "app/ui/language_applier.h"
 #include "app/ui/link_label.h"
 #include "generators/npc/npc_batch.h"
 #include "generators/npc/ui/campsite_window.h"
 #include "generators/npc/ui/create_npcs_window.h"
 #include "support/fake_services.h"
+#include "support/language_rows.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -290,17 +289,9 @@ void CreateNpcsWindowTest::topBoxKeepsItsSetting()
 
 void CreateNpcsWindowTest::languageRowsFindTheirControls()
 {
-    const LanguageApplier::WindowFinder windows = [this](const QString& name) -> QWidget* {
-        return name == form->objectName() ? form.get() : nullptr;
-    };
-    int rows = 0;
-    for (const vx::LanguageRow& row : vx::builtInLanguageTable().rows) {
-        if (row.window != form->objectName())
-            continue;
-        ++rows;
-        QCOMPARE(int(LanguageApplier::checkRow(row, windows).state), int(LanguageApplier::RowState::Resolved));
-    }
-    QCOMPARE(rows, 40);
+    const LanguageRowCount c = languageRowsOf(form.get());
+    QCOMPARE(c.resolved, c.rows);
+    QCOMPARE(c.rows, 40);
 }
 
 QTEST_MAIN(CreateNpcsWindowTest)

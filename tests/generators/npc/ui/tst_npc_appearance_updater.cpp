@@ -1,9 +1,8 @@
-#include "app/language_table.h"
-#include "app/ui/language_applier.h"
 #include "generators/npc/npc_looks.h"
 #include "generators/npc/ui/npc_appearance_updater_window.h"
 #include "generators/npc/ui/preview_pictures.h"
 #include "support/fake_services.h"
+#include "support/language_rows.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -217,17 +216,9 @@ void NpcAppearanceUpdaterTest::topBoxKeepsItsSetting()
 
 void NpcAppearanceUpdaterTest::languageRowsFindTheirControls()
 {
-    const LanguageApplier::WindowFinder windows = [this](const QString& name) -> QWidget* {
-        return name == form->objectName() ? form.get() : nullptr;
-    };
-    int rows = 0;
-    for (const vx::LanguageRow& row : vx::builtInLanguageTable().rows) {
-        if (row.window != form->objectName())
-            continue;
-        ++rows;
-        QCOMPARE(int(LanguageApplier::checkRow(row, windows).state), int(LanguageApplier::RowState::Resolved));
-    }
-    QCOMPARE(rows, 16);
+    const LanguageRowCount c = languageRowsOf(form.get());
+    QCOMPARE(c.resolved, c.rows);
+    QCOMPARE(c.rows, 16);
 }
 
 QTEST_MAIN(NpcAppearanceUpdaterTest)
