@@ -139,6 +139,11 @@ TForm16::TForm16(QWidget* parent) : TToolWindow(QStringLiteral("Form16"), QStrin
     connect(CheckBox6, &QCheckBox::toggled, this, &TForm16::CheckBox6Change);
     BindLabelToggle(Label28, CheckBox6);
     FormShow();
+    // Round marks that stand out on the dark theme.
+    setStyleSheet(QStringLiteral(
+        "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #8a8e95; border-radius: 7px;"
+        " background: #1e1f22; }"
+        "QRadioButton::indicator:checked { background: #3d7ed6; border-color: #8ab8f0; }"));
     resize(760, 560);
 }
 
