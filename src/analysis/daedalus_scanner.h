@@ -20,10 +20,13 @@
 //   void lineComment(QStringView s)          a line comment starts; s is its text after "//"
 //                                            up to the line end
 //   void blockCommentStart()
-// and, optionally (users that walk every character of every phase, such as the spell
-// checker's word lexer):
+// and may provide
+//   void blockComment(QStringView s)         a block comment ends; s runs from its "/*" to its
+//                                            "*/" (or to the end of the text when unclosed)
 //   void span(ScanPhase phase, qsizetype from, qsizetype to)
-//                                            the characters [from, to) of the text belong to
+//                                            (users that walk every character of every phase,
+//                                            such as the spell checker's word lexer) the
+//                                            characters [from, to) of the text belong to
 //                                            `phase`: code between its delimiters, a line
 //                                            comment after "//", a block comment's text (in
 //                                            pieces that follow each other) and a string's
@@ -62,6 +65,8 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
     std::u16string word;
     word.reserve(64);
     qsizetype stringStart = 0;
+    qsizetype commentStart = 0;
+    constexpr bool wantsBlockComments = requires(Hooks& k) { k.blockComment(QStringView()); };
 
     constexpr bool kSpans = requires(Hooks& hk) { hk.span(ScanPhase::PhaseVoid, qsizetype(0), qsizetype(0)); };
     qsizetype codeFrom = 0;  // start of the code being walked (spans only)
@@ -115,6 +120,7 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             if (c == u'/' && next == u'*') {
                 span(ScanPhase::PhaseVoid, codeFrom, i);
                 h.blockCommentStart();
+                commentStart = i;
                 phase = ScanPhase::PhaseComLong;
                 i += 2;
                 break;
@@ -155,6 +161,8 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
                 phase = ScanPhase::PhaseVoid;
                 i += 2;
                 codeFrom = i;
+                if constexpr (wantsBlockComments)
+                    h.blockComment(QStringView(s + commentStart, i - commentStart));
             } else {
                 const qsizetype from = i;
                 ++i;
@@ -190,6 +198,9 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
     if (phase == ScanPhase::PhaseVoid)
         span(ScanPhase::PhaseVoid, codeFrom, n);
     complete();
+    if constexpr (wantsBlockComments)
+        if (phase == ScanPhase::PhaseComLong)
+            h.blockComment(QStringView(s + commentStart, n - commentStart));
     return phase;
 }
 

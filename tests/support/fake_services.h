@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class ScriptedRandomSource : public vx::RandomSource {
 public:
@@ -41,6 +42,18 @@ public:
     int Bits = 64;
     QString Site = QStringLiteral("https://www.vyxtrelda.example/");
     ScriptedRandomSource Random;
+    // Installed packs (missing ones read 0.0.0).
+    QHash<int, vx::TVersion> InstalledPlugins;
+    // Every Un7zip call as "archive -> folder"; the archive is really unpacked (the test's
+    // own temporary folders) unless UnpackAnswer is set, which is then returned as it is.
+    QStringList UnpackCalls;
+    std::optional<bool> UnpackAnswer;
+    QString UnpackReason;
+    // Feature Not Available windows shown: "library 1.1.0", "plugin 2 1.0.0".
+    QStringList MissingShown;
+    // The music calls around a game: "before", "after".
+    QStringList MusicCalls;
+    bool GameIsRunning = false;
     vx::FixedClock FakeClock{QDateTime(QDate(2014, 8, 22), QTime(12, 0, 0))};
     std::unique_ptr<vx::ProgramRunner> Runner;  // the desktop runner unless replaced
     QTreeWidget* SharedTree = nullptr;          // the tree given the shared popup
@@ -62,6 +75,22 @@ public:
     void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
+    vx::TVersion GetPluginInstalledVersion(int Plugin) const override { return InstalledPlugins.value(Plugin); }
+    bool IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const override;
+    QString GetPluginPath(int Plugin) const override;
+    bool Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason) override;
+    void ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion) override;
+    void ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion) override;
+    void MusicBeforeGame() override;
+    void MusicAfterGame() override;
+    bool GameRunning() const override { return GameIsRunning; }
+    int AdvancedSettingsShown = 0;   // showAdvancedSettings calls
+    int AdvancedSettingsResult = 0;  // what they return
+    int showAdvancedSettings() override
+    {
+        ++AdvancedSettingsShown;
+        return AdvancedSettingsResult;
+    }
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override
     {
         SharedTree = Tree;
@@ -91,6 +120,11 @@ public:
     QList<QWidget*> Styled;
     QList<int> StyledAs;     // highlighters given through styleCodeViewAs, in order
     vx::TextSearchOptions SearchOptions;  // what searchOptions() answers
+    // Projects: the open project's members, what openProject answers, and the calls made.
+    QStringList ProjectMembers;
+    bool OpenProjectResult = false;
+    QStringList ProjectCalls;             // "open", "open files", "close others", in order
+    QStringList FolderViewFills;          // game folders given to fillFolderView
 
     // Adds a tab holding Text with the caret on CaretLine and makes it active.
     int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
@@ -105,7 +139,18 @@ public:
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
+    QStringList Shown;       // "tab:line" of every showTabLine
+    bool showTabLine(int Index, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
+    bool openProject() override
+    {
+        ProjectCalls.append(QStringLiteral("open"));
+        return OpenProjectResult;
+    }
+    void openProjectFiles() override { ProjectCalls.append(QStringLiteral("open files")); }
+    void closeTabsNotInProject() override { ProjectCalls.append(QStringLiteral("close others")); }
+    QStringList projectMembers() const override { return ProjectMembers; }
+    void fillFolderView(const QString& GameFolder) override { FolderViewFills.append(GameFolder); }
     vx::TextSearchOptions searchOptions() const override { return SearchOptions; }
     void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
     void styleCodeViewAs(QWidget* Editor, int Highlight) override
@@ -113,6 +158,8 @@ public:
         Styled.append(Editor);
         StyledAs.append(Highlight);
     }
+    QList<QWidget*> SharedPopup;  // editors given the main window's editor popup
+    void shareEditorPopup(QWidget* Editor) override { SharedPopup.append(Editor); }
 
 private:
     quint64 nextId_ = 1;

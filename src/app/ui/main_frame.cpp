@@ -550,8 +550,6 @@ void TMainFrame::buildPopups() {
          QKeySequence(Qt::Key_F10));
     item(PopupMenu1, QStringLiteral("MenuItem397"), QStringLiteral("Spell Entire File > Full Method"), {},
          QKeySequence(Qt::Key_F11));
-    PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem430"), QStringLiteral("Open in Split Window"));
 
     // Tab popup.
     PopupMenu2 = new QMenu(form_);

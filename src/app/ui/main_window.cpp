@@ -12,6 +12,9 @@
 #include "app/settings_file.h"
 #include "app/startup_steps.h"
 #include "app/text_files.h"
+#include "app/music_controller.h"
+#include "app/ui/about_window.h"
+#include "app/ui/contribute_window.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
@@ -29,12 +32,16 @@
 #include "editor/ui/editor_features.h"
 #include "editor/ui/editor_tabs.h"
 #include "editor/ui/file_commands.h"
+#include "editor/ui/folder_view.h"
+#include "editor/ui/project_window.h"
+#include "editor/ui/split_window.h"
 #include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
 #include "generators/items/ui/animal_page.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
+#include "platform/text_fetcher.h"
 #include "platform/text_codec.h"
 
 #include <QAbstractButton>
@@ -74,11 +81,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MusicTimer = new TTimer(QStringLiteral("MusicTimer"), 1000, this);
 
     FormCreate();
+    BuildOnlineEntries();
+    BuildMusicPanelHandlers();
     files_->AttachMenus();
     InstallEditorFeatures();
     SetUpChecksAndTree();
     SetUpHelpPanel();
     spelling_ = new TSpellChecking(this);
+    folderView_ = new TFolderView(this);
+    splitWindow_ = new TSplitWindow(this);
+    folderView_->OpenInSplitWindow = [this](const QString& path) { splitWindow_->OpenFile(path); };
+    if (QAction* add = frame_->Action(QStringLiteral("MenuItem118")))
+        connect(add, &QAction::triggered, this, &TForm1::MenuItem118Click);
 
     shellService_ = std::make_unique<TShellServiceOfMainWindow>(*this);
     editorService_ = std::make_unique<TEditorServiceOfMainWindow>(*this);
@@ -133,18 +147,10 @@ void TForm1::FormShow()
         if (auto* pages = findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2")))
             pages->setCurrentIndex(0);
     });
-    RunStep("version check", [this] {
-        CheckForNewVersions();
-        SetFormCaption();
-    });
+    // The online checks start once the window is up (last step); their answers come later.
+    RunStep("caption", [this] { SetFormCaption(); });
     RunStep("letter-conversion tool", [this] { CheckQuintrelVersion(); });
     RunStep("script library", [this] { ReadLibrarySettings(); });
-    RunStep("new-version notice", [this] {
-        if (!NewVersionAvailable.isEmpty()) {
-            frame_->Panel8->setVisible(true);
-            frame_->Panel16->setVisible(true);
-        }
-    });
     RunStep("frame", [this] { FormResize(); });
     RunStep("last tabs", [this] {
         TabsLoad();
@@ -159,9 +165,8 @@ void TForm1::FormShow()
         }
     });
     RunStep("contribute", [this] {
-        if (Settings.ContributeOnStart) {
-            // The Contribute window arrives with the info windows.
-        }
+        if (Settings.ContributeOnStart && Form12)
+            Form12->ShowModal();
     });
     RunStep("command-line file", [this] {
         if (AssocFile.IsAssociated)
@@ -198,6 +203,7 @@ void TForm1::FormShow()
     });
     RunStep("creature page", [this] { ComboBox22Change(nullptr); });
     RunStep("music", [this] { StartMusicTimer(); });
+    RunStep("update checks", [this] { CheckForNewVersions(); });
 
     startupFinished_ = true;
     qCInfo(lcStartup) << "start-up sequence finished";
@@ -258,11 +264,14 @@ bool TForm1::FormClose()
     TabsSave();
     ReopenSaveAll();
     const int modified = CountModifiedTabs();
-    if (modified == 0)
-        return true;
-    const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
-                         GetLangString(818);
-    return DialogService::instance().askYesNo(this, text);
+    if (modified > 0) {
+        const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
+                             GetLangString(818);
+        if (!DialogService::instance().askYesNo(this, text))
+            return false;
+    }
+    // An unsaved project list and unsaved edits of the split window are asked about too.
+    return (!Form9 || Form9->MayLeave()) && splitWindow_->MayDropText();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -291,6 +300,9 @@ void TForm1::Button5Click()
 
 void TForm1::FormDestroy()
 {
+    MusicTimer->stop();
+    Timer2->stop();
+    fetcher_->abortAll();
     if (Player)
         Player->close();
     if (PlayerA)
@@ -519,6 +531,8 @@ void TForm1::SetLanguage()
             SetLabelsModified(active);
     }
     WriteDialogCaption();
+    // The banners have just got their plain captions back: the version pair once more.
+    SetNewVersionLabel();
 }
 
 // The toolkit's own texts (Yes and No of the question boxes, the file dialogs) in the
@@ -1052,27 +1066,13 @@ void TForm1::Button301Click() { helpPanel_->Button301Click(); }
 
 void TForm1::InitSpellChecker() { spelling_->InitSpellChecker(); }
 void TForm1::DeinitSpellChecker() { spelling_->DeinitSpellChecker(); }
-void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
+void TForm1::FillFolderView(const QString& Path) { folderView_->FillFolderView(Path); }
 
-// ---------------------------------------------------------------------------------------
-// Versions, info windows, music
-
-void TForm1::CheckForNewVersions() {}
-
-void TForm1::SetFormCaption()
+void TForm1::MenuItem118Click()
 {
-    setWindowTitle(QStringLiteral("Vyxtrelda ") + vx::VersionToStr(Version));
-}
-
-void TForm1::ReadLibrarySettings()
-{
-    SettingsStore::readLibrary();
-}
-void TForm1::ShowStartNotice() {}
-
-void TForm1::StartMusicTimer()
-{
-    MusicTimer->start();
+    const int i = ActiveTabIndex();
+    if (Form9 && i >= 0 && i < Edits.size())
+        Form9->AddToProject(Edits[i].FilePath + Edits[i].FileName);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,18 +1,26 @@
 #include "app/ui/main_window_services.h"
 
 #include "app/app_paths.h"
+#include "app/ui/advanced_settings_window.h"
 #include "app/ui/globals.h"
+#include "app/ui/advanced_settings_window.h"
 #include "analysis/ui/symbol_tree.h"
+#include "app/app_paths.h"
+#include "app/music_controller.h"
+#include "app/ui/feature_not_available_window.h"
 #include "app/ui/frame_icons.h"
+#include "app/ui/globals.h"
 #include "app/ui/main_frame.h"
-#include "generators/npc/ui/preview_pictures.h"
 #include "app/ui/main_window.h"
+#include "app/ui/plugins_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/project_window.h"
 #include "editor/ui/search_replace_window.h"
+#include "generators/npc/ui/preview_pictures.h"
 #include "platform/clock.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
@@ -59,6 +67,33 @@ QString TShellServiceOfMainWindow::gameFolder() const
     return p;
 }
 bool TShellServiceOfMainWindow::isGothic2() const { return Settings.UseGothic2; }
+vx::TVersion TShellServiceOfMainWindow::GetPluginInstalledVersion(int Plugin) const
+{
+    return form_.GetPluginInstalledVersion(Plugin);
+}
+bool TShellServiceOfMainWindow::IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const
+{
+    return form_.IsPluginOfVersionAvailable(Plugin, Vers, SubVers, SubSubVers);
+}
+QString TShellServiceOfMainWindow::GetPluginPath(int Plugin) const { return TForm34::GetPluginPath(Plugin); }
+bool TShellServiceOfMainWindow::Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason)
+{
+    return TForm34::Un7zip(InPathFile, OutDest, Reason);
+}
+void TShellServiceOfMainWindow::ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion)
+{
+    if (Form35)
+        Form35->ShowMissingLibrary(Version, SubVersion, SubSubVersion);
+}
+void TShellServiceOfMainWindow::ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion)
+{
+    if (Form35)
+        Form35->ShowMissingPlugin(SubType, Version, SubVersion, SubSubVersion);
+}
+void TShellServiceOfMainWindow::MusicBeforeGame() { form_.Music().StopForGame(); }
+void TShellServiceOfMainWindow::MusicAfterGame() { form_.Music().PlayAfterGame(); }
+bool TShellServiceOfMainWindow::GameRunning() const { return form_.Music().GameRunning(); }
+int TShellServiceOfMainWindow::showAdvancedSettings() { return Form19 ? Form19->ShowModal() : 0; }
 void TShellServiceOfMainWindow::shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill)
 {
     TSymbolTree* symbols = form_.SymbolTree();
@@ -188,7 +223,43 @@ bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
     return true;
 }
 
+bool TEditorServiceOfMainWindow::showTabLine(int Index, int Line)
+{
+    if (Index < 0 || Index >= Edits.size() || !Edits[Index].Edit || !form_.PageControl1)
+        return false;
+    form_.PageControl1->setCurrentIndex(Index);
+    TCodeEditor* e = Edits[Index].Edit;
+    const int line = qBound(0, Line, qMax(0, e->lines() - 1));
+    const long from = e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long to = e->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, to, from);  // the caret at the start of the line
+    e->ensureLineVisible(line);
+    e->setFocus();
+    return true;
+}
+
 void TEditorServiceOfMainWindow::saveAll() { form_.ToolButton6Click(); }
+
+bool TEditorServiceOfMainWindow::openProject() { return Form9 && Form9->Button17Click(); }
+
+void TEditorServiceOfMainWindow::openProjectFiles()
+{
+    if (Form9)
+        Form9->Button22Click();
+}
+
+void TEditorServiceOfMainWindow::closeTabsNotInProject()
+{
+    if (Form9)
+        Form9->Button24Click();
+}
+
+QStringList TEditorServiceOfMainWindow::projectMembers() const
+{
+    return Form9 && Form9->MyProject.isOpen() ? Form9->MyProject.lines() : QStringList();
+}
+
+void TEditorServiceOfMainWindow::fillFolderView(const QString& GameFolder) { form_.FillFolderView(GameFolder); }
 
 vx::TextSearchOptions TEditorServiceOfMainWindow::searchOptions() const
 {
@@ -219,4 +290,11 @@ void TEditorServiceOfMainWindow::styleCodeViewAs(QWidget* Editor, int Highlight)
         return;
     }
     form_.SetSynColor(Editor);
+}
+
+void TEditorServiceOfMainWindow::shareEditorPopup(QWidget* Editor)
+{
+    auto* e = qobject_cast<TCodeEditor*>(Editor);
+    if (TMainFrame* frame = form_.Frame(); e && frame)
+        e->SetPopupMenu(frame->PopupMenu1);
 }

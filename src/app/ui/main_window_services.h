@@ -26,6 +26,16 @@ public:
     void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override;
     bool isGothic2() const override;
+    vx::TVersion GetPluginInstalledVersion(int Plugin) const override;
+    bool IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const override;
+    QString GetPluginPath(int Plugin) const override;
+    bool Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason) override;
+    void ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion) override;
+    void ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion) override;
+    void MusicBeforeGame() override;
+    void MusicAfterGame() override;
+    bool GameRunning() const override;
+    int showAdvancedSettings() override;
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override;
     QIcon treeImage(int Index) const override;
     vx::RandomSource& random() override;
@@ -50,10 +60,17 @@ public:
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
+    bool showTabLine(int Index, int Line) override;
     void saveAll() override;
+    bool openProject() override;
+    void openProjectFiles() override;
+    void closeTabsNotInProject() override;
+    QStringList projectMembers() const override;
+    void fillFolderView(const QString& GameFolder) override;
     vx::TextSearchOptions searchOptions() const override;
     void styleCodeView(QWidget* Editor) override;
     void styleCodeViewAs(QWidget* Editor, int Highlight) override;
+    void shareEditorPopup(QWidget* Editor) override;
 
 private:
     TForm1& form_;
