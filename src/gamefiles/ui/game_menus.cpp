@@ -55,15 +55,8 @@ void finishMenu(QMenu* menu)
     menu->addAction(empty);
 }
 
-void clearMenu(QMenu* menu)
-{
-    const QList<QAction*> old = menu->actions();
-    menu->clear();
-    for (QAction* a : old) {
-        if (a->parent() == menu)
-            a->deleteLater();
-    }
-}
+// Removes every entry; the entries the menu owns are deleted with it.
+void clearMenu(QMenu* menu) { menu->clear(); }
 
 }  // namespace
 

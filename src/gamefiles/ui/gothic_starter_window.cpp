@@ -266,6 +266,8 @@ TForm31::TForm31(QWidget* parent)
 
     if (vx::hasEditorService())
         vx::editorService().styleCodeView(SynEdit1);
+    SynEdit1->setCaretWidth(0);  // a list, not a text to edit
+    SynEdit1->setCaretLineVisible(false);
     setIcon(QPixmap(), QStringLiteral("<>"));
 }
 
@@ -296,6 +298,7 @@ void TForm31::LoadInis()
     SynEdit1->setReadOnly(false);
     SynEdit1->setTextSilently(lines.join(QStringLiteral("\r\n")));
     SynEdit1->setReadOnly(true);
+    SynEdit1->setCaretWidth(0);
     SynEdit1->setMarginWidth(TCodeEditor::MarginNumbers, QStringLiteral("00000"));
     markSelectedLine();
     const int first = vx::nextStarterLine(items_, int(items_.size()) - 1, 1);
