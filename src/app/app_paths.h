@@ -27,6 +27,12 @@ inline const QString FileFirstTrack = QStringLiteral("0.mp3");
 #endif
 inline const QString Website = QStringLiteral(VX_WEBSITE);
 
+// The build: the four numbers of the program's version and build ("4.9.0.0"), set by CMake.
+#ifndef VX_BUILD
+#define VX_BUILD "4.9.0.0"
+#endif
+inline const QString BuildString = QStringLiteral(VX_BUILD);
+
 // "gfx/s<n>.jpg", n from 1 to 6.
 inline QString splashPictureName(int n) { return FolderGfx + QStringLiteral("s%1.jpg").arg(n); }
 

@@ -66,6 +66,32 @@ public:
     // True when the game worked on is Gothic II.
     virtual bool isGothic2() const = 0;
 
+    // --- optional packs: 0 the script library, 1..4 the plugins ---
+    // The installed version; 0.0.0 when the pack is missing or its version file is damaged.
+    virtual TVersion GetPluginInstalledVersion(int Plugin) const = 0;
+    // True when the installed version is at least Vers.SubVers.SubSubVers.
+    virtual bool IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const = 0;
+    // The pack's install folder, ending with '/' (the library's or a plugin's); empty for any
+    // other number.
+    virtual QString GetPluginPath(int Plugin) const = 0;
+    // Unpacks an archive into a folder (made when missing), in this process: only plain
+    // files and folders land, and only inside the folder; nothing unpacked is ever run.
+    // False when the archive could not be read or any entry was left out; `Reason` then
+    // says why, in the interface language.
+    virtual bool Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason = nullptr) = 0;
+    // The modal Feature Not Available window for a missing or too old library or plugin;
+    // returns when the user has closed it.
+    virtual void ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion) = 0;
+    virtual void ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion) = 0;
+
+    // --- background music around a game the program started ---
+    // Before the game starts: the music and ambient players whose switch is on stop, and no
+    // new file starts until MusicAfterGame.
+    virtual void MusicBeforeGame() = 0;
+    // After the game has ended: the players whose switch is on play again.
+    virtual void MusicAfterGame() = 0;
+    // True between the two.
+    virtual bool GameRunning() const = 0;
     // --- shared tree popup and images ---
     // Gives a tool's tree the main window's tree popup (Collapse, Expand, Reload Location ...):
     // its entries act on that tree while it has the focus, and the two Reload entries call

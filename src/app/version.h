@@ -12,15 +12,39 @@ struct TVersion {
     bool operator==(const TVersion&) const = default;
 };
 
-// Version x 100 + SubVersion x 10 + SubSubVersion, weighed in 64 bits so that numbers read
-// from a damaged file cannot wrap round.
+inline TVersion VersionMake(qint32 Vers, qint32 Sub, qint32 SubSub) { return TVersion{Vers, Sub, SubSub}; }
+
+// Versions are ordered by major, then minor, then release number, so 4.10.0 comes after
+// 4.9.9 and before 5.0.0.
+inline int CompareVersions(const TVersion& a, const TVersion& b)
+{
+    if (a.Version != b.Version)
+        return a.Version < b.Version ? -1 : 1;
+    if (a.SubVersion != b.SubVersion)
+        return a.SubVersion < b.SubVersion ? -1 : 1;
+    if (a.SubSubVersion != b.SubSubVersion)
+        return a.SubSubVersion < b.SubSubVersion ? -1 : 1;
+    return 0;
+}
+inline bool IsGreaterVersion(const TVersion& a, const TVersion& b) { return CompareVersions(a, b) > 0; }
+inline bool IsEqual(const TVersion& a, const TVersion& b) { return a == b; }
+
+// Version x 100 + SubVersion x 10 + SubSubVersion, weighed in 64 bits. Only a quick test
+// whether any version is known (above 0); it is no order: 1.10.0 and 2.0.0 weigh the same.
 inline qint64 GetVersionValue(const TVersion& v)
 {
     return qint64(v.Version) * 100 + qint64(v.SubVersion) * 10 + qint64(v.SubSubVersion);
 }
-inline bool IsGreaterVersion(const TVersion& a, const TVersion& b) { return GetVersionValue(a) > GetVersionValue(b); }
-inline bool IsEqual(const TVersion& a, const TVersion& b) { return GetVersionValue(a) == GetVersionValue(b); }
+
+// "4.9.0." - the menu-bar entries, the About window and the Plugins window show versions
+// with this trailing dot.
 inline QString VersionToStr(const TVersion& v)
+{
+    return QStringLiteral("%1.%2.%3.").arg(v.Version).arg(v.SubVersion).arg(v.SubSubVersion);
+}
+
+// "4.9.0" - the form without the dot (splash, caption, update question and banners).
+inline QString VersionNumbers(const TVersion& v)
 {
     return QStringLiteral("%1.%2.%3").arg(v.Version).arg(v.SubVersion).arg(v.SubSubVersion);
 }

@@ -1,5 +1,8 @@
 #include "support/fake_services.h"
 
+#include "app/plugins.h"
+#include "platform/archive_unpack.h"
+
 int ScriptedRandomSource::next(int Range)
 {
     ranges.append(Range);
@@ -38,6 +41,54 @@ bool FakeShellService::areYouSure(int OfType)
 {
     SureAsked.append(OfType);
     return SureAnswers.isEmpty() ? false : SureAnswers.takeFirst();
+}
+
+bool FakeShellService::IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const
+{
+    return !vx::IsGreaterVersion(vx::TVersion{Vers, SubVers, SubSubVers}, InstalledPlugins.value(Plugin));
+}
+
+QString FakeShellService::GetPluginPath(int Plugin) const
+{
+    const QString folder = vx::pluginFolder(Plugin);
+    return folder.isEmpty() ? QString() : ProgramFolder + folder;
+}
+
+bool FakeShellService::Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason)
+{
+    UnpackCalls.append(InPathFile + QStringLiteral(" -> ") + OutDest);
+    if (UnpackAnswer) {
+        if (Reason)
+            *Reason = UnpackReason;
+        return *UnpackAnswer;
+    }
+    const vx::UnpackResult r = vx::unpackArchive(InPathFile, OutDest);
+    if (Reason)
+        *Reason = vx::describeUnpackFailure(r, [this](int n) { return lang(n); });
+    return r.ok();
+}
+
+void FakeShellService::ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion)
+{
+    MissingShown.append(QStringLiteral("library %1.%2.%3").arg(Version).arg(SubVersion).arg(SubSubVersion));
+}
+
+void FakeShellService::ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion)
+{
+    MissingShown.append(
+        QStringLiteral("plugin %1 %2.%3.%4").arg(SubType).arg(Version).arg(SubVersion).arg(SubSubVersion));
+}
+
+void FakeShellService::MusicBeforeGame()
+{
+    MusicCalls.append(QStringLiteral("before"));
+    GameIsRunning = true;
+}
+
+void FakeShellService::MusicAfterGame()
+{
+    MusicCalls.append(QStringLiteral("after"));
+    GameIsRunning = false;
 }
 
 FakeEditorService::FakeEditorService() { vx::installEditorService(this); }

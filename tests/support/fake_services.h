@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class ScriptedRandomSource : public vx::RandomSource {
 public:
@@ -41,6 +42,18 @@ public:
     int Bits = 64;
     QString Site = QStringLiteral("https://www.vyxtrelda.example/");
     ScriptedRandomSource Random;
+    // Installed packs (missing ones read 0.0.0).
+    QHash<int, vx::TVersion> InstalledPlugins;
+    // Every Un7zip call as "archive -> folder"; the archive is really unpacked (the test's
+    // own temporary folders) unless UnpackAnswer is set, which is then returned as it is.
+    QStringList UnpackCalls;
+    std::optional<bool> UnpackAnswer;
+    QString UnpackReason;
+    // Feature Not Available windows shown: "library 1.1.0", "plugin 2 1.0.0".
+    QStringList MissingShown;
+    // The music calls around a game: "before", "after".
+    QStringList MusicCalls;
+    bool GameIsRunning = false;
     vx::FixedClock FakeClock{QDateTime(QDate(2014, 8, 22), QTime(12, 0, 0))};
     std::unique_ptr<vx::ProgramRunner> Runner;  // the desktop runner unless replaced
     QTreeWidget* SharedTree = nullptr;          // the tree given the shared popup
@@ -62,6 +75,15 @@ public:
     void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
+    vx::TVersion GetPluginInstalledVersion(int Plugin) const override { return InstalledPlugins.value(Plugin); }
+    bool IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const override;
+    QString GetPluginPath(int Plugin) const override;
+    bool Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason) override;
+    void ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion) override;
+    void ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion) override;
+    void MusicBeforeGame() override;
+    void MusicAfterGame() override;
+    bool GameRunning() const override { return GameIsRunning; }
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override
     {
         SharedTree = Tree;

@@ -206,8 +206,7 @@ int RunProgram(int argc, char** argv)
     CreateAllWindows();
     Form1->AttachSingleInstance(&guard);
 
-    Version = vx::TVersion{4, 9, 0};
-    VersionName = QStringLiteral("Brimhollowed");
+    Form1->SetVersion(4, 9, 0, QStringLiteral("Brimhollowed"));
     BitApplication = 64;
     ReleaseDate = QDate(2014, 8, 22);
     AssocFile = TAssocFile{};

@@ -14,9 +14,12 @@ vx::TVersion RCVersion;
 vx::TVersion VersionLib;
 vx::TVersion VersionLibNewer;
 QString NewVersionAvailable;
+vx::TVersion NewVersion;
+QString DownloadUpdateURLBig;
 QString DownloadUpdateURLRC;
 QString DownloadUpdateURLLib;
 int UpdateState = 0;
+QString URLQuintrel;
 
 vx::TSettings Settings;
 bool NoSavePeriod = false;

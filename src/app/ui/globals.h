@@ -71,9 +71,14 @@ extern vx::TVersion RCVersion;
 extern vx::TVersion VersionLib;
 extern vx::TVersion VersionLibNewer;
 extern QString NewVersionAvailable;
+// The newest release found online (0.0.0 while none is known) and its package link.
+extern vx::TVersion NewVersion;
+extern QString DownloadUpdateURLBig;
 extern QString DownloadUpdateURLRC;
 extern QString DownloadUpdateURLLib;
 extern int UpdateState;
+// The letter-conversion tool's download link, set when a newer tool is known.
+extern QString URLQuintrel;
 
 // All persisted preferences.
 extern vx::TSettings Settings;

@@ -11,6 +11,9 @@
 #include "app/settings_file.h"
 #include "app/startup_steps.h"
 #include "app/text_files.h"
+#include "app/music_controller.h"
+#include "app/ui/about_window.h"
+#include "app/ui/contribute_window.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
@@ -35,6 +38,7 @@
 #include "generators/items/ui/animal_page.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
+#include "platform/text_fetcher.h"
 #include "platform/text_codec.h"
 
 #include <QAbstractButton>
@@ -74,6 +78,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MusicTimer = new TTimer(QStringLiteral("MusicTimer"), 1000, this);
 
     FormCreate();
+    BuildOnlineEntries();
+    BuildMusicPanelHandlers();
     files_->AttachMenus();
     InstallEditorFeatures();
     SetUpChecksAndTree();
@@ -134,18 +140,10 @@ void TForm1::FormShow()
         if (auto* pages = findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2")))
             pages->setCurrentIndex(0);
     });
-    RunStep("version check", [this] {
-        CheckForNewVersions();
-        SetFormCaption();
-    });
+    // The online checks start once the window is up (last step); their answers come later.
+    RunStep("caption", [this] { SetFormCaption(); });
     RunStep("letter-conversion tool", [this] { CheckQuintrelVersion(); });
     RunStep("script library", [this] { ReadLibrarySettings(); });
-    RunStep("new-version notice", [this] {
-        if (!NewVersionAvailable.isEmpty()) {
-            frame_->Panel8->setVisible(true);
-            frame_->Panel16->setVisible(true);
-        }
-    });
     RunStep("frame", [this] { FormResize(); });
     RunStep("last tabs", [this] {
         TabsLoad();
@@ -160,9 +158,8 @@ void TForm1::FormShow()
         }
     });
     RunStep("contribute", [this] {
-        if (Settings.ContributeOnStart) {
-            // The Contribute window arrives with the info windows.
-        }
+        if (Settings.ContributeOnStart && Form12)
+            Form12->ShowModal();
     });
     RunStep("command-line file", [this] {
         if (AssocFile.IsAssociated)
@@ -199,6 +196,7 @@ void TForm1::FormShow()
     });
     RunStep("creature page", [this] { ComboBox22Change(nullptr); });
     RunStep("music", [this] { StartMusicTimer(); });
+    RunStep("update checks", [this] { CheckForNewVersions(); });
 
     startupFinished_ = true;
     qCInfo(lcStartup) << "start-up sequence finished";
@@ -292,6 +290,9 @@ void TForm1::Button5Click()
 
 void TForm1::FormDestroy()
 {
+    MusicTimer->stop();
+    Timer2->stop();
+    fetcher_->abortAll();
     if (Player)
         Player->close();
     if (PlayerA)
@@ -520,6 +521,8 @@ void TForm1::SetLanguage()
             SetLabelsModified(active);
     }
     WriteDialogCaption();
+    // The banners have just got their plain captions back: the version pair once more.
+    SetNewVersionLabel();
 }
 
 // The toolkit's own texts (Yes and No of the question boxes, the file dialogs) in the
@@ -1054,27 +1057,6 @@ void TForm1::Button301Click() { helpPanel_->Button301Click(); }
 void TForm1::InitSpellChecker() {}
 void TForm1::DeinitSpellChecker() {}
 void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
-
-// ---------------------------------------------------------------------------------------
-// Versions, info windows, music
-
-void TForm1::CheckForNewVersions() {}
-
-void TForm1::SetFormCaption()
-{
-    setWindowTitle(QStringLiteral("Vyxtrelda ") + vx::VersionToStr(Version));
-}
-
-void TForm1::ReadLibrarySettings()
-{
-    SettingsStore::readLibrary();
-}
-void TForm1::ShowStartNotice() {}
-
-void TForm1::StartMusicTimer()
-{
-    MusicTimer->start();
-}
 
 // ---------------------------------------------------------------------------------------
 // Services of the generators, text tools and game-file tools (filled in with those tools)

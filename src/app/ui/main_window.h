@@ -6,6 +6,7 @@
 #include "analysis/syntax_check.h"
 #include "app/language_file.h"
 #include "app/string_helpers.h"
+#include "app/version.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -36,7 +37,9 @@ class TShellServiceOfMainWindow;
 class TEditorServiceOfMainWindow;
 
 namespace vx {
+class MusicController;
 class SingleInstance;
+class TextFetcher;
 }
 
 // Questions of AreYouSure; any other value is itself a language line.
@@ -374,12 +377,90 @@ public:
     void DeinitSpellChecker();
     void FillFolderView(const QString& Path);
 
-    // --- versions, info windows, music ---
+    // --- versions and online update checks ---
+    void SetVersion(int Vers, int SubVers, int SubSubVers, const QString& Name);
+    // Starts the online checks of the program and the script library; they never hold up
+    // the window: the answers fill the update entries when they arrive. Nothing is sent
+    // while Search For Updates is off.
     void CheckForNewVersions();
+    // Offers a newer release: question, banners, menu-bar item, UP badge. URL is the base of
+    // the program's packages.
+    void CheckVersion(const vx::TVersion& NewVer, const QString& URL);
+    // A newer release candidate: menu-bar item, RC badge, the About window's notice.
+    void OfferReleaseCandidate();
+    // A newer script library: its package link (the About window offers it).
+    void NoteNewerLibrary(const vx::TVersion& Newer);
+    void SetNewVersionLabel();
     void SetFormCaption();
     void ReadLibrarySettings();
-    void ShowStartNotice();
+    void Timer2Timer();        // colour cycle of the RC and UP badges
+    void MenuItemUpdate();     // menu-bar item Update v...
+    void MenuItemUpdateRC();   // menu-bar item Update ... RC
+    void Label9Click();        // the new-version banners
+    void Label67Click();       // RC
+    void Label71Click();       // UP
+    void Label4Click();        // the letter-conversion tool's download link
+    void MenuItem233Click();   // Settings > Search For Updates
+    // Reads a version text of the site in the background (3 or 6 lines); `Done` gets 0.0.0
+    // when online checks are off (nothing is sent then) or the text could not be read.
+    void FetchVersionText(const QString& Url, int Lines, std::function<void(const vx::TVersion& Release,
+                                                                            const vx::TVersion& Candidate)> Done);
+    // The maker's web address, and the wait of each request (tests point both elsewhere).
+    QString Site() const { return site_; }
+    void SetSite(const QString& Site, int TimeoutMs = 4000);
+    TTimer* Timer2 = nullptr;
+    QAction* UpdateMenuItem = nullptr;    // the menu-bar items, once added
+    QAction* UpdateRCMenuItem = nullptr;
+
+    // --- plugins and the missing-feature window ---
+    vx::TVersion GetPluginInstalledVersion(int Plugin) const;
+    bool IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const;
+    // The online version of a pack, in the background (0.0.0 when unknown).
+    void GetPluginActualVersion(int Plugin, std::function<void(vx::TVersion)> Done);
+    // The package of a pack; with no version known, the download folder.
+    QString GetPluginDownloadLink(int Plugin, const vx::TVersion& Ver) const;
+    QString GetPluginAllDownloadLink() const;
+    // Fills an archive menu with the ".7z" archives of a folder.
+    void CreateMenuItemsAsCs(int PluginType, const QString& Folder, QMenu* AMenuItemRoot);
+    // Leaves one empty, inert child in a menu that has none.
+    void FinishMenuItem(QMenu* Item);
+    // An archive item was chosen: asks for a folder and unpacks the archive there.
+    void MenuItemAsCs(QAction* Item);
+    void MenuItem415Click();  // ASCs > Gothic 1 > Armors
+    void MenuItem416Click();  // ASCs > Gothic 1 > Beasts
+    void MenuItem417Click();  // ASCs > Gothic 2 > Armors
+    void MenuItem418Click();  // ASCs > Gothic 2 > Beasts
+    QMenu* MenuItem412 = nullptr;  // ASCs
+
+    // --- info windows, help links, user panel ---
+    void ShowStartNotice();    // the About window for three seconds
+    void MenuItem225Click();   // Feature List
+    void MenuItem228Click();   // Discussion About Vyxtrelda
+    void MenuItem229Click();   // Suggest New Feature
+    void MenuItem230Click();   // Bug Tracker
+    void MenuItem231Click();   // New Version Announcer
+    void MenuItem360Click();   // FAQ
+    void MenuItem325Click();   // Homepage, in the interface language
+    void MenuItem354Click();   // the separate music player program
+    void MenuItem355Click();   // I Am Only User
+    void MenuItem356Click();   // Show User Panel On Start
+
+    // --- background music ---
+    vx::MusicController& Music() { return *music_; }
     void StartMusicTimer();
+    void MusicTimerTimer();
+    void PlayRandomMusic();
+    void PlayRandomMusicAmbient();
+    void BitBtn10Click();     // Play (also a click on Label60)
+    void BitBtn11Click();     // Pause
+    void BitBtn12Click();     // Stop
+    void Label65Click();      // the next ambient file
+    void CheckBox28Change();  // One
+    void CheckBox29Change();  // Start
+    void CheckBox30Change();  // Music
+    void CheckBox31Change();  // Ambient
+    // The panel's numbers follow the players.
+    void WriteMusicLabels();
 
     // --- services of the generators, text tools and game-file tools ---
     void CheckQuintrelVersion();
@@ -422,6 +503,14 @@ private:
     void InstallToolkitTranslation();
     std::unique_ptr<QTranslator> toolkitTranslator_;
     bool startupFinished_ = false;
+    // online checks and music
+    void BuildOnlineEntries();
+    void BuildMusicPanelHandlers();
+    void AddArchiveMenus();
+    vx::TextFetcher* fetcher_ = nullptr;
+    QString site_;
+    int fetchTimeoutMs_ = 4000;
+    std::unique_ptr<vx::MusicController> music_;
     int fadeOpacity_ = 0;
     bool closing_ = false;
 

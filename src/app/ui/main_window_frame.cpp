@@ -169,10 +169,10 @@ void TForm1::MenuItem297Click() { showTool(Form23); }
 void TForm1::MenuItem323Click()
 {
     // The creator needs script library 1.1.0 or newer.
-    if (vx::GetVersionValue(VersionLib) >= vx::GetVersionValue(vx::TVersion{1, 1, 0}))
+    if (IsPluginOfVersionAvailable(0, 1, 1, 0))
         showTool(Form24);
-    else
-        showModal(Form35);
+    else if (Form35)
+        Form35->ShowMissingLibrary(1, 1, 0);
 }
 
 void TForm1::MenuItem340Click() { showTool(Form25); }
@@ -184,7 +184,16 @@ void TForm1::MenuItem294Click() { showTool(Form21); }
 void TForm1::MenuItem410Click() { showTool(Form34); }
 void TForm1::ToolButton29Click() { showModal(Form13); }
 void TForm1::ToolButton9Click() { showModal(Form12); }
-void TForm1::MenuItem64Click() { showModal(Form11); }
+void TForm1::MenuItem64Click()
+{
+    // The start notice may still be up: it stays, without its countdown.
+    if (Form11 && Form11->isVisible()) {
+        Form11->Label15Click();
+        Form11->ShowNonModal();
+        return;
+    }
+    showModal(Form11);
+}
 
 void TForm1::Button3Click()
 {

@@ -1,18 +1,21 @@
 #include "app/ui/main_window_services.h"
 
-#include "app/app_paths.h"
-#include "app/ui/globals.h"
 #include "analysis/ui/symbol_tree.h"
+#include "app/app_paths.h"
+#include "app/music_controller.h"
+#include "app/ui/feature_not_available_window.h"
 #include "app/ui/frame_icons.h"
+#include "app/ui/globals.h"
 #include "app/ui/main_frame.h"
-#include "generators/npc/ui/preview_pictures.h"
 #include "app/ui/main_window.h"
+#include "app/ui/plugins_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
 #include "editor/ui/search_replace_window.h"
+#include "generators/npc/ui/preview_pictures.h"
 #include "platform/clock.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
@@ -59,6 +62,32 @@ QString TShellServiceOfMainWindow::gameFolder() const
     return p;
 }
 bool TShellServiceOfMainWindow::isGothic2() const { return Settings.UseGothic2; }
+vx::TVersion TShellServiceOfMainWindow::GetPluginInstalledVersion(int Plugin) const
+{
+    return form_.GetPluginInstalledVersion(Plugin);
+}
+bool TShellServiceOfMainWindow::IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const
+{
+    return form_.IsPluginOfVersionAvailable(Plugin, Vers, SubVers, SubSubVers);
+}
+QString TShellServiceOfMainWindow::GetPluginPath(int Plugin) const { return TForm34::GetPluginPath(Plugin); }
+bool TShellServiceOfMainWindow::Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason)
+{
+    return TForm34::Un7zip(InPathFile, OutDest, Reason);
+}
+void TShellServiceOfMainWindow::ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion)
+{
+    if (Form35)
+        Form35->ShowMissingLibrary(Version, SubVersion, SubSubVersion);
+}
+void TShellServiceOfMainWindow::ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion)
+{
+    if (Form35)
+        Form35->ShowMissingPlugin(SubType, Version, SubVersion, SubSubVersion);
+}
+void TShellServiceOfMainWindow::MusicBeforeGame() { form_.Music().StopForGame(); }
+void TShellServiceOfMainWindow::MusicAfterGame() { form_.Music().PlayAfterGame(); }
+bool TShellServiceOfMainWindow::GameRunning() const { return form_.Music().GameRunning(); }
 void TShellServiceOfMainWindow::shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill)
 {
     TSymbolTree* symbols = form_.SymbolTree();

@@ -26,6 +26,15 @@ public:
     void showEnlargedPicture(const QImage& Picture) override;
     QString gameFolder() const override;
     bool isGothic2() const override;
+    vx::TVersion GetPluginInstalledVersion(int Plugin) const override;
+    bool IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const override;
+    QString GetPluginPath(int Plugin) const override;
+    bool Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason) override;
+    void ShowMissingLibrary(int Version, int SubVersion, int SubSubVersion) override;
+    void ShowMissingPlugin(int SubType, int Version, int SubVersion, int SubSubVersion) override;
+    void MusicBeforeGame() override;
+    void MusicAfterGame() override;
+    bool GameRunning() const override;
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override;
     QIcon treeImage(int Index) const override;
     vx::RandomSource& random() override;

@@ -1,5 +1,190 @@
 #include "app/ui/plugins_window.h"
 
-TForm34::TForm34(QWidget* parent) : TToolWindow(QStringLiteral("Form34"), QStringLiteral("Plugins"), parent)
+#include "app/online_versions.h"
+#include "app/plugins.h"
+#include "app/ui/globals.h"
+#include "app/ui/label_events.h"
+#include "app/ui/main_window.h"
+#include "platform/archive_unpack.h"
+#include "app/string_helpers.h"
+#include "platform/shell.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QLabel* newLabel(QWidget* parent, const QString& name, const QString& text = {})
 {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    SetLabelColour(l, Qt::white);
+    return l;
+}
+
+}  // namespace
+
+TForm34::TForm34(QWidget* parent) : TToolWindow(QStringLiteral("Form34"), QStringLiteral("Vyxtrelda Plugins"), parent)
+{
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(16, 14, 16, 12);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(8);
+
+    Label4 = newLabel(this, QStringLiteral("Label4"), QStringLiteral("Plugins:"));
+    QFont bold = Label4->font();
+    bold.setBold(true);
+    Label4->setFont(bold);
+    Label2 = newLabel(this, QStringLiteral("Label2"), QStringLiteral("Installed"));
+    Label3 = newLabel(this, QStringLiteral("Label3"), QStringLiteral("Available"));
+    Label2->setFont(bold);
+    Label3->setFont(bold);
+    grid->addWidget(Label4, 0, 0);
+    grid->addWidget(Label2, 0, 1);
+    grid->addWidget(Label3, 0, 2);
+
+    const char* names[5] = {"Label1", "Label5", "Label6", "Label7", "Label8"};
+    const char* installed[5] = {"Label9", "Label10", "Label12", "Label13", "Label14"};
+    const char* online[5] = {"Label15", "Label16", "Label17", "Label18", "Label19"};
+    for (int i = 0; i < 5; ++i) {
+        NameLabels[i] = newLabel(this, QLatin1String(names[i]), vx::pluginName(i));
+        InstalledLabels[i] = newLabel(this, QLatin1String(installed[i]));
+        OnlineLabels[i] = newLabel(this, QLatin1String(online[i]));
+        DownloadButtons[i] = new QPushButton(QStringLiteral("Download"), this);
+        DownloadButtons[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+        connect(DownloadButtons[i], &QPushButton::clicked, this, [this, i] { ButtonClick(i); });
+        grid->addWidget(NameLabels[i], i + 1, 0);
+        grid->addWidget(InstalledLabels[i], i + 1, 1);
+        grid->addWidget(OnlineLabels[i], i + 1, 2);
+        grid->addWidget(DownloadButtons[i], i + 1, 3);
+    }
+    Label1 = NameLabels[0];
+    Label20 = newLabel(this, QStringLiteral("Label20"), QStringLiteral("All Plugins Pack"));
+    Button6 = new QPushButton(QStringLiteral("Download"), this);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    grid->addWidget(Label20, 6, 0, 1, 3);
+    grid->addWidget(Button6, 6, 3);
+
+    auto* bottom = new QHBoxLayout;
+    CheckBox7 = new QCheckBox(this);
+    CheckBox7->setObjectName(QStringLiteral("CheckBox7"));
+    Label11 = newLabel(this, QStringLiteral("Label11"), QStringLiteral("Top"));
+    TLabelEvents::Attach(Label11, [this] { CheckBox7->toggle(); });
+    bottom->addWidget(CheckBox7);
+    bottom->addWidget(Label11);
+    bottom->addStretch();
+    BitBtn2 = new QPushButton(QStringLiteral("Rescan"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1 = new QPushButton(QStringLiteral("Close"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    bottom->addWidget(BitBtn2);
+    bottom->addWidget(BitBtn1);
+    grid->addLayout(bottom, 7, 0, 1, 4);
+    grid->setColumnStretch(0, 1);
+
+    connect(Button6, &QPushButton::clicked, this, &TForm34::Button6Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm34::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm34::BitBtn2Click);
+    connect(CheckBox7, &QCheckBox::toggled, this, &TForm34::CheckBox7Change);
+    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+}
+
+QString TForm34::GetPluginName(int Plugin)
+{
+    return vx::pluginName(Plugin);
+}
+
+QString TForm34::GetPluginPath(int Plugin)
+{
+    const QString folder = vx::pluginFolder(Plugin);
+    return folder.isEmpty() ? QString() : ApplicationFolder + folder;
+}
+
+bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason)
+{
+    const vx::UnpackResult r = vx::unpackArchive(InPathFile, OutDest);
+    if (Reason)
+        *Reason = vx::describeUnpackFailure(r, [](int n) { return Form1 ? Form1->GetLangString(n) : QString(); });
+    return r.ok();
+}
+
+void TForm34::showEvent(QShowEvent* event)
+{
+    TToolWindow::showEvent(event);
+    FormShow();
+}
+
+void TForm34::FormShow()
+{
+    const int generation = ++generation_;
+    for (int i = 0; i < 5; ++i) {
+        NameLabels[i]->setText(vx::pluginName(i));
+        const vx::TVersion v = Form1 ? Form1->GetPluginInstalledVersion(i) : vx::TVersion{};
+        InstalledLabels[i]->setText(vx::installedVersionLabel(v));
+        SetLabelColour(InstalledLabels[i], v.Version < 1 ? QColor(255, 0, 0) : QColor(Qt::white));
+        Online[i] = vx::TVersion{};
+        OnlineLabels[i]->setText(QStringLiteral("..."));
+        DownloadButtons[i]->setVisible(false);
+    }
+    if (!Form1)
+        return;
+    Waiting = 5;
+    for (int i = 0; i < 5; ++i) {
+        QPointer<TForm34> self(this);
+        Form1->GetPluginActualVersion(i, [self, i, generation](vx::TVersion v) {
+            // An answer for an earlier showing is too late.
+            if (!self || self->generation_ != generation)
+                return;
+            self->Online[i] = v;
+            self->OnlineLabels[i]->setText(vx::VersionToStr(v));
+            self->UpdateDownloadButton(i);
+            --self->Waiting;
+        });
+    }
+}
+
+void TForm34::UpdateDownloadButton(int Plugin)
+{
+    // Shown whenever the two texts differ: not installed, not read online, or another version.
+    DownloadButtons[Plugin]->setVisible(!vx::AreStringsSame(InstalledLabels[Plugin]->text(),
+                                                                OnlineLabels[Plugin]->text()));
+}
+
+void TForm34::ButtonClick(int Plugin)
+{
+    if (Form1)
+        vx::openWithDefaultHandler(Form1->GetPluginDownloadLink(Plugin, Online[Plugin]));
+}
+
+void TForm34::Button6Click()
+{
+    if (Form1)
+        vx::openWithDefaultHandler(Form1->GetPluginAllDownloadLink());
+}
+
+void TForm34::BitBtn1Click()
+{
+    hide();
+}
+
+void TForm34::BitBtn2Click()
+{
+    FormShow();
+}
+
+void TForm34::CheckBox7Change()
+{
+    Settings.StayOnTop.Plugins = CheckBox7->isChecked();
+    SetStayOnTop(Settings.StayOnTop.Plugins);
+    if (Form1)
+        Form1->SettingsSaveByRule();
 }

@@ -1,6 +1,7 @@
 #include "app/ui/splash_window.h"
 
 #include "app/app_paths.h"
+#include "app/music_controller.h"
 #include "app/startup_steps.h"
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
@@ -128,7 +129,7 @@ void TForm2::showEvent(QShowEvent* event)
 
 void TForm2::FormShow()
 {
-    Label5->setText(QStringLiteral("v") + vx::VersionToStr(Version));
+    Label5->setText(QStringLiteral("v") + vx::VersionNumbers(Version));
     Label12->setText(QString::number(BitApplication) + QStringLiteral("bit"));
     Label7->setText(VersionName);
     Label8->setText(vx::Website);
@@ -144,11 +145,9 @@ void TForm2::FormShow()
 
     Player = vx::createMediaPlayer();
     PlayerA = vx::createMediaPlayer();
-    if (Settings.Music.StartMusicEnabled && Form1) {
-        Form1->MusicTimer->Tag = 1;
-        Player->setFile(ApplicationFolder + vx::FolderSnd + vx::FileFirstTrack);
-        Player->play();
-    }
+    // With Start on, the start track (the music controller remembers it for its next choice).
+    if (Form1)
+        Form1->Music().PlayStartTrack();
 }
 
 void TForm2::Timer1Timer()
@@ -176,9 +175,7 @@ void TForm2::Timer1Timer()
         hide();
         if (Form1)
             Form1->StartFadeIn();
-        // The user panel is offered once it has something to show; an empty window at
-        // every start would only be in the way.
-        if (Settings.ShowUserPanel && Form30 && !Form30->children().isEmpty()) {
+        if (Settings.ShowUserPanel && Form30) {
             Form30->SetStayOnTop(true);
             Form30->ShowNonModal();
             Form30->SetStayOnTop(Settings.StayOnTop.UserPanel);

@@ -1,3 +1,5 @@
+#include "app/settings_file.h"
+#include "platform/file_io.h"
 #include "platform/single_instance.h"
 
 #include <QDir>
@@ -84,6 +86,16 @@ void SmokeTest::versionQueryToAnUnwritableFileFails()
 
 void SmokeTest::startUpSequenceFinishes()
 {
+    // Settings of a user who has seen the Contribute window (it would wait for an answer)
+    // and asks the site nothing.
+    vx::TSettings settings;
+    settings.ContributeOnStart = false;
+    settings.SearchForUpdates = false;
+    QVERIFY(QDir().mkpath(programDir.filePath(QStringLiteral("data"))));
+    QVERIFY(vx::writeFileAtomically(programDir.filePath(QStringLiteral("data/")) + vx::FileNameSetts,
+                                    vx::settingsFileBytes(settings, vx::TVersion{4, 9, 0}))
+                .isEmpty());
+
     QTemporaryDir caller;
     QProcess p;
     p.setProcessEnvironment(guiEnvironment());

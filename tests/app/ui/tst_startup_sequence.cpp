@@ -126,26 +126,28 @@ void StartupSequenceTest::missingChangeLogIsReportedOnce()
 
 void StartupSequenceTest::frameStartState_data()
 {
-    QTest::addColumn<QString>("newVersion");
-    QTest::newRow("no newer version") << QString();
-    QTest::newRow("newer version known") << QStringLiteral("4.9.1");
+    QTest::addColumn<bool>("searchForUpdates");
+    QTest::newRow("update search on") << true;
+    QTest::newRow("update search off") << false;
 }
 
 void StartupSequenceTest::frameStartState()
 {
-    QFETCH(QString, newVersion);
-    NewVersionAvailable = newVersion;
+    QFETCH(bool, searchForUpdates);
+    Settings.SearchForUpdates = searchForUpdates;
+    // Nothing answers here: the check goes to a port where nothing listens.
+    Form1->SetSite(QStringLiteral("http://127.0.0.1:1/"), 200);
     auto* pages = Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"));
-    if (!pages)
-        pages = Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"));
     QVERIFY(pages);
     pages->setCurrentIndex(pages->count() - 1);
     Form1->FormShow();
     // The generator notebook opens on its first page (Dialog).
     QCOMPARE(pages->currentIndex(), 0);
-    // The new-version notices show only when a newer version is known.
-    QCOMPARE(!Form1->Frame()->Panel8->isHidden(), !newVersion.isEmpty());
-    QCOMPARE(!Form1->Frame()->Panel16->isHidden(), !newVersion.isEmpty());
+    // The new-version notices come only with an answer from the site, never during start-up.
+    QVERIFY(Form1->Frame()->Panel8->isHidden());
+    QVERIFY(Form1->Frame()->Panel16->isHidden());
+    QTest::qWait(50);
+    QVERIFY(Form1->Frame()->Panel8->isHidden());
 }
 
 QTEST_MAIN(StartupSequenceTest)

@@ -1,0 +1,141 @@
+#include "app/plugins.h"
+
+#include "app/app_paths.h"
+#include "app/online_versions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vx {
+
+namespace {
+
+// The four plugins' common stem.
+const char* pluginStem(int Plugin)
+{
+    switch (Plugin) {
+    case 1: return "ascsg1armors";
+    case 2: return "ascsg1beasts";
+    case 3: return "ascsg2armors";
+    case 4: return "ascsg2beasts";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+QString pluginName(int Plugin)
+{
+    switch (Plugin) {
+    case 0: return QStringLiteral("Vyxtrelda Library");
+    case 1: return QStringLiteral("G1 Armors ASCs");
+    case 2: return QStringLiteral("G1 Beasts ASCs");
+    case 3: return QStringLiteral("G2 Armors ASCs");
+    case 4: return QStringLiteral("G2 Beasts ASCs");
+    default: return {};
+    }
+}
+
+QString pluginFolder(int Plugin)
+{
+    if (Plugin == PluginLibrary)
+        return FolderLibrary;
+    if (const char* stem = pluginStem(Plugin))
+        return FolderPlugins + QLatin1String(stem) + QLatin1Char('/');
+    return {};
+}
+
+QString pluginVersionFile(int Plugin)
+{
+    if (Plugin == PluginLibrary)
+        return FolderLibrary + QStringLiteral("lib_dat.dat");
+    if (const char* stem = pluginStem(Plugin))
+        return FolderPlugins + QLatin1String(stem) + QStringLiteral(".dat");
+    return {};
+}
+
+QString pluginVersionText(int Plugin)
+{
+    switch (Plugin) {
+    case 0: return VersionTextLibrary;
+    case 1: return QStringLiteral("Vyx_plgG1A.txt");
+    case 2: return QStringLiteral("Vyx_plgG1B.txt");
+    case 3: return QStringLiteral("Vyx_plgG2A.txt");
+    case 4: return QStringLiteral("Vyx_plgG2B.txt");
+    default: return {};
+    }
+}
+
+QString pluginPackageName(int Plugin, const TVersion& v)
+{
+    if (Plugin == PluginLibrary)
+        return QStringLiteral("VyxtreldaLib_%1_%2.7z").arg(v.Version).arg(v.SubVersion);
+    if (const char* stem = pluginStem(Plugin))
+        return QLatin1String(stem) +
+               QStringLiteral("%1%2%3.7z").arg(v.Version).arg(v.SubVersion).arg(v.SubSubVersion);
+    return {};
+}
+
+QString installedVersionLabel(const TVersion& v)
+{
+    return v.Version < 1 ? QStringLiteral("-.-.-.") : VersionToStr(v);
+}
+
+QString missingFeatureLine(const QString& required, int Plugin, const TVersion& v)
+{
+    return required + QStringLiteral(": ") + pluginName(Plugin) + QStringLiteral(" v") + VersionToStr(v) +
+           QStringLiteral("+.");
+}
+
+TVersion readInstalledVersion(const QByteArray& bytes)
+{
+    return parseVersionText(bytes, 3).release;
+}
+
+QStringList archivesInFolder(const QString& folder)
+{
+    QStringList names;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return names;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& e : entries) {
+        const QString name = e.fileName();
+        if (name.startsWith(u'.'))
+            continue;
+        if (name.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
+}
+
+QString describeUnpackFailure(const UnpackResult& result, const std::function<QString(int)>& lang)
+{
+    if (result.ok())
+        return {};
+    if (!result.readable)
+        return lang(1066) + QLatin1Char(' ') + result.error;
+    constexpr int kShown = 20;
+    QStringList lines{lang(1060)};
+    for (int i = 0; i < result.refused.size() && i < kShown; ++i) {
+        const UnpackRefusal& r = result.refused.at(i);
+        int line = 1061;
+        switch (r.reason) {
+        case UnpackRefusal::Reason::Outside: line = 1061; break;
+        case UnpackRefusal::Reason::Absolute: line = 1062; break;
+        case UnpackRefusal::Reason::Link: line = 1063; break;
+        case UnpackRefusal::Reason::Special: line = 1064; break;
+        case UnpackRefusal::Reason::WriteFailed: line = 1065; break;
+        }
+        QString text = r.entry + QStringLiteral(" - ") + lang(line);
+        if (!r.detail.isEmpty())
+            text += QStringLiteral(" (") + r.detail + QLatin1Char(')');
+        lines.append(text);
+    }
+    if (result.refused.size() > kShown)
+        lines.append(QStringLiteral("... (+%1)").arg(result.refused.size() - kShown));
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace vx

@@ -1,0 +1,56 @@
+#pragma once
+// The optional packs the maker publishes besides the program: the script library (pack 0)
+// and four plugins of model files (packs 1-4). Their names, folders, version files, online
+// version texts and package names, and the reading of an installed pack's version file.
+
+#include "app/version.h"
+#include "platform/archive_unpack.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vx {
+
+constexpr int PluginLibrary = 0;
+constexpr int PluginCount = 5;  // packs 0..4
+
+// "Vyxtrelda Library", "G1 Armors ASCs", ...; empty for any other number.
+QString pluginName(int Plugin);
+// Install folder below the program folder ("library/", "plugins/ascsg1armors/"); empty
+// for any other number.
+QString pluginFolder(int Plugin);
+// Version file below the program folder ("library/lib_dat.dat", "plugins/ascsg1armors.dat");
+// empty for any other number.
+QString pluginVersionFile(int Plugin);
+// Name of the pack's version text in the site's download folder; empty for any other number.
+QString pluginVersionText(int Plugin);
+// The pack's package name: "VyxtreldaLib_1_2.7z" for the library (major and minor),
+// "ascsg1armors100.7z" for a plugin (the three numbers without separators); empty for any
+// other number.
+QString pluginPackageName(int Plugin, const TVersion& v);
+inline const QString AllPluginsPackage = QStringLiteral("VyxAllPlugins.7z");
+
+// The Plugins window's installed-version label: "-.-.-." for a pack that is not installed
+// (major below 1), else the version with its trailing dot.
+QString installedVersionLabel(const TVersion& v);
+// The Feature Not Available window's line: required + ": " + name + " v1.1.0.+."
+QString missingFeatureLine(const QString& required, int Plugin, const TVersion& v);
+
+// An installed pack's version file: three lines, major, minor and release as decimal
+// numbers (further lines are ignored). A shorter file or a line that is no number reads as
+// 0.0.0, as if the pack were missing.
+TVersion readInstalledVersion(const QByteArray& bytes);
+
+// The ".7z" archives of a folder (any letter case), by name; names starting with "." and
+// sub-folders are left out. A missing folder gives none.
+QStringList archivesInFolder(const QString& folder);
+
+// Why an unpack failed, for the user: "The archive cannot be read: <reason>" or "The archive
+// was not unpacked completely:" followed by one line per entry left out (at most 20, then
+// how many more). Language lines 1060-1066; empty when everything landed.
+QString describeUnpackFailure(const UnpackResult& result, const std::function<QString(int)>& lang);
+
+}  // namespace vx

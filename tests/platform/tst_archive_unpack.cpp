@@ -1,0 +1,274 @@
+#include "platform/archive_unpack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+using namespace vx;
+using Reason = UnpackRefusal::Reason;
+
+namespace {
+
+struct Entry {
+    const char* name;
+    enum Kind { File, Dir, Symlink, Hardlink } kind = File;
+    QByteArray data = {};
+    const char* target = nullptr;  // links
+};
+
+// An archive made with libarchive's own writer, in memory.
+QByteArray makeArchive(const QList<Entry>& entries, bool sevenZip = true)
+{
+    archive* a = archive_write_new();
+    if (sevenZip)
+        archive_write_set_format_7zip(a);
+    else
+        archive_write_set_format_pax_restricted(a);
+    QByteArray buffer(1 << 20, '\0');
+    size_t used = 0;
+    archive_write_open_memory(a, buffer.data(), size_t(buffer.size()), &used);
+    for (const Entry& e : entries) {
+        archive_entry* ae = archive_entry_new();
+        archive_entry_set_pathname(ae, e.name);
+        switch (e.kind) {
+        case Entry::File:
+            archive_entry_set_filetype(ae, AE_IFREG);
+            archive_entry_set_perm(ae, 0644);
+            archive_entry_set_size(ae, e.data.size());
+            break;
+        case Entry::Dir:
+            archive_entry_set_filetype(ae, AE_IFDIR);
+            archive_entry_set_perm(ae, 0755);
+            break;
+        case Entry::Symlink:
+            archive_entry_set_filetype(ae, AE_IFLNK);
+            archive_entry_set_perm(ae, 0777);
+            archive_entry_set_symlink(ae, e.target);
+            break;
+        case Entry::Hardlink:
+            archive_entry_set_filetype(ae, AE_IFREG);
+            archive_entry_set_hardlink(ae, e.target);
+            break;
+        }
+        archive_write_header(a, ae);
+        if (e.kind == Entry::File && !e.data.isEmpty())
+            archive_write_data(a, e.data.constData(), size_t(e.data.size()));
+        archive_entry_free(ae);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    buffer.truncate(qsizetype(used));
+    return buffer;
+}
+
+QString writeArchive(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesBelow(const QString& root)
+{
+    QStringList out;
+    QDir d(root);
+    for (const QFileInfo& i : d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                             QDir::Name)) {
+        if (i.isDir() && !i.isSymLink()) {
+            for (const QString& sub : filesBelow(i.filePath()))
+                out.append(i.fileName() + u'/' + sub);
+        } else {
+            out.append(i.fileName());
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(vx::UnpackRefusal::Reason)
+
+class ArchiveUnpackTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entryPaths_data();
+    void entryPaths();
+    void onlyTheSafeEntryLands();
+    void foldersAndNestedFiles();
+    void noWriteThroughALinkInTheFolder();
+    void damagedArchiveIsAFailure();
+    void missingArchiveIsAFailure();
+    void inspectWritesNothing();
+};
+
+void ArchiveUnpackTest::entryPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<Reason>("reason");
+    QTest::newRow("plain") << "ok.asc" << true << "ok.asc" << Reason::Outside;
+    QTest::newRow("nested") << "Hum/Armor.asc" << true << "Hum/Armor.asc" << Reason::Outside;
+    QTest::newRow("dots and doubled slashes") << "./a//b/./c.asc" << true << "a/b/c.asc" << Reason::Outside;
+    QTest::newRow("backslashes") << "Hum\\Armor.asc" << true << "Hum/Armor.asc" << Reason::Outside;
+    QTest::newRow("climbs out") << "../evil.asc" << false << "" << Reason::Outside;
+    QTest::newRow("climbs out later") << "a/../../evil.asc" << false << "" << Reason::Outside;
+    QTest::newRow("climbs with backslashes") << "a\\..\\..\\evil.asc" << false << "" << Reason::Outside;
+    QTest::newRow("absolute") << "/abs.asc" << false << "" << Reason::Absolute;
+    QTest::newRow("drive letter") << "C:\\abs.asc" << false << "" << Reason::Absolute;
+    QTest::newRow("drive-relative") << "C:abs.asc" << false << "" << Reason::Absolute;
+    QTest::newRow("stream name") << "a/b.asc:stream" << false << "" << Reason::Outside;
+}
+
+void ArchiveUnpackTest::entryPaths()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, allowed);
+    QFETCH(QString, relative);
+    QFETCH(Reason, reason);
+    const EntryPath p = entryPathInFolder(name);
+    QCOMPARE(p.allowed, allowed);
+    if (allowed)
+        QCOMPARE(p.relative, relative);
+    else
+        QCOMPARE(p.reason, reason);
+}
+
+void ArchiveUnpackTest::onlyTheSafeEntryLands()
+{
+    QTemporaryDir work;
+    const QString target = work.filePath(QStringLiteral("game/Anims"));
+    QVERIFY(QDir().mkpath(target));
+    const QString archive = writeArchive(
+        work, QStringLiteral("pack.7z"),
+        makeArchive({{"ok.asc", Entry::File, "model"},
+                     {"../evil.asc", Entry::File, "evil"},
+                     {"/abs.asc", Entry::File, "abs"},
+                     {"link", Entry::Symlink, {}, "../../outside.asc"},
+                     {"inner-link", Entry::Symlink, {}, "ok.asc"}}));
+    QVERIFY(!archive.isEmpty());
+
+    const UnpackResult r = unpackArchive(archive, target);
+    QVERIFY2(r.readable, qPrintable(r.error));
+    QVERIFY(!r.ok());
+    QCOMPARE(r.written, QStringList{QStringLiteral("ok.asc")});
+    QCOMPARE(readFile(target + QStringLiteral("/ok.asc")), QByteArray("model"));
+    QCOMPARE(filesBelow(target), QStringList{QStringLiteral("ok.asc")});
+    // Nothing landed beside or above the folder.
+    QCOMPARE(filesBelow(work.filePath(QStringLiteral("game"))), QStringList{QStringLiteral("Anims/ok.asc")});
+    QCOMPARE(filesBelow(work.path()), (QStringList{QStringLiteral("game/Anims/ok.asc"), QStringLiteral("pack.7z")}));
+
+    // Every refused entry is reported with its reason.
+    QCOMPARE(r.refused.size(), 4);
+    QCOMPARE(r.refused.at(0).entry, QStringLiteral("../evil.asc"));
+    QCOMPARE(r.refused.at(0).reason, Reason::Outside);
+    QCOMPARE(r.refused.at(1).entry, QStringLiteral("/abs.asc"));
+    QCOMPARE(r.refused.at(1).reason, Reason::Absolute);
+    QCOMPARE(r.refused.at(2).entry, QStringLiteral("link"));
+    QCOMPARE(r.refused.at(2).reason, Reason::Link);
+    QCOMPARE(r.refused.at(3).reason, Reason::Link);
+
+    // A tar holding a hard link is refused the same way.
+    const QString tar = writeArchive(work, QStringLiteral("pack.tar"),
+                                     makeArchive({{"a.asc", Entry::File, "a"},
+                                                  {"b.asc", Entry::Hardlink, {}, "../../etc/passwd"}},
+                                                 false));
+    const UnpackResult t = unpackArchive(tar, work.filePath(QStringLiteral("tar")));
+    QCOMPARE(t.written, QStringList{QStringLiteral("a.asc")});
+    QCOMPARE(t.refused.size(), 1);
+    QCOMPARE(t.refused.at(0).reason, Reason::Link);
+}
+
+void ArchiveUnpackTest::foldersAndNestedFiles()
+{
+    QTemporaryDir work;
+    const QString archive = writeArchive(work, QStringLiteral("pack.7z"),
+                                         makeArchive({{"Hum", Entry::Dir},
+                                                      {"Hum/Armor.asc", Entry::File, "armor"},
+                                                      {"Orc/Deep/Helmet.asc", Entry::File, "helmet"},
+                                                      {"Empty", Entry::Dir}}));
+    const QString target = work.filePath(QStringLiteral("new/target"));  // made on the way
+    const UnpackResult r = unpackArchive(archive, target);
+    QVERIFY(r.ok());
+    QCOMPARE(r.written, (QStringList{QStringLiteral("Hum/Armor.asc"), QStringLiteral("Orc/Deep/Helmet.asc")}));
+    QCOMPARE(readFile(target + QStringLiteral("/Orc/Deep/Helmet.asc")), QByteArray("helmet"));
+    QVERIFY(QFileInfo(target + QStringLiteral("/Empty")).isDir());
+
+    // Unpacking again replaces the files.
+    QFile::remove(target + QStringLiteral("/Hum/Armor.asc"));
+    QVERIFY(unpackArchive(archive, target).ok());
+    QCOMPARE(readFile(target + QStringLiteral("/Hum/Armor.asc")), QByteArray("armor"));
+}
+
+void ArchiveUnpackTest::noWriteThroughALinkInTheFolder()
+{
+    // A link already inside the target folder must not carry files out of it.
+    QTemporaryDir work;
+    const QString target = work.filePath(QStringLiteral("target"));
+    const QString outside = work.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QDir().mkpath(outside));
+    if (!QFile::link(outside, target + QStringLiteral("/Hum")))
+        QSKIP("No symbolic links on this file system.");
+    QVERIFY(QFile::link(outside + QStringLiteral("/victim.asc"), target + QStringLiteral("/top.asc")));
+    const QString archive = writeArchive(
+        work, QStringLiteral("pack.7z"),
+        makeArchive({{"Hum/Armor.asc", Entry::File, "x"}, {"top.asc", Entry::File, "y"}, {"fine.asc", Entry::File, "z"}}));
+    const UnpackResult r = unpackArchive(archive, target);
+    QCOMPARE(r.written, QStringList{QStringLiteral("fine.asc")});
+    QCOMPARE(r.refused.size(), 2);
+    QVERIFY(filesBelow(outside).isEmpty());
+}
+
+void ArchiveUnpackTest::damagedArchiveIsAFailure()
+{
+    QTemporaryDir work;
+    QByteArray bytes = makeArchive({{"a.asc", Entry::File, QByteArray(5000, 'a')}});
+    const QString cut = writeArchive(work, QStringLiteral("cut.7z"), bytes.left(bytes.size() / 2));
+    const UnpackResult r = unpackArchive(cut, work.filePath(QStringLiteral("t1")));
+    QVERIFY(!r.readable);
+    QVERIFY(!r.ok());
+    QVERIFY(!r.error.isEmpty());
+
+    const QString junk = writeArchive(work, QStringLiteral("junk.7z"), QByteArray("this is no archive at all"));
+    const UnpackResult j = unpackArchive(junk, work.filePath(QStringLiteral("t2")));
+    QVERIFY(!j.ok());
+    QVERIFY(!j.error.isEmpty());
+    QVERIFY(j.written.isEmpty());
+}
+
+void ArchiveUnpackTest::missingArchiveIsAFailure()
+{
+    QTemporaryDir work;
+    const UnpackResult r = unpackArchive(work.filePath(QStringLiteral("none.7z")), work.filePath(QStringLiteral("t")));
+    QVERIFY(!r.ok());
+    QVERIFY(!r.error.isEmpty());
+}
+
+void ArchiveUnpackTest::inspectWritesNothing()
+{
+    const UnpackResult r = inspectArchive(
+        makeArchive({{"ok.asc", Entry::File, "model"}, {"../evil.asc", Entry::File, "evil"}, {"d", Entry::Dir}}));
+    QVERIFY(r.readable);
+    QCOMPARE(r.written, QStringList{QStringLiteral("ok.asc")});
+    QCOMPARE(r.folders, QStringList{QStringLiteral("d")});
+    QCOMPARE(r.refused.size(), 1);
+    QVERIFY(!inspectArchive(QByteArray("junk")).readable);
+}
+
+QTEST_GUILESS_MAIN(ArchiveUnpackTest)
+#include "tst_archive_unpack.moc"
