@@ -78,7 +78,10 @@ bool TGameLauncher::JournalPending() const { return QFileInfo::exists(JournalPat
 
 void TGameLauncher::musicBeforeGame()
 {
+    if (musicPaused_)
+        return;
     musicPaused_ = true;
+    vx::shellService().MusicBeforeGame();
 }
 
 void TGameLauncher::musicAfterGame()
@@ -86,6 +89,7 @@ void TGameLauncher::musicAfterGame()
     if (!musicPaused_)
         return;
     musicPaused_ = false;
+    vx::shellService().MusicAfterGame();
 }
 
 bool TGameLauncher::readJournal(vx::LaunchJournal* journal)
@@ -252,6 +256,7 @@ void TGameLauncher::TimerGTimer()
     TimerG->stop();
     restoreJournal(false);
     state_ = State::Idle;
+    musicAfterGame();
     Q_EMIT GameEnded();
 }
 
@@ -264,6 +269,7 @@ void TGameLauncher::RecoverOnStart()
     if (journal_.gameStarted && vx::processIsRunning(journal_.pid, journal_.processMark)) {
         // The game started by an earlier run still runs: its end puts the folder back.
         state_ = State::Adopted;
+        musicBeforeGame();
         TimerG->start();
         return;
     }

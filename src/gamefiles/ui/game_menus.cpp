@@ -86,6 +86,10 @@ TGameMenus::TGameMenus(QWidget* mainWindow, std::function<void()> gameChanged)
     button("SpeedButton11", &TGameMenus::SpeedButton11Click);
     button("SpeedButton28", &TGameMenus::SpeedButton28Click);
     button("SpeedButton9", &TGameMenus::SpeedButton9Click);
+    for (const vx::LibraryCatalog& c : vx::libraryCatalogs()) {
+        if (auto* b = mainWindow_->findChild<QAbstractButton*>(QLatin1String(c.button)))
+            connect(b, &QAbstractButton::clicked, this, [this, &c] { OpenCatalog(c); });
+    }
     if (QAction* a = Item(QStringLiteral("MenuItem366")))
         connect(a, &QAction::triggered, this, &TGameMenus::MenuItem366Click);
     if (QAction* a = Item(QStringLiteral("MenuItemRestoreGame")))
@@ -208,6 +212,16 @@ void TGameMenus::StartProgram(vx::OutsideProgram Which)
     QString why;
     if (!shell.programs().startDetached({call.program, {}, call.workingFolder}, &why))
         DialogService::instance().showError(shell.mainWindow(), why);
+}
+
+void TGameMenus::OpenCatalog(const vx::LibraryCatalog& Catalog)
+{
+    vx::ShellService& shell = vx::shellService();
+    if (!shell.IsPluginOfVersionAvailable(0, 1, 0, 0)) {
+        shell.ShowMissingLibrary(1, 0, 0);
+        return;
+    }
+    vx::openWithDefaultHandler(shell.GetPluginPath(0) + QStringLiteral("catalogs/") + QLatin1String(Catalog.file));
 }
 
 void TGameMenus::SpeedButton28Click() { StartProgram(vx::OutsideProgram::VdfsTool); }

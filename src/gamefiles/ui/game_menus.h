@@ -31,6 +31,8 @@ public:
     void SpeedButton28Click();  // the game's VDFS tool
     void SpeedButton9Click();   // the NPC viewer
     void MenuItem366Click();    // the letter-conversion tool
+    // A catalog of the script library (BitBtn21..24), or the missing-library window.
+    void OpenCatalog(const vx::LibraryCatalog& Catalog);
 
     // Rebuilds the menu of a file list (the launch popup for LaunchInis).
     void FindFilesOfExt(vx::GameFileList Kind);

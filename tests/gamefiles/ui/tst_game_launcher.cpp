@@ -179,6 +179,7 @@ void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
     QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
     QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});
     QCOMPARE(started.size(), 1);
+    QCOMPARE(shell->MusicCalls, QStringList{"before"});  // the music rests while the game runs
     QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
 
     // The game was started in System/ with its switches, and saw only the mod's archives.
@@ -205,6 +206,7 @@ void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
     release();
     QVERIFY(ended.wait(5000));
     QVERIFY(!launcher->GameRunning());
+    QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
     QVERIFY(!QFile::exists(journal()));
     QMap<QString, QByteArray> expected = before;
     expected[QStringLiteral("vdfs_B.dmp")] = "run dump";  // the mod keeps the dump of its run
@@ -219,6 +221,7 @@ void GameLauncherTest::declinedLaunchTouchesNothing()
     QCOMPARE(tree(), before);
     QVERIFY(!QFile::exists(journal()));
     QVERIFY(dialogs->asked.isEmpty());
+    QVERIFY(shell->MusicCalls.isEmpty());
 }
 
 void GameLauncherTest::refusedBaseIsTold_data()
@@ -269,6 +272,7 @@ void GameLauncherTest::gameThatCannotStartIsRolledBack()
     QVERIFY(!QFile::exists(journal()));
     QVERIFY(!launcher->GameRunning());
     QVERIFY(dialogs->asked.last().contains(QLatin1String("refused by the test")));
+    QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
 }
 
 void GameLauncherTest::zSpyStartsAPauseBeforeTheGame()
@@ -331,6 +335,7 @@ void GameLauncherTest::nextStartWaitsForAGameStillRunning()
     launcher->RecoverOnStart();
     QVERIFY(launcher->GameRunning());
     QVERIFY(launcher->TimerG->isActive());
+    QCOMPARE(shell->MusicCalls.last(), QStringLiteral("before"));
     QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
     QVERIFY(dialogs->asked.last().contains(QLatin1String("L1260")));
     QVERIFY(QFile::exists(gameDir->filePath(QStringLiteral("Data/a.mod"))));
@@ -338,6 +343,7 @@ void GameLauncherTest::nextStartWaitsForAGameStillRunning()
     release();
     QVERIFY(ended.wait(5000));
     QVERIFY(!launcher->GameRunning());
+    QCOMPARE(shell->MusicCalls.last(), QStringLiteral("after"));
     QMap<QString, QByteArray> expected = before;
     expected[QStringLiteral("vdfs_B.dmp")] = "run dump";
     QCOMPARE(tree(), expected);

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void missingProgramsAreDisabled();
     void gameChoiceSwitchesTheFolder();
     void restoreEntryWithNothingToDo();
+    void catalogsNeedTheScriptLibrary();
 
 private:
     void put(const QString& relative);
@@ -116,7 +117,8 @@ void GameMenusTest::init()
         auto* a = new QAction(QLatin1String(f.caption), main.get());
         a->setObjectName(QLatin1String(f.item));
     }
-    for (const char* name : {"SpeedButton10", "SpeedButton11", "SpeedButton28", "SpeedButton9"}) {
+    for (const char* name : {"SpeedButton10", "SpeedButton11", "SpeedButton28", "SpeedButton9", "BitBtn21",
+                             "BitBtn22", "BitBtn23", "BitBtn24"}) {
         auto* b = new QToolButton(main.get());
         b->setObjectName(QLatin1String(name));
     }
@@ -227,6 +229,21 @@ void GameMenusTest::restoreEntryWithNothingToDo()
 {
     item(QStringLiteral("MenuItemRestoreGame"))->trigger();
     QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1269")));
+}
+
+void GameMenusTest::catalogsNeedTheScriptLibrary()
+{
+    auto* tex = main->findChild<QToolButton*>(QStringLiteral("BitBtn22"));
+    shell->InstalledPlugins.insert(0, vx::TVersion{0, 9, 9});
+    tex->click();
+    QCOMPARE(shell->MissingShown, QStringList{"library 1.0.0"});
+    QVERIFY(opened.isEmpty());
+    shell->InstalledPlugins.insert(0, vx::TVersion{1, 0, 0});
+    tex->click();
+    main->findChild<QToolButton*>(QStringLiteral("BitBtn21"))->click();
+    QCOMPARE(opened, (QStringList{shell->ProgramFolder + QStringLiteral("library/catalogs/Texture Library/Texturkatalog.chm"),
+                                  shell->ProgramFolder + QStringLiteral("library/catalogs/VOBcatalog/vobcatalog.htm")}));
+    QCOMPARE(shell->MissingShown.size(), 1);
 }
 
 QTEST_MAIN(GameMenusTest)
