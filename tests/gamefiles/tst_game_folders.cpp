@@ -1,4 +1,5 @@
 #include "gamefiles/game_folders.h"
+#include "support/program_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,10 +27,7 @@ private:
 
 void GameFoldersTest::put(const QString& relative)
 {
-    const QString path = game.filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(writeTestFile(game.filePath(relative), {}));
 }
 
 void GameFoldersTest::initTestCase()

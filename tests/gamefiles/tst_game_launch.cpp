@@ -1,8 +1,8 @@
 #include "gamefiles/game_launch.h"
 #include "platform/file_io.h"
+#include "support/program_files.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -61,34 +61,12 @@ QString join(const QStringList& l) { return l.join(u' '); }
 
 void GameLaunchTest::put(const QString& relative, const QByteArray& bytes)
 {
-    const QString path = dir->filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    QVERIFY(writeTestFile(dir->filePath(relative), bytes));
 }
 
-QByteArray GameLaunchTest::get(const QString& relative) const
-{
-    QFile f(dir->filePath(relative));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray GameLaunchTest::get(const QString& relative) const { return readTestFile(dir->filePath(relative)); }
 
-// Every file (with its bytes) and every folder of the game folder.
-QMap<QString, QByteArray> GameLaunchTest::tree() const
-{
-    QMap<QString, QByteArray> t;
-    QDirIterator it(game(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(game()).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            t.insert(rel + u'/', {});
-        else
-            t.insert(rel, get(rel));
-    }
-    return t;
-}
+QMap<QString, QByteArray> GameLaunchTest::tree() const { return folderTree(game()); }
 
 vx::LaunchPlan GameLaunchTest::planFor(const QString& iniName, const QByteArray& iniText, bool gothic2,
                                        const vx::TGothic& options)

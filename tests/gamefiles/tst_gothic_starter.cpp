@@ -2,6 +2,7 @@
 #include "gamefiles/pe_icon.h"
 #include "gamefiles/rtf_description.h"
 #include "support/pe_writer.h"
+#include "support/program_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,7 @@ namespace {
 
 void put(const QString& path, const QByteArray& bytes = "x")
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    QVERIFY(writeTestFile(path, bytes));
 }
 
 QImage filled(int size, QColor colour)

@@ -3,10 +3,10 @@
 #include "platform/file_io.h"
 #include "platform/process_probe.h"
 #include "support/fake_services.h"
+#include "support/program_files.h"
 #include "support/scripted_dialogs.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -69,30 +69,12 @@ public:
 
 void GameLauncherTest::put(const QString& relative, const QByteArray& bytes)
 {
-    const QString path = gameDir->filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    QVERIFY(writeTestFile(gameDir->filePath(relative), bytes));
 }
 
-QByteArray GameLauncherTest::get(const QString& relative) const
-{
-    QFile f(gameDir->filePath(relative));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+QByteArray GameLauncherTest::get(const QString& relative) const { return readTestFile(gameDir->filePath(relative)); }
 
-QMap<QString, QByteArray> GameLauncherTest::tree() const
-{
-    QMap<QString, QByteArray> t;
-    QDirIterator it(game(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(game()).relativeFilePath(path);
-        t.insert(it.fileInfo().isDir() ? rel + u'/' : rel, it.fileInfo().isDir() ? QByteArray() : get(rel));
-    }
-    return t;
-}
+QMap<QString, QByteArray> GameLauncherTest::tree() const { return folderTree(game()); }
 
 QStringList GameLauncherTest::log(const QString& program) const
 {

@@ -3,6 +3,7 @@
 #include "gamefiles/ui/game_start_options.h"
 #include "platform/shell.h"
 #include "support/fake_services.h"
+#include "support/program_files.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -56,10 +57,7 @@ private:
 
 void GameMenusTest::put(const QString& relative)
 {
-    const QString path = dir->filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(writeTestFile(dir->filePath(relative), {}));
 }
 
 QStringList GameMenusTest::captions(QMenu* m) const

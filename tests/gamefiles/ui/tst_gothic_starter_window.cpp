@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "support/fake_services.h"
 #include "support/pe_writer.h"
+#include "support/program_files.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -73,11 +74,7 @@ QByteArray programWithIcon(QColor colour)
 
 void GothicStarterWindowTest::put(const QString& relative, const QByteArray& bytes)
 {
-    const QString path = dir->filePath(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    QVERIFY(writeTestFile(dir->filePath(relative), bytes));
 }
 
 QStringList GothicStarterWindowTest::lines() const
