@@ -26,6 +26,9 @@ TGameLauncher::TGameLauncher(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("GameLauncher"));
     current = this;
+    // Known from the start: the launcher may outlive the shell service at the program's end.
+    if (vx::hasShellService())
+        journalPath_ = vx::shellService().programFolder() + QStringLiteral("data/launch_journal.json");
     TimerZSpy = new QTimer(this);
     TimerZSpy->setObjectName(QStringLiteral("TimerZSpy"));
     TimerZSpy->setSingleShot(true);
@@ -69,12 +72,9 @@ void TGameLauncher::inform(const QString& text) const
     DialogService::instance().inform(vx::hasShellService() ? vx::shellService().mainWindow() : nullptr, text);
 }
 
-QString TGameLauncher::JournalPath() const
-{
-    return vx::shellService().programFolder() + QStringLiteral("data/launch_journal.json");
-}
+QString TGameLauncher::JournalPath() const { return journalPath_; }
 
-bool TGameLauncher::JournalPending() const { return QFileInfo::exists(JournalPath()); }
+bool TGameLauncher::JournalPending() const { return !journalPath_.isEmpty() && QFileInfo::exists(journalPath_); }
 
 void TGameLauncher::musicBeforeGame()
 {

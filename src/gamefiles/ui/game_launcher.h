@@ -74,4 +74,5 @@ private:
     vx::LaunchJournal journal_;
     std::unique_ptr<QProcess> process_;
     bool musicPaused_ = false;
+    QString journalPath_;
 };

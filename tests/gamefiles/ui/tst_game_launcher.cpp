@@ -29,6 +29,7 @@ private Q_SLOTS:
     void missingGameTouchesNothing();
     void gameThatCannotStartIsRolledBack();
     void zSpyStartsAPauseBeforeTheGame();
+    void closingInTheZSpyPausePutsTheFolderBack();
     void closedProgramLeavesTheGameAndTheNextStartRestores();
     void nextStartWaitsForAGameStillRunning();
     void crashBeforeTheGameStartedIsPutBack();
@@ -273,6 +274,23 @@ void GameLauncherTest::zSpyStartsAPauseBeforeTheGame()
     QVERIFY(started.wait(3000));
     QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
     QCOMPARE(log(QStringLiteral("Gothic2.exe")).mid(1), (QStringList{"-game:B.ini", "-zlog:8,s"}));
+}
+
+void GameLauncherTest::closingInTheZSpyPausePutsTheFolderBack()
+{
+    put(QStringLiteral("_work/tools/zSpy/zSpy.exe"), "zspy");
+    const QMap<QString, QByteArray> before = tree();
+    shell->Settings.Gothic.ZSpy = 4;
+    shell->SureAnswers = {true};
+    launcher->TimerZSpy->setInterval(60000);
+    QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QVERIFY(QFile::exists(gameDir->filePath(QStringLiteral("Data/a.mod"))));
+    // The program ends (its services first) before the game was started.
+    shell.reset();
+    launcher.reset();
+    QCOMPARE(tree(), before);
+    QVERIFY(!QFile::exists(journal()));
+    QVERIFY(log(QStringLiteral("Gothic2.exe")).isEmpty());
 }
 
 void GameLauncherTest::closedProgramLeavesTheGameAndTheNextStartRestores()
