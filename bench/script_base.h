@@ -226,10 +226,10 @@ inline bool writeScriptBase(const QString& root)
     return true;
 }
 
-// Runs `body` once per iteration and reports the bytes per second of the base and the time
-// of one run as a multiple of `baselineSeconds` (the counter `ratioName`).
+// Runs `body` once per iteration and sets the time of one run as a multiple of
+// `baselineSeconds` (the counter `ratioName`); returns the number of iterations.
 template <class F>
-void timedOverBase(benchmark::State& state, double baselineSeconds, const char* ratioName, F&& body)
+std::int64_t timedRatio(benchmark::State& state, double baselineSeconds, const char* ratioName, F&& body)
 {
     double seconds = 0;
     std::int64_t iterations = 0;
@@ -239,12 +239,20 @@ void timedOverBase(benchmark::State& state, double baselineSeconds, const char* 
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++iterations;
     }
+    if (iterations > 0)
+        state.counters[ratioName] = (seconds / double(iterations)) / baselineSeconds;
+    return iterations;
+}
+
+// The same over the script base, also reporting its bytes per second.
+template <class F>
+void timedOverBase(benchmark::State& state, double baselineSeconds, const char* ratioName, F&& body)
+{
+    const std::int64_t iterations = timedRatio(state, baselineSeconds, ratioName, body);
     const ScriptBase& b = scriptBase();
     state.SetBytesProcessed(b.bytes * iterations);
     state.counters["files"] = double(b.texts.size());
     state.counters["MB"] = double(b.bytes) / 1e6;
-    if (iterations > 0)
-        state.counters[ratioName] = (seconds / double(iterations)) / baselineSeconds;
 }
 
 }  // namespace benchbase

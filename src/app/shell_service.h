@@ -59,12 +59,17 @@ public:
     virtual QWidget* mainWindow() const = 0;
     // Shows a generator page's preview picture enlarged over the editor area until clicked.
     virtual void showEnlargedPicture(const QImage& Picture) = 0;
+    // Shows the Advanced Settings window (the game folders) modally; returns its dialog result.
+    virtual int showAdvancedSettings() = 0;
 
     // --- game folders ---
     // The folder of the game worked on (Settings.PathGothic, '/' separators, no trailing '/').
     virtual QString gameFolder() const = 0;
     // True when the game worked on is Gothic II.
     virtual bool isGothic2() const = 0;
+    // Shows the Advanced Settings window (the folders of both games and which one is worked
+    // on) modally; returns its result (QDialog::Accepted after Ok).
+    virtual int showAdvancedSettings() = 0;
 
     // --- optional packs: 0 the script library, 1..4 the plugins ---
     // The installed version; 0.0.0 when the pack is missing or its version file is damaged.

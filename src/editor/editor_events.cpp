@@ -61,6 +61,15 @@ void BookmarkList::linesRemoved(int line, int count, bool atLineStart)
         lastLine_ -= count;
 }
 
+int BookmarkList::nthLine(int n) const
+{
+    if (n < 1 || n > lines_.size())
+        return -1;
+    QList<int> sorted = lines_;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.at(n - 1);
+}
+
 void BookmarkList::clear()
 {
     lines_.clear();

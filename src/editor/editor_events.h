@@ -34,6 +34,10 @@ public:
     bool contains(int line) const { return lines_.contains(line); }
     void clear();
 
+    // The line of the n-th bookmark (from 1) counted from the top of the text, as the bookmark
+    // bar's numbered buttons jump; -1 when there are fewer marks.
+    int nthLine(int n) const;
+
 private:
     QList<int> lines_;
     int lastLine_ = -1;

@@ -54,8 +54,29 @@ public:
     // Opens a file in a tab (or activates and reloads the tab holding it); Line >= 0 puts the
     // caret at the start of that line (0-based). False when it could not be opened.
     virtual bool openFile(const QString& Path, int Line = -1) = 0;
+    // Activates tab Index as it is (no reload), puts the caret at the start of Line (0-based)
+    // and selects that whole line. False when there is no such tab.
+    virtual bool showTabLine(int Index, int Line) = 0;
     // Saves every open tab in turn.
     virtual void saveAll() = 0;
+
+    // --- projects ---
+    // Open Project: asks first, then lets the user choose a project file in saves/projects/.
+    // True when a project was read (it is then the open project); false when the user said
+    // No or cancelled, which leaves the open project as it was.
+    virtual bool openProject() = 0;
+    // Opens every member of the open project that exists as a file (a tab that holds one is
+    // activated and reloaded).
+    virtual void openProjectFiles() = 0;
+    // Close All Non-Project: asks first, then offers every tab that is not a member for
+    // closing, from the last tab down (a modified tab asks for itself).
+    virtual void closeTabsNotInProject() = 0;
+    // The members of the open project, one full path each, in list order; empty without one.
+    virtual QStringList projectMembers() const = 0;
+
+    // --- folder view ---
+    // Rebuilds the folder view from a game folder (after the game worked on changed).
+    virtual void fillFolderView(const QString& GameFolder) = 0;
 
     // --- search ---
     // The options ticked in the Search and Replace window at the moment of the call (also
@@ -69,6 +90,9 @@ public:
     // The same with another of the editor's highlighters (editor/highlighters.h: HighIni,
     // HighTex, ...).
     virtual void styleCodeViewAs(QWidget* Editor, int Highlight) = 0;
+    // Gives an editor of a tool window (a TCodeEditor) the main window's editor popup menu,
+    // whose edit commands act on that editor while it has the focus.
+    virtual void shareEditorPopup(QWidget* Editor) = 0;
 };
 
 // The service in use: the main window's, or a test's fake.

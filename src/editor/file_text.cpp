@@ -11,6 +11,7 @@ OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage
     TextFileRead r = loadTextFile(path, ansiCodePage);
     out.ok = r.ok;
     out.error = r.error;
+    out.encoding = r.encoding;
     if (r.ok)
         out.text = withNulSymbols(std::move(r.text));
     return out;
@@ -38,6 +39,14 @@ SavePlan planAnsiSave(const QString& text, const QByteArray& ansiCodePage)
 SavePlan planRawSave(const QString& text, const RawByteView& view)
 {
     EncodedText e = view.toBytes(text);
+    return SavePlan{std::move(e.bytes), std::move(e.unencodable)};
+}
+
+SavePlan planEncodedSave(const QString& text, const DetectedEncoding& encoding)
+{
+    EncodedText e = encodeText(withNulCharacters(text), encoding.converterName());
+    if (encoding.bom)
+        e.bytes.prepend(byteOrderMark(encoding.kind));
     return SavePlan{std::move(e.bytes), std::move(e.unencodable)};
 }
 

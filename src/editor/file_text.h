@@ -21,6 +21,7 @@ struct OpenedText {
     bool ok = false;
     QString text;
     QString error;  // why the file could not be read
+    DetectedEncoding encoding;  // what a decoded file was read as
 };
 
 // Reads a file and decodes it for the editor. A missing file, a folder or a dangling link in
@@ -41,6 +42,9 @@ SavePlan planAnsiSave(const QString& text, const QByteArray& ansiCodePage);
 
 // The bytes of a byte-for-byte save through the tab's byte view.
 SavePlan planRawSave(const QString& text, const RawByteView& view);
+
+// The bytes of the text in the encoding a file was read in, its byte-order mark included.
+SavePlan planEncodedSave(const QString& text, const DetectedEncoding& encoding);
 
 // The fallback when a save would lose characters: UTF-8 with a byte-order mark.
 QByteArray utf8WithBom(const QString& text);

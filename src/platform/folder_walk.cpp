@@ -39,7 +39,7 @@ struct Walk {
             if (e.isDir()) {
                 if (e.isSymLink() && !options.FollowFolderLinks)
                     continue;
-                if (options.SubFolders)
+                if (options.SubFolders && (!options.EnterFolder || options.EnterFolder(name)))
                     folder(path + name + u'/');
                 continue;
             }

@@ -16,6 +16,8 @@ struct FolderWalkOptions {
     bool SubFolders = true;
     // False: a symbolic link to a folder is neither entered nor listed.
     bool FollowFolderLinks = true;
+    // When set, a subfolder is entered only when this accepts its name.
+    std::function<bool(const QString& folderName)> EnterFolder;
 };
 
 // The full paths of the files below `folder` in walk order. A subfolder's files stand where

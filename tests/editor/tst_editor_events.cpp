@@ -16,6 +16,7 @@ private Q_SLOTS:
     void hintKinds();
     void bookmarkToggle();
     void bookmarksFollowLineEdits();
+    void numberedJumpsCountFromTheTop();
     void completionCharacterSteps();
     void wholeWords_data();
     void wholeWords();
@@ -133,6 +134,24 @@ void TstEditorEvents::bookmarksFollowLineEdits()
     b.linesRemoved(1, 0, true);
     b.linesInserted(1, 0, true);
     QCOMPARE(b.lines(), (QList<int>{4, 11}));
+}
+
+void TstEditorEvents::numberedJumpsCountFromTheTop()
+{
+    // Set in the order 30, 7, 12: the bar's buttons count them from the top of the text.
+    BookmarkList b;
+    b.toggle(30);
+    b.toggle(7);
+    b.toggle(12);
+    QCOMPARE(b.nthLine(1), 7);
+    QCOMPARE(b.nthLine(2), 12);
+    QCOMPARE(b.nthLine(3), 30);
+    QCOMPARE(b.nthLine(4), -1);
+    QCOMPARE(b.nthLine(0), -1);
+    b.linesInserted(1, 25, true);  // marks move with their lines and keep their order
+    QCOMPARE(b.nthLine(1), 32);
+    b.clear();
+    QCOMPARE(b.nthLine(1), -1);
 }
 
 void TstEditorEvents::completionCharacterSteps()

@@ -181,4 +181,14 @@ bool FakeEditorService::openFile(const QString& Path, int Line)
     return true;
 }
 
+bool FakeEditorService::showTabLine(int Index, int Line)
+{
+    if (Index < 0 || Index >= Tabs.size())
+        return false;
+    Active = Index;
+    Tabs[Index].CaretLine = Line;
+    Shown.append(QStringLiteral("%1:%2").arg(Index).arg(Line));
+    return true;
+}
+
 void FakeShellService::showEnlargedPicture(const QImage& Picture) { Enlarged.append(Picture); }

@@ -73,6 +73,12 @@ public:
     QWidget* mainWindow() const override { return nullptr; }
     QList<QImage> Enlarged;         // pictures shown enlarged
     void showEnlargedPicture(const QImage& Picture) override;
+    int AdvancedSettingsShown = 0;  // times the Advanced Settings window was shown
+    int showAdvancedSettings() override
+    {
+        ++AdvancedSettingsShown;
+        return 0;
+    }
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override { return InstalledPlugins.value(Plugin); }
@@ -84,6 +90,13 @@ public:
     void MusicBeforeGame() override;
     void MusicAfterGame() override;
     bool GameRunning() const override { return GameIsRunning; }
+    int AdvancedSettingsShown = 0;   // showAdvancedSettings calls
+    int AdvancedSettingsResult = 0;  // what they return
+    int showAdvancedSettings() override
+    {
+        ++AdvancedSettingsShown;
+        return AdvancedSettingsResult;
+    }
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override
     {
         SharedTree = Tree;
@@ -113,6 +126,11 @@ public:
     QList<QWidget*> Styled;
     QList<int> StyledAs;     // highlighters given through styleCodeViewAs, in order
     vx::TextSearchOptions SearchOptions;  // what searchOptions() answers
+    // Projects: the open project's members, what openProject answers, and the calls made.
+    QStringList ProjectMembers;
+    bool OpenProjectResult = false;
+    QStringList ProjectCalls;             // "open", "open files", "close others", in order
+    QStringList FolderViewFills;          // game folders given to fillFolderView
 
     // Adds a tab holding Text with the caret on CaretLine and makes it active.
     int addTab(const QString& Folder, const QString& Name, const QString& Text = {}, int CaretLine = 0);
@@ -127,7 +145,18 @@ public:
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
+    QStringList Shown;       // "tab:line" of every showTabLine
+    bool showTabLine(int Index, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
+    bool openProject() override
+    {
+        ProjectCalls.append(QStringLiteral("open"));
+        return OpenProjectResult;
+    }
+    void openProjectFiles() override { ProjectCalls.append(QStringLiteral("open files")); }
+    void closeTabsNotInProject() override { ProjectCalls.append(QStringLiteral("close others")); }
+    QStringList projectMembers() const override { return ProjectMembers; }
+    void fillFolderView(const QString& GameFolder) override { FolderViewFills.append(GameFolder); }
     vx::TextSearchOptions searchOptions() const override { return SearchOptions; }
     void styleCodeView(QWidget* Editor) override { Styled.append(Editor); }
     void styleCodeViewAs(QWidget* Editor, int Highlight) override
@@ -135,6 +164,8 @@ public:
         Styled.append(Editor);
         StyledAs.append(Highlight);
     }
+    QList<QWidget*> SharedPopup;  // editors given the main window's editor popup
+    void shareEditorPopup(QWidget* Editor) override { SharedPopup.append(Editor); }
 
 private:
     quint64 nextId_ = 1;

@@ -281,6 +281,14 @@ QIcon FrameIcon(const QString& name)
         p.drawLine(QPointF(3, 17), QPointF(17, 17));
     } else if (name == QLatin1String("x")) {
         drawX(p, QRectF(6, 6, 8, 8), kInk);
+    } else if (name == QLatin1String("reload")) {
+        // A circular arrow.
+        p.setPen(pen(kGreen, 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(4, 4, 12, 12), 60 * 16, 280 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        arrowHead(p, QPointF(14.2, 3.2), QPointF(0.8, 0.6));
     } else {
         return {};
     }
@@ -387,6 +395,9 @@ QIcon TreeImage(int index)
 {
     switch (index) {
     case 5: return FrameIcon(QStringLiteral("open"));
+    case 6: return BadgeIcon(QStringLiteral("D"), QColor(62, 112, 178));
+    case 7: return BadgeIcon(QStringLiteral("SRC"), QColor(56, 130, 86));
+    case 8: return BadgeIcon(QStringLiteral("INI"), QColor(150, 110, 40));
     case 9: return BadgeIcon(QStringLiteral("..."), QColor(110, 110, 120));
     case 16: return BadgeIcon(QStringLiteral("BMP"), QColor(60, 120, 170));
     case 17: return BadgeIcon(QStringLiteral("JPG"), QColor(170, 110, 50));

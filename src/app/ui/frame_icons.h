@@ -15,6 +15,7 @@ QIcon BadgeIcon(const QString& text, const QColor& colour);
 // A small flag of a user-interface language (index of Settings.Language).
 QIcon FlagIcon(int language);
 
-// A picture of the tree image list shared by the file trees: folder 5, other file 9, ".BMP"
-// 16, ".JPG" 17, ".PNG" 18, ".TEX" 19, ".TGA" 20; an empty icon for other indices.
+// A picture of the tree image list shared by the file trees: folder 5, ".D" 6, ".SRC" 7,
+// ".INI" 8, other file 9, ".BMP" 16, ".JPG" 17, ".PNG" 18, ".TEX" 19, ".TGA" 20; an empty icon
+// for other indices.
 QIcon TreeImage(int index);

@@ -554,8 +554,6 @@ void TMainFrame::buildPopups() {
     item(PopupMenu1, QStringLiteral("MenuItem396"), QStringLiteral("Spell File > Auto"));
     item(PopupMenu1, QStringLiteral("MenuItem399"), QStringLiteral("Spell Entire File > On Settings"));
     item(PopupMenu1, QStringLiteral("MenuItem397"), QStringLiteral("Spell Entire File > Full Method"));
-    PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem430"), QStringLiteral("Open in Split Window"));
 
     // Tab popup.
     PopupMenu2 = new QMenu(form_);

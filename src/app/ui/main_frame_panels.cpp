@@ -490,27 +490,12 @@ void TMainFrame::buildPanels() {
     Panel39->setObjectName(QStringLiteral("Panel39"));
     auto* p39 = new QHBoxLayout(Panel39);
     p39->setContentsMargins(4, 2, 2, 2);
-    p39->addStretch();
     QToolButton* close20 = closeButton(QStringLiteral("SpeedButton20"), Panel39);
     connect(close20, &QToolButton::clicked, f, &TForm1::SpeedButton20Click);
     p39->addWidget(close20);
     Panel39->setVisible(false);
     p31->addWidget(Panel39);
-    auto* folderArea = new QWidget(Panel31);
-    folderArea->setObjectName(QStringLiteral("FolderViewArea"));
-    auto* fa = new QVBoxLayout(folderArea);
-    fa->setContentsMargins(10, 12, 10, 10);
-    auto* label59 = new QLabel(QStringLiteral("Set the path to Gothic first!"), folderArea);
-    label59->setObjectName(QStringLiteral("Label59"));
-    label59->setWordWrap(true);
-    label59->setAlignment(Qt::AlignCenter);
-    fa->addWidget(label59);
-    auto* button1 = new QPushButton(QStringLiteral("Advanced Settings"), folderArea);
-    button1->setObjectName(QStringLiteral("Button1"));
-    connect(button1, &QPushButton::clicked, f, &TForm1::MenuItem158Click);
-    fa->addWidget(button1, 0, Qt::AlignHCenter);
-    fa->addStretch();
-    p31->addWidget(folderArea, 1);
+    // The tree, its buttons and the missing-folder notice are added by the folder view.
 
     // Editor area: new-version notice, tabs and the result panel below them.
     auto* panel1 = new QWidget(central);

@@ -31,6 +31,9 @@
 #include "editor/ui/editor_features.h"
 #include "editor/ui/editor_tabs.h"
 #include "editor/ui/file_commands.h"
+#include "editor/ui/folder_view.h"
+#include "editor/ui/project_window.h"
+#include "editor/ui/split_window.h"
 #include "editor/ui/highlighter_menus.h"
 #include "gamefiles/ui/game_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
@@ -84,6 +87,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     InstallEditorFeatures();
     SetUpChecksAndTree();
     SetUpHelpPanel();
+    folderView_ = new TFolderView(this);
+    splitWindow_ = new TSplitWindow(this);
+    folderView_->OpenInSplitWindow = [this](const QString& path) { splitWindow_->OpenFile(path); };
+    if (QAction* add = frame_->Action(QStringLiteral("MenuItem118")))
+        connect(add, &QAction::triggered, this, &TForm1::MenuItem118Click);
 
     shellService_ = std::make_unique<TShellServiceOfMainWindow>(*this);
     editorService_ = std::make_unique<TEditorServiceOfMainWindow>(*this);
@@ -257,11 +265,14 @@ bool TForm1::FormClose()
     TabsSave();
     ReopenSaveAll();
     const int modified = CountModifiedTabs();
-    if (modified == 0)
-        return true;
-    const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
-                         GetLangString(818);
-    return DialogService::instance().askYesNo(this, text);
+    if (modified > 0) {
+        const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
+                             GetLangString(818);
+        if (!DialogService::instance().askYesNo(this, text))
+            return false;
+    }
+    // An unsaved project list and unsaved edits of the split window are asked about too.
+    return (!Form9 || Form9->MayLeave()) && splitWindow_->MayDropText();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -1056,7 +1067,14 @@ void TForm1::Button301Click() { helpPanel_->Button301Click(); }
 
 void TForm1::InitSpellChecker() {}
 void TForm1::DeinitSpellChecker() {}
-void TForm1::FillFolderView(const QString& Path) { Q_UNUSED(Path); }
+void TForm1::FillFolderView(const QString& Path) { folderView_->FillFolderView(Path); }
+
+void TForm1::MenuItem118Click()
+{
+    const int i = ActiveTabIndex();
+    if (Form9 && i >= 0 && i < Edits.size())
+        Form9->AddToProject(Edits[i].FilePath + Edits[i].FileName);
+}
 
 // ---------------------------------------------------------------------------------------
 // Services of the generators, text tools and game-file tools (filled in with those tools)

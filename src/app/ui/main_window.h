@@ -34,6 +34,8 @@ class TGameMenus;
 class TMainFrame;
 class TTimer;
 class TShellServiceOfMainWindow;
+class TFolderView;
+class TSplitWindow;
 class TEditorServiceOfMainWindow;
 
 namespace vx {
@@ -372,10 +374,13 @@ public:
     void Memo1Change();
     void Button301Click();    // Rescan the help list
 
-    // --- folder view, spell checking ---
+    // --- folder view, split window, projects, spell checking ---
     void InitSpellChecker();
     void DeinitSpellChecker();
     void FillFolderView(const QString& Path);
+    TFolderView* FolderView() const { return folderView_; }
+    TSplitWindow* SplitWindow() const { return splitWindow_; }
+    void MenuItem118Click();  // tab popup: Add To Project
 
     // --- versions and online update checks ---
     void SetVersion(int Vers, int SubVers, int SubSubVers, const QString& Name);
@@ -494,6 +499,8 @@ private:
 
     TEditorTabs* tabs_ = nullptr;
     TFileCommands* files_ = nullptr;
+    TFolderView* folderView_ = nullptr;
+    TSplitWindow* splitWindow_ = nullptr;
     // What the generators and tools reach of the shell and the editor.
     std::unique_ptr<TShellServiceOfMainWindow> shellService_;
     std::unique_ptr<TEditorServiceOfMainWindow> editorService_;

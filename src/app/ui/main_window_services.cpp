@@ -1,5 +1,9 @@
 #include "app/ui/main_window_services.h"
 
+#include "app/app_paths.h"
+#include "app/ui/advanced_settings_window.h"
+#include "app/ui/globals.h"
+#include "app/ui/advanced_settings_window.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/music_controller.h"
@@ -14,6 +18,7 @@
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/project_window.h"
 #include "editor/ui/search_replace_window.h"
 #include "generators/npc/ui/preview_pictures.h"
 #include "platform/clock.h"
@@ -45,6 +50,11 @@ QString TShellServiceOfMainWindow::versionName() const { return VersionName; }
 int TShellServiceOfMainWindow::bitness() const { return BitApplication; }
 QString TShellServiceOfMainWindow::website() const { return vx::Website; }
 QWidget* TShellServiceOfMainWindow::mainWindow() const { return &form_; }
+
+int TShellServiceOfMainWindow::showAdvancedSettings()
+{
+    return Form19 ? Form19->ShowModal() : 0;
+}
 
 void TShellServiceOfMainWindow::showEnlargedPicture(const QImage& Picture)
 {
@@ -88,6 +98,7 @@ void TShellServiceOfMainWindow::ShowMissingPlugin(int SubType, int Version, int 
 void TShellServiceOfMainWindow::MusicBeforeGame() { form_.Music().StopForGame(); }
 void TShellServiceOfMainWindow::MusicAfterGame() { form_.Music().PlayAfterGame(); }
 bool TShellServiceOfMainWindow::GameRunning() const { return form_.Music().GameRunning(); }
+int TShellServiceOfMainWindow::showAdvancedSettings() { return Form19 ? Form19->ShowModal() : 0; }
 void TShellServiceOfMainWindow::shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill)
 {
     TSymbolTree* symbols = form_.SymbolTree();
@@ -217,7 +228,43 @@ bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
     return true;
 }
 
+bool TEditorServiceOfMainWindow::showTabLine(int Index, int Line)
+{
+    if (Index < 0 || Index >= Edits.size() || !Edits[Index].Edit || !form_.PageControl1)
+        return false;
+    form_.PageControl1->setCurrentIndex(Index);
+    TCodeEditor* e = Edits[Index].Edit;
+    const int line = qBound(0, Line, qMax(0, e->lines() - 1));
+    const long from = e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long to = e->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, to, from);  // the caret at the start of the line
+    e->ensureLineVisible(line);
+    e->setFocus();
+    return true;
+}
+
 void TEditorServiceOfMainWindow::saveAll() { form_.ToolButton6Click(); }
+
+bool TEditorServiceOfMainWindow::openProject() { return Form9 && Form9->Button17Click(); }
+
+void TEditorServiceOfMainWindow::openProjectFiles()
+{
+    if (Form9)
+        Form9->Button22Click();
+}
+
+void TEditorServiceOfMainWindow::closeTabsNotInProject()
+{
+    if (Form9)
+        Form9->Button24Click();
+}
+
+QStringList TEditorServiceOfMainWindow::projectMembers() const
+{
+    return Form9 && Form9->MyProject.isOpen() ? Form9->MyProject.lines() : QStringList();
+}
+
+void TEditorServiceOfMainWindow::fillFolderView(const QString& GameFolder) { form_.FillFolderView(GameFolder); }
 
 vx::TextSearchOptions TEditorServiceOfMainWindow::searchOptions() const
 {
@@ -248,4 +295,11 @@ void TEditorServiceOfMainWindow::styleCodeViewAs(QWidget* Editor, int Highlight)
         return;
     }
     form_.SetSynColor(Editor);
+}
+
+void TEditorServiceOfMainWindow::shareEditorPopup(QWidget* Editor)
+{
+    auto* e = qobject_cast<TCodeEditor*>(Editor);
+    if (TMainFrame* frame = form_.Frame(); e && frame)
+        e->SetPopupMenu(frame->PopupMenu1);
 }

@@ -24,6 +24,7 @@ public:
     QString website() const override;
     QWidget* mainWindow() const override;
     void showEnlargedPicture(const QImage& Picture) override;
+    int showAdvancedSettings() override;
     QString gameFolder() const override;
     bool isGothic2() const override;
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override;
@@ -35,6 +36,7 @@ public:
     void MusicBeforeGame() override;
     void MusicAfterGame() override;
     bool GameRunning() const override;
+    int showAdvancedSettings() override;
     void shareTreePopup(QTreeWidget* Tree, std::function<void()> Refill) override;
     QIcon treeImage(int Index) const override;
     vx::RandomSource& random() override;
@@ -59,10 +61,17 @@ public:
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
     bool openFile(const QString& Path, int Line) override;
+    bool showTabLine(int Index, int Line) override;
     void saveAll() override;
+    bool openProject() override;
+    void openProjectFiles() override;
+    void closeTabsNotInProject() override;
+    QStringList projectMembers() const override;
+    void fillFolderView(const QString& GameFolder) override;
     vx::TextSearchOptions searchOptions() const override;
     void styleCodeView(QWidget* Editor) override;
     void styleCodeViewAs(QWidget* Editor, int Highlight) override;
+    void shareEditorPopup(QWidget* Editor) override;
 
 private:
     TForm1& form_;

@@ -1,5 +1,6 @@
 #include "app/ui/tool_window.h"
 
+#include "app/shell_service.h"
 #include "app/ui/dialog_service.h"
 
 TToolWindow::TToolWindow(const QString& name, const QString& title, QWidget* parent)
@@ -32,6 +33,14 @@ void TToolWindow::SetStayOnTop(bool onTop)
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (wasVisible)
         show();
+}
+
+void TToolWindow::TopBoxChanged(bool& Flag, bool Checked)
+{
+    Flag = Checked;
+    SetStayOnTop(Checked);
+    if (vx::hasShellService())
+        vx::shellService().saveSettingsByRule();
 }
 
 bool TToolWindow::IsStayOnTop() const

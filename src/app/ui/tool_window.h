@@ -16,4 +16,8 @@ public:
     // Stay above other windows, or behave normally.
     void SetStayOnTop(bool onTop);
     bool IsStayOnTop() const;
+
+    // A Top box changed: the window's flag in the settings takes its state, the window stays
+    // on top or not, and the settings are saved under the save rule.
+    void TopBoxChanged(bool& Flag, bool Checked);
 };

@@ -271,6 +271,12 @@ void TGutterBookmarks::SynEdit1GutterClick(int Line)
     sync();
 }
 
+void TGutterBookmarks::ClearAll()
+{
+    list_.clear();
+    sync();
+}
+
 void TGutterBookmarks::onModified(int position, int modificationType, const char*, int, int linesAdded, int,
                                   int, int, int, int)
 {

@@ -110,6 +110,8 @@ public:
 
     // A click on the gutter at a line counted from 1.
     void SynEdit1GutterClick(int Line);
+    // Removes every bookmark and the coloured line (the bookmark bar's Del).
+    void ClearAll();
     const vx::BookmarkList& Bookmarks() const { return list_; }
 
 private:

@@ -12,6 +12,7 @@
 #include "editor/ui/editor_tabs.h"
 #include "app/ui/controls.h"
 #include "editor/ui/new_file_window.h"
+#include "editor/ui/project_window.h"
 #include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
 #include "platform/path_resolver.h"
@@ -734,6 +735,14 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
     TForm6::Hooks& h = Form6->hooks;
     h.openFiles = [this] { Button1Click(); };
     h.tabCount = [] { return int(Edits.size()); };
+    h.openProject = [] {
+        // Open Project, then its files; a project read counts even when none of its files
+        // could be opened.
+        if (!Form9 || !Form9->Button17Click())
+            return false;
+        Form9->Button22Click();
+        return true;
+    };
     h.openChangeLog = [this] { OpenFile(ApplicationFolder + vx::FolderSaves + vx::FileChangeLog, false); };
     h.confirmExit = [this] { return form_->AreYouSure(SureLeave); };
     h.exitProgram = [this, &leaving] {

@@ -1,5 +1,202 @@
 #include "gamefiles/ui/zen_updater_window.h"
 
+#include "app/shell_service.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+// Language lines of the window.
+enum : int {
+    LineReport = 682,
+    LineUpdated = 685,
+    LineUpdating = 687,
+    LineNotUpdated = 1280,
+};
+
+QPlainTextEdit* listEditor(QWidget* parent, const char* name)
+{
+    auto* e = new QPlainTextEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    e->setMinimumSize(240, 260);
+    return e;
+}
+
+}  // namespace
+
 TForm25::TForm25(QWidget* parent) : TToolWindow(QStringLiteral("Form25"), QStringLiteral("ZEN Files Updater"), parent)
 {
+    auto named = [this](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    SynEdit1 = listEditor(this, "SynEdit1");
+    SynEdit2 = listEditor(this, "SynEdit2");
+    Label4 = named(new QLabel(QStringLiteral("All ZENs"), this), "Label4");
+    Label5 = named(new QLabel(QStringLiteral("Updating ZENs"), this), "Label5");
+
+    Memo1 = named(new QPlainTextEdit(this), "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 3 + 10);
+    Memo1->setPlainText(QStringLiteral(
+        "Keep numbered versions of a world, such as WORLD_001.ZEN and WORLD_002.ZEN; Update ZENs copies the "
+        "version with the highest number over WORLD.ZEN."));
+    // A hint, not an input: it takes the window's own colours.
+    Memo1->viewport()->setAutoFillBackground(false);
+
+    CheckBox2 = named(new QCheckBox(this), "CheckBox2");
+    Label2 = named(new QLabel(QStringLiteral("Scan Subfolders"), this), "Label2");
+    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
+    Label1 = named(new QLabel(QStringLiteral("Top"), this), "Label1");
+    for (QLabel* l : {Label1, Label2}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    Label3 = named(new QLabel(QStringLiteral("Report:"), this), "Label3");
+    Label3->setWordWrap(true);
+    Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    BitBtn2 = named(new QPushButton(QStringLiteral("Rescan"), this), "BitBtn2");
+    BitBtn3 = named(new QPushButton(QStringLiteral("Update ZENs"), this), "BitBtn3");
+    BitBtn1 = named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CheckBox2);
+    buttons->addWidget(Label2);
+    buttons->addSpacing(12);
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn3);
+    buttons->addStretch(1);
+    buttons->addWidget(CheckBox1);
+    buttons->addWidget(Label1);
+    buttons->addSpacing(12);
+    buttons->addWidget(BitBtn1);
+
+    // The two lists share the width equally.
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label4, 0, 0);
+    grid->addWidget(Label5, 0, 1);
+    grid->addWidget(SynEdit1, 1, 0);
+    grid->addWidget(SynEdit2, 1, 1);
+    grid->addWidget(Memo1, 2, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addWidget(Label3, 4, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    resize(720, 520);
+
+    // Enter presses no button.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm25::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm25::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm25::BitBtn3Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm25::CheckBox1Change);
+}
+
+QString TForm25::lang(int line, const char* english) const
+{
+    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
+}
+
+void TForm25::setReport(const QString& text)
+{
+    Label3->setText(lang(LineReport, "Report") + QStringLiteral(": ") + text);
+}
+
+QString TForm25::WorldsFolder()
+{
+    return vx::hasShellService() ? vx::zenWorldsFolder(vx::shellService().gameFolder()) : QString();
+}
+
+void TForm25::CreateListOfZens(const QString& FolderPath)
+{
+    ScannedFolder = FolderPath;
+    ZenArr = vx::scanZenFiles(FolderPath, CheckBox2->isChecked());
+    SynEdit1->setPlainText(ZenArr.join(u'\n'));
+    ZenWorlds = vx::groupZenWorlds(ZenArr);
+    SynEdit2->setPlainText(vx::zenCopyLines(ZenWorlds).join(u'\n'));
+}
+
+void TForm25::showEvent(QShowEvent* event)
+{
+    TToolWindow::showEvent(event);
+    if (!event->spontaneous())
+        CreateListOfZens(WorldsFolder());
+}
+
+void TForm25::BitBtn1Click()
+{
+    hide();
+}
+
+void TForm25::BitBtn2Click()
+{
+    CreateListOfZens(WorldsFolder());
+}
+
+void TForm25::BitBtn3Click()
+{
+    if (!vx::shellService().areYouSure(vx::ShellSureEmpty))
+        return;
+    const QList<vx::ZenUpdateFailure> failures =
+        vx::updateZenWorlds(ScannedFolder, ZenWorlds, [this](const vx::ZenWorld& w) {
+            setReport(lang(LineUpdating, "Updating") + u' ' + vx::zenWorldTarget(w));
+            Label3->repaint();
+        });
+    if (failures.isEmpty()) {
+        setReport(lang(LineUpdated, "The ZEN files have been updated."));
+        return;
+    }
+    QStringList lines;
+    for (const vx::ZenUpdateFailure& f : failures)
+        lines.append(f.Target + QStringLiteral(" (") + f.Reason + u')');
+    setReport(lang(LineNotUpdated, "These worlds could not be updated") + QStringLiteral(": ") +
+              lines.join(QStringLiteral("; ")));
+}
+
+void TForm25::CheckBox1Change()
+{
+    vx::ShellService& shell = vx::shellService();
+    shell.settings().StayOnTop.ZenFilesUpdater = CheckBox1->isChecked();
+    SetStayOnTop(CheckBox1->isChecked());
+    shell.saveSettingsByRule();
+}
+
+void TForm25::Label1Click()
+{
+    CheckBox1->toggle();
+}
+
+void TForm25::Label2Click()
+{
+    CheckBox2->toggle();
+}
+
+bool TForm25::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Label1) {
+            Label1Click();
+            return true;
+        }
+        if (watched == Label2) {
+            Label2Click();
+            return true;
+        }
+    }
+    return TToolWindow::eventFilter(watched, event);
 }

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -170,9 +169,7 @@ void EditCommandsTest::zenRepairerEditorWhenItHasTheFocus()
     // The ZEN Repairer's text editor is the fourth candidate: with the focus there the
     // commands act on it and leave the tab alone.
     Form27 = new TForm27();
-    auto* zen = new TCodeEditor(Form27);
-    zen->setObjectName(QStringLiteral("SynEdit1"));
-    (new QVBoxLayout(Form27))->addWidget(zen);
+    TCodeEditor* zen = Form27->SynEdit1;
     zen->setTextSilently(QStringLiteral("zen text\r\n"));
     Form27->show();
     Form27->activateWindow();

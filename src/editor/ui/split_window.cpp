@@ -1,0 +1,318 @@
+#include "editor/ui/split_window.h"
+
+#include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
+#include "app/ui/frame_icons.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/main_window.h"
+#include "editor/file_text.h"
+#include "editor/folder_tree.h"
+#include "editor/highlighters.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_features.h"
+#include "editor/ui/editor_highlighter.h"
+#include "platform/file_io.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LineLossyCodePage = 951;
+constexpr int LineSaveAsUtf8Bom = 952;
+constexpr int LineReplaceExisting = 954;
+constexpr int LineDropSplitText = 1025;
+constexpr int DesignWidth = 448;
+
+const char* kSplitStyle = R"(
+QWidget#Panel55Header { background: #25272b; border-bottom: 1px solid #1a1b1e; }
+QLabel#Label86 { color: #e6e8eb; font-weight: bold; }
+QLabel#Label87 { color: #8a8f98; }
+QWidget#Panel55Header QPushButton { padding: 1px 6px; }
+)";
+
+QString folderPart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString namePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+}  // namespace
+
+TSplitWindow::TSplitWindow(TForm1* form) : QObject(form), form_(form)
+{
+    setObjectName(QStringLiteral("SplitWindow"));
+    build();
+    attachToFrame();
+}
+
+QString TSplitWindow::lang(int line, const char* english) const
+{
+    return form_->GetLangStringOr(line, english);
+}
+
+void TSplitWindow::build()
+{
+    Panel55 = new QWidget;
+    Panel55->setObjectName(QStringLiteral("Panel55"));
+    Panel55->setStyleSheet(QString::fromLatin1(kSplitStyle));
+    auto* column = new QVBoxLayout(Panel55);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(Panel55);
+    header->setObjectName(QStringLiteral("Panel55Header"));
+    header->setAttribute(Qt::WA_StyledBackground, true);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(6, 2, 2, 2);
+    row->setSpacing(4);
+    Label86 = new QLabel(header);
+    Label86->setObjectName(QStringLiteral("Label86"));
+    Label87 = new QLabel(header);
+    Label87->setObjectName(QStringLiteral("Label87"));
+    Label87->setMinimumWidth(10);
+    Label87->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    BitBtn27 = new QPushButton(QStringLiteral("Open"), header);
+    BitBtn27->setObjectName(QStringLiteral("BitBtn27"));
+    BitBtn27->setIcon(FrameIcon(QStringLiteral("open")));
+    BitBtn38 = new QPushButton(QStringLiteral("Save As ..."), header);
+    BitBtn38->setObjectName(QStringLiteral("BitBtn38"));
+    BitBtn38->setIcon(FrameIcon(QStringLiteral("saveas")));
+    SpeedButton37 = new QToolButton(header);
+    SpeedButton37->setObjectName(QStringLiteral("SpeedButton37"));
+    SpeedButton37->setText(QStringLiteral("X"));
+    SpeedButton37->setIcon(FrameIcon(QStringLiteral("x")));
+    SpeedButton37->setProperty("closeButton", true);
+    SpeedButton37->setAutoRaise(true);
+    row->addWidget(Label86);
+    row->addWidget(Label87, 1);
+    row->addWidget(BitBtn27);
+    row->addWidget(BitBtn38);
+    row->addWidget(SpeedButton37);
+    column->addWidget(header);
+
+    SynEdit3 = new TCodeEditor(Panel55);
+    SynEdit3->setObjectName(QStringLiteral("SynEdit3"));
+    TEditorHighlighter::Of(SynEdit3)->SetHighlight(vx::HighGothic);
+    new TGutterBookmarks(SynEdit3);
+    column->addWidget(SynEdit3, 1);
+
+    connect(BitBtn27, &QPushButton::clicked, this, &TSplitWindow::BitBtn27Click);
+    connect(BitBtn38, &QPushButton::clicked, this, &TSplitWindow::BitBtn38Click);
+    connect(SpeedButton37, &QToolButton::clicked, this, &TSplitWindow::SpeedButton37Click);
+    connect(SynEdit3, &TCodeEditor::contentChanged, this, [this] { modified_ = true; });
+}
+
+void TSplitWindow::attachToFrame()
+{
+    // Beside the tabs, inside the upper pane of the editor area's splitter.
+    auto* editorSplitter = form_->findChild<QSplitter*>(QStringLiteral("EditorSplitter"));
+    Splitter1 = new QSplitter(Qt::Horizontal);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    if (editorSplitter && editorSplitter->count() > 0) {
+        QWidget* upper = editorSplitter->widget(0);
+        const bool upperHidden = upper->isHidden();
+        editorSplitter->replaceWidget(0, Splitter1);
+        Splitter1->addWidget(upper);
+        upper->setVisible(!upperHidden);
+        editorSplitter->setStretchFactor(0, 4);
+    } else {
+        Splitter1->setParent(form_);
+        Splitter1->hide();
+    }
+    Splitter1->addWidget(Panel55);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Panel55->hide();
+
+    if (TMainFrame* frame = form_->Frame()) {
+        MenuItem428 = frame->Action(QStringLiteral("MenuItem428"));
+        if (MenuItem428) {
+            MenuItem428->setCheckable(true);
+            MenuItem428->setChecked(false);
+            MenuItem428->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+            BindCheckHandler(MenuItem428, this, [this] { MenuItem428Click(); });
+        }
+        if (QAction* copy = frame->Action(QStringLiteral("MenuItem426")))
+            connect(copy, &QAction::triggered, this, &TSplitWindow::MenuItem426Click);
+    }
+    // The bookmark bar's buttons.
+    if (auto* del = form_->findChild<QPushButton*>(QStringLiteral("BitBtn28")))
+        connect(del, &QPushButton::clicked, this, &TSplitWindow::BitBtn28Click);
+    for (int n = 1; n <= 9; ++n) {
+        if (auto* b = form_->findChild<QPushButton*>(QStringLiteral("BitBtn%1").arg(28 + n)))
+            connect(b, &QPushButton::clicked, this, [this, b] { BitBtn29Click(b->text().toInt()); });
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Split window
+
+bool TSplitWindow::IsShown() const
+{
+    return !Panel55->isHidden();
+}
+
+void TSplitWindow::MenuItem428Click()
+{
+    const bool show = Panel55->isHidden();
+    Panel55->setVisible(show);
+    if (MenuItem428)
+        MenuItem428->setChecked(!MenuItem428->isChecked());
+    if (show && !sized_) {
+        // The first showing gives the split window its design width.
+        sized_ = true;
+        const int total = Splitter1->width();
+        const int width = qMin(DesignWidth, total / 2);
+        if (width > 0)
+            Splitter1->setSizes({total - width, width});
+    }
+}
+
+void TSplitWindow::SpeedButton37Click()
+{
+    MenuItem428Click();
+}
+
+bool TSplitWindow::MayDropText()
+{
+    if (!modified_)
+        return true;
+    QString text = lang(LineDropSplitText, "The split window has unsaved changes. Discard them?");
+    if (Label86Tag > 0)
+        text = Label87->text() + Label86->text() + QStringLiteral("\n\n") + text;
+    return DialogService::instance().askYesNo(form_, text);
+}
+
+void TSplitWindow::setText(const QString& text, const QString& path, const vx::DetectedEncoding& encoding)
+{
+    SynEdit3->setTextSilently(text);
+    SynEdit3->setCursorPosition(0, 0);
+    if (TGutterBookmarks* marks = TGutterBookmarks::Of(SynEdit3))
+        marks->ClearAll();
+    Label86->setText(namePart(path));
+    Label87->setText(folderPart(path));
+    Label87->setToolTip(folderPart(path));
+    Label86Tag = 1;
+    encoding_ = encoding;
+    modified_ = false;
+}
+
+void TSplitWindow::MenuItem426Click()
+{
+    const int i = form_->ActiveTabIndex();
+    if (i < 0 || i >= Edits.size() || !Edits[i].Edit)
+        return;
+    if (!MayDropText())
+        return;
+    // The tab's text is written as the tab writes it: its byte view's code page, else the
+    // code page of the interface language.
+    vx::DetectedEncoding encoding;
+    encoding.kind = vx::TextEncodingKind::CodePage;
+    encoding.codePage =
+        Edits[i].WriteCodePage.isEmpty() ? vx::legacyAnsiCodePage(Settings.Language) : Edits[i].WriteCodePage;
+    setText(Edits[i].Edit->text(), Edits[i].FilePath + Edits[i].FileName, encoding);
+    if (!IsShown())
+        MenuItem428Click();
+}
+
+bool TSplitWindow::OpenFile(const QString& Path)
+{
+    if (!MayDropText())
+        return false;
+    const vx::OpenedText t = vx::readTextForEditor(Path, vx::legacyAnsiCodePage(Settings.Language));
+    if (!t.ok) {
+        DialogService::instance().showError(form_, Path + QStringLiteral("\n") + t.error);
+        return false;
+    }
+    setText(t.text, Path, t.encoding);
+    if (!IsShown())
+        MenuItem428Click();
+    return true;
+}
+
+void TSplitWindow::BitBtn27Click()
+{
+    const QString start = Label86Tag > 0 ? Label87->text() : QString();
+    const QString chosen = DialogService::instance().openFileName(form_, lang(23, "Open"), start, QString());
+    if (chosen.isEmpty() || !MayDropText())
+        return;
+    const vx::OpenedText t = vx::readTextForEditor(chosen, vx::legacyAnsiCodePage(Settings.Language));
+    if (!t.ok) {
+        DialogService::instance().showError(form_, chosen + QStringLiteral("\n") + t.error);
+        return;
+    }
+    // Opening keeps the split window as it is (shown or hidden).
+    setText(t.text, chosen, t.encoding);
+}
+
+void TSplitWindow::BitBtn38Click()
+{
+    const QString own = Label86Tag > 0 ? Label87->text() + Label86->text() : QString();
+    const QString chosen = DialogService::instance().saveFileName(form_, lang(26, "Save As"), own, QString());
+    if (chosen.isEmpty())
+        return;
+    if (chosen != own && vx::entryExists(chosen) &&
+        !DialogService::instance().askYesNo(
+            form_, chosen + QStringLiteral("\n\n") + lang(LineReplaceExisting, "The file already exists. Replace it?")))
+        return;
+    const QString text = SynEdit3->text();
+    vx::SavePlan plan = vx::planEncodedSave(text, encoding_);
+    if (!plan.lossless()) {
+        const QString question =
+            chosen + QStringLiteral("\n\n") +
+            lang(LineLossyCodePage, "The text holds characters that the code page cannot store") +
+            QStringLiteral(" (%1): %2\n\n").arg(QString::fromLatin1(encoding_.converterName()),
+                                                vx::listCharacters(plan.unencodable)) +
+            lang(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
+        if (DialogService::instance().askChoice(form_, question, {QStringLiteral("UTF-8 + BOM"), lang(68, "Cancel")},
+                                                1) != 0)
+            return;
+        plan.bytes = vx::utf8WithBom(text);
+    }
+    const QString error = vx::writeFileAtomically(chosen, plan.bytes);
+    if (!error.isEmpty()) {
+        DialogService::instance().showError(form_, chosen + QStringLiteral("\n") + error);
+        return;
+    }
+    modified_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bookmark bar
+
+void TSplitWindow::BitBtn28Click()
+{
+    if (TGutterBookmarks* marks = TGutterBookmarks::Of(form_->ActiveEditor())) {
+        marks->ClearAll();
+        form_->ActiveEditor()->viewport()->update();
+    }
+}
+
+void TSplitWindow::BitBtn29Click(int N)
+{
+    TCodeEditor* editor = form_->ActiveEditor();
+    TGutterBookmarks* marks = TGutterBookmarks::Of(editor);
+    if (!marks)
+        return;
+    const int line = marks->Bookmarks().nthLine(N);
+    if (line < 1)
+        return;
+    editor->setCursorPosition(line - 1, 0);
+    editor->ensureLineVisible(line - 1);
+    editor->setFocus();
+}
