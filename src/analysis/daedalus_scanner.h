@@ -20,6 +20,9 @@
 //   void lineComment(QStringView s)          a line comment starts; s is its text after "//"
 //                                            up to the line end
 //   void blockCommentStart()
+// and may provide
+//   void blockComment(QStringView s)         a block comment ends; s runs from its "/*" to its
+//                                            "*/" (or to the end of the text when unclosed)
 // Views passed to the hooks point into the scanned text and stay valid while it lives.
 //
 // The text may use CR LF, CR or LF line ends, each one line break; scan it without a
@@ -53,6 +56,8 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
     std::u16string word;
     word.reserve(64);
     qsizetype stringStart = 0;
+    qsizetype commentStart = 0;
+    constexpr bool wantsBlockComments = requires(Hooks& k) { k.blockComment(QStringView()); };
 
     auto complete = [&] {
         if (!word.empty()) {
@@ -93,6 +98,7 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             const char16_t next = i + 1 < n ? s[i + 1] : char16_t(0);
             if (c == u'/' && next == u'*') {
                 h.blockCommentStart();
+                commentStart = i;
                 phase = ScanPhase::PhaseComLong;
                 i += 2;
                 break;
@@ -129,6 +135,8 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             if (c == u'*' && i + 1 < n && s[i + 1] == u'/') {
                 phase = ScanPhase::PhaseVoid;
                 i += 2;
+                if constexpr (wantsBlockComments)
+                    h.blockComment(QStringView(s + commentStart, i - commentStart));
             } else {
                 ++i;
                 while (i < n && s[i] != u'*' && !isBreak(s[i]))
@@ -157,6 +165,9 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
         }
     }
     complete();
+    if constexpr (wantsBlockComments)
+        if (phase == ScanPhase::PhaseComLong)
+            h.blockComment(QStringView(s + commentStart, n - commentStart));
     return phase;
 }
 

@@ -59,8 +59,6 @@ public:
     virtual QWidget* mainWindow() const = 0;
     // Shows a generator page's preview picture enlarged over the editor area until clicked.
     virtual void showEnlargedPicture(const QImage& Picture) = 0;
-    // Shows the Advanced Settings window (the game folders) modally; returns its dialog result.
-    virtual int showAdvancedSettings() = 0;
 
     // --- game folders ---
     // The folder of the game worked on (Settings.PathGothic, '/' separators, no trailing '/').

@@ -73,12 +73,6 @@ public:
     QWidget* mainWindow() const override { return nullptr; }
     QList<QImage> Enlarged;         // pictures shown enlarged
     void showEnlargedPicture(const QImage& Picture) override;
-    int AdvancedSettingsShown = 0;  // times the Advanced Settings window was shown
-    int showAdvancedSettings() override
-    {
-        ++AdvancedSettingsShown;
-        return 0;
-    }
     QString gameFolder() const override { return Settings.PathGothic; }
     bool isGothic2() const override { return Settings.UseGothic2; }
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override { return InstalledPlugins.value(Plugin); }

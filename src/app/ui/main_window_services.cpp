@@ -51,11 +51,6 @@ int TShellServiceOfMainWindow::bitness() const { return BitApplication; }
 QString TShellServiceOfMainWindow::website() const { return vx::Website; }
 QWidget* TShellServiceOfMainWindow::mainWindow() const { return &form_; }
 
-int TShellServiceOfMainWindow::showAdvancedSettings()
-{
-    return Form19 ? Form19->ShowModal() : 0;
-}
-
 void TShellServiceOfMainWindow::showEnlargedPicture(const QImage& Picture)
 {
     // The enlarged preview over the editor area, shared with the NPC page.

@@ -24,7 +24,6 @@ public:
     QString website() const override;
     QWidget* mainWindow() const override;
     void showEnlargedPicture(const QImage& Picture) override;
-    int showAdvancedSettings() override;
     QString gameFolder() const override;
     bool isGothic2() const override;
     vx::TVersion GetPluginInstalledVersion(int Plugin) const override;

@@ -1,7 +1,7 @@
 #include "generators/npc/ui/digit_filter.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QWidget>
 
 bool TDigitFilter::LabeledEdit4KeyPress(const QKeyEvent& Key)
 {
@@ -19,7 +19,7 @@ bool TDigitFilter::LabeledEdit4KeyPress(const QKeyEvent& Key)
     return true;
 }
 
-void TDigitFilter::Install(QLineEdit* Field)
+void TDigitFilter::Install(QWidget* Field)
 {
     Field->installEventFilter(new TDigitFilter(Field));
 }

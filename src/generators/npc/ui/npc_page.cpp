@@ -41,19 +41,6 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items 
     return c;
 }
 
-// A check box with its label beside it.
-QWidget* pair(QWidget* parent, QCheckBox* b, QLabel* l)
-{
-    auto* w = new QWidget(parent);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(4);
-    h->addWidget(b);
-    h->addWidget(l);
-    h->addStretch();
-    return w;
-}
-
 TLabeledEdit* numberField(QWidget* parent, const QString& name, const QString& label, const QString& value,
                           bool digitsOnly)
 {
@@ -112,29 +99,14 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     CheckBox6 = PageCheckBox(content, QStringLiteral("CheckBox6"), true);
     Label17 = ToggleLabel(content, QStringLiteral("Label17"), QStringLiteral("Basic rout."));
     auto* switches = new QHBoxLayout;
-    switches->addWidget(pair(content, CheckBox5, Label16));
-    switches->addWidget(pair(content, CheckBox6, Label17));
+    switches->addWidget(CheckPair(content, CheckBox5, Label16));
+    switches->addWidget(CheckPair(content, CheckBox6, Label17));
     v->addLayout(switches);
 
     // A look: its title and random box, then the picture beside its pickers.
     const auto look = [&](QLabel* title, QCheckBox* random, QLabel* randomLabel, TPictureBox* picture,
                           std::initializer_list<QComboBox*> pickers) {
-        auto* head = new QHBoxLayout;
-        head->addWidget(title);
-        head->addStretch();
-        head->addWidget(pair(content, random, randomLabel));
-        v->addLayout(head);
-        auto* row = new QHBoxLayout;
-        row->setSpacing(6);
-        picture->setFixedSize(84, 84);
-        row->addWidget(picture, 0, Qt::AlignTop);
-        auto* col = new QVBoxLayout;
-        col->setSpacing(4);
-        for (QComboBox* c : pickers)
-            col->addWidget(c);
-        col->addStretch();
-        row->addLayout(col, 1);
-        v->addLayout(row);
+        LookSection(v, title, CheckPair(content, random, randomLabel), picture, pickers);
     };
 
     Label68 = sectionLabel(content, QStringLiteral("Label68"), QStringLiteral("Armor:"));

@@ -1,8 +1,12 @@
 #include "generators/npc/ui/page_parts.h"
 
 #include "app/ui/link_label.h"
+#include "generators/npc/ui/preview_pictures.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -37,4 +41,37 @@ TLinkLabel* ToggleLabel(QWidget* Parent, const QString& Name, const QString& Tex
     auto* l = new TLinkLabel(Text, Parent);
     l->setObjectName(Name);
     return l;
+}
+
+QWidget* CheckPair(QWidget* Parent, QCheckBox* Box, QLabel* Label)
+{
+    auto* w = new QWidget(Parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    h->addWidget(Box);
+    h->addWidget(Label);
+    h->addStretch();
+    return w;
+}
+
+void LookSection(QVBoxLayout* Layout, QLabel* Title, QWidget* Extra, TPictureBox* Picture,
+                 std::initializer_list<QComboBox*> Pickers)
+{
+    auto* head = new QHBoxLayout;
+    head->addWidget(Title);
+    head->addStretch();
+    head->addWidget(Extra);
+    Layout->addLayout(head);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    Picture->setFixedSize(84, 84);
+    row->addWidget(Picture, 0, Qt::AlignTop);
+    auto* col = new QVBoxLayout;
+    col->setSpacing(4);
+    for (QComboBox* c : Pickers)
+        col->addWidget(c);
+    col->addStretch();
+    row->addLayout(col, 1);
+    Layout->addLayout(row);
 }

@@ -3,10 +3,15 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QVBoxLayout;
 class QWidget;
 class TLinkLabel;
+class TPictureBox;
 
 // Fills Page with a frameless scroll area (vertical scrolling only) and returns the vertical
 // layout of its content widget, named ContentName.
@@ -15,3 +20,11 @@ QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spa
 // A named check box, and the named label beside it that toggles it on a click.
 QCheckBox* PageCheckBox(QWidget* Parent, const QString& Name, bool Checked);
 TLinkLabel* ToggleLabel(QWidget* Parent, const QString& Name, const QString& Text);
+
+// A check box with its label beside it, as one widget.
+QWidget* CheckPair(QWidget* Parent, QCheckBox* Box, QLabel* Label);
+
+// A look of an NPC: a row with its title and, at the right, Extra (its random or keep boxes);
+// below it the preview picture beside its pickers.
+void LookSection(QVBoxLayout* Layout, QLabel* Title, QWidget* Extra, TPictureBox* Picture,
+                 std::initializer_list<QComboBox*> Pickers);

@@ -1,0 +1,222 @@
+#include "generators/npc/basic_scripts.h"
+
+#include "app/app_paths.h"
+#include "platform/file_io.h"
+#include "platform/text_codec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vx {
+
+namespace {
+
+int column(int Type) { return (Type - 1) / 5; }
+int row(int Type) { return (Type - 1) % 5; }
+
+bool isAscii(const QByteArray& Bytes)
+{
+    for (const char c : Bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// The line breaks a text uses: CR LF when it has one, else LF.
+QString lineBreakOf(const QString& Text)
+{
+    return Text.contains(QLatin1String("\r\n")) || !Text.contains(QLatin1Char('\n')) ? QStringLiteral("\r\n")
+                                                                                        : QStringLiteral("\n");
+}
+
+// Where column Column of line Line starts; -1 when the text has no such place.
+qsizetype offsetOf(const QString& Text, int Line, int Column)
+{
+    if (Line < 1 || Column < 1)
+        return -1;
+    qsizetype start = 0;
+    for (int l = 1; l < Line; ++l) {
+        const qsizetype br = Text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype cr = Text.indexOf(QLatin1Char('\r'), start);
+        qsizetype end = br < 0 ? cr : (cr < 0 ? br : qMin(br, cr));
+        if (end < 0)
+            return -1;
+        start = end + ((Text.at(end) == QLatin1Char('\r') && end + 1 < Text.size() && Text.at(end + 1) == QLatin1Char('\n')) ? 2 : 1);
+    }
+    qsizetype lineEnd = start;
+    while (lineEnd < Text.size() && Text.at(lineEnd) != QLatin1Char('\n') && Text.at(lineEnd) != QLatin1Char('\r'))
+        ++lineEnd;
+    if (Column - 1 > lineEnd - start)
+        return -1;
+    return start + Column - 1;
+}
+
+QString normalised(QString Text)
+{
+    Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return Text;
+}
+
+QString trimmedBreaks(QString Text)
+{
+    while (Text.startsWith(QLatin1Char('\n')))
+        Text.remove(0, 1);
+    while (Text.endsWith(QLatin1Char('\n')))
+        Text.chop(1);
+    return Text;
+}
+
+}  // namespace
+
+bool IsScriptsTypeOffered(int Type)
+{
+    switch (Type) {
+    case 1: case 2: case 3: case 4: case 12: case 13: case 16: case 17: case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsGothic2ScriptsType(int Type) { return Type > 10; }
+
+QString ScriptsArchivePath(const QString& ProgramFolder, int Type)
+{
+    static const char* const languages[] = {"ENG", "DEU", "CZE", "POL", "RUS"};
+    const int c = column(Type);
+    const QString folder = (c == 0 || c == 2) ? FolderScriptsExt : FolderScriptsAlone;
+    const QString game = c < 2 ? QStringLiteral("G1") : QStringLiteral("G2");
+    return ProgramFolder + FolderLibrary + folder + game + QLatin1String(languages[row(Type)]) + QStringLiteral(".7z");
+}
+
+QString PacketFolder(const QString& ProgramFolder)
+{
+    return ProgramFolder + FolderLibrary + FolderScriptsPackets + FolderPacketQuolvinder;
+}
+
+QByteArray ScriptsCodePage(int Type)
+{
+    switch (row(Type)) {
+    case 2: case 3: return QByteArrayLiteral("windows-1250");
+    case 4: return QByteArrayLiteral("windows-1251");
+    default: return QByteArrayLiteral("windows-1252");
+    }
+}
+
+QList<FilePatch> PacketPatches(int Type)
+{
+    const QString srcLine = QStringLiteral("STORY\\MyFunctions.d\n");
+    const QString text = QStringLiteral("const string PRINT_LearnHP1 = \"HP + 1\";\n"
+                                        "const string PRINT_LearnHP5 = \"HP + 5\";\n\n");
+    const QString cost = QStringLiteral("  // ------ Kosten f\u00FCr HITPOINTS MAX ------\n"
+                                        "  if (attribut == ATR_HITPOINTS_MAX)\n"
+                                        "  {\n"
+                                        "    if (oth.attribute[ATR_HITPOINTS] >= 120)       { kosten = (5); }\n"
+                                        "      else if (oth.attribute[ATR_HITPOINTS] >= 90) { kosten = (4); }\n"
+                                        "      else if (oth.attribute[ATR_HITPOINTS] >= 60) { kosten = (3); }\n"
+                                        "      else if (oth.attribute[ATR_HITPOINTS] >= 30) { kosten = (2); }\n"
+                                        "      else                                         { kosten = (1); };\n"
+                                        "  };\n"
+                                        "\n");
+    const QString teach1 =
+        QStringLiteral("\n  else if (attrib == ATR_HITPOINTS_MAX) { realAttribute = oth.attribute[ATR_HITPOINTS_MAX]; }");
+    const QString teach2 = QStringLiteral(" && (attrib!=ATR_HITPOINTS_MAX)");
+
+    const int srcAt = Type == 12 ? 302 : Type == 13 ? 1261 : Type == 19 ? 294 : 352;
+    const int costAt = Type == 12 ? 41 : (Type == 13 || Type == 16 || Type == 19) ? 75 : 352;
+    const QList<Insertion> teach = Type == 13 ? QList<Insertion>{{24, 3, teach1}, {8, 87, teach2}}
+                                              : QList<Insertion>{{31, 83, teach1}, {21, 80, teach2}};
+    return {
+        {QStringLiteral("Content/Gothic.src"), {{srcAt, 1, srcLine}}},
+        {QStringLiteral("Content/Story/Text.d"), {{891, 1, text}}},
+        {QStringLiteral("Content/Story/B_Story/B_GetLearnCostAttribute.d"), {{costAt, 1, cost}}},
+        {QStringLiteral("Content/Story/B_Story/B_TeachAttributePoints.d"), teach},
+    };
+}
+
+const QList<PacketCopy>& PacketCopies()
+{
+    static const QList<PacketCopy> c{
+        {QStringLiteral("Myfunctions.d"), QStringLiteral("Content/Story/Myfunctions.d")},
+        {QStringLiteral("myspawn.d"), QStringLiteral("Content/Story/NPC/myspawn.d")},
+    };
+    return c;
+}
+
+PatchedText ApplyInsertions(const QString& Text, const QList<Insertion>& Insertions)
+{
+    PatchedText out;
+    out.Text = Text;
+    const QString br = lineBreakOf(Text);
+    for (int i = 0; i < Insertions.size(); ++i) {
+        const Insertion& ins = Insertions.at(i);
+        const QString core = trimmedBreaks(ins.Text);
+        if (!core.isEmpty() && normalised(out.Text).contains(core)) {
+            ++out.AlreadyThere;
+            continue;
+        }
+        const qsizetype at = offsetOf(out.Text, ins.Line, ins.Column);
+        if (at < 0) {
+            out.BadPlace = i;
+            out.Text = Text;
+            out.Inserted = 0;
+            return out;
+        }
+        QString what = ins.Text;
+        what.replace(QLatin1Char('\n'), br);
+        out.Text.insert(at, what);
+        ++out.Inserted;
+    }
+    return out;
+}
+
+PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteArray& CodePage)
+{
+    PatchOutcome o;
+    const ReadResult r = readWholeFile(Path);
+    if (!r.ok) {
+        o.What = PatchOutcome::CannotRead;
+        o.Reason = r.error;
+        return o;
+    }
+    DecodedText d = decodeText(r.bytes, CodePage);
+    if (!d.encoding.bom && d.encoding.kind == TextEncodingKind::Utf8 && isAscii(r.bytes)) {
+        d.encoding.kind = TextEncodingKind::CodePage;
+        d.encoding.codePage = CodePage;
+    }
+    const PatchedText p = ApplyInsertions(d.text, Patch.Insertions);
+    if (!p.ok()) {
+        const Insertion& bad = Patch.Insertions.at(p.BadPlace);
+        o.What = PatchOutcome::BadPlace;
+        o.Reason = QStringLiteral("%1:%2").arg(bad.Line).arg(bad.Column);
+        return o;
+    }
+    if (p.Inserted == 0) {
+        o.What = PatchOutcome::AlreadyPatched;
+        return o;
+    }
+    const EncodedText e = encodeText(p.Text, d.encoding.converterName());
+    if (!e.lossless()) {
+        o.What = PatchOutcome::Unencodable;
+        return o;
+    }
+    const QString error = writeFileAtomically(Path, (d.encoding.bom ? byteOrderMark(d.encoding.kind) : QByteArray()) + e.bytes);
+    if (!error.isEmpty()) {
+        o.What = PatchOutcome::CannotWrite;
+        o.Reason = error;
+    }
+    return o;
+}
+
+QString CopyFileAtomically(const QString& From, const QString& To)
+{
+    const ReadResult r = readWholeFile(From);
+    if (!r.ok)
+        return r.error;
+    if (!QDir().mkpath(QFileInfo(To).absolutePath()))
+        return QStringLiteral("cannot create the folder");
+    return writeFileAtomically(To, r.bytes);
+}
+
+}  // namespace vx

@@ -1,0 +1,87 @@
+#pragma once
+// The basic scripts of a new mod: which archive of the script library (library/scripts/)
+// holds the scripts of a game, kind and language, and the script packet that is added to an
+// unpacked Gothic II script tree: two files copied in and four game scripts patched at fixed
+// places. Patching checks every place before it writes, never inserts a text twice, and writes
+// each script back in the encoding it was read in, atomically.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vx {
+
+// Types 1 to 20: type = 5 x column + row + 1. Columns: Gothic 1 extension, Gothic 1
+// stand-alone, Gothic 2 extension, Gothic 2 stand-alone; rows: English, German, Czech, Polish,
+// Russian. Types 1 to 10 are Gothic 1.
+constexpr int ScriptTypes = 20;
+constexpr int DefaultScriptsType = 17;
+bool IsScriptsTypeOffered(int Type);  // the types the library has archives for
+bool IsGothic2ScriptsType(int Type);
+
+inline const QString FolderScriptsExt = QStringLiteral("scripts/extended/");
+inline const QString FolderScriptsAlone = QStringLiteral("scripts/alone/");
+inline const QString FolderScriptsPackets = QStringLiteral("scripts/packets/");
+inline const QString FolderPacketQuolvinder = QStringLiteral("QuolvinderScriptPacket/");
+inline const QString FileReadMe = QStringLiteral("ReadMe.txt");
+
+// "<program>/library/scripts/alone/G2DEU.7z" for type 17.
+QString ScriptsArchivePath(const QString& ProgramFolder, int Type);
+// The packet's folder in the library.
+QString PacketFolder(const QString& ProgramFolder);
+
+// The code page the scripts of a type are written in: windows-1252 (English, German),
+// windows-1250 (Czech, Polish), windows-1251 (Russian).
+QByteArray ScriptsCodePage(int Type);
+
+// One insertion: Text at column Column of line Line (both from 1); "\n" in Text is a line
+// break of the file's own kind.
+struct Insertion {
+    int Line = 1;
+    int Column = 1;
+    QString Text;
+};
+
+// The insertions into one file below the destination folder, made in order.
+struct FilePatch {
+    QString File;  // relative, '/'-separated
+    QList<Insertion> Insertions;
+};
+
+// The four patches of the packet for a Gothic 2 type.
+QList<FilePatch> PacketPatches(int Type);
+
+// The packet's two files: from the packet folder to the destination.
+struct PacketCopy {
+    QString From;  // relative to the packet folder
+    QString To;    // relative to the destination
+};
+const QList<PacketCopy>& PacketCopies();
+
+// Applies the insertions to a text. An insertion whose text (without its line breaks at
+// either end) is already in the text is left out; one whose line or column does not exist
+// stops everything (BadPlace names it, counted from 0).
+struct PatchedText {
+    QString Text;
+    int Inserted = 0;
+    int AlreadyThere = 0;
+    int BadPlace = -1;
+    bool ok() const { return BadPlace < 0; }
+};
+PatchedText ApplyInsertions(const QString& Text, const QList<Insertion>& Insertions);
+
+// Patches a file in place. Bytes without a byte-order mark that are plain ASCII or not UTF-8
+// are read and written in CodePage; other files keep their Unicode form.
+struct PatchOutcome {
+    enum Result { Patched, AlreadyPatched, CannotRead, BadPlace, Unencodable, CannotWrite };
+    Result What = Patched;
+    QString Reason;  // the system's reason, or the place that does not exist ("line 24, column 3")
+};
+PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteArray& CodePage);
+
+// Copies a file atomically (replacing the target, creating its folder); empty on success,
+// else the reason.
+QString CopyFileAtomically(const QString& From, const QString& To);
+
+}  // namespace vx

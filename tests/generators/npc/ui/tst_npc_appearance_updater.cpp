@@ -1,0 +1,225 @@
+#include "generators/npc/npc_looks.h"
+#include "generators/npc/ui/npc_appearance_updater_window.h"
+#include "generators/npc/ui/preview_pictures.h"
+#include "support/fake_services.h"
+#include "support/language_rows.h"
+#include "support/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The NPC Appearance Updater against fake services: reading a call into the pickers, writing
+// it back, the clipboard forms, random looks with the keep boxes, no call at all, the Top box
+// and the language rows.
+class NpcAppearanceUpdaterTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void readThenWriteBackLeavesTheTextAlone();
+    void changedLooksGoIntoTheFirstCallOnly();
+    void femaleCallSwitchesThePickers();
+    void noCallReadsAndWritesNothing();
+    void clipboardForms();
+    void randomKeepsWhatIsKept();
+    void topBoxKeepsItsSetting();
+    void languageRowsFindTheirControls();
+
+private:
+    int openScript(const QString& text);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeShellService> shell;
+    std::unique_ptr<FakeEditorService> editor;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<TForm26> form;
+};
+
+namespace {
+
+const QString Fighter = QStringLiteral(
+    "instance NPC_901_Atmus (Npc_Default)\n{\n"
+    "  B_SetNpcVisual(self, MALE, \"Hum_Head_Fighter\", Face_N_Normal01, BodyTex_N, ItAr_MIL_L);\n};\n"
+    "instance NPC_902_Bodo (Npc_Default)\n{\n"
+    "  B_SetNpcVisual(self, MALE, \"Hum_Head_Bald\", Face_B_Normal01, BodyTex_B, ItAr_Smith);\n};\n");
+
+}  // namespace
+
+void NpcAppearanceUpdaterTest::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    shell = std::make_unique<FakeShellService>();
+    shell->ProgramFolder = dir->path() + QLatin1Char('/');
+    editor = std::make_unique<FakeEditorService>();
+    dialogs = ScriptedDialogs::install();
+    form = std::make_unique<TForm26>();
+}
+
+void NpcAppearanceUpdaterTest::cleanup()
+{
+    form.reset();
+    DialogService::install(nullptr);
+    editor.reset();
+    shell.reset();
+    dir.reset();
+}
+
+int NpcAppearanceUpdaterTest::openScript(const QString& text)
+{
+    return editor->addTab(QStringLiteral("/mod/"), QStringLiteral("npc.d"), text);
+}
+
+void NpcAppearanceUpdaterTest::readThenWriteBackLeavesTheTextAlone()
+{
+    const int tab = openScript(Fighter);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QVERIFY(form->CheckBox5->isChecked());
+    QCOMPARE(form->ComboBox6->currentText(), QStringLiteral("ItAr_MIL_L"));
+    QCOMPARE(form->ComboBox6->currentIndex(), vx::DefaultMaleArmor);
+    QCOMPARE(form->ComboBox18->currentText(), QStringLiteral("BodyTex_N"));
+    QCOMPARE(form->ComboBox19->currentText(), QStringLiteral("Face_N_Normal01"));
+    QVERIFY(form->ComboBox19->currentIndex() >= 0);
+    QCOMPARE(form->ComboBox20->currentText(), QStringLiteral("Hum_Head_Fighter"));
+    QCOMPARE(form->Image7->FilePath(),
+             vx::ResolvePreview(shell->ProgramFolder, vx::Preview::Head, true, 0, form->ComboBox20->currentIndex()));
+
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(editor->Tabs[tab].Text, Fighter);
+    QCOMPARE(editor->Tabs[tab].UndoSteps, 0);
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+void NpcAppearanceUpdaterTest::changedLooksGoIntoTheFirstCallOnly()
+{
+    const int tab = openScript(Fighter);
+    form->BitBtn2Click();
+    form->ComboBox20->setCurrentText(QStringLiteral("Hum_Head_Pony"));
+    form->ComboBox6->setEditText(QStringLiteral("-1"));
+    form->BitBtn3Click();
+    QString expected = Fighter;
+    expected.replace(QStringLiteral("\"Hum_Head_Fighter\", Face_N_Normal01, BodyTex_N, ItAr_MIL_L"),
+                     QStringLiteral("\"Hum_Head_Pony\", Face_N_Normal01, BodyTex_N, -1"));
+    QCOMPARE(editor->Tabs[tab].Text, expected);
+    QCOMPARE(editor->Tabs[tab].UndoSteps, 1);
+
+    // Read back: an armour that is no item shows as text, its picture the fallback.
+    form->BitBtn2Click();
+    QCOMPARE(form->ComboBox6->currentIndex(), -1);
+    QCOMPARE(form->ComboBox6->currentText(), QStringLiteral("-1"));
+    QCOMPARE(form->Image5->FilePath(), vx::ResolvePreview(shell->ProgramFolder, vx::Preview::Armor, true, 0, -1));
+}
+
+void NpcAppearanceUpdaterTest::femaleCallSwitchesThePickers()
+{
+    openScript(QStringLiteral("  b_setnpcvisual (self,FEMALE,\"Hum_Head_Babe8\",FaceBabe_N_Anne,BodyTexBabe_N,ItAr_VlkBabe_M);"));
+    form->BitBtn2Click();
+    QVERIFY(!form->CheckBox5->isChecked());
+    QVERIFY(form->ComboBox17->isEnabled());
+    QVERIFY(!form->ComboBox6->isEnabled());
+    QCOMPARE(form->ComboBox20->count(), 10);
+    QCOMPARE(form->ComboBox20->currentText(), QStringLiteral("Hum_Head_Babe8"));
+    QCOMPARE(form->ComboBox17->currentText(), QStringLiteral("ItAr_VlkBabe_M"));
+    // The body pickers hold BodyTex_B, _L, _N and _P only: the female texture shows as text.
+    QCOMPARE(form->ComboBox18->currentText(), QStringLiteral("BodyTexBabe_N"));
+    QCOMPARE(form->ComboBox19->currentText(), QStringLiteral("FaceBabe_N_Anne"));
+    QCOMPARE(form->Looks(), (vx::NpcLooks{false, QStringLiteral("Hum_Head_Babe8"), QStringLiteral("FaceBabe_N_Anne"),
+                                          QStringLiteral("BodyTexBabe_N"), QStringLiteral("ItAr_VlkBabe_M")}));
+}
+
+void NpcAppearanceUpdaterTest::noCallReadsAndWritesNothing()
+{
+    const QString text = QStringLiteral("// B_SetNpcVisual(self, MALE, \"Hum_Head_Bald\", F, B, A);\nfunc void B_SetNpcVisual(var C_NPC slf) {};\n");
+    const int tab = openScript(text);
+    const QString head = form->ComboBox20->currentText();
+    form->BitBtn2Click();
+    QCOMPARE(form->ComboBox20->currentText(), head);
+    form->BitBtn3Click();
+    QCOMPARE(editor->Tabs[tab].Text, text);
+    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("inform: L1228"), QStringLiteral("inform: L1228")}));
+
+    editor->Tabs[tab].Text = QStringLiteral("B_SetNpcVisual(self, MALE, \"H\", F, B);");
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("inform: L1229"));
+    QCOMPARE(editor->Tabs[tab].UndoSteps, 0);
+}
+
+void NpcAppearanceUpdaterTest::clipboardForms()
+{
+    const int tab = openScript(Fighter);
+    form->BitBtn2Click();
+    form->CheckBox2->setChecked(true);
+    form->BitBtn3Click();
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.first(), QStringLiteral("B_SetNpcVisual(self,MALE,"));
+    QCOMPARE(lines.last(), QStringLiteral("ItAr_MIL_L);"));
+    QCOMPARE(editor->Tabs[tab].UndoSteps, 0);
+    QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+    form->BitBtn3Click();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("B_SetNpcVisual(self,MALE,\"Hum_Head_Fighter\",Face_N_Normal01,BodyTex_N,ItAr_MIL_L);"));
+}
+
+void NpcAppearanceUpdaterTest::randomKeepsWhatIsKept()
+{
+    for (QCheckBox* keep : {form->CheckBox4, form->CheckBox6, form->CheckBox7, form->CheckBox8})
+        keep->setChecked(true);
+    const vx::NpcLooks before = form->Looks();
+    shell->Random.ranges.clear();
+    form->BitBtn4Click();
+    QCOMPARE(form->Looks(), before);
+    QVERIFY(shell->Random.ranges.isEmpty());
+
+    // Only the face drawn: from the faces of the current body texture.
+    form->CheckBox6->setChecked(false);
+    form->ComboBox18->setCurrentIndex(vx::FaceB);
+    shell->Random.values = {2};
+    form->BitBtn4Click();
+    QCOMPARE(shell->Random.ranges, QList<int>{int(vx::Faces(true, vx::FaceB).size())});
+    QCOMPARE(form->ComboBox19->currentText(), vx::Faces(true, vx::FaceB).at(2));
+
+    // An empty picker draws nothing.
+    form->ComboBox19->clear();
+    form->CheckBox6->setChecked(false);
+    shell->Random.ranges.clear();
+    form->CheckBox8->setChecked(true);
+    form->BitBtn4Click();
+    QVERIFY(shell->Random.ranges.isEmpty());
+
+    // All unkept: armour, body texture, face, head in this order.
+    for (QCheckBox* keep : {form->CheckBox4, form->CheckBox6, form->CheckBox7, form->CheckBox8})
+        keep->setChecked(false);
+    shell->Random.ranges.clear();
+    shell->Random.values = {1, vx::FaceL, 0, 3};
+    form->BitBtn4Click();
+    QCOMPARE(shell->Random.ranges,
+             (QList<int>{49, 4, int(vx::Faces(true, vx::FaceL).size()), int(vx::HeadsForPicker(true).size())}));
+    QCOMPARE(form->Looks(), (vx::NpcLooks{true, vx::HeadsForPicker(true).at(3), vx::Faces(true, vx::FaceL).at(0),
+                                          QStringLiteral("BodyTex_L"), vx::Armors(true).at(1)}));
+}
+
+void NpcAppearanceUpdaterTest::topBoxKeepsItsSetting()
+{
+    QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+    QVERIFY(form->CheckBox1->isChecked());
+    QVERIFY(shell->Settings.StayOnTop.NPCAppearanceUpdater);
+    QVERIFY(form->IsStayOnTop());
+    QCOMPARE(shell->Saves, 1);
+}
+
+void NpcAppearanceUpdaterTest::languageRowsFindTheirControls()
+{
+    const LanguageRowCount c = languageRowsOf(form.get());
+    QCOMPARE(c.resolved, c.rows);
+    QCOMPARE(c.rows, 16);
+}
+
+QTEST_MAIN(NpcAppearanceUpdaterTest)
+#include "tst_npc_appearance_updater.moc"
