@@ -1,5 +1,3 @@
-#include "app/language_table.h"
-#include "app/ui/language_applier.h"
 #include "app/ui/link_label.h"
 #include "editor/ui/code_editor.h"
 #include "gamefiles/ui/game_launcher.h"
@@ -7,6 +5,7 @@
 #include "gamefiles/ui/gothic_starter_window.h"
 #include "platform/shell.h"
 #include "support/fake_services.h"
+#include "support/language_rows.h"
 #include "support/pe_writer.h"
 #include "support/program_files.h"
 #include "support/scripted_dialogs.h"
@@ -325,18 +324,9 @@ void GothicStarterWindowTest::topBoxKeepsItsSetting()
 
 void GothicStarterWindowTest::languageRowsFindTheirControls()
 {
-    const LanguageApplier::WindowFinder windows = [this](const QString& name) -> QWidget* {
-        return name == form->objectName() ? form.get() : nullptr;
-    };
-    int rows = 0;
-    for (const vx::LanguageRow& row : vx::builtInLanguageTable().rows) {
-        if (row.window != form->objectName())
-            continue;
-        ++rows;
-        QVERIFY2(LanguageApplier::checkRow(row, windows).state == LanguageApplier::RowState::Resolved,
-                 qPrintable(row.control));
-    }
-    QCOMPARE(rows, 18);
+    const LanguageRowCount c = languageRowsOf(form.get());
+    QCOMPARE(c.rows, 18);
+    QCOMPARE(c.resolved, c.rows);
 }
 
 QTEST_MAIN(GothicStarterWindowTest)
