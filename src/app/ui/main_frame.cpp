@@ -8,6 +8,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "gamefiles/game_folders.h"
 #include "generators/npc/ui/code_template_menu.h"
 #include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/npc_page.h"
@@ -180,12 +181,13 @@ void TMainFrame::buildMenus() {
             &TForm1::MenuItem30Click);
     file->addSeparator();
     QMenu* gameFiles = submenu(file, QStringLiteral("MenuItem326"), QStringLiteral("Game Files"));
-    item(gameFiles, QStringLiteral("MenuItem327"), QStringLiteral("Open INI Files"));
-    item(gameFiles, QStringLiteral("MenuItem329"), QStringLiteral("Open VM Files (of VDFS)"));
-    item(gameFiles, QStringLiteral("MenuItem331"), QStringLiteral("Open SRC Files"));
-    item(gameFiles, QStringLiteral("MenuItem333"), QStringLiteral("Open PML Files (of materials)"));
-    item(gameFiles, QStringLiteral("MenuItem335"), QStringLiteral("Open MDS Files (animations)"));
-    item(gameFiles, QStringLiteral("MenuItem337"), QStringLiteral("Open ASC Files (animations)"));
+    // The game's file lists; each is filled when it opens (gamefiles/ui/game_menus.h).
+    submenu(gameFiles, QStringLiteral("MenuItem327"), QStringLiteral("Open INI Files"));
+    submenu(gameFiles, QStringLiteral("MenuItem329"), QStringLiteral("Open VM Files (of VDFS)"));
+    submenu(gameFiles, QStringLiteral("MenuItem331"), QStringLiteral("Open SRC Files"));
+    submenu(gameFiles, QStringLiteral("MenuItem333"), QStringLiteral("Open PML Files (of materials)"));
+    submenu(gameFiles, QStringLiteral("MenuItem335"), QStringLiteral("Open MDS Files (animations)"));
+    submenu(gameFiles, QStringLiteral("MenuItem337"), QStringLiteral("Open ASC Files (animations)"));
     file->addSeparator();
     connect(item(file, QStringLiteral("MenuItem24"), QStringLiteral("Close"), QStringLiteral("close"),
                  QKeySequence(Qt::CTRL | Qt::Key_W)),
@@ -242,6 +244,10 @@ void TMainFrame::buildMenus() {
     connect(item(search, QStringLiteral("MenuItem45"), withDots(QStringLiteral("Go To")), QStringLiteral("goto"),
                  QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, f, &TForm1::MenuItem45Click);
+    // Sub-folders of the game, opened with the desktop's handler (gamefiles/ui/game_menus.h).
+    QMenu* goToFolder = submenu(search, QStringLiteral("MenuItem304"), QStringLiteral("Go To Folder"));
+    for (const vx::GameSubFolder& folder : vx::goToFolderEntries())
+        item(goToFolder, QLatin1String(folder.item), QLatin1String(folder.caption));
     search->addSeparator();
     // The help list's information strip (bound by the main window).
     item(search, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"), {}, QKeySequence(Qt::Key_F1));
@@ -405,9 +411,11 @@ void TMainFrame::buildMenus() {
     connect(item(tools, QStringLiteral("MenuItem409"), QStringLiteral("VDFS Reader ...")), &QAction::triggered, f,
             &TForm1::MenuItem409Click);
 
-    // Gothic (game start switches)
+    // Gothic: the game-start options (PopupMenu6, also shown by the arrow beside the "Gothic"
+    // button); gamefiles/ui/game_start_options.h gives the items their work.
     QMenu* gothic = top(QStringLiteral("MenuGothic"), QStringLiteral("Gothic"));
-    item(gothic, QStringLiteral("MenuItem198"), QStringLiteral("Gothic 2"), {}, {}, true);
+    gothic->setObjectName(QStringLiteral("PopupMenu6"));
+    item(gothic, QStringLiteral("MenuItem198"), QStringLiteral("Gothic 2"), {}, {}, true)->setChecked(true);
     gothic->addSeparator();
     item(gothic, QStringLiteral("MenuItem194"), QStringLiteral("No Sound"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem195"), QStringLiteral("No Music"), {}, {}, true);
@@ -415,15 +423,20 @@ void TMainFrame::buildMenus() {
     item(gothic, QStringLiteral("MenuItem196"), QStringLiteral("Parse Scripts"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem197"), QStringLiteral("Run Spacer"), {}, {}, true);
     QMenu* zspy = submenu(gothic, QStringLiteral("MenuItem200"), QStringLiteral("zSpy"));
-    auto* zspyLevels = new QActionGroup(this);
-    for (const char* level : {"0", "4", "5", "8", "10"})
-        zspyLevels->addAction(
-            item(zspy, QStringLiteral("MenuItemZSpy%1").arg(QLatin1String(level)), QLatin1String(level), {}, {}, true));
+    zspy->menuAction()->setCheckable(true);
+    const char* const levels[][2] = {{"MenuItem201", "0"}, {"MenuItem202", "4"}, {"MenuItem203", "5"},
+                                     {"MenuItem204", "8"}, {"MenuItem205", "10"}};
+    for (const auto& level : levels)
+        item(zspy, QLatin1String(level[0]), QLatin1String(level[1]), {}, {}, true);
+    actions_.value(QStringLiteral("MenuItem201"))->setChecked(true);
     item(gothic, QStringLiteral("MenuItem206"), QStringLiteral("Convert Textures"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem207"), QStringLiteral("Convert Data"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem208"), QStringLiteral("Convert All"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem209"), QStringLiteral("VDFS physical first"), {}, {}, true);
+    gothic->addSeparator()->setObjectName(QStringLiteral("MenuItem423"));
     item(gothic, QStringLiteral("MenuItem424"), QStringLiteral("FPS Limit of 50"), {}, {}, true);
+    gothic->addSeparator();
+    item(gothic, QStringLiteral("MenuItemRestoreGame"), QStringLiteral("Restore Game Folder"));
 
     // User
     QMenu* user = top(QStringLiteral("MenuItem353"), QStringLiteral("User"));
@@ -590,6 +603,10 @@ void TMainFrame::buildPopups() {
     }
     // The window carries the popup's shortcuts, so they work while the popup is closed.
     form_->addAction(actions_.value(QStringLiteral("MenuItem50")));
+
+    // The mod INIs of the game, filled when the "Gothic" button is pressed.
+    PopupMenu5 = new QMenu(form_);
+    PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
 
     // Code templates of the status bar's New button; the templates fill it.
     PopupMenu4 = new QMenu(form_);

@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const QColor kDialogue(62, 112, 178);
@@ -151,6 +153,22 @@ void TMainFrame::buildToolbars() {
                FrameIcon(QStringLiteral("project")), [f] { f->MenuItem123Click(); });
     toolButton(t, QStringLiteral("ToolButton46"), QStringLiteral("Text Ex-Importer"),
                FrameIcon(QStringLiteral("texts")), [f] { f->MenuItem120Click(); });
+    t->addSeparator();
+    // The game: launch with a mod INI, its options, the game's VDFS tool and the NPC viewer
+    // (gamefiles/ui/game_menus.h gives them their work).
+    for (const auto& [name, text, hint] : {std::tuple{"SpeedButton10", "Gothic", "Gothic"},
+                                          std::tuple{"SpeedButton11", "", "Game-start options"},
+                                          std::tuple{"SpeedButton28", "VDFS", "GothicVDFS"},
+                                          std::tuple{"SpeedButton9", "NPC", "NPC-View"}}) {
+        QToolButton* b = toolButton(t, QLatin1String(name), QLatin1String(hint), QIcon(), {});
+        b->setText(QLatin1String(text));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (QLatin1String(name) == QLatin1String("SpeedButton11")) {
+            b->setArrowType(Qt::DownArrow);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setFixedWidth(14);
+        }
+    }
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton23"), QStringLiteral("Main Toolbar"), FrameIcon(QStringLiteral("toolbar")),
                [f] { f->MenuItem52Click(); });

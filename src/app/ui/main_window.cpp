@@ -36,6 +36,7 @@
 #include "editor/ui/project_window.h"
 #include "editor/ui/split_window.h"
 #include "editor/ui/highlighter_menus.h"
+#include "gamefiles/ui/game_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
 #include "generators/items/ui/animal_page.h"
@@ -98,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     editorService_ = std::make_unique<TEditorServiceOfMainWindow>(*this);
     vx::installShellService(shellService_.get());
     vx::installEditorService(editorService_.get());
+    GameMenus = new TGameMenus(this, [this] { FillFolderView(Settings.PathGothic); });
 }
 
 TForm1::~TForm1()
@@ -141,6 +143,7 @@ void TForm1::RunStep(const char* name, const std::function<void()>& step)
 
 void TForm1::FormShow()
 {
+    RunStep("game launch journal", [this] { GameMenus->RecoverOnStart(); });
     RunStep("spell checker", [this] { InitSpellChecker(); });
     RunStep("generator pages", [this] {
         // The generator notebook opens on its first page (Dialog).

@@ -30,6 +30,7 @@ class THoverHints;
 class THelpPanel;
 class TEditorTabs;
 class TFileCommands;
+class TGameMenus;
 class TMainFrame;
 class TTimer;
 class TShellServiceOfMainWindow;
@@ -480,6 +481,8 @@ public:
     TTimer* MusicTimer = nullptr;   // background music, every second
     TTimer* TimerHint = nullptr;    // hover hints
     TTimer* TimerHintHide = nullptr;
+    // The game folder's menus, the game-start options and the game launch.
+    TGameMenus* GameMenus = nullptr;
 
 Q_SIGNALS:
     void startupSequenceFinished();
