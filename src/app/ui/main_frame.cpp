@@ -1,5 +1,6 @@
 #include "app/ui/main_frame.h"
 
+#include "analysis/speller.h"
 #include "app/ui/controls.h"
 
 #include "app/ui/frame_icons.h"
@@ -367,6 +368,22 @@ void TMainFrame::buildMenus() {
     item(tools, QStringLiteral("MenuItem139"), QStringLiteral("Show / Hide"), {}, QKeySequence(Qt::SHIFT | Qt::Key_F6));
     connect(item(tools, QStringLiteral("MenuItem343"), withDots(QStringLiteral("Advanced Syntax Check"))),
             &QAction::triggered, f, &TForm1::SpeedButton33Click);
+    // Spell Checker: its switches and languages; the spell checking binds them by name.
+    QMenu* spell = submenu(tools, QStringLiteral("MenuItem372"), QStringLiteral("Spell Checker"));
+    item(spell, QStringLiteral("MenuItem373"), QStringLiteral("Activated"), {}, {}, true);
+    QMenu* spellLanguage = submenu(spell, QStringLiteral("MenuItem374"), QStringLiteral("Language"));
+    for (const vx::SpellLanguageItem& l : vx::spellLanguageItems())
+        item(spellLanguage, QLatin1String(l.menuItem),
+             l.index == vx::LangAuto ? QStringLiteral("Auto") : QString::fromUtf8(l.caption), {}, {}, true);
+    spell->addSeparator();
+    item(spell, QStringLiteral("MenuItem375"), QStringLiteral("None-D files Full Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem376"), QStringLiteral("Body of File Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem377"), QStringLiteral("Strings Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem378"), QStringLiteral("Short Comments Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem379"), QStringLiteral("Long Comment Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem400"), QStringLiteral("Check Entire File By Auto Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem390"), QStringLiteral("50 Lines Only"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem401"), QStringLiteral("Super Glow"), {}, {}, true);
     tools->addSeparator();
     connect(item(tools, QStringLiteral("MenuItem149"), withDots(QStringLiteral("Define Camp"))), &QAction::triggered, f,
             &TForm1::MenuItem149Click);
@@ -465,19 +482,6 @@ void TMainFrame::buildMenus() {
     QMenu* encoding = submenu(settings, QStringLiteral("MenuItem234"), QStringLiteral("Encoding"));
     item(encoding, QStringLiteral("MenuItem238"), QStringLiteral("Apply Encoding to Actual File Only"), {}, {}, true);
     item(encoding, QStringLiteral("MenuItem293"), QStringLiteral("Save File If Changed"), {}, {}, true);
-    QMenu* spell = submenu(settings, QStringLiteral("MenuItem372"), QStringLiteral("Spell Checker"));
-    item(spell, QStringLiteral("MenuItem373"), QStringLiteral("Activated"), {}, {}, true);
-    submenu(spell, QStringLiteral("MenuItem374"), QStringLiteral("Language"));
-    item(spell, QStringLiteral("MenuItem380"), QStringLiteral("Auto"), {}, {}, true);
-    spell->addSeparator();
-    item(spell, QStringLiteral("MenuItem375"), QStringLiteral("None-D files Full Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem376"), QStringLiteral("Body of File Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem377"), QStringLiteral("Strings Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem378"), QStringLiteral("Short Comments Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem379"), QStringLiteral("Long Comment Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem400"), QStringLiteral("Check Entire File By Auto Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem390"), QStringLiteral("50 Lines Only"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem401"), QStringLiteral("Super Glow"), {}, {}, true);
     settings->addSeparator();
     item(settings, QStringLiteral("MenuItem103"), QStringLiteral("Settings Saved On Change"), {}, {}, true)
         ->setChecked(true);
@@ -530,6 +534,9 @@ void TMainFrame::buildPopups() {
     // Editor popup: the commands of the Edit menu and more.
     PopupMenu1 = new QMenu(form_);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // First the spelling suggestions for the word under the mouse (filled when the menu opens).
+    submenu(PopupMenu1, QStringLiteral("MenuItem370"), QStringLiteral("Suggestions"))->menuAction()->setEnabled(false);
+    PopupMenu1->addSeparator();
     connect(item(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Undo"), QStringLiteral("undo")),
             &QAction::triggered, f, &TForm1::MenuItem6Click);
     connect(item(PopupMenu1, QStringLiteral("MenuItem7"), QStringLiteral("Redo"), QStringLiteral("redo")),
@@ -551,9 +558,11 @@ void TMainFrame::buildPopups() {
     connect(item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content")), &QAction::triggered,
             f, &TForm1::MenuItem365Click);
     PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem396"), QStringLiteral("Spell File > Auto"));
-    item(PopupMenu1, QStringLiteral("MenuItem399"), QStringLiteral("Spell Entire File > On Settings"));
-    item(PopupMenu1, QStringLiteral("MenuItem397"), QStringLiteral("Spell Entire File > Full Method"));
+    item(PopupMenu1, QStringLiteral("MenuItem396"), QStringLiteral("Spell File > Auto"), {}, QKeySequence(Qt::Key_F9));
+    item(PopupMenu1, QStringLiteral("MenuItem399"), QStringLiteral("Spell Entire File > On Settings"), {},
+         QKeySequence(Qt::Key_F10));
+    item(PopupMenu1, QStringLiteral("MenuItem397"), QStringLiteral("Spell Entire File > Full Method"), {},
+         QKeySequence(Qt::Key_F11));
 
     // Tab popup.
     PopupMenu2 = new QMenu(form_);

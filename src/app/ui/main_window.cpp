@@ -5,6 +5,7 @@
 #include "analysis/ui/editor_text_adapter.h"
 #include "analysis/ui/help_panel.h"
 #include "analysis/ui/result_panel.h"
+#include "analysis/ui/spell_checking.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/language_table.h"
@@ -87,6 +88,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     InstallEditorFeatures();
     SetUpChecksAndTree();
     SetUpHelpPanel();
+    spelling_ = new TSpellChecking(this);
     folderView_ = new TFolderView(this);
     splitWindow_ = new TSplitWindow(this);
     folderView_->OpenInSplitWindow = [this](const QString& path) { splitWindow_->OpenFile(path); };
@@ -1065,8 +1067,8 @@ void TForm1::Button301Click() { helpPanel_->Button301Click(); }
 // ---------------------------------------------------------------------------------------
 // Folder view, spell checking
 
-void TForm1::InitSpellChecker() {}
-void TForm1::DeinitSpellChecker() {}
+void TForm1::InitSpellChecker() { spelling_->InitSpellChecker(); }
+void TForm1::DeinitSpellChecker() { spelling_->DeinitSpellChecker(); }
 void TForm1::FillFolderView(const QString& Path) { folderView_->FillFolderView(Path); }
 
 void TForm1::MenuItem118Click()

@@ -34,6 +34,7 @@ class TGameMenus;
 class TMainFrame;
 class TTimer;
 class TShellServiceOfMainWindow;
+class TSpellChecking;
 class TFolderView;
 class TSplitWindow;
 class TEditorServiceOfMainWindow;
@@ -377,6 +378,7 @@ public:
     // --- folder view, split window, projects, spell checking ---
     void InitSpellChecker();
     void DeinitSpellChecker();
+    TSpellChecking* Spelling() const { return spelling_; }
     void FillFolderView(const QString& Path);
     TFolderView* FolderView() const { return folderView_; }
     TSplitWindow* SplitWindow() const { return splitWindow_; }
@@ -499,6 +501,7 @@ private:
 
     TEditorTabs* tabs_ = nullptr;
     TFileCommands* files_ = nullptr;
+    TSpellChecking* spelling_ = nullptr;
     TFolderView* folderView_ = nullptr;
     TSplitWindow* splitWindow_ = nullptr;
     // What the generators and tools reach of the shell and the editor.
