@@ -1,6 +1,6 @@
 // Speed of extracting a whole VDFS volume of the size of the game's speech volume (200 MB,
 // 3,000 files in 40 folders) compared with copying the same files with plain file copies.
-// The counter "speed_vs_copy" is the copy's time divided by the extraction's: 1 means as
+// The counter "speed_vs_copy" is the best copy time divided by the best extraction time: 1 means as
 // fast as the plain copies; the aim is 0.8 or more.
 
 #include "gamefiles/vdfs.h"
@@ -162,7 +162,7 @@ void BM_ExtractWholeVolume(benchmark::State& state)
     }
     const double baseline = copySeconds();
     const QString out = f.dir.filePath(QStringLiteral("extracted"));
-    double seconds = 0;
+    double best = 1e9;  // both sides take their best run, so a busy moment counts against neither
     int written = 0;
     for (auto _ : state) {
         freshFolder(out);
@@ -170,13 +170,13 @@ void BM_ExtractWholeVolume(benchmark::State& state)
         written = extractVdfs(volume, volume.topLevel(), out).FilesWritten;
         const double once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(once);
-        seconds += once;
+        best = std::min(best, once);
     }
     state.SetBytesProcessed(f.bytes * state.iterations());
     state.counters["files"] = written;
     state.counters["MB"] = double(f.bytes) / 1e6;
     if (state.iterations() > 0)
-        state.counters["speed_vs_copy"] = baseline / (seconds / double(state.iterations()));
+        state.counters["speed_vs_copy"] = baseline / best;
 }
 
 }  // namespace
