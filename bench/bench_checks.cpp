@@ -30,36 +30,11 @@ QString lang(int n)
     return QStringLiteral("L%1").arg(n);
 }
 
-// The plain pass every benchmark is compared with: count the line breaks of all texts.
-std::int64_t countLineBreaks(const ScriptBase& b)
-{
-    std::int64_t n = 0;
-    for (const QString& t : b.texts)
-        n += std::count(t.cbegin(), t.cend(), u'\n');
-    return n;
-}
-
-double baselineSeconds()
-{
-    static const double seconds = [] {
-        const ScriptBase& b = scriptBase();
-        double best = 1e9;
-        for (int i = 0; i < 20; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(countLineBreaks(b));
-            const auto t1 = std::chrono::steady_clock::now();
-            best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-        }
-        return best;
-    }();
-    return seconds;
-}
-
 template <class F>
 void timed(benchmark::State& state, F&& body)
 {
     scriptBase();
-    timedOverBase(state, baselineSeconds(), "x_linecount", body);
+    timedOverBase(state, lineCountSeconds(), "x_linecount", body);
 }
 
 void BM_CountLineBreaks(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -253,6 +254,32 @@ void timedOverBase(benchmark::State& state, double baselineSeconds, const char* 
     state.SetBytesProcessed(b.bytes * iterations);
     state.counters["files"] = double(b.texts.size());
     state.counters["MB"] = double(b.bytes) / 1e6;
+}
+
+// The plain pass the text benchmarks are compared with: count the line breaks of all texts.
+inline std::int64_t countLineBreaks(const ScriptBase& b)
+{
+    std::int64_t n = 0;
+    for (const QString& t : b.texts)
+        n += std::count(t.cbegin(), t.cend(), u'\n');
+    return n;
+}
+
+// The best of 20 plain passes, in seconds.
+inline double lineCountSeconds()
+{
+    static const double seconds = [] {
+        const ScriptBase& b = scriptBase();
+        double best = 1e9;
+        for (int i = 0; i < 20; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(countLineBreaks(b));
+            const auto t1 = std::chrono::steady_clock::now();
+            best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+        }
+        return best;
+    }();
+    return seconds;
 }
 
 }  // namespace benchbase

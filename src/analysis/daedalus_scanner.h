@@ -23,6 +23,15 @@
 // and may provide
 //   void blockComment(QStringView s)         a block comment ends; s runs from its "/*" to its
 //                                            "*/" (or to the end of the text when unclosed)
+//   void span(ScanPhase phase, qsizetype from, qsizetype to)
+//                                            (users that walk every character of every phase,
+//                                            such as the spell checker's word lexer) the
+//                                            characters [from, to) of the text belong to
+//                                            `phase`: code between its delimiters, a line
+//                                            comment after "//", a block comment's text (in
+//                                            pieces that follow each other) and a string's
+//                                            text without its quotes; line breaks and the
+//                                            delimiters themselves are never part of a span
 // Views passed to the hooks point into the scanned text and stay valid while it lives.
 //
 // The text may use CR LF, CR or LF line ends, each one line break; scan it without a
@@ -59,6 +68,15 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
     qsizetype commentStart = 0;
     constexpr bool wantsBlockComments = requires(Hooks& k) { k.blockComment(QStringView()); };
 
+    constexpr bool kSpans = requires(Hooks& hk) { hk.span(ScanPhase::PhaseVoid, qsizetype(0), qsizetype(0)); };
+    qsizetype codeFrom = 0;  // start of the code being walked (spans only)
+    auto span = [&](ScanPhase p, qsizetype from, qsizetype to) {
+        if constexpr (kSpans) {
+            if (to > from)
+                h.span(p, from, to);
+        }
+    };
+
     auto complete = [&] {
         if (!word.empty()) {
             h.word(QStringView(word.data(), qsizetype(word.size())));
@@ -76,12 +94,15 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
                 complete();
                 h.stringUnclosed(QStringView(s + stringStart, i - stringStart));
                 phase = ScanPhase::PhaseVoid;
+            } else if (phase == ScanPhase::PhaseVoid) {
+                span(ScanPhase::PhaseVoid, codeFrom, i);
             }
             complete();
             h.lineBreak(phase);
             if (phase == ScanPhase::PhaseComShort)
                 phase = ScanPhase::PhaseVoid;
             i += (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
+            codeFrom = i;
             continue;
         }
 
@@ -97,6 +118,7 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             }
             const char16_t next = i + 1 < n ? s[i + 1] : char16_t(0);
             if (c == u'/' && next == u'*') {
+                span(ScanPhase::PhaseVoid, codeFrom, i);
                 h.blockCommentStart();
                 commentStart = i;
                 phase = ScanPhase::PhaseComLong;
@@ -107,6 +129,8 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
                 qsizetype j = i + 2;
                 while (j < n && !isBreak(s[j]))
                     ++j;
+                span(ScanPhase::PhaseVoid, codeFrom, i);
+                span(ScanPhase::PhaseComShort, i + 2, j);
                 h.lineComment(QStringView(s + i + 2, j - i - 2));
                 phase = ScanPhase::PhaseComShort;
                 i = j;  // the line break (or the end) follows
@@ -115,6 +139,7 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             if (Hooks::completesBefore(c))
                 complete();
             if (c == u'"') {
+                span(ScanPhase::PhaseVoid, codeFrom, i);
                 h.stringStart();
                 phase = ScanPhase::PhaseString;
                 stringStart = i + 1;
@@ -135,12 +160,15 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             if (c == u'*' && i + 1 < n && s[i + 1] == u'/') {
                 phase = ScanPhase::PhaseVoid;
                 i += 2;
+                codeFrom = i;
                 if constexpr (wantsBlockComments)
                     h.blockComment(QStringView(s + commentStart, i - commentStart));
             } else {
+                const qsizetype from = i;
                 ++i;
                 while (i < n && s[i] != u'*' && !isBreak(s[i]))
                     ++i;
+                span(ScanPhase::PhaseComLong, from, i);
             }
             break;
 
@@ -148,15 +176,18 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             qsizetype j = i;
             while (j < n && s[j] != u'"' && !isBreak(s[j]))
                 ++j;
+            span(ScanPhase::PhaseString, i, j);
             if (j < n && s[j] == u'"') {
                 h.stringEnd(QStringView(s + stringStart, j - stringStart));
                 phase = ScanPhase::PhaseVoid;
                 i = j + 1;
+                codeFrom = i;
             } else if (j < n) {  // the line ends inside the string
                 complete();
                 h.stringUnclosed(QStringView(s + stringStart, j - stringStart));
                 phase = ScanPhase::PhaseVoid;
                 i = j;
+                codeFrom = i;
             } else {  // a string that runs to the end of the text
                 i = n;
             }
@@ -164,6 +195,8 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
         }
         }
     }
+    if (phase == ScanPhase::PhaseVoid)
+        span(ScanPhase::PhaseVoid, codeFrom, n);
     complete();
     if constexpr (wantsBlockComments)
         if (phase == ScanPhase::PhaseComLong)

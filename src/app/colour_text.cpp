@@ -21,7 +21,34 @@ constexpr std::array<NamedColour, 24> kNamedColours{{
     {"clCream", 0xF0FBFF},     {"clMedGray", 0xA4A0A0},    {"clNone", clNone},       {"clDefault", clDefault},
 }};
 
+// The system colours: name and the value the classic desktop scheme gives them.
+struct SystemColour {
+    const char* name;
+    TColor value;
+};
+constexpr std::array<SystemColour, 31> kSystemColours{{
+    {"clScrollBar", 0xC8C8C8},        {"clBackground", 0x000000},        {"clActiveCaption", 0xD1B499},
+    {"clInactiveCaption", 0xDBCDBF},  {"clMenu", 0xF0F0F0},              {"clWindow", 0xFFFFFF},
+    {"clWindowFrame", 0x646464},      {"clMenuText", 0x000000},          {"clWindowText", 0x000000},
+    {"clCaptionText", 0x000000},      {"clActiveBorder", 0xB4B4B4},      {"clInactiveBorder", 0xFCF7F4},
+    {"clAppWorkspace", 0xABABAB},     {"clHighlight", 0xD77800},         {"clHighlightText", 0xFFFFFF},
+    {"clBtnFace", 0xF0F0F0},          {"clBtnShadow", 0xA0A0A0},         {"clGrayText", 0x6D6D6D},
+    {"clBtnText", 0x000000},          {"clInactiveCaptionText", 0x000000}, {"clBtnHighlight", 0xFFFFFF},
+    {"cl3DDkShadow", 0x696969},       {"cl3DLight", 0xE3E3E3},           {"clInfoText", 0x000000},
+    {"clInfoBk", 0xE1FFFF},           {"clHotLight", 0xCC6600},          {"clGradientActiveCaption", 0xEAD1B9},
+    {"clGradientInactiveCaption", 0xF2E4D7}, {"clMenuHighlight", 0xFF9933}, {"clMenuBar", 0xF0F0F0},
+    {"clForm", 0xF0F0F0},
+}};
+
 }  // namespace
+
+TColor resolveSystemColor(TColor c)
+{
+    if (!isSystemColor(c))
+        return c;
+    const TColor index = c & 0xFF;
+    return index < kSystemColours.size() ? kSystemColours[index].value : TColor(0);
+}
 
 QString ColorToString(TColor colour)
 {
@@ -29,6 +56,8 @@ QString ColorToString(TColor colour)
         if (c.value == colour)
             return QString::fromLatin1(c.name);
     }
+    if (isSystemColor(colour) && (colour & 0xFF) < kSystemColours.size() && (colour & 0x00FFFF00) == 0)
+        return QString::fromLatin1(kSystemColours[colour & 0xFF].name);
     return QLatin1Char('$') + QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
 }
 
@@ -40,6 +69,10 @@ std::optional<TColor> StringToColor(const QString& text)
     for (const NamedColour& c : kNamedColours) {
         if (t.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
             return c.value;
+    }
+    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
+        if (t.compare(QLatin1String(kSystemColours[i].name), Qt::CaseInsensitive) == 0)
+            return clSystemColor | TColor(i);
     }
     bool ok = false;
     qlonglong value = 0;
@@ -74,6 +107,14 @@ QStringList ColorNames()
 {
     QStringList names;
     for (const NamedColour& c : kNamedColours)
+        names.append(QString::fromLatin1(c.name));
+    return names;
+}
+
+QStringList SystemColorNames()
+{
+    QStringList names;
+    for (const SystemColour& c : kSystemColours)
         names.append(QString::fromLatin1(c.name));
     return names;
 }

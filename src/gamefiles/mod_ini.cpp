@@ -198,20 +198,31 @@ ModIniKey findModIniKey(QStringView text, QStringView key)
     ModIniKey k;
     if (key.isEmpty())
         return k;
-    const qsizetype name = text.indexOf(key, 0, Qt::CaseInsensitive);
-    if (name < 0)
-        return k;
-    const qsizetype eq = text.indexOf(u'=', name + key.size());
-    if (eq < 0)
-        return k;
-    qsizetype end = eq + 1;
-    while (end < text.size() && !isLineBreak(text[end]))
-        ++end;
-    k.found = true;
-    k.nameAt = name;
-    k.valueAt = eq + 1;
-    k.valueLength = end - k.valueAt;
-    k.value = text.mid(k.valueAt, k.valueLength).toString();
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        qsizetype at = start;
+        while (at < end && isBlank(text[at]))
+            ++at;
+        if (at < end && text[at] != u';' && end - at > key.size()
+            && text.mid(at, key.size()).compare(key, Qt::CaseInsensitive) == 0) {
+            qsizetype eq = at + key.size();
+            while (eq < end && isBlank(text[eq]))
+                ++eq;
+            if (eq < end && text[eq] == u'=') {
+                k.found = true;
+                k.nameAt = at;
+                k.valueAt = eq + 1;
+                k.valueLength = end - k.valueAt;
+                k.value = text.mid(k.valueAt, k.valueLength).toString();
+                return k;
+            }
+        }
+        start = end + 1;  // a CR LF pair gives one empty line between, which never matches
+    }
     return k;
 }
 

@@ -6,10 +6,12 @@
 // Writing: generateModIni() builds the whole file from the INI Creator's form.
 //
 // Reading: every reader of the program (the game launch, the Gothic Starter, the INI
-// Creator's description panel) finds a key the same way, as the game's own starter does:
-// the first occurrence of the key's name anywhere in the text, in any letter case, then the
-// first "=" after it; the value is the rest of that line. So a key name must not appear in
-// the file before its own line, and no value spans lines.
+// Creator's description panel) finds a key the same way: the first line that begins with the
+// key's name in any letter case (blanks before it allowed) followed by "=" (blanks before the
+// "=" allowed); the value is the rest of that line, blanks included. Comment lines (";" first)
+// never match, and a key's name inside another line's text or inside a longer key
+// ("SubTitle" for "Title") does not count, so no value spans lines and no title or comment
+// can hide a key.
 
 #include <QList>
 #include <QString>
@@ -59,8 +61,7 @@ struct ModIniKey {
     QString value;
 };
 
-// Finds a key by the rule above. An empty name, a name that does not occur, or one with no
-// "=" after it is not found.
+// Finds a key by the rule above. An empty name, or a name that begins no key line, is not found.
 ModIniKey findModIniKey(QStringView text, QStringView key);
 
 // The value of a key by the rule above; empty when the key is not found.

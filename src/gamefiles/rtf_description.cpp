@@ -107,4 +107,36 @@ QString applyRtfCommand(RtfCommand command, const QString& selected, int fontSiz
     return selected;
 }
 
+PlainDescription rtfToPlain(QStringView rtf)
+{
+    PlainDescription d;
+    d.lines.append(QString());
+    bool inCommand = false;
+    QString command;
+    for (qsizetype i = 1; i + 1 < rtf.size(); ++i) {
+        const QChar c = rtf[i];
+        if (c == u' ' || c == u'\\') {
+            if (inCommand) {
+                const QString word = command.toUpper();
+                if (word == QLatin1String("PAR"))
+                    d.lines.append(QString());
+                else if (word == QLatin1String("QC"))
+                    d.centred = true;
+                command.clear();
+            }
+            if (c == u' ') {
+                inCommand = false;
+                d.lines.last().append(c);
+            } else {
+                inCommand = true;
+            }
+        } else if (inCommand) {
+            command.append(c);
+        } else {
+            d.lines.last().append(c);
+        }
+    }
+    return d;
+}
+
 }  // namespace vx

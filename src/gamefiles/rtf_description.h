@@ -39,6 +39,16 @@ enum class RtfCommand {
     Black, Red, Green, Blue,
 };
 
+// A description as the Gothic Starter shows it: the RTF source read once for its paragraph
+// marks ("\par" starts a new line) and centring ("\qc" centres the whole text); every other
+// control word is dropped, a blank that ends one stays in the text, and the characters of
+// nested groups (braces, semicolons) are shown as they stand. The outer braces are not read.
+struct PlainDescription {
+    QStringList lines;
+    bool centred = false;
+};
+PlainDescription rtfToPlain(QStringView rtf);
+
 // The text that replaces the selection `selected` (empty when nothing is selected) for a
 // command; `fontSize` is the size of FontSize in half points.
 QString applyRtfCommand(RtfCommand command, const QString& selected, int fontSize = 0);

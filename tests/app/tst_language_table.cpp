@@ -48,8 +48,9 @@ void LanguageTableTest::builtInTableIsComplete()
 {
     const LanguageTable& t = builtInLanguageTable();
     QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
-    // 10 rows give the Item and Animal pages their own texts (lines 1200-1207, 841, 842).
-    QCOMPARE(t.rows.size(), 915);
+    // 10 rows give the Item and Animal pages their own texts (lines 1200-1207, 841, 842); 5
+    // rows the game-start menu's Restore Game Folder and the starter's picture hints (1267, 1271).
+    QCOMPARE(t.rows.size(), 920);
 
     int fetches = 0;
     int clears = 0;
@@ -64,14 +65,14 @@ void LanguageTableTest::builtInTableIsComplete()
         carets += r.property == LangProperty::SelStart || r.property == LangProperty::SelLength;
         mainWindow += r.window == QLatin1String("Form1");
     }
-    QCOMPARE(fetches, 905);
-    QCOMPARE(distinct.size(), 690);
+    QCOMPARE(fetches, 910);
+    QCOMPARE(distinct.size(), 692);
     QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 14);
-    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1207);
+    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1271);
     QCOMPARE(clears, 3);
     QCOMPARE(carets, 2);
-    QCOMPARE(mainWindow, 441);
-    QCOMPARE(t.rows.size() - mainWindow, 474);
+    QCOMPARE(mainWindow, 442);
+    QCOMPARE(t.rows.size() - mainWindow, 478);
 }
 
 void LanguageTableTest::windowsComeInAssignmentOrder()
@@ -81,7 +82,7 @@ void LanguageTableTest::windowsComeInAssignmentOrder()
     int i = 0;
     while (i < t.rows.size() && t.rows.at(i).window == QLatin1String("Form1"))
         ++i;
-    QCOMPARE(i, 441);
+    QCOMPARE(i, 442);
     const QStringList topOwners{"Form22", "Form23", "Form21", "Form18", "Form20", "Form15", "Form16",
                                 "Form9",  "Form14", "Form10", "Form24", "Form25", "Form26", "Form27",
                                 "Form28", "Form29", "Form30", "Form31", "Form33"};

@@ -343,6 +343,10 @@ void SettingsFileTest::colourTexts_data()
     QTest::newRow("too long hex") << "$1002F2F2F" << false << 0u << "";
     QTest::newRow("too big decimal") << "4294967296" << false << 0u << "";
     QTest::newRow("words") << "red" << false << 0u << "";
+    QTest::newRow("system colour") << "clWindowFrame" << true << 0x80000006u << "clWindowFrame";
+    QTest::newRow("system colour, any case") << "CLBACKGROUND" << true << 0x80000001u << "clBackground";
+    QTest::newRow("system colour as a value") << "$80000006" << true << 0x80000006u << "clWindowFrame";
+    QTest::newRow("unknown system index") << "$800000F0" << true << 0x800000F0u << "$800000F0";
 }
 
 void SettingsFileTest::colourTexts()
@@ -358,6 +362,9 @@ void SettingsFileTest::colourTexts()
     QCOMPARE(uint(*c), colour);
     QCOMPARE(ColorToString(*c), written);
     QCOMPARE(StringToColor(ColorToString(*c)).value(), *c);
+    // Painting a system colour uses the value the desktop scheme gives it, never its index.
+    if (vx::isSystemColor(*c) && (*c & 0xFF) < vx::SystemColorNames().size())
+        QCOMPARE(vx::toQColor(*c), vx::toQColor(vx::resolveSystemColor(*c)));
 }
 
 void SettingsFileTest::libraryVersion_data()

@@ -148,9 +148,14 @@ void ModIniTest::keyRule_data()
     QTest::newRow("value ends at CR") << "Title=A\rVersion=2" << "Title" << true << "A";
     QTest::newRow("last line without break") << "x\nTitle=A" << "Title" << true << "A";
     QTest::newRow("empty value") << "VDF=\r\nGame=x" << "VDF" << true << "";
-    QTest::newRow("first occurrence wins") << "; the Title line\r\nTitle=A" << "Title" << true << "A";
-    QTest::newRow("a name inside another word") << "SubTitle=S\r\nTitle=A" << "Title" << true << "S";
-    QTest::newRow("= on a later line") << "Title\r\n; x\r\nV=1" << "Title" << true << "1";
+    QTest::newRow("comment lines never match") << "; the Title line\r\n;Title=C\r\nTitle=A" << "Title" << true << "A";
+    QTest::newRow("first key line wins") << "Title=A\r\nTitle=B" << "Title" << true << "A";
+    QTest::newRow("a longer key does not count") << "SubTitle=S\r\nTitles=T\r\nTitle=A" << "Title" << true << "A";
+    QTest::newRow("a title naming the key") << "Title=My VDF mod\r\nVDF=a.mod b.mod" << "VDF" << true << "a.mod b.mod";
+    QTest::newRow("the name inside a line") << "x Title=A" << "Title" << false << "";
+    QTest::newRow("blanks before the key") << "[INFO]\r\n \tTitle=A" << "Title" << true << "A";
+    QTest::newRow("blanks before the =") << "Title =A" << "Title" << true << "A";
+    QTest::newRow("= on a later line") << "Title\r\n; x\r\nV=1" << "Title" << false << "";
     QTest::newRow("missing key") << "Title=A" << "Version" << false << "";
     QTest::newRow("no = after the key") << "A=1\r\nTitle" << "Title" << false << "";
     QTest::newRow("empty key") << "=1" << "" << false << "";

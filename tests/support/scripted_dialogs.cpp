@@ -73,3 +73,10 @@ ScriptedDialogs* ScriptedDialogs::install()
     DialogService::install(std::move(owned));
     return raw;
 }
+
+QColor ScriptedDialogs::pickColour(QWidget*, const QColor& initial)
+{
+    asked.append(QStringLiteral("colour: ") + initial.name());
+    const QVariant a = next();
+    return a.typeId() == QMetaType::QColor ? a.value<QColor>() : QColor();
+}

@@ -30,6 +30,8 @@ public:
     QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString folderName(QWidget*, const QString& caption, const QString&) override;
     int execModal(QDialog* dialog) override;
+    // The next answer as a colour (a QColor, or anything else for a cancelled picker).
+    QColor pickColour(QWidget*, const QColor& initial) override;
 
     // Installs a fresh scripted service and returns it (owned by the service registry).
     static ScriptedDialogs* install();

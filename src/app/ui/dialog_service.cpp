@@ -3,6 +3,7 @@
 #include "platform/path_resolver.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -95,4 +96,9 @@ QString DesktopDialogService::folderName(QWidget* parent, const QString& caption
 int DesktopDialogService::execModal(QDialog* dialog)
 {
     return dialog->exec();
+}
+
+QColor DialogService::pickColour(QWidget* parent, const QColor& initial)
+{
+    return QColorDialog::getColor(initial, parent);
 }

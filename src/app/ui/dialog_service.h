@@ -2,6 +2,7 @@
 // Every modal question, message, file picker and modal window goes through this service,
 // so that tests can replace it with scripted answers.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,9 @@ public:
 
     // Shows a window modally and returns its result (QDialog::Accepted or Rejected).
     virtual int execModal(QDialog* dialog) = 0;
+
+    // The colour picker; an invalid colour when it was cancelled.
+    virtual QColor pickColour(QWidget* parent, const QColor& initial);
 
     // The service in use; the desktop one unless a test installed another.
     static DialogService& instance();

@@ -1,5 +1,6 @@
 #include "app/ui/main_frame.h"
 
+#include "analysis/speller.h"
 #include "app/ui/controls.h"
 
 #include "app/ui/frame_icons.h"
@@ -7,6 +8,7 @@
 #include "app/ui/main_window.h"
 #include "app/ui/sliding_panel.h"
 #include "editor/ui/code_editor.h"
+#include "gamefiles/game_folders.h"
 #include "generators/npc/ui/code_template_menu.h"
 #include "generators/npc/ui/dialog_page.h"
 #include "generators/npc/ui/npc_page.h"
@@ -179,12 +181,13 @@ void TMainFrame::buildMenus() {
             &TForm1::MenuItem30Click);
     file->addSeparator();
     QMenu* gameFiles = submenu(file, QStringLiteral("MenuItem326"), QStringLiteral("Game Files"));
-    item(gameFiles, QStringLiteral("MenuItem327"), QStringLiteral("Open INI Files"));
-    item(gameFiles, QStringLiteral("MenuItem329"), QStringLiteral("Open VM Files (of VDFS)"));
-    item(gameFiles, QStringLiteral("MenuItem331"), QStringLiteral("Open SRC Files"));
-    item(gameFiles, QStringLiteral("MenuItem333"), QStringLiteral("Open PML Files (of materials)"));
-    item(gameFiles, QStringLiteral("MenuItem335"), QStringLiteral("Open MDS Files (animations)"));
-    item(gameFiles, QStringLiteral("MenuItem337"), QStringLiteral("Open ASC Files (animations)"));
+    // The game's file lists; each is filled when it opens (gamefiles/ui/game_menus.h).
+    submenu(gameFiles, QStringLiteral("MenuItem327"), QStringLiteral("Open INI Files"));
+    submenu(gameFiles, QStringLiteral("MenuItem329"), QStringLiteral("Open VM Files (of VDFS)"));
+    submenu(gameFiles, QStringLiteral("MenuItem331"), QStringLiteral("Open SRC Files"));
+    submenu(gameFiles, QStringLiteral("MenuItem333"), QStringLiteral("Open PML Files (of materials)"));
+    submenu(gameFiles, QStringLiteral("MenuItem335"), QStringLiteral("Open MDS Files (animations)"));
+    submenu(gameFiles, QStringLiteral("MenuItem337"), QStringLiteral("Open ASC Files (animations)"));
     file->addSeparator();
     connect(item(file, QStringLiteral("MenuItem24"), QStringLiteral("Close"), QStringLiteral("close"),
                  QKeySequence(Qt::CTRL | Qt::Key_W)),
@@ -241,6 +244,10 @@ void TMainFrame::buildMenus() {
     connect(item(search, QStringLiteral("MenuItem45"), withDots(QStringLiteral("Go To")), QStringLiteral("goto"),
                  QKeySequence(Qt::CTRL | Qt::Key_G)),
             &QAction::triggered, f, &TForm1::MenuItem45Click);
+    // Sub-folders of the game, opened with the desktop's handler (gamefiles/ui/game_menus.h).
+    QMenu* goToFolder = submenu(search, QStringLiteral("MenuItem304"), QStringLiteral("Go To Folder"));
+    for (const vx::GameSubFolder& folder : vx::goToFolderEntries())
+        item(goToFolder, QLatin1String(folder.item), QLatin1String(folder.caption));
     search->addSeparator();
     // The help list's information strip (bound by the main window).
     item(search, QStringLiteral("MenuItem154"), QStringLiteral("Object Information"), {}, QKeySequence(Qt::Key_F1));
@@ -361,6 +368,22 @@ void TMainFrame::buildMenus() {
     item(tools, QStringLiteral("MenuItem139"), QStringLiteral("Show / Hide"), {}, QKeySequence(Qt::SHIFT | Qt::Key_F6));
     connect(item(tools, QStringLiteral("MenuItem343"), withDots(QStringLiteral("Advanced Syntax Check"))),
             &QAction::triggered, f, &TForm1::SpeedButton33Click);
+    // Spell Checker: its switches and languages; the spell checking binds them by name.
+    QMenu* spell = submenu(tools, QStringLiteral("MenuItem372"), QStringLiteral("Spell Checker"));
+    item(spell, QStringLiteral("MenuItem373"), QStringLiteral("Activated"), {}, {}, true);
+    QMenu* spellLanguage = submenu(spell, QStringLiteral("MenuItem374"), QStringLiteral("Language"));
+    for (const vx::SpellLanguageItem& l : vx::spellLanguageItems())
+        item(spellLanguage, QLatin1String(l.menuItem),
+             l.index == vx::LangAuto ? QStringLiteral("Auto") : QString::fromUtf8(l.caption), {}, {}, true);
+    spell->addSeparator();
+    item(spell, QStringLiteral("MenuItem375"), QStringLiteral("None-D files Full Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem376"), QStringLiteral("Body of File Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem377"), QStringLiteral("Strings Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem378"), QStringLiteral("Short Comments Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem379"), QStringLiteral("Long Comment Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem400"), QStringLiteral("Check Entire File By Auto Check"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem390"), QStringLiteral("50 Lines Only"), {}, {}, true);
+    item(spell, QStringLiteral("MenuItem401"), QStringLiteral("Super Glow"), {}, {}, true);
     tools->addSeparator();
     connect(item(tools, QStringLiteral("MenuItem149"), withDots(QStringLiteral("Define Camp"))), &QAction::triggered, f,
             &TForm1::MenuItem149Click);
@@ -388,9 +411,11 @@ void TMainFrame::buildMenus() {
     connect(item(tools, QStringLiteral("MenuItem409"), QStringLiteral("VDFS Reader ...")), &QAction::triggered, f,
             &TForm1::MenuItem409Click);
 
-    // Gothic (game start switches)
+    // Gothic: the game-start options (PopupMenu6, also shown by the arrow beside the "Gothic"
+    // button); gamefiles/ui/game_start_options.h gives the items their work.
     QMenu* gothic = top(QStringLiteral("MenuGothic"), QStringLiteral("Gothic"));
-    item(gothic, QStringLiteral("MenuItem198"), QStringLiteral("Gothic 2"), {}, {}, true);
+    gothic->setObjectName(QStringLiteral("PopupMenu6"));
+    item(gothic, QStringLiteral("MenuItem198"), QStringLiteral("Gothic 2"), {}, {}, true)->setChecked(true);
     gothic->addSeparator();
     item(gothic, QStringLiteral("MenuItem194"), QStringLiteral("No Sound"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem195"), QStringLiteral("No Music"), {}, {}, true);
@@ -398,15 +423,20 @@ void TMainFrame::buildMenus() {
     item(gothic, QStringLiteral("MenuItem196"), QStringLiteral("Parse Scripts"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem197"), QStringLiteral("Run Spacer"), {}, {}, true);
     QMenu* zspy = submenu(gothic, QStringLiteral("MenuItem200"), QStringLiteral("zSpy"));
-    auto* zspyLevels = new QActionGroup(this);
-    for (const char* level : {"0", "4", "5", "8", "10"})
-        zspyLevels->addAction(
-            item(zspy, QStringLiteral("MenuItemZSpy%1").arg(QLatin1String(level)), QLatin1String(level), {}, {}, true));
+    zspy->menuAction()->setCheckable(true);
+    const char* const levels[][2] = {{"MenuItem201", "0"}, {"MenuItem202", "4"}, {"MenuItem203", "5"},
+                                     {"MenuItem204", "8"}, {"MenuItem205", "10"}};
+    for (const auto& level : levels)
+        item(zspy, QLatin1String(level[0]), QLatin1String(level[1]), {}, {}, true);
+    actions_.value(QStringLiteral("MenuItem201"))->setChecked(true);
     item(gothic, QStringLiteral("MenuItem206"), QStringLiteral("Convert Textures"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem207"), QStringLiteral("Convert Data"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem208"), QStringLiteral("Convert All"), {}, {}, true);
     item(gothic, QStringLiteral("MenuItem209"), QStringLiteral("VDFS physical first"), {}, {}, true);
+    gothic->addSeparator()->setObjectName(QStringLiteral("MenuItem423"));
     item(gothic, QStringLiteral("MenuItem424"), QStringLiteral("FPS Limit of 50"), {}, {}, true);
+    gothic->addSeparator();
+    item(gothic, QStringLiteral("MenuItemRestoreGame"), QStringLiteral("Restore Game Folder"));
 
     // User
     QMenu* user = top(QStringLiteral("MenuItem353"), QStringLiteral("User"));
@@ -452,19 +482,6 @@ void TMainFrame::buildMenus() {
     QMenu* encoding = submenu(settings, QStringLiteral("MenuItem234"), QStringLiteral("Encoding"));
     item(encoding, QStringLiteral("MenuItem238"), QStringLiteral("Apply Encoding to Actual File Only"), {}, {}, true);
     item(encoding, QStringLiteral("MenuItem293"), QStringLiteral("Save File If Changed"), {}, {}, true);
-    QMenu* spell = submenu(settings, QStringLiteral("MenuItem372"), QStringLiteral("Spell Checker"));
-    item(spell, QStringLiteral("MenuItem373"), QStringLiteral("Activated"), {}, {}, true);
-    submenu(spell, QStringLiteral("MenuItem374"), QStringLiteral("Language"));
-    item(spell, QStringLiteral("MenuItem380"), QStringLiteral("Auto"), {}, {}, true);
-    spell->addSeparator();
-    item(spell, QStringLiteral("MenuItem375"), QStringLiteral("None-D files Full Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem376"), QStringLiteral("Body of File Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem377"), QStringLiteral("Strings Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem378"), QStringLiteral("Short Comments Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem379"), QStringLiteral("Long Comment Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem400"), QStringLiteral("Check Entire File By Auto Check"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem390"), QStringLiteral("50 Lines Only"), {}, {}, true);
-    item(spell, QStringLiteral("MenuItem401"), QStringLiteral("Super Glow"), {}, {}, true);
     settings->addSeparator();
     item(settings, QStringLiteral("MenuItem103"), QStringLiteral("Settings Saved On Change"), {}, {}, true)
         ->setChecked(true);
@@ -517,6 +534,9 @@ void TMainFrame::buildPopups() {
     // Editor popup: the commands of the Edit menu and more.
     PopupMenu1 = new QMenu(form_);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // First the spelling suggestions for the word under the mouse (filled when the menu opens).
+    submenu(PopupMenu1, QStringLiteral("MenuItem370"), QStringLiteral("Suggestions"))->menuAction()->setEnabled(false);
+    PopupMenu1->addSeparator();
     connect(item(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Undo"), QStringLiteral("undo")),
             &QAction::triggered, f, &TForm1::MenuItem6Click);
     connect(item(PopupMenu1, QStringLiteral("MenuItem7"), QStringLiteral("Redo"), QStringLiteral("redo")),
@@ -538,9 +558,11 @@ void TMainFrame::buildPopups() {
     connect(item(PopupMenu1, QStringLiteral("MenuItem365"), QStringLiteral("Delete File Content")), &QAction::triggered,
             f, &TForm1::MenuItem365Click);
     PopupMenu1->addSeparator();
-    item(PopupMenu1, QStringLiteral("MenuItem396"), QStringLiteral("Spell File > Auto"));
-    item(PopupMenu1, QStringLiteral("MenuItem399"), QStringLiteral("Spell Entire File > On Settings"));
-    item(PopupMenu1, QStringLiteral("MenuItem397"), QStringLiteral("Spell Entire File > Full Method"));
+    item(PopupMenu1, QStringLiteral("MenuItem396"), QStringLiteral("Spell File > Auto"), {}, QKeySequence(Qt::Key_F9));
+    item(PopupMenu1, QStringLiteral("MenuItem399"), QStringLiteral("Spell Entire File > On Settings"), {},
+         QKeySequence(Qt::Key_F10));
+    item(PopupMenu1, QStringLiteral("MenuItem397"), QStringLiteral("Spell Entire File > Full Method"), {},
+         QKeySequence(Qt::Key_F11));
 
     // Tab popup.
     PopupMenu2 = new QMenu(form_);
@@ -581,6 +603,10 @@ void TMainFrame::buildPopups() {
     }
     // The window carries the popup's shortcuts, so they work while the popup is closed.
     form_->addAction(actions_.value(QStringLiteral("MenuItem50")));
+
+    // The mod INIs of the game, filled when the "Gothic" button is pressed.
+    PopupMenu5 = new QMenu(form_);
+    PopupMenu5->setObjectName(QStringLiteral("PopupMenu5"));
 
     // Code templates of the status bar's New button; the templates fill it.
     PopupMenu4 = new QMenu(form_);

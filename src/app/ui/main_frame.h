@@ -73,6 +73,7 @@ public:
     QMenu* PopupMenu1 = nullptr;   // editor popup
     QMenu* PopupMenu2 = nullptr;   // tab popup
     QMenu* PopupMenu4 = nullptr;   // code templates of the status-bar New button
+    QMenu* PopupMenu5 = nullptr;   // mod INIs of the game, to launch one
     QAction* MenuItem46 = nullptr;   // Always On Top
     QAction* MenuItem52 = nullptr;   // Main Toolbar
     QAction* MenuItem65 = nullptr;   // Dialog Toolbar

@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 const QColor kDialogue(62, 112, 178);
@@ -152,6 +154,22 @@ void TMainFrame::buildToolbars() {
     toolButton(t, QStringLiteral("ToolButton46"), QStringLiteral("Text Ex-Importer"),
                FrameIcon(QStringLiteral("texts")), [f] { f->MenuItem120Click(); });
     t->addSeparator();
+    // The game: launch with a mod INI, its options, the game's VDFS tool and the NPC viewer
+    // (gamefiles/ui/game_menus.h gives them their work).
+    for (const auto& [name, text, hint] : {std::tuple{"SpeedButton10", "Gothic", "Gothic"},
+                                          std::tuple{"SpeedButton11", "", "Game-start options"},
+                                          std::tuple{"SpeedButton28", "VDFS", "GothicVDFS"},
+                                          std::tuple{"SpeedButton9", "NPC", "NPC-View"}}) {
+        QToolButton* b = toolButton(t, QLatin1String(name), QLatin1String(hint), QIcon(), {});
+        b->setText(QLatin1String(text));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (QLatin1String(name) == QLatin1String("SpeedButton11")) {
+            b->setArrowType(Qt::DownArrow);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setFixedWidth(14);
+        }
+    }
+    t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton23"), QStringLiteral("Main Toolbar"), FrameIcon(QStringLiteral("toolbar")),
                [f] { f->MenuItem52Click(); });
     toolButton(t, QStringLiteral("ToolButton34"), QStringLiteral("Dialog Toolbar"),
@@ -263,6 +281,18 @@ void TMainFrame::buildToolbars() {
                BadgeIcon(QStringLiteral("SC"), kCheck));
     toolButton(t, QStringLiteral("ToolButton56"), QStringLiteral("Show / Hide"),
                BadgeIcon(QStringLiteral("S/H"), kCheck));
+    // The spell checks beside the syntax check (the spell checking binds them by name).
+    for (const auto& [name, text] : {std::pair{"BitBtnSpell", "Spell > Auto"}, std::pair{"BitBtnSpell1", "Spell Full > Set"},
+                                     std::pair{"BitBtnSpell2", "Spell Full > Full"}}) {
+        auto* b = new QToolButton(t);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QLatin1String(text));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(QStringLiteral("Only for testing! Not actual spell check! Don't click!!! Extremely dangerous!!!"));
+        t->addWidget(b);
+    }
     t->addSeparator();
     toolButton(t, QStringLiteral("ToolButton41"), QStringLiteral("Quintrel C->P"),
                BadgeIcon(QStringLiteral("C\u2192P"), kQuintrel));
@@ -689,6 +719,10 @@ void TMainFrame::buildStatusLines() {
     p4->addWidget(BitBtn4);
     Label84 = statusLabel(Panel4, QStringLiteral("Label84"), QString(), 90);
     p4->addWidget(Label84);
+    // The spell language; a click offers the languages (the spell checking binds it).
+    auto* label85 = statusLabel(Panel4, QStringLiteral("Label85"), QString(), 90);
+    label85->setCursor(Qt::PointingHandCursor);
+    p4->addWidget(label85);
 
     outer->addWidget(Panel2);
     outer->addWidget(Panel4);

@@ -5,6 +5,7 @@
 #include "analysis/ui/editor_text_adapter.h"
 #include "analysis/ui/help_panel.h"
 #include "analysis/ui/result_panel.h"
+#include "analysis/ui/spell_checking.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/language_table.h"
@@ -35,6 +36,7 @@
 #include "editor/ui/project_window.h"
 #include "editor/ui/split_window.h"
 #include "editor/ui/highlighter_menus.h"
+#include "gamefiles/ui/game_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
 #include "generators/items/ui/animal_page.h"
@@ -86,6 +88,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     InstallEditorFeatures();
     SetUpChecksAndTree();
     SetUpHelpPanel();
+    spelling_ = new TSpellChecking(this);
     folderView_ = new TFolderView(this);
     splitWindow_ = new TSplitWindow(this);
     folderView_->OpenInSplitWindow = [this](const QString& path) { splitWindow_->OpenFile(path); };
@@ -96,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     editorService_ = std::make_unique<TEditorServiceOfMainWindow>(*this);
     vx::installShellService(shellService_.get());
     vx::installEditorService(editorService_.get());
+    GameMenus = new TGameMenus(this, [this] { FillFolderView(Settings.PathGothic); });
 }
 
 TForm1::~TForm1()
@@ -139,6 +143,7 @@ void TForm1::RunStep(const char* name, const std::function<void()>& step)
 
 void TForm1::FormShow()
 {
+    RunStep("game launch journal", [this] { GameMenus->RecoverOnStart(); });
     RunStep("spell checker", [this] { InitSpellChecker(); });
     RunStep("generator pages", [this] {
         // The generator notebook opens on its first page (Dialog).
@@ -1062,8 +1067,8 @@ void TForm1::Button301Click() { helpPanel_->Button301Click(); }
 // ---------------------------------------------------------------------------------------
 // Folder view, spell checking
 
-void TForm1::InitSpellChecker() {}
-void TForm1::DeinitSpellChecker() {}
+void TForm1::InitSpellChecker() { spelling_->InitSpellChecker(); }
+void TForm1::DeinitSpellChecker() { spelling_->DeinitSpellChecker(); }
 void TForm1::FillFolderView(const QString& Path) { folderView_->FillFolderView(Path); }
 
 void TForm1::MenuItem118Click()

@@ -30,9 +30,11 @@ class THoverHints;
 class THelpPanel;
 class TEditorTabs;
 class TFileCommands;
+class TGameMenus;
 class TMainFrame;
 class TTimer;
 class TShellServiceOfMainWindow;
+class TSpellChecking;
 class TFolderView;
 class TSplitWindow;
 class TEditorServiceOfMainWindow;
@@ -376,6 +378,7 @@ public:
     // --- folder view, split window, projects, spell checking ---
     void InitSpellChecker();
     void DeinitSpellChecker();
+    TSpellChecking* Spelling() const { return spelling_; }
     void FillFolderView(const QString& Path);
     TFolderView* FolderView() const { return folderView_; }
     TSplitWindow* SplitWindow() const { return splitWindow_; }
@@ -498,6 +501,8 @@ public:
     TTimer* MusicTimer = nullptr;   // background music, every second
     TTimer* TimerHint = nullptr;    // hover hints
     TTimer* TimerHintHide = nullptr;
+    // The game folder's menus, the game-start options and the game launch.
+    TGameMenus* GameMenus = nullptr;
 
 Q_SIGNALS:
     void startupSequenceFinished();
@@ -516,6 +521,7 @@ private:
 
     TEditorTabs* tabs_ = nullptr;
     TFileCommands* files_ = nullptr;
+    TSpellChecking* spelling_ = nullptr;
     TFolderView* folderView_ = nullptr;
     TSplitWindow* splitWindow_ = nullptr;
     // What the generators and tools reach of the shell and the editor.

@@ -4,6 +4,7 @@
 #include "app/ui/main_window.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
 #include <QMetaObject>
@@ -375,6 +376,10 @@ void applyColours(QWidget* widget, const QColor& background, const QColor& text)
     p.setColor(QPalette::Base, background);
     p.setColor(QPalette::Text, text);
     widget->setPalette(p);
+    // The frame's style sheet gives trees their dark background; the widget's own sheet wins.
+    if (qobject_cast<QAbstractItemView*>(widget))
+        widget->setStyleSheet(QStringLiteral("QAbstractItemView { background-color: %1; color: %2; }")
+                                  .arg(background.name(), text.name()));
 }
 
 QList<QWidget*> colouredEditors(TForm1* form)

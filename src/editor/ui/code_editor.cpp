@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QUrl>
 #include <QMenu>
@@ -25,6 +26,13 @@ constexpr int kCaretWordDelayMs = 100;
 constexpr int kMaxHighlights = 10000;
 
 }  // namespace
+
+QString EditorFontFamily(const QString& requested)
+{
+    if (!requested.trimmed().isEmpty() && QFontDatabase::hasFamily(requested.trimmed()))
+        return requested.trimmed();
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
 
 TSpellMarkup::TSpellMarkup(TCodeEditor* editor) : QObject(editor), editor_(editor)
 {
@@ -111,7 +119,7 @@ void TCodeEditor::ApplySettings()
 {
     const QColor back = vx::toQColor(Settings.ColorBackground);
     const QColor text = vx::toQColor(Settings.ColorText);
-    QFont font(Settings.FontName, Settings.FontSize > 0 ? Settings.FontSize : 10);
+    QFont font(EditorFontFamily(Settings.FontName), Settings.FontSize > 0 ? Settings.FontSize : 10);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
 

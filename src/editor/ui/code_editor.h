@@ -11,6 +11,10 @@ class QMenu;
 class QTimer;
 class TCodeEditor;
 
+// The font family the editors use for a stored font name: the name when the system has that
+// font, else the system's monospace font.
+QString EditorFontFamily(const QString& requested);
+
 // The spell-error markup of one editor: the words to underline and how strongly. The
 // spell checker fills it; it lives as long as its editor.
 class TSpellMarkup : public QObject {
@@ -39,7 +43,9 @@ public:
         IndicatorOwnNameText = 9,    // the program's name: text colour
         IndicatorWordFill = 10,      // word under the caret: filled box
         IndicatorWordFrame = 11,     // word under the caret: frame
-        IndicatorSpell = 12,         // spell-check markup
+        IndicatorSpell = 12,         // spell-check markup: squiggle, or the box of the strong look
+        IndicatorSpellText = 13,     // spell-check markup: text colour of the strong look
+        IndicatorSpellFrame = 14,    // spell-check markup: frame of the strong look
     };
 
     explicit TCodeEditor(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "app/ui/globals.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/highlighters.h"
 #include "editor/ui/stock_highlighters.h"
 
 TEditorHighlighter* TEditorHighlighter::Of(TCodeEditor* editor)
@@ -44,7 +45,7 @@ void TEditorHighlighter::Reapply()
 void TEditorHighlighter::applyLexerStyles()
 {
     const int size = FontSize();
-    const QByteArray family = QFont(Settings.FontName).family().toUtf8();
+    const QByteArray family = EditorFontFamily(Settings.FontName).toUtf8();
     if (fontSize_ > 0) {
         editor_->SendScintilla(QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_DEFAULT, size);
         for (int s : {int(QsciScintillaBase::STYLE_LINENUMBER), int(QsciScintillaBase::STYLE_BRACELIGHT),
@@ -94,4 +95,17 @@ void ReapplyAllHighlighting()
     for (const TEdit& e : Edits)
         if (e.Edit)
             TEditorHighlighter::Of(e.Edit)->Reapply();
+}
+
+void ReapplyStockColours()
+{
+    for (const TEdit& e : Edits) {
+        if (!e.Edit)
+            continue;
+        TEditorHighlighter* h = TEditorHighlighter::Of(e.Edit);
+        if (h->Lexer() && h->Highlight() != vx::HighGothic) {
+            ApplyHighlighterColours(h->Lexer(), h->Highlight());
+            h->Reapply();
+        }
+    }
 }

@@ -37,3 +37,6 @@ private:
 
 // Puts the lexer styles back on every tab editor (after the editor colours changed).
 void ReapplyAllHighlighting();
+
+// Gives the stock lexers of every tab their colours again (after the colour state changed).
+void ReapplyStockColours();

@@ -207,13 +207,6 @@ void THighlighterMenus::SetAllHighlighters()
     // Daedalus comment colour and the fixed theme, once per start.
     TDaedalusColors::instance().SetFromSettings(Settings.Hight);
     SetStockCommentColor(TDaedalusColors::instance().Color(vx::DaedalusStyle::Comment));
-    for (const TEdit& e : Edits) {
-        if (!e.Edit)
-            continue;
-        TEditorHighlighter* h = TEditorHighlighter::Of(e.Edit);
-        if (h->Lexer() && h->Highlight() != vx::HighGothic) {
-            ApplyStockTheme(h->Lexer(), h->Highlight(), StockCommentColor());
-            h->Reapply();
-        }
-    }
+    SetStockUserColours(false);
+    ReapplyStockColours();
 }

@@ -13,6 +13,7 @@ constexpr vx::TColor NumbFore = 0x00DBDB;
 constexpr vx::TColor StrFore = 0x2974CF;
 
 QColor gStockComment;
+bool gStockUserColours = false;
 
 struct Attributes {
     QList<int> comment, directive, keyword, number, string;
@@ -91,7 +92,70 @@ void setAll(QsciLexer* lexer, const QList<int>& styles, const QColor& c)
         lexer->setColor(c, s);
 }
 
+// The symbol (operator) attributes of a mode; none where the mode colours no symbols.
+QList<int> symbolsOf(int highlight)
+{
+    switch (highlight) {
+    case vx::HighPascal:
+    case vx::HighFreePascal: return {QsciLexerPascal::Operator};
+    case vx::HighCpp:
+    case vx::HighJava: return {QsciLexerCPP::Operator};
+    case vx::HighPerl: return {QsciLexerPerl::Operator};
+    case vx::HighVB: return {TVisualBasicLexer::Operator};
+    case vx::HighSQL: return {QsciLexerSQL::Operator};
+    case vx::HighUnixShell: return {QsciLexerBash::Operator};
+    case vx::HighCSS: return {QsciLexerCSS::Operator};
+    case vx::HighPHP: return {QsciLexerHTML::PHPOperator};
+    case vx::HighPython: return {QsciLexerPython::Operator};
+    case vx::HighIni: return {QsciLexerProperties::Assignment};
+    default: return {};
+    }
+}
+
 }  // namespace
+
+void ApplyUserHighlight(QsciLexer* lexer, int highlight, const vx::THight& hight, bool symbolsOnly)
+{
+    if (!lexer)
+        return;
+    setAll(lexer, symbolsOf(highlight), vx::toQColor(hight.Symbols));
+    if (symbolsOnly)
+        return;
+    if (highlight == vx::HighIni) {
+        lexer->setColor(vx::toQColor(hight.Comments), QsciLexerProperties::Comment);
+        lexer->setColor(vx::toQColor(hight.Keywords), QsciLexerProperties::Key);
+        lexer->setColor(vx::toQColor(hight.Objects), QsciLexerProperties::Section);
+        lexer->setColor(vx::toQColor(hight.Strings), QsciLexerProperties::DefaultValue);
+        return;
+    }
+    const Attributes a = attributesOf(highlight);
+    setAll(lexer, a.comment, vx::toQColor(hight.Comments));
+    setAll(lexer, a.keyword, vx::toQColor(hight.Keywords));
+    setAll(lexer, a.number, vx::toQColor(hight.Numbers));
+    setAll(lexer, a.string, vx::toQColor(hight.Strings));
+    if (highlight == vx::HighPython)
+        setAll(lexer,
+               {QsciLexerPython::DoubleQuotedString, QsciLexerPython::SingleQuotedString,
+                QsciLexerPython::TripleSingleQuotedString, QsciLexerPython::TripleDoubleQuotedString},
+               vx::toQColor(hight.Strings));
+}
+
+void SetStockUserColours(bool on)
+{
+    gStockUserColours = on;
+}
+
+bool StockUserColours()
+{
+    return gStockUserColours;
+}
+
+void ApplyHighlighterColours(QsciLexer* lexer, int highlight)
+{
+    ApplyStockTheme(lexer, highlight, StockCommentColor());
+    const bool full = gStockUserColours || highlight == vx::HighIni;
+    ApplyUserHighlight(lexer, highlight, Settings.Hight, !full);
+}
 
 QColor StockCommentColor()
 {
@@ -128,7 +192,7 @@ QsciLexer* CreateHighlighterLexer(int highlight, QObject* parent)
     }
     if (highlight == vx::HighFreePascal)
         static_cast<QsciLexerPascal*>(lexer)->setSmartHighlighting(true);
-    ApplyStockTheme(lexer, highlight, StockCommentColor());
+    ApplyHighlighterColours(lexer, highlight);
     return lexer;
 }
 

@@ -9,6 +9,7 @@
 #include "app/ui/settings_applier.h"
 #include "app/ui/tool_window.h"
 #include "editor/ui/edit_tab.h"
+#include "gamefiles/ui/gothic_starter_window.h"
 #include "platform/file_io.h"
 #include "support/scripted_dialogs.h"
 #include "support/text_bytes.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void onlyTheLanguageStepWritesAtStart();
     void settingsSetDrivesExistingControls();
     void zSpyLevelItems();
+    void storedGameOptionsShowAfterARestart();
     void coloursReachTheNamedEditorsAndTrees();
     void libraryVersionLeavesContributeAlone();
 
@@ -422,6 +424,50 @@ void SettingsAndLanguageTest::zSpyLevelItems()
             QCOMPARE(levels.at(i)->isChecked(), i == checkedIndex);
         QCOMPARE(zspy->menuAction()->isChecked(), level != 0);
     }
+}
+
+void SettingsAndLanguageTest::storedGameOptionsShowAfterARestart()
+{
+    vx::TSettings s;
+    s.Gothic.ZSpy = 8;
+    s.Gothic.NoSound = true;
+    s.Gothic.FPSLimit = true;
+    s.UseGothic2 = false;
+    writeFile(settingsPath(), vx::settingsFileBytes(s, Version));
+    auto starter = std::make_unique<TForm31>();
+    form->SettingsLoad();
+
+    // The frame's own items, found by their names.
+    const auto checked = [this](const char* name) {
+        auto* a = form->findChild<QAction*>(QLatin1String(name));
+        return a && a->isChecked();
+    };
+    QVERIFY(checked("MenuItem204"));
+    for (const char* other : {"MenuItem201", "MenuItem202", "MenuItem203", "MenuItem205"})
+        QVERIFY2(!checked(other), other);
+    QVERIFY(checked("MenuItem200"));
+    QVERIFY(checked("MenuItem194"));
+    QVERIFY(checked("MenuItem424"));
+    QVERIFY(!checked("MenuItem195"));
+    QVERIFY(!checked("MenuItem198"));
+    // The starter's boxes show them without running their options' handlers.
+    QVERIFY(starter->CheckBox5->isChecked());
+    QVERIFY(starter->CheckBox10->isChecked());
+    QVERIFY(!starter->CheckBox4->isChecked());
+    QVERIFY(Settings.Gothic.NoSound);
+    QCOMPARE(Settings.Gothic.ZSpy, 8);
+    const QString pending = form->SettingsPendingControls().join(QLatin1Char('\n'));
+    QVERIFY(!pending.contains(QLatin1String("MenuItem20")));
+    QVERIFY(!pending.contains(QLatin1String("Form31")));
+
+    // Choosing a level in the menu checks that one only.
+    form->findChild<QAction*>(QStringLiteral("MenuItem203"))->trigger();
+    QCOMPARE(Settings.Gothic.ZSpy, 5);
+    QVERIFY(checked("MenuItem203"));
+    QVERIFY(!checked("MenuItem204"));
+    form->findChild<QAction*>(QStringLiteral("MenuItem201"))->trigger();
+    QCOMPARE(Settings.Gothic.ZSpy, 0);
+    QVERIFY(!checked("MenuItem200"));
 }
 
 void SettingsAndLanguageTest::coloursReachTheNamedEditorsAndTrees()

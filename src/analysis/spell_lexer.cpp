@@ -1,0 +1,219 @@
+#include "analysis/spell_lexer.h"
+
+#include "analysis/daedalus_scanner.h"
+
+#include <QSet>
+
+namespace vx {
+
+namespace {
+
+// Collects words from the spans the scanner hands over; a word ends at every line break,
+// every change of phase and every gap between spans (a delimiter lies there).
+class SpellHooks {
+public:
+    SpellHooks(QStringView text, const SpellParts& parts, int firstLine, int lastLine, QList<SpellWord>& out)
+        : text_(text), parts_(parts), firstLine_(firstLine), lastLine_(lastLine), out_(out)
+    {
+        word_.reserve(64);
+    }
+
+    static bool completesBefore(char16_t) { return false; }
+    static bool completesAfter(char16_t) { return false; }
+    void word(QStringView) {}
+    void code(char16_t) {}
+    void stringStart() {}
+    void stringEnd(QStringView) {}
+    void stringUnclosed(QStringView) {}
+    void lineComment(QStringView) {}
+    void blockCommentStart() {}
+
+    void lineBreak(ScanPhase)
+    {
+        test();
+        ++line_;
+    }
+
+    void span(ScanPhase phase, qsizetype from, qsizetype to)
+    {
+        if (phase != phase_ || from != end_)
+            test();
+        phase_ = phase;
+        end_ = to;
+        if (!checked(phase))
+            return;
+        const char16_t* s = text_.utf16();
+        const qsizetype n = text_.size();
+        for (qsizetype i = from; i < to; ++i) {
+            const char16_t c = s[i];
+            if (c == u'\'') {
+                if (word_.isEmpty())
+                    continue;
+                if (i + 1 < n && isSpellWordChar(s[i + 1]))
+                    word_.append(QChar(c));
+                else
+                    test();
+            } else if (isSpellWordChar(c)) {
+                word_.append(QChar(c));
+            } else if (!isSpellSkippedChar(c)) {
+                test();
+            }
+        }
+    }
+
+    void finish() { test(); }
+
+private:
+    bool checked(ScanPhase phase) const
+    {
+        switch (phase) {
+        case ScanPhase::PhaseVoid: return parts_.code;
+        case ScanPhase::PhaseComShort: return parts_.lineComments;
+        case ScanPhase::PhaseComLong: return parts_.blockComments;
+        case ScanPhase::PhaseString: return parts_.strings;
+        }
+        return false;
+    }
+
+    void test()
+    {
+        if (word_.isEmpty())
+            return;
+        // Longer than one byte in UTF-8: any two characters, or one above 127.
+        const bool longEnough = word_.size() > 1 || word_.at(0).unicode() >= 0x80;
+        if (longEnough && line_ >= firstLine_ && line_ <= lastLine_)
+            out_.append(SpellWord{word_, line_});
+        word_.clear();
+    }
+
+    QStringView text_;
+    SpellParts parts_;
+    int firstLine_;
+    int lastLine_;
+    QList<SpellWord>& out_;
+    QString word_;
+    int line_ = 1;
+    ScanPhase phase_ = ScanPhase::PhaseVoid;
+    qsizetype end_ = -1;
+};
+
+// The text up to the end of line `lastLine` (its line break excluded).
+QStringView throughLine(QStringView text, int lastLine)
+{
+    int line = 1;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (line == lastLine)
+            return text.first(i);
+        ++line;
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+    }
+    return text;
+}
+
+constexpr bool isWordByte(char c)
+{
+    return isSpellWordChar(char16_t(static_cast<unsigned char>(c)));
+}
+
+}  // namespace
+
+QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine)
+{
+    QList<SpellWord> words;
+    if (lastLine < firstLine || lastLine < 1)
+        return words;
+    const QStringView scanned = throughLine(text, lastLine);
+    SpellHooks hooks(scanned, parts, firstLine, lastLine, words);
+    scanDaedalus(scanned, hooks);
+    hooks.finish();
+    return words;
+}
+
+QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const QList<QByteArray>& terms)
+{
+    QList<QPair<int, int>> ranges;
+    if (terms.isEmpty())
+        return ranges;
+    const QSet<QByteArray> wanted(terms.cbegin(), terms.cend());
+    const char* s = utf8.data();
+    const int n = int(utf8.size());
+    constexpr int kMaxParts = 8;
+    int starts[kMaxParts];
+    int ends[kMaxParts];
+    int i = 0;
+    while (i < n) {
+        if (!isWordByte(s[i])) {
+            ++i;
+            continue;
+        }
+        // A run of word bytes, and the runs joined to it by single apostrophes.
+        int parts = 0;
+        int j = i;
+        while (true) {
+            const int start = j;
+            while (j < n && isWordByte(s[j]))
+                ++j;
+            if (parts < kMaxParts) {
+                starts[parts] = start;
+                ends[parts] = j;
+                ++parts;
+            }
+            if (j + 1 < n && s[j] == '\'' && isWordByte(s[j + 1]) && parts < kMaxParts)
+                ++j;
+            else
+                break;
+        }
+        for (int first = 0; first < parts; ++first) {
+            for (int last = first; last < parts; ++last) {
+                const int from = starts[first];
+                const int length = ends[last] - from;
+                if (wanted.contains(QByteArray::fromRawData(s + from, length)))
+                    ranges.append({from, length});
+            }
+        }
+        i = j;
+    }
+    return ranges;
+}
+
+SpellWordRange spellWordAt(QByteArrayView line, int pos)
+{
+    const char* s = line.data();
+    const int n = int(line.size());
+    SpellWordRange r;
+    pos = qBound(0, pos, n);
+    int start = pos;
+    if ((start >= n || !isWordByte(s[start])) && start > 0 && isWordByte(s[start - 1]))
+        --start;  // right after the word
+    if (start >= n || !isWordByte(s[start]))
+        return r;
+    int end = start;
+    while (start > 0 && isWordByte(s[start - 1]))
+        --start;
+    while (end < n && isWordByte(s[end]))
+        ++end;
+    r.start = start;
+    r.end = end;
+    if (start >= 2 && s[start - 1] == '\'' && isWordByte(s[start - 2])) {
+        int run = start - 1;
+        while (run > 0 && isWordByte(s[run - 1]))
+            --run;
+        r.joinedLeft = start - run;
+        r.start = run;
+    }
+    if (end + 1 < n && s[end] == '\'' && isWordByte(s[end + 1])) {
+        int run = end + 1;
+        while (run < n && isWordByte(s[run]))
+            ++run;
+        r.joinedRight = run - end;
+        r.end = run;
+    }
+    return r;
+}
+
+}  // namespace vx

@@ -1,0 +1,206 @@
+#include "analysis/speller.h"
+
+#include "platform/text_codec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef VX_HAVE_HUNSPELL
+#include <hunspell.hxx>
+#endif
+
+namespace vx {
+
+namespace {
+
+const char* const kCodes[SpellLanguageCount] = {"en_US", "de_DE", "cs_CZ", "sk_SK", "ru_RU", "pl_PL", "fr_FR",
+                                                "en_GB", "cs_CZ", "es_ES", "it_IT", "ro_RO", "el_GR", "la_LA"};
+
+class NullSpeller : public Speller {
+public:
+    bool isKnownWord(const QString&) override { return true; }
+    QStringList suggest(const QString&) override { return {}; }
+    QString dictionary() const override { return {}; }
+};
+
+#ifdef VX_HAVE_HUNSPELL
+class HunspellSpeller : public Speller {
+public:
+    HunspellSpeller(std::unique_ptr<Hunspell> h, const QString& dic) : h_(std::move(h)), dic_(dic)
+    {
+        codec_ = dictionaryCodec(QByteArray::fromStdString(h_->get_dict_encoding()));
+        utf8_ = codec_ == "UTF-8";
+    }
+
+    bool isKnownWord(const QString& word) override
+    {
+        std::string bytes;
+        if (!encode(word, bytes))
+            return false;
+        return h_->spell(bytes);
+    }
+
+    QStringList suggest(const QString& word) override
+    {
+        QStringList result;
+        std::string bytes;
+        if (!encode(word, bytes))
+            return result;
+        for (const std::string& s : h_->suggest(bytes))
+            result.append(decode(s));
+        return result;
+    }
+
+    QString dictionary() const override { return dic_; }
+
+private:
+    bool encode(const QString& word, std::string& out) const
+    {
+        if (utf8_) {
+            out = word.toStdString();
+            return true;
+        }
+        const EncodedText e = encodeText(word, codec_);
+        if (!e.lossless())
+            return false;
+        out = e.bytes.toStdString();
+        return true;
+    }
+
+    QString decode(const std::string& s) const
+    {
+        const QByteArray bytes = QByteArray::fromStdString(s);
+        return utf8_ ? QString::fromUtf8(bytes) : decodeWithCodePage(bytes, codec_);
+    }
+
+    std::unique_ptr<Hunspell> h_;
+    QString dic_;
+    QByteArray codec_;
+    bool utf8_ = true;
+};
+#endif
+
+}  // namespace
+
+const QList<SpellLanguageItem>& spellLanguageItems()
+{
+    static const QList<SpellLanguageItem> items{
+        {LangAuto, "MenuItem380", ""},
+        {LangEng, "MenuItem381", "English US"},
+        {LangEngGB, "MenuItem382", "English GB"},
+        {LangDeu, "MenuItem383", "Deutsch DE"},
+        {LangCze, "MenuItem384", "\u010Ce\u0161tina CZ"},
+        {LangCzePseudo, "MenuItem385", "\u010Ce\u0161tina PSEUDO"},
+        {LangSvk, "MenuItem386", "Sloven\u010Dina SK"},
+        {LangPol, "MenuItem387", "Polski PL"},
+        {LangRus, "MenuItem388", "P\u0443\u0441\u0441\u043A\u0438\u0439 RU"},  // a Latin P first
+        {LangFra, "MenuItem389", "Fran\u00E7ais FR"},
+        {LangEsp, "MenuItem391", "Espa\u00F1ol ES"},
+        {LangIta, "MenuItem392", "Italiano IT"},
+        {LangRum, "MenuItem393", "Rom\u00E2n\u0103 RO"},
+        {LangGrk, "MenuItem394", "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AE GR"},
+        {LangLat, "MenuItem395", "Latinum LA"},
+    };
+    return items;
+}
+
+QString spellLanguageCaption(int index)
+{
+    for (const SpellLanguageItem& item : spellLanguageItems()) {
+        if (item.index == index && index >= 0)
+            return QString::fromUtf8(item.caption);
+    }
+    return {};
+}
+
+QString spellDictionaryCode(int index)
+{
+    if (index < 0 || index >= SpellLanguageCount)
+        return {};
+    return QString::fromLatin1(kCodes[index]);
+}
+
+int resolveSpellLanguage(int which, int interfaceLanguage)
+{
+    return which == LangAuto ? interfaceLanguage : which;
+}
+
+std::unique_ptr<Speller> makeNullSpeller()
+{
+    return std::make_unique<NullSpeller>();
+}
+
+bool spellLibraryAvailable()
+{
+#ifdef VX_HAVE_HUNSPELL
+    return true;
+#else
+    return false;
+#endif
+}
+
+QStringList dictionaryFolders(const QString& applicationFolder)
+{
+    QStringList folders{applicationFolder + QStringLiteral("dict/Hunspell/")};
+#ifndef Q_OS_WIN
+    folders.append(QStringLiteral("/usr/share/hunspell/"));
+#endif
+    return folders;
+}
+
+DictionaryFiles findDictionary(const QString& code, const QStringList& folders)
+{
+    if (code.isEmpty())
+        return {};
+    for (const QString& folder : folders) {
+        const QString aff = folder + code + QStringLiteral(".aff");
+        const QString dic = folder + code + QStringLiteral(".dic");
+        if (QFileInfo(aff).isFile() && QFileInfo(dic).isFile())
+            return {aff, dic};
+    }
+    return {};
+}
+
+QByteArray dictionaryCodec(const QByteArray& setEncoding)
+{
+    const QByteArray e = setEncoding.trimmed();
+    if (e.isEmpty() || e.compare("UTF-8", Qt::CaseInsensitive) == 0)
+        return QByteArrayLiteral("UTF-8");
+    if (e.startsWith("ISO8859-") || e.startsWith("iso8859-"))
+        return "ISO-8859-" + e.mid(8);
+    if (e.compare("microsoft-cp1251", Qt::CaseInsensitive) == 0)
+        return QByteArrayLiteral("windows-1251");
+    if (e.compare("TIS620-2533", Qt::CaseInsensitive) == 0)
+        return QByteArrayLiteral("TIS-620");
+    return e;
+}
+
+SpellerLoad loadSpeller(const DictionaryFiles& files)
+{
+    SpellerLoad result;
+    if (files.isEmpty() || !QFileInfo(files.aff).isFile() || !QFileInfo(files.dic).isFile()) {
+        result.error = SpellerError::Missing;
+        return result;
+    }
+    for (const QString& path : {files.aff, files.dic}) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            result.error = SpellerError::Unreadable;
+            return result;
+        }
+    }
+#ifdef VX_HAVE_HUNSPELL
+    auto h = std::make_unique<Hunspell>(QFile::encodeName(files.aff).constData(), QFile::encodeName(files.dic).constData());
+    const QByteArray codec = dictionaryCodec(QByteArray::fromStdString(h->get_dict_encoding()));
+    if (codec != "UTF-8" && !isKnownCodePage(codec)) {
+        result.error = SpellerError::Unreadable;
+        return result;
+    }
+    result.speller = std::make_unique<HunspellSpeller>(std::move(h), files.dic);
+#else
+    result.error = SpellerError::NoLibrary;
+#endif
+    return result;
+}
+
+}  // namespace vx

@@ -1,0 +1,17 @@
+#pragma once
+// Whether a process that was started earlier (by this run or an earlier one of the program)
+// still runs. A process id alone can be reused by the system for another process, so the
+// process is named by its id together with a mark of its start.
+
+#include <QString>
+
+namespace vx {
+
+// A text that identifies the running process `pid` (its start time as the system keeps it);
+// empty when no such process runs.
+QString processStartMark(qint64 pid);
+
+// True while the process `pid` with the start mark `mark` runs.
+bool processIsRunning(qint64 pid, const QString& mark);
+
+}  // namespace vx

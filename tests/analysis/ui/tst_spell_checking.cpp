@@ -1,0 +1,442 @@
+#include "analysis/speller.h"
+#include "analysis/ui/spell_check_host.h"
+#include "analysis/ui/spell_checking.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/main_window.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
+#include "support/scripted_dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Spell checking of the tabs with small dictionaries made for the test.
+class SpellCheckingTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void stringsOnlyMarkEveryOccurrence();
+    void otherFilesAreCheckedInFull();
+    void fiftyLinesFromTheCaret();
+    void typingIsCheckedOnceShortlyAfter();
+    void marksFollowTheTextWhileNotActivated();
+    void languageSwitchAndFailedLoad();
+    void statusLabelPopupActsLikeTheMenu();
+    void missingAffixFileMarksNothing();
+    void looksOfTheMarks();
+    void switchesAreStored();
+    void suggestionReplacesTheRememberedWord();
+    void suggestionsNeedTheEditorFocus();
+    void pseudoCzechIsReadAndWrittenBack();
+
+private:
+    TCodeEditor* newTab(const QString& name, const QString& text);
+    void writeDictionary(const QString& code, const QByteArray& aff, const QByteArray& dic);
+    QAction* action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+    // The byte ranges painted for the marks (the look's line below the words).
+    QList<QPair<int, int>> marks(TCodeEditor* e) const { return e->IndicatorRanges(TCodeEditor::IndicatorSpellFrame); }
+    QPoint globalPointOf(TCodeEditor* e, const QString& piece);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TForm1> form;
+    TSpellChecking* spelling = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+void SpellCheckingTest::writeDictionary(const QString& code, const QByteArray& aff, const QByteArray& dic)
+{
+    const QString folder = dir->filePath(QStringLiteral("dict/Hunspell/"));
+    QDir().mkpath(folder);
+    QFile a(folder + code + QStringLiteral(".aff"));
+    QVERIFY(a.open(QIODevice::WriteOnly));
+    a.write(aff);
+    QFile d(folder + code + QStringLiteral(".dic"));
+    QVERIFY(d.open(QIODevice::WriteOnly));
+    d.write(dic);
+}
+
+void SpellCheckingTest::init()
+{
+    if (!vx::spellLibraryAvailable())
+        QSKIP("built without the spelling library");
+    dir = std::make_unique<QTemporaryDir>();
+    ApplicationFolder = dir->path() + QLatin1Char('/');
+    QDir(dir->path()).mkpath(QStringLiteral("data"));
+    Settings = vx::TSettings{};
+    Settings.SettingsSaved = false;
+    writeDictionary(QStringLiteral("en_US"), "SET UTF-8\nTRY esiaonrtlhdcumw'\n",
+                    "9\nhello\nworld\nthe\nsword\nsmith\nc'est\nl'homme\nici\nsays\n");
+    writeDictionary(QStringLiteral("de_DE"), "SET ISO8859-1\nTRY esnrtaSTR\xDF\n", "3\nStra\xDF" "e\nSchwert\nSchmied\n");
+    writeDictionary(QStringLiteral("cs_CZ"), "SET UTF-8\nTRY ekar\xC5\x99\n", "2\n\xC5\x99" "eka\nmost\n");
+    dialogs = ScriptedDialogs::install();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    Form32 = new TForm32();
+    Form32->DictionaryFolders = {dir->filePath(QStringLiteral("dict/Hunspell/"))};
+    spelling = form->Spelling();
+    QVERIFY(spelling);
+    form->InitSpellChecker();
+    QCOMPARE(Form32->Dictionary(), QStringLiteral("en_US"));
+    form->SettingsSet();  // the menus show the settings, as at every start
+    for (QWidget* panel : {form->Frame()->Panel3, form->Frame()->Panel9, form->Frame()->Panel31})
+        panel->setVisible(false);
+    form->resize(900, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void SpellCheckingTest::cleanup()
+{
+    form.reset();
+    Form1 = nullptr;
+    delete Form32;
+    Form32 = nullptr;
+    Edits.clear();
+    DialogService::install(nullptr);
+    Settings = vx::TSettings{};
+}
+
+TCodeEditor* SpellCheckingTest::newTab(const QString& name, const QString& text)
+{
+    form->NewFileAuto(QStringLiteral("/mod/"), name);
+    TCodeEditor* e = form->ActiveEditor();
+    e->setTextSilently(text);
+    // Laid out, so that points of the text can be found.
+    QTest::qWait(1);
+    QCoreApplication::processEvents();
+    return e;
+}
+
+QPoint SpellCheckingTest::globalPointOf(TCodeEditor* e, const QString& piece)
+{
+    const int pos = int(e->text().toUtf8().indexOf(piece.toUtf8()));
+    e->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0L);  // the test window is narrow
+    e->SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, long(pos + piece.toUtf8().size()), long(pos));
+    const int x = int(e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, long(pos)));
+    const int y = int(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, long(pos)));
+    return e->viewport()->mapToGlobal(QPoint(x + 3, y + 5));
+}
+
+void SpellCheckingTest::stringsOnlyMarkEveryOccurrence()
+{
+    Settings.SpellCheck.SetBodyOfFilesCheck = false;
+    Settings.SpellCheck.SetShortCommentsCheck = false;
+    Settings.SpellCheck.SetLongCommentsCheck = false;
+    Settings.SpellCheck.SetStringsCheck = true;
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("Helo = \"Helo Wrld\"; // Wrld hello\r\n"));
+    spelling->CheckFile(false);
+    QCOMPARE(e->SpellChecker()->Words, (QStringList{"Helo", "Wrld"}));
+    // Every whole-word occurrence is marked, also outside the strings that were checked.
+    QCOMPARE(marks(e), (QList<QPair<int, int>>{{0, 4}, {8, 4}, {13, 4}, {23, 4}}));
+}
+
+void SpellCheckingTest::otherFilesAreCheckedInFull()
+{
+    Settings.SpellCheck.SetStringsCheck = false;
+    Settings.SpellCheck.SetShortCommentsCheck = false;
+    TCodeEditor* e = newTab(QStringLiteral("notes.txt"), QStringLiteral("Helo wrld // cmment\r\nthe sword"));
+    spelling->CheckFile(false);
+    QCOMPARE(e->SpellChecker()->Words, (QStringList{"Helo", "wrld", "cmment"}));
+    // Without the full check of other files they follow the script rules.
+    Settings.SpellCheck.SetNonedFilesFullCheck = false;
+    spelling->CheckFile(false);
+    QVERIFY(e->SpellChecker()->Words.isEmpty());
+    QVERIFY(marks(e).isEmpty());
+    // F11 checks everything whatever the rules.
+    spelling->CheckFileFull(false);
+    QCOMPARE(e->SpellChecker()->Words.size(), 3);
+}
+
+void SpellCheckingTest::fiftyLinesFromTheCaret()
+{
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines.append(i == 5 ? QStringLiteral("/* comment opens") : QStringLiteral("wrd%1").arg(i));
+    lines[11] = QStringLiteral("*/ wrd12");
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), lines.join(QStringLiteral("\r\n")));
+    Settings.SpellCheck.Set50LinesOnlyCheck = true;
+    Settings.SpellCheck.SetLongCommentsCheck = true;
+    Settings.SpellCheck.SetBodyOfFilesCheck = false;
+    e->setCursorPosition(9, 0);  // line 10
+    spelling->CheckFile(false);
+    // Lines 10 and 11 lie in the comment opened on line 5.
+    QCOMPARE(e->SpellChecker()->Words, (QStringList{"wrd10", "wrd11"}));
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    spelling->CheckFile(false);
+    const QStringList words = e->SpellChecker()->Words;
+    QCOMPARE(words.first(), QStringLiteral("wrd10"));
+    QCOMPARE(words.last(), QStringLiteral("wrd60"));
+    QCOMPARE(words.size(), 51);
+}
+
+void SpellCheckingTest::typingIsCheckedOnceShortlyAfter()
+{
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("x = \"\";\r\n"));
+    QVERIFY(Settings.SpellCheck.Activated);
+    const int before = spelling->ChecksDone;
+    // Four quick edits inside the string.
+    for (const char* piece : {"Hel", "o ", "wrl", "d"})
+        e->insertAt(QString::fromLatin1(piece), 0, int(e->text(0).lastIndexOf(QLatin1Char('"'))));
+    QCOMPARE(e->text(0), QStringLiteral("x = \"Helo wrld\";\r\n"));
+    QVERIFY(spelling->IsCheckPending());
+    QCOMPARE(spelling->ChecksDone, before);
+    QTRY_COMPARE(spelling->ChecksDone, before + 1);
+    QVERIFY(!spelling->IsCheckPending());
+    QVERIFY(!e->SpellChecker()->Words.isEmpty());
+
+    // Switched off: typing checks nothing.
+    action("MenuItem373")->trigger();
+    QVERIFY(!Settings.SpellCheck.Activated);
+    e->insertAt(QStringLiteral("zzzq "), 1, 0);
+    spelling->FlushPending();
+    QCOMPARE(spelling->ChecksDone, before + 1);
+}
+
+void SpellCheckingTest::marksFollowTheTextWhileNotActivated()
+{
+    Settings.SpellCheck.Activated = false;
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"Helo the\"\r\n"));
+    spelling->CheckFile(false);
+    QCOMPARE(marks(e), (QList<QPair<int, int>>{{1, 4}}));
+    // Correcting the word takes its mark away; typing it again elsewhere marks it there.
+    e->insertAt(QStringLiteral("l"), 0, 4);  // Hello
+    e->insertAt(QStringLiteral("Helo "), 1, 0);
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(marks(e), (QList<QPair<int, int>>{{13, 4}}));
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"Helo"});
+}
+
+void SpellCheckingTest::languageSwitchAndFailedLoad()
+{
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"Schwert sword\"\r\n"));
+    Settings.SpellCheck.Activated = true;
+    auto* label = form->findChild<QLabel*>(QStringLiteral("Label85"));
+    QVERIFY(label);
+
+    action("MenuItem383")->trigger();  // Deutsch DE
+    QCOMPARE(Settings.SpellCheck.Language, vx::LangDeu);
+    QCOMPARE(Form32->Dictionary(), QStringLiteral("de_DE"));
+    QCOMPARE(label->text(), QStringLiteral("Deutsch DE"));
+    QVERIFY(action("MenuItem383")->isChecked());
+    QVERIFY(!action("MenuItem380")->isChecked());
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"sword"});  // checked again at once
+    QVERIFY(Form32->IsKnownWord(QStringLiteral("Stra\u00DFe")));
+
+    // Latin has no dictionary: the German one stays, with its menu mark and label, and the
+    // user is told why.
+    action("MenuItem395")->trigger();
+    QCOMPARE(Settings.SpellCheck.Language, vx::LangDeu);
+    QCOMPARE(Form32->Dictionary(), QStringLiteral("de_DE"));
+    QVERIFY(action("MenuItem383")->isChecked());
+    QVERIFY(!action("MenuItem395")->isChecked());
+    QCOMPARE(label->text(), QStringLiteral("Deutsch DE"));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().contains(QStringLiteral("la_LA")), qPrintable(dialogs->asked.first()));
+
+    // Auto follows the interface language: English.
+    action("MenuItem380")->trigger();
+    QCOMPARE(Settings.SpellCheck.Language, vx::LangAuto);
+    QCOMPARE(Form32->Dictionary(), QStringLiteral("en_US"));
+    QCOMPARE(label->text(), QStringLiteral("English US"));
+    // An index outside the languages loads nothing and keeps the dictionary.
+    QVERIFY(Form32->Init(14));
+    QVERIFY(Form32->Init(-2));
+    QCOMPARE(Form32->Dictionary(), QStringLiteral("en_US"));
+}
+
+void SpellCheckingTest::statusLabelPopupActsLikeTheMenu()
+{
+    spelling->FillPopupMenu9();
+    QList<QAction*> items = spelling->PopupMenu9->actions();
+    QCOMPARE(items.size(), 15);
+    QVERIFY(items.at(0)->isChecked());  // Auto
+    QCOMPARE(items.at(3)->text(), QStringLiteral("Deutsch DE"));
+    items.at(3)->trigger();
+    QCOMPARE(Settings.SpellCheck.Language, vx::LangDeu);
+    QCOMPARE(Form32->Dictionary(), QStringLiteral("de_DE"));
+    spelling->FillPopupMenu9();
+    items = spelling->PopupMenu9->actions();
+    QVERIFY(!items.at(0)->isChecked());
+    QVERIFY(items.at(3)->isChecked());
+}
+
+void SpellCheckingTest::missingAffixFileMarksNothing()
+{
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("dict/Hunspell/en_US.aff"))));
+    Form32->Deinit();
+    spelling->InitSpellChecker();
+    QVERIFY(!Form32->HasDictionary());
+    QVERIFY(Form32->IsKnownWord(QStringLiteral("qqxz")));
+    QStringList suggestions;
+    Form32->Suggest(QStringLiteral("qqxz"), suggestions);
+    QVERIFY(suggestions.isEmpty());
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"qqxz wrld\"\r\n"));
+    spelling->CheckFile(false);
+    QVERIFY(e->SpellChecker()->Words.isEmpty());
+    QVERIFY(marks(e).isEmpty());
+    // Start-up says nothing in a box; the label tells why.
+    QVERIFY(dialogs->asked.isEmpty());
+    QVERIFY(form->findChild<QLabel*>(QStringLiteral("Label85"))->toolTip().contains(QStringLiteral("en_US")));
+}
+
+void SpellCheckingTest::looksOfTheMarks()
+{
+    TCodeEditor* a = newTab(QStringLiteral("a.d"), QStringLiteral("\"Helo\""));
+    TCodeEditor* b = newTab(QStringLiteral("b.d"), QStringLiteral("\"Wrld\""));
+    auto style = [](TCodeEditor* e, int ind) { return int(e->SendScintilla(QsciScintillaBase::SCI_INDICGETSTYLE, ind)); };
+    auto fore = [](TCodeEditor* e, int ind) {
+        const long c = e->SendScintilla(QsciScintillaBase::SCI_INDICGETFORE, ind);
+        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    };
+    QCOMPARE(style(a, TCodeEditor::IndicatorSpellFrame), int(QsciScintillaBase::INDIC_SQUIGGLEPIXMAP));
+    QCOMPARE(fore(a, TCodeEditor::IndicatorSpellFrame), QColor(255, 0, 0));
+    QCOMPARE(style(a, TCodeEditor::IndicatorSpell), int(QsciScintillaBase::INDIC_HIDDEN));
+
+    action("MenuItem401")->trigger();  // Super Glow, for every tab
+    QVERIFY(Settings.SpellCheck.SetSuperGlow);
+    for (TCodeEditor* e : {a, b}) {
+        QCOMPARE(style(e, TCodeEditor::IndicatorSpell), int(QsciScintillaBase::INDIC_STRAIGHTBOX));
+        QCOMPARE(fore(e, TCodeEditor::IndicatorSpell), QColor(200, 10, 0));
+        QCOMPARE(style(e, TCodeEditor::IndicatorSpellText), int(QsciScintillaBase::INDIC_TEXTFORE));
+        QCOMPARE(fore(e, TCodeEditor::IndicatorSpellText), QColor(200, 200, 200));
+        QCOMPARE(fore(e, TCodeEditor::IndicatorSpellFrame), QColor(100, 100, 100));
+        QVERIFY(e->SpellChecker()->SuperGlow);
+    }
+    // A new tab takes the look of the setting.
+    TCodeEditor* c = newTab(QStringLiteral("c.d"), QString());
+    QCOMPARE(style(c, TCodeEditor::IndicatorSpell), int(QsciScintillaBase::INDIC_STRAIGHTBOX));
+    // Marks of the strong look cover the word with all three parts.
+    form->Tabs()->Activate(0);
+    spelling->CheckFile(false);
+    QCOMPARE(a->IndicatorRanges(TCodeEditor::IndicatorSpell), (QList<QPair<int, int>>{{1, 4}}));
+    QCOMPARE(a->IndicatorRanges(TCodeEditor::IndicatorSpellText), (QList<QPair<int, int>>{{1, 4}}));
+}
+
+void SpellCheckingTest::switchesAreStored()
+{
+    Settings.SettingsSaved = true;
+    const QString file = ApplicationFolder + QStringLiteral("data/dat_dat.dat");
+    const std::pair<const char*, bool vx::TSpellCheck::*> rows[] = {
+        {"MenuItem373", &vx::TSpellCheck::Activated},
+        {"MenuItem375", &vx::TSpellCheck::SetNonedFilesFullCheck},
+        {"MenuItem376", &vx::TSpellCheck::SetBodyOfFilesCheck},
+        {"MenuItem377", &vx::TSpellCheck::SetStringsCheck},
+        {"MenuItem378", &vx::TSpellCheck::SetShortCommentsCheck},
+        {"MenuItem379", &vx::TSpellCheck::SetLongCommentsCheck},
+        {"MenuItem400", &vx::TSpellCheck::SetFullFileWhileAuto},
+        {"MenuItem390", &vx::TSpellCheck::Set50LinesOnlyCheck},
+        {"MenuItem401", &vx::TSpellCheck::SetSuperGlow}};
+    for (const auto& [name, field] : rows) {
+        QFile::remove(file);
+        QAction* a = action(name);
+        QVERIFY2(a, name);
+        const bool before = Settings.SpellCheck.*field;
+        a->trigger();
+        QCOMPARE(Settings.SpellCheck.*field, !before);
+        QCOMPARE(a->isChecked(), !before);
+        QVERIFY2(QFile::exists(file), name);
+    }
+    // The checks answer F9, F10 and F11 anywhere in the window.
+    const std::pair<const char*, Qt::Key> keys[] = {
+        {"MenuItem396", Qt::Key_F9}, {"MenuItem399", Qt::Key_F10}, {"MenuItem397", Qt::Key_F11}};
+    for (const auto& [name, key] : keys) {
+        QCOMPARE(action(name)->shortcut(), QKeySequence(key));
+        QVERIFY(form->actions().contains(action(name)));
+    }
+}
+
+void SpellCheckingTest::suggestionReplacesTheRememberedWord()
+{
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("x = \"c'est l'homme ici\";\r\n"));
+    form->activateWindow();
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    // A selection elsewhere, restored when the popup has read the word under the mouse.
+    e->setSelection(0, 19, 0, 22);  // "ici"
+    spelling->PopupMenu1Popup(globalPointOf(e, QStringLiteral("omme")));
+    QCOMPARE(spelling->MenuItem370->menuAction()->text(), QStringLiteral("Suggestions (l'homme)"));
+    QCOMPARE(spelling->CheckWordStart, 2);
+    QCOMPARE(spelling->CheckWordEnd, 0);
+    QCOMPARE(e->selectedText(), QStringLiteral("ici"));
+    // The word at the caret is now "ici"; the replacement still takes exactly "l'homme".
+    spelling->MenuItemSpell(QStringLiteral("la femme"));
+    QCOMPARE(e->text(), QStringLiteral("x = \"c'est la femme ici\";\r\n"));
+    QVERIFY(e->isModified());
+
+    // Text changed under the remembered word: nothing is replaced.
+    e->setText(QStringLiteral("x = \"c'est l'homme ici\";\r\n"));
+    spelling->PopupMenu1Popup(globalPointOf(e, QStringLiteral("omme")));
+    e->insertAt(QStringLiteral("yy"), 0, 0);
+    spelling->MenuItemSpell(QStringLiteral("la femme"));
+    QCOMPARE(e->text(), QStringLiteral("yyx = \"c'est l'homme ici\";\r\n"));
+
+    // The dictionary's suggestions are offered in its order.
+    e->setText(QStringLiteral("\"hellp\""));
+    spelling->PopupMenu1Popup(globalPointOf(e, QStringLiteral("llp")));
+    QCOMPARE(spelling->MenuItem370->menuAction()->text(), QStringLiteral("Suggestions (hellp)"));
+    QVERIFY(spelling->MenuItem370->menuAction()->isEnabled());
+    QVERIFY(!spelling->MenuItem370->actions().isEmpty());
+    QCOMPARE(spelling->MenuItem370->actions().first()->text(), QStringLiteral("hello"));
+    spelling->MenuItem370->actions().first()->trigger();
+    QCOMPARE(e->text(), QStringLiteral("\"hello\""));
+
+    // Over no word: the item says so, disabled.
+    e->setText(QStringLiteral("a   b"));
+    spelling->PopupMenu1Popup(globalPointOf(e, QStringLiteral(" b")));
+    QCOMPARE(spelling->MenuItem370->menuAction()->text(), QStringLiteral("Suggestions"));
+    QVERIFY(!spelling->MenuItem370->menuAction()->isEnabled());
+}
+
+void SpellCheckingTest::suggestionsNeedTheEditorFocus()
+{
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"hellp\""));
+    form->activateWindow();
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    spelling->PopupMenu1Popup(globalPointOf(e, QStringLiteral("llp")));
+    const QString caption = spelling->MenuItem370->menuAction()->text();
+    const int count = int(spelling->MenuItem370->actions().size());
+    QVERIFY(count > 0);
+    auto* other = form->findChild<QLineEdit*>();
+    QVERIFY(other);
+    other->setFocus();
+    QTRY_VERIFY(!e->hasFocus());
+    e->setText(QStringLiteral("\"wrld\""));
+    spelling->PopupMenu1Popup(globalPointOf(e, QStringLiteral("rld")));
+    QCOMPARE(spelling->MenuItem370->menuAction()->text(), caption);
+    QCOMPARE(int(spelling->MenuItem370->actions().size()), count);
+}
+
+void SpellCheckingTest::pseudoCzechIsReadAndWrittenBack()
+{
+    action("MenuItem385")->trigger();  // Čeština PSEUDO
+    QCOMPARE(Settings.SpellCheck.Language, vx::LangCzePseudo);
+    QCOMPARE(Form32->Dictionary(), QStringLiteral("cs_CZ"));
+    // "âeka" is "řeka" written with the substitute letter.
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"\u00E2eka \u00E2ekx most\""));
+    spelling->CheckFile(false);
+    QCOMPARE(e->SpellChecker()->Words, QStringList{QStringLiteral("\u00E2ekx")});
+
+    form->activateWindow();
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    spelling->PopupMenu1Popup(globalPointOf(e, QStringLiteral("ekx")));
+    QCOMPARE(spelling->MenuItem370->menuAction()->text(), QStringLiteral("Suggestions (\u0159ekx)"));
+    spelling->MenuItemSpell(QStringLiteral("\u0159eka"));
+    QCOMPARE(e->text(), QStringLiteral("\"\u00E2eka \u00E2eka most\""));
+}
+
+QTEST_MAIN(SpellCheckingTest)
+#include "tst_spell_checking.moc"

@@ -1,0 +1,427 @@
+#include "gamefiles/game_launch.h"
+#include "platform/file_io.h"
+#include "support/program_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The launch plan computed from a mod INI and the game folder, the journal, and the folder
+// put back exactly as it was after the game, after a failed start and after a crash.
+class GameLaunchTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void plan_data();
+    void plan();
+    void argumentsInTheirOrder_data();
+    void argumentsInTheirOrder();
+    void programOfEachGameKind();
+    void stepsOfAGothic2LaunchWithABase();
+    void gothic1LaunchLeavesTheDumpAlone();
+    void folderIsBackAfterTheGame();
+    void failedStepPutsEverythingBack();
+    void restoringTwiceIsHarmless();
+    void copyChangedAfterTheLaunchIsKept();
+    void journalRoundTrip();
+    void hostileJournalIsRefused_data();
+    void hostileJournalIsRefused();
+    void snapshotFindsFoldersIgnoringCase();
+
+private:
+    QString game() const { return dir->path(); }
+    void put(const QString& relative, const QByteArray& bytes);
+    QByteArray get(const QString& relative) const;
+    QMap<QString, QByteArray> tree() const;
+    vx::LaunchPlan planFor(const QString& iniName, const QByteArray& iniText, bool gothic2 = true,
+                           const vx::TGothic& options = {});
+    void standardTree();
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+namespace {
+
+vx::GameFolderSnapshot snapshot(const QStringList& data, const QStringList& parked, const QStringList& system,
+                                const QStringList& root)
+{
+    vx::GameFolderSnapshot s;
+    s.dataExists = true;
+    s.modVdfExists = true;
+    s.dataFiles = data;
+    s.modVdfFiles = parked;
+    s.systemFiles = system;
+    s.rootFiles = root;
+    return s;
+}
+
+QString join(const QStringList& l) { return l.join(u' '); }
+
+}  // namespace
+
+void GameLaunchTest::put(const QString& relative, const QByteArray& bytes)
+{
+    QVERIFY(writeTestFile(dir->filePath(relative), bytes));
+}
+
+QByteArray GameLaunchTest::get(const QString& relative) const { return readTestFile(dir->filePath(relative)); }
+
+QMap<QString, QByteArray> GameLaunchTest::tree() const { return folderTree(game()); }
+
+vx::LaunchPlan GameLaunchTest::planFor(const QString& iniName, const QByteArray& iniText, bool gothic2,
+                                       const vx::TGothic& options)
+{
+    vx::LaunchRequest r;
+    r.iniName = iniName;
+    r.iniText = QString::fromUtf8(iniText);
+    r.gothic2 = gothic2;
+    r.options = options;
+    return vx::planLaunch(r, vx::snapshotGameFolder(game()));
+}
+
+// A Gothic II folder: two parked archives of the mod, one active archive of another mod, the
+// vanilla dump, the mod's dump, and a file named like the mod's Base.
+void GameLaunchTest::standardTree()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    put(QStringLiteral("Data/Worlds.vdf"), "worlds");
+    put(QStringLiteral("Data/c.mod"), "c");
+    put(QStringLiteral("Data/ModVDF/a.mod"), "a");
+    put(QStringLiteral("Data/ModVDF/b.MOD"), "b");
+    put(QStringLiteral("System/Gothic2.exe"), "exe");
+    put(QStringLiteral("System/GOTHIC.INI"), "[GAME]");
+    put(QStringLiteral("System/MyMod.ini"), "[INFO]\r\nTitle=My VDF mod\r\n[FILES]\r\nVDF=a.mod b.MOD\r\nBase=B.ini\r\n");
+    put(QStringLiteral("System/B.ini"), "the user's own B");
+    put(QStringLiteral("VDFS.DMP"), "vanilla dump");
+    put(QStringLiteral("vdfs_B.dmp"), "mod dump");
+}
+
+void GameLaunchTest::plan_data()
+{
+    QTest::addColumn<QString>("ini");
+    QTest::addColumn<QStringList>("data");
+    QTest::addColumn<QStringList>("parked");
+    QTest::addColumn<QString>("activated");
+    QTest::addColumn<QString>("parks");
+    QTest::addColumn<QString>("notFound");
+    QTest::addColumn<QString>("gameName");
+    QTest::addColumn<int>("refusal");
+
+    const QStringList data{"c.mod", "Worlds.vdf"};
+    const QStringList parked{"a.mod", "b.MOD"};
+    const int ok = int(vx::LaunchRefusal::None);
+    QTest::newRow("two archives") << "VDF=a.mod b.MOD" << data << parked << "a.mod b.MOD" << "c.mod" << "" << "M.ini" << ok;
+    QTest::newRow("trailing blank") << "VDF=a.mod " << data << parked << "a.mod" << "c.mod" << "" << "M.ini" << ok;
+    QTest::newRow("names in another case") << "VDF=A.MOD" << data << parked << "a.mod" << "c.mod" << "" << "M.ini" << ok;
+    QTest::newRow("four characters: nothing, no Base") << "VDF=x.mo\r\nBase=B.ini" << data << parked << "" << "c.mod" << ""
+                                                        << "M.ini" << ok;
+    QTest::newRow("empty value") << "VDF=\r\nBase=B.ini" << data << parked << "" << "c.mod" << "" << "M.ini" << ok;
+    QTest::newRow("a title naming VDF hides nothing")
+        << "Title=My VDF mod\r\nVDF=a.mod" << data << parked << "a.mod" << "c.mod" << "" << "M.ini" << ok;
+    QTest::newRow("commented VDF line skipped") << "; VDF=b.mod\r\nVDF=a.mod" << data << parked << "a.mod" << "c.mod" << ""
+                                                << "M.ini" << ok;
+    QTest::newRow("an archive already active stays") << "VDF=c.mod a.mod" << data << parked << "c.mod a.mod" << "" << ""
+                                                     << "M.ini" << ok;
+    QTest::newRow("missing and duplicate archives") << "VDF=a.mod z.mod A.mod" << data << parked << "a.mod" << "c.mod"
+                                                    << "z.mod" << "M.ini" << ok;
+    QTest::newRow("archive path refused") << "VDF=..\\a.mod sub/b.MOD" << data << parked << "" << "c.mod"
+                                          << "..\\a.mod sub/b.MOD" << "M.ini" << ok;
+    QTest::newRow("same name parked already") << "VDF=a.mod" << QStringList{"c.mod"} << QStringList{"a.mod", "C.MOD"}
+                                              << "a.mod" << "" << "" << "M.ini" << ok;
+    QTest::newRow("Base with a blank") << "VDF=a.mod\r\nBase=My Base.ini" << data << parked << "a.mod" << "c.mod" << ""
+                                       << "MyBase.ini" << ok;
+    QTest::newRow("Base not an INI") << "VDF=a.mod\r\nBase=base.txt" << data << parked << "a.mod" << "c.mod" << ""
+                                     << "M.ini" << ok;
+    QTest::newRow("Base is the INI itself") << "VDF=a.mod\r\nBase=m.INI" << data << parked << "" << "" << "" << ""
+                                            << int(vx::LaunchRefusal::BaseIsModIni);
+    QTest::newRow("Base is GOTHIC.INI") << "VDF=a.mod\r\nBase=Gothic.ini" << data << parked << "" << "" << "" << ""
+                                        << int(vx::LaunchRefusal::BaseIsGothicIni);
+    QTest::newRow("Base outside the folder") << "VDF=a.mod\r\nBase=..\\x.ini" << data << parked << "" << "" << "" << ""
+                                             << int(vx::LaunchRefusal::BaseNotPlain);
+    QTest::newRow("Base into a sub-folder") << "VDF=a.mod\r\nBase=sub/x.ini" << data << parked << "" << "" << "" << ""
+                                            << int(vx::LaunchRefusal::BaseNotPlain);
+}
+
+void GameLaunchTest::plan()
+{
+    QFETCH(QString, ini);
+    QFETCH(QStringList, data);
+    QFETCH(QStringList, parked);
+    QFETCH(QString, activated);
+    QFETCH(QString, parks);
+    QFETCH(QString, notFound);
+    QFETCH(QString, gameName);
+    QFETCH(int, refusal);
+    vx::LaunchRequest r;
+    r.iniName = QStringLiteral("M.ini");
+    r.iniText = ini;
+    const vx::LaunchPlan p = vx::planLaunch(r, snapshot(data, parked, {"M.ini", "Gothic2.exe"}, {}));
+    QCOMPARE(int(p.refusal), refusal);
+    if (refusal != int(vx::LaunchRefusal::None)) {
+        QVERIFY(p.steps.isEmpty());
+        QVERIFY(!p.refusedName.isEmpty());
+        return;
+    }
+    QCOMPARE(join(p.activated), activated);
+    QCOMPARE(join(p.parked), parks);
+    QCOMPARE(join(p.notFound), notFound);
+    QCOMPARE(p.gameName, gameName);
+    QCOMPARE(p.arguments.first(), QStringLiteral("-game:") + gameName);
+    QCOMPARE(p.dump, QStringLiteral("vdfs_") + QFileInfo(gameName).completeBaseName() + QStringLiteral(".dmp"));
+}
+
+void GameLaunchTest::argumentsInTheirOrder_data()
+{
+    QTest::addColumn<int>("zSpy");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("every option, zSpy 8")
+        << 8 << true
+        << QStringList{"-game:B.ini",      "-zreparse",          "-zwindow",           "-znomusic",
+                       "-znosound",        "-zlog:8,s",          "-ztexconvert",       "-zautoconvertdata",
+                       "-zconvertall",     "-vdfs:physicalfirst", "-zmaxframerate:50"};
+    QTest::newRow("nothing, zSpy 0") << 0 << false << QStringList{"-game:B.ini"};
+    QTest::newRow("zSpy 10 alone") << 10 << false << QStringList{"-game:B.ini", "-zlog:10,s"};
+}
+
+void GameLaunchTest::argumentsInTheirOrder()
+{
+    QFETCH(int, zSpy);
+    QFETCH(bool, all);
+    QFETCH(QStringList, expected);
+    vx::TGothic o;
+    o.NoSound = o.NoMusic = o.Reparse = o.Window = o.ConvertTextures = o.ConvertData = o.ConvertAll =
+        o.VDFSPhysFirst = o.FPSLimit = o.Spacer = all;
+    o.ZSpy = zSpy;
+    QCOMPARE(vx::gameArguments(QStringLiteral("B.ini"), o), expected);
+
+    vx::LaunchRequest r;
+    r.iniName = QStringLiteral("M.ini");
+    r.iniText = QStringLiteral("VDF=a.mod\r\nBase=B.ini");
+    r.options = o;
+    const vx::LaunchPlan p = vx::planLaunch(r, snapshot({}, {"a.mod"}, {}, {}));
+    QCOMPARE(p.arguments, expected);
+    // zSpy starts with any level but 0.
+    QCOMPARE(p.zSpy.isEmpty(), zSpy == 0);
+}
+
+void GameLaunchTest::programOfEachGameKind()
+{
+    QCOMPARE(vx::gameProgramName(true, false), QStringLiteral("Gothic2.exe"));
+    QCOMPARE(vx::gameProgramName(true, true), QStringLiteral("Spacer2.exe"));
+    QCOMPARE(vx::gameProgramName(false, false), QStringLiteral("GothicMod.exe"));
+    QCOMPARE(vx::gameProgramName(false, true), QStringLiteral("Spacer.exe"));
+    vx::LaunchRequest r;
+    r.iniName = QStringLiteral("M.ini");
+    r.gothic2 = false;
+    r.options.ZSpy = 4;
+    vx::GameFolderSnapshot s = snapshot({}, {}, {"gothicmod.EXE"}, {});
+    s.system = QStringLiteral("system");
+    const vx::LaunchPlan p = vx::planLaunch(r, s);
+    QCOMPARE(p.program, QStringLiteral("system/gothicmod.EXE"));  // the real name of a file that exists
+    QCOMPARE(p.zSpy, s.zSpyGothic1);
+}
+
+void GameLaunchTest::stepsOfAGothic2LaunchWithABase()
+{
+    standardTree();
+    const vx::LaunchPlan plan = planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini")));
+    using S = vx::LaunchStep;
+    const QList<S> expected{
+        {S::Move, "Data/c.mod", "Data/ModVDF/c.mod", {}},
+        {S::Move, "Data/ModVDF/a.mod", "Data/a.mod", {}},
+        {S::Move, "Data/ModVDF/b.MOD", "Data/b.MOD", {}},
+        {S::KeepAside, "System/B.ini", "System/B.ini.vxkeep", {}},
+        {S::Copy, "System/MyMod.ini", "System/B.ini", {}},
+        {S::KeepCopy, "VDFS.DMP", "VDFS.DMP.vxkeep", {}},
+        {S::Copy, "vdfs_B.dmp", "VDFS.DMP", {}},
+    };
+    QCOMPARE(plan.steps, expected);
+    QCOMPARE(plan.arguments, QStringList{"-game:B.ini"});
+    QCOMPARE(plan.program, QStringLiteral("System/Gothic2.exe"));
+    QCOMPARE(plan.dump, QStringLiteral("vdfs_B.dmp"));
+}
+
+void GameLaunchTest::gothic1LaunchLeavesTheDumpAlone()
+{
+    standardTree();
+    vx::LaunchJournal j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini")), false),
+                                            game(), QStringLiteral("MyMod.ini"), false);
+    for (const vx::LaunchStep& s : std::as_const(j.steps)) {
+        QVERIFY(!s.from.contains(QLatin1String("DMP"), Qt::CaseInsensitive));
+        QVERIFY(!s.to.contains(QLatin1String("DMP"), Qt::CaseInsensitive));
+    }
+    QVERIFY(j.dump.isEmpty());
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    put(QStringLiteral("VDFS.DMP"), "written by the game");
+    j.gameStarted = true;
+    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("written by the game"));
+    QCOMPARE(get(QStringLiteral("vdfs_B.dmp")), QByteArray("mod dump"));
+}
+
+void GameLaunchTest::folderIsBackAfterTheGame()
+{
+    standardTree();
+    const QMap<QString, QByteArray> before = tree();
+    QTemporaryDir program;
+    const QString journalPath = program.filePath(QStringLiteral("data/launch_journal.json"));
+    vx::LaunchJournal j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))),
+                                            game(), QStringLiteral("MyMod.ini"), true);
+    QCOMPARE(vx::carryOutLaunch(j, journalPath), QString());
+    QVERIFY(QFile::exists(journalPath));
+
+    // While the game runs: only the mod's archives in Data/, the Base copy, the mod's dump.
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("Data/a.mod"))));
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("Data/b.MOD"))));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("Data/c.mod"))));
+    QCOMPARE(get(QStringLiteral("Data/ModVDF/c.mod")), QByteArray("c"));
+    QCOMPARE(get(QStringLiteral("System/B.ini")), get(QStringLiteral("System/MyMod.ini")));
+    QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("mod dump"));
+    QCOMPARE(get(QStringLiteral("vdfs_B.dmp")), QByteArray("mod dump"));  // copied, never moved away
+
+    // The game writes its dump and ends.
+    put(QStringLiteral("VDFS.DMP"), "dump of the mod's run");
+    j.gameStarted = true;
+    QCOMPARE(vx::restoreGameFolder(j, journalPath), QStringList());
+    QVERIFY(!QFile::exists(journalPath));
+
+    QMap<QString, QByteArray> expected = before;
+    expected[QStringLiteral("vdfs_B.dmp")] = "dump of the mod's run";
+    QCOMPARE(tree(), expected);
+}
+
+void GameLaunchTest::failedStepPutsEverythingBack()
+{
+    standardTree();
+    vx::LaunchJournal j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))),
+                                            game(), QStringLiteral("MyMod.ini"), true);
+    // b.MOD vanishes between the plan and the launch: its move fails after others were made.
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("Data/ModVDF/b.MOD"))));
+    const QMap<QString, QByteArray> before = tree();
+    const QString why = vx::carryOutLaunch(j, {});
+    QVERIFY(why.contains(QLatin1String("b.MOD")));
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("Data/a.mod"))));  // done before the failure
+    QCOMPARE(vx::restoreGameFolder(j, {}), QStringList());
+    QCOMPARE(tree(), before);
+}
+
+void GameLaunchTest::restoringTwiceIsHarmless()
+{
+    standardTree();
+    const QMap<QString, QByteArray> before = tree();
+    vx::LaunchJournal j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))),
+                                            game(), QStringLiteral("MyMod.ini"), true);
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    j.gameStarted = true;
+    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(j.dumpSaved);
+    // A second pass (a retry after a crash during the first) changes nothing, and does not
+    // store the vanilla dump as the mod's.
+    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QCOMPARE(tree(), before);
+}
+
+void GameLaunchTest::copyChangedAfterTheLaunchIsKept()
+{
+    standardTree();
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("System/B.ini"))));
+    vx::LaunchJournal j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))),
+                                            game(), QStringLiteral("MyMod.ini"), true);
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    // Somebody edits the Base copy while the game runs: it is no longer only our copy.
+    put(QStringLiteral("System/B.ini"), "edited");
+    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QCOMPARE(get(QStringLiteral("System/B.ini")), QByteArray("edited"));
+    // Without the edit, the copy goes.
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("System/B.ini"))));
+    j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))), game(),
+                          QStringLiteral("MyMod.ini"), true);
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    QVERIFY(QFile::exists(dir->filePath(QStringLiteral("System/B.ini"))));
+    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("System/B.ini"))));
+}
+
+void GameLaunchTest::journalRoundTrip()
+{
+    standardTree();
+    vx::LaunchJournal j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))),
+                                            game(), QStringLiteral("MyMod.ini"), true);
+    const QString path = dir->filePath(QStringLiteral("j.json"));
+    QCOMPARE(vx::carryOutLaunch(j, path), QString());
+    j.gameStarted = true;
+    j.pid = 4242;
+    j.processMark = QStringLiteral("123456");
+    const vx::ReadResult r = vx::readWholeFile(path);
+    QVERIFY(r.ok);
+    vx::LaunchJournal read;
+    QString why;
+    QVERIFY(vx::journalFromBytes(r.bytes, &read, &why));
+    QVERIFY(!read.gameStarted);  // written before the game started
+    read.gameStarted = true;
+    read.pid = 4242;
+    read.processMark = QStringLiteral("123456");
+    QCOMPARE(read, j);
+    QVERIFY(!j.steps.at(4).digest.isEmpty());  // the Base copy knows what it holds
+    QVERIFY(vx::journalFromBytes(vx::journalToBytes(j), &read, &why));
+    QCOMPARE(read, j);
+}
+
+void GameLaunchTest::hostileJournalIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray head = R"({"kind":"vyxtrelda-launch-journal","version":1,"game":"/g","steps":[)";
+    QTest::newRow("not json") << QByteArray("garbage");
+    QTest::newRow("other kind") << QByteArray(R"({"kind":"x","version":1,"game":"/g","steps":[]})");
+    QTest::newRow("relative game") << QByteArray(R"({"kind":"vyxtrelda-launch-journal","version":1,"game":"g","steps":[]})");
+    QTest::newRow("up and out") << head + R"({"kind":"move","from":"../x","to":"Data/x"}]})";
+    QTest::newRow("absolute") << head + R"({"kind":"created","to":"/etc/passwd"}]})";
+    QTest::newRow("backslash") << head + R"({"kind":"move","from":"Data\\..\\..\\x","to":"Data/x"}]})";
+    QTest::newRow("unknown step") << head + R"({"kind":"delete","to":"Data/x"}]})";
+    QTest::newRow("dump outside") << QByteArray(R"({"kind":"vyxtrelda-launch-journal","version":1,"game":"/g","dump":"../d","steps":[]})");
+}
+
+void GameLaunchTest::hostileJournalIsRefused()
+{
+    QFETCH(QByteArray, json);
+    vx::LaunchJournal j;
+    QString why;
+    QVERIFY(!vx::journalFromBytes(json, &j, &why));
+    QVERIFY(!why.isEmpty());
+}
+
+void GameLaunchTest::snapshotFindsFoldersIgnoringCase()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    put(QStringLiteral("data/modvdf/a.mod"), "a");
+    put(QStringLiteral("data/.hidden.mod"), "h");
+    put(QStringLiteral("SYSTEM/m.ini"), "VDF=A.MOD");
+    const vx::GameFolderSnapshot s = vx::snapshotGameFolder(game());
+    QCOMPARE(s.data, QStringLiteral("data"));
+    QCOMPARE(s.modVdf, QStringLiteral("data/modvdf"));
+    QCOMPARE(s.system, QStringLiteral("SYSTEM"));
+    QVERIFY(s.dataExists && s.modVdfExists);
+    QCOMPARE(s.dataFiles, QStringList{});
+    QCOMPARE(s.modVdfFiles, QStringList{"a.mod"});
+    const vx::LaunchPlan p = planFor(QStringLiteral("m.ini"), "VDF=A.MOD");
+    QCOMPARE(p.activated, QStringList{"a.mod"});
+    QCOMPARE(p.steps.first().from, QStringLiteral("data/modvdf/a.mod"));
+    QCOMPARE(p.steps.first().to, QStringLiteral("data/a.mod"));
+
+    // A missing ModVDF folder is made when something is parked, and removed again afterwards.
+    dir = std::make_unique<QTemporaryDir>();
+    put(QStringLiteral("Data/c.mod"), "c");
+    put(QStringLiteral("System/m.ini"), "VDF=");
+    const QMap<QString, QByteArray> before = tree();
+    vx::LaunchJournal j = vx::journalOfPlan(planFor(QStringLiteral("m.ini"), "VDF="), game(), QStringLiteral("m.ini"), false);
+    QCOMPARE(j.steps.first().kind, vx::LaunchStep::MakeFolder);
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    QCOMPARE(get(QStringLiteral("Data/ModVDF/c.mod")), QByteArray("c"));
+    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QCOMPARE(tree(), before);
+}
+
+QTEST_GUILESS_MAIN(GameLaunchTest)
+#include "tst_game_launch.moc"

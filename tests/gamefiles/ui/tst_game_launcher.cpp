@@ -1,0 +1,391 @@
+#include "gamefiles/game_launch.h"
+#include "gamefiles/ui/game_launcher.h"
+#include "platform/file_io.h"
+#include "platform/process_probe.h"
+#include "support/fake_services.h"
+#include "support/program_files.h"
+#include "support/scripted_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// The game launch in a game folder of its own, with a fake game (a script standing in for
+// Wine that records how it was started, looks at the folder and waits to be let go).
+class GameLauncherTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void launchRunsTheModAndPutsTheFolderBack();
+    void declinedLaunchTouchesNothing();
+    void refusedBaseIsTold_data();
+    void refusedBaseIsTold();
+    void missingGameTouchesNothing();
+    void gameThatCannotStartIsRolledBack();
+    void zSpyStartsAPauseBeforeTheGame();
+    void closingInTheZSpyPausePutsTheFolderBack();
+    void closedProgramLeavesTheGameAndTheNextStartRestores();
+    void nextStartWaitsForAGameStillRunning();
+    void crashBeforeTheGameStartedIsPutBack();
+    void unreadableJournalIsSetAside();
+    void restoreWithNothingToDo();
+
+private:
+    void put(const QString& relative, const QByteArray& bytes);
+    QByteArray get(const QString& relative) const;
+    QMap<QString, QByteArray> tree() const;
+    QStringList log(const QString& program) const;
+    void release();
+    QString game() const { return gameDir->path(); }
+    QString journal() const { return programDir->filePath(QStringLiteral("data/launch_journal.json")); }
+
+    std::unique_ptr<QTemporaryDir> gameDir;
+    std::unique_ptr<QTemporaryDir> programDir;
+    std::unique_ptr<QTemporaryDir> logDir;
+    std::unique_ptr<FakeShellService> shell;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<TGameLauncher> launcher;
+};
+
+namespace {
+
+// A runner that finds every program but cannot start the game.
+class NoStartRunner : public vx::DesktopProgramRunner {
+public:
+    using vx::DesktopProgramRunner::DesktopProgramRunner;
+    std::unique_ptr<QProcess> startWatched(const vx::ProgramCall&, QString* error) override
+    {
+        *error = QStringLiteral("refused by the test");
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+void GameLauncherTest::put(const QString& relative, const QByteArray& bytes)
+{
+    QVERIFY(writeTestFile(gameDir->filePath(relative), bytes));
+}
+
+QByteArray GameLauncherTest::get(const QString& relative) const { return readTestFile(gameDir->filePath(relative)); }
+
+QMap<QString, QByteArray> GameLauncherTest::tree() const { return folderTree(game()); }
+
+QStringList GameLauncherTest::log(const QString& program) const
+{
+    QFile f(logDir->filePath(program + QStringLiteral(".log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void GameLauncherTest::release()
+{
+    QFile f(logDir->filePath(QStringLiteral("release")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void GameLauncherTest::init()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a shell script stands in for the game");
+#endif
+    gameDir = std::make_unique<QTemporaryDir>();
+    programDir = std::make_unique<QTemporaryDir>();
+    logDir = std::make_unique<QTemporaryDir>();
+    dialogs = ScriptedDialogs::install();
+    shell = std::make_unique<FakeShellService>();
+    shell->ProgramFolder = programDir->path() + u'/';
+
+    // The stand-in for Wine: records the program, its folder and its arguments; the game
+    // notes what Data/ holds, waits to be let go and leaves its dump behind.
+    const QString logs = logDir->path();
+    const QString wine = logDir->filePath(QStringLiteral("wine"));
+    QFile script(wine);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "prog=$(basename \"$1\"); shift\n"
+                                "log='%1'/\"$prog\".log\n"
+                                "pwd > \"$log.tmp\"\n"
+                                "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$log.tmp\"; done\n"
+                                "[ \"$prog\" = zSpy.exe ] && { mv \"$log.tmp\" \"$log\"; exit 0; }\n"
+                                "LC_ALL=C ls ../Data > '%1'/data-during.txt\n"
+                                "mv \"$log.tmp\" \"$log\"\n"
+                                "while [ ! -e '%1'/release ]; do sleep 0.02; done\n"
+                                "printf 'run dump' > ../VDFS.DMP\n")
+                     .arg(logs)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    shell->Runner = std::make_unique<vx::DesktopProgramRunner>(wine);
+
+    put(QStringLiteral("Data/Worlds.vdf"), "worlds");
+    put(QStringLiteral("Data/c.mod"), "c");
+    put(QStringLiteral("Data/ModVDF/a.mod"), "a");
+    put(QStringLiteral("Data/ModVDF/b.MOD"), "b");
+    put(QStringLiteral("System/Gothic2.exe"), "exe");
+    put(QStringLiteral("System/GothicMod.exe"), "exe");
+    put(QStringLiteral("System/GOTHIC.INI"), "[GAME]");
+    put(QStringLiteral("System/MyMod.ini"), "[INFO]\r\nTitle=My VDF mod\r\n[FILES]\r\nVDF=a.mod b.MOD\r\nBase=B.ini\r\n");
+    put(QStringLiteral("System/B.ini"), "the user's own B");
+    put(QStringLiteral("VDFS.DMP"), "vanilla dump");
+    put(QStringLiteral("vdfs_B.dmp"), "mod dump");
+    launcher = std::make_unique<TGameLauncher>();
+}
+
+void GameLauncherTest::cleanup()
+{
+    if (logDir)
+        release();
+    if (launcher && launcher->GameRunning()) {
+        QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
+        ended.wait(5000);
+    }
+    launcher.reset();
+    shell.reset();
+    DialogService::install(nullptr);
+}
+
+void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
+{
+    const QMap<QString, QByteArray> before = tree();
+    shell->Settings.Gothic.NoSound = true;
+    shell->SureAnswers = {true, true};
+    QSignalSpy started(launcher.get(), &TGameLauncher::GameStarted);
+    QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
+    QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(shell->MusicCalls, QStringList{"before"});  // the music rests while the game runs
+    QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
+
+    // The game was started in System/ with its switches, and saw only the mod's archives.
+    QCOMPARE(log(QStringLiteral("Gothic2.exe")),
+             (QStringList{QFileInfo(gameDir->filePath(QStringLiteral("System"))).canonicalFilePath(),
+                          "-game:B.ini", "-znosound"}));
+    QFile during(logDir->filePath(QStringLiteral("data-during.txt")));
+    QVERIFY(during.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(during.readAll()).split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{"ModVDF", "Worlds.vdf", "a.mod", "b.MOD"}));
+    QCOMPARE(get(QStringLiteral("System/B.ini")), get(QStringLiteral("System/MyMod.ini")));
+    QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("mod dump"));
+    QVERIFY(QFile::exists(journal()));
+    vx::LaunchJournal j;
+    QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, &j, nullptr));
+    QVERIFY(j.gameStarted);
+    QVERIFY(vx::processIsRunning(j.pid, j.processMark));
+
+    // A second launch while the game runs is refused before it asks anything.
+    QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QCOMPARE(shell->SureAsked.size(), 1);
+    QVERIFY(dialogs->asked.last().contains(QLatin1String("L1260")));
+
+    release();
+    QVERIFY(ended.wait(5000));
+    QVERIFY(!launcher->GameRunning());
+    QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
+    QVERIFY(!QFile::exists(journal()));
+    QMap<QString, QByteArray> expected = before;
+    expected[QStringLiteral("vdfs_B.dmp")] = "run dump";  // the mod keeps the dump of its run
+    QCOMPARE(tree(), expected);
+}
+
+void GameLauncherTest::declinedLaunchTouchesNothing()
+{
+    const QMap<QString, QByteArray> before = tree();
+    shell->SureAnswers = {false};
+    QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QCOMPARE(tree(), before);
+    QVERIFY(!QFile::exists(journal()));
+    QVERIFY(dialogs->asked.isEmpty());
+    QVERIFY(shell->MusicCalls.isEmpty());
+}
+
+void GameLauncherTest::refusedBaseIsTold_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("GOTHIC.INI") << QByteArray("VDF=a.mod\r\nBase=gothic.ini") << "L1261";
+    QTest::newRow("the INI itself") << QByteArray("VDF=a.mod\r\nBase=MyMod.ini") << "L1261";
+    QTest::newRow("a path") << QByteArray("VDF=a.mod\r\nBase=..\\..\\x.ini") << "L1262";
+}
+
+void GameLauncherTest::refusedBaseIsTold()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, line);
+    put(QStringLiteral("System/MyMod.ini"), ini);
+    const QMap<QString, QByteArray> before = tree();
+    shell->SureAnswers = {true};
+    QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QCOMPARE(tree(), before);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("error: ") + line), qPrintable(dialogs->asked.first()));
+    QVERIFY(!QFile::exists(journal()));
+}
+
+void GameLauncherTest::missingGameTouchesNothing()
+{
+    QVERIFY(QFile::remove(gameDir->filePath(QStringLiteral("System/Gothic2.exe"))));
+    const QMap<QString, QByteArray> before = tree();
+    shell->SureAnswers = {true};
+    QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QCOMPARE(tree(), before);
+    QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("error: L1263")));
+    // The world editor is another program.
+    shell->Settings.Gothic.Spacer = true;
+    shell->SureAnswers = {true};
+    QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QVERIFY(dialogs->asked.last().contains(QLatin1String("Spacer2.exe")));
+}
+
+void GameLauncherTest::gameThatCannotStartIsRolledBack()
+{
+    shell->Runner = std::make_unique<NoStartRunner>(logDir->filePath(QStringLiteral("wine")));
+    const QMap<QString, QByteArray> before = tree();
+    shell->SureAnswers = {true};
+    QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QCOMPARE(tree(), before);
+    QVERIFY(!QFile::exists(journal()));
+    QVERIFY(!launcher->GameRunning());
+    QVERIFY(dialogs->asked.last().contains(QLatin1String("refused by the test")));
+    QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
+}
+
+void GameLauncherTest::zSpyStartsAPauseBeforeTheGame()
+{
+    put(QStringLiteral("_work/tools/zSpy/zSpy.exe"), "zspy");
+    shell->Settings.Gothic.ZSpy = 8;
+    shell->SureAnswers = {true};
+    launcher->TimerZSpy->setInterval(300);
+    QSignalSpy started(launcher.get(), &TGameLauncher::GameStarted);
+    QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    // zSpy runs and the window goes on; the game follows after the pause.
+    QVERIFY(launcher->TimerZSpy->isActive());
+    QVERIFY(launcher->GameRunning());
+    QCOMPARE(started.size(), 0);
+    QTRY_COMPARE(log(QStringLiteral("zSpy.exe")).size(), 1);  // its folder, no arguments
+    QVERIFY(started.wait(3000));
+    QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
+    QCOMPARE(log(QStringLiteral("Gothic2.exe")).mid(1), (QStringList{"-game:B.ini", "-zlog:8,s"}));
+}
+
+void GameLauncherTest::closingInTheZSpyPausePutsTheFolderBack()
+{
+    put(QStringLiteral("_work/tools/zSpy/zSpy.exe"), "zspy");
+    const QMap<QString, QByteArray> before = tree();
+    shell->Settings.Gothic.ZSpy = 4;
+    shell->SureAnswers = {true};
+    launcher->TimerZSpy->setInterval(60000);
+    QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QVERIFY(QFile::exists(gameDir->filePath(QStringLiteral("Data/a.mod"))));
+    // The program ends (its services first) before the game was started.
+    shell.reset();
+    launcher.reset();
+    QCOMPARE(tree(), before);
+    QVERIFY(!QFile::exists(journal()));
+    QVERIFY(log(QStringLiteral("Gothic2.exe")).isEmpty());
+}
+
+void GameLauncherTest::closedProgramLeavesTheGameAndTheNextStartRestores()
+{
+    const QMap<QString, QByteArray> before = tree();
+    shell->SureAnswers = {true};
+    QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
+    vx::LaunchJournal j;
+    QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, &j, nullptr));
+
+    // The program ends while the game runs: the game goes on, the journal stays.
+    launcher.reset();
+    QVERIFY(vx::processIsRunning(j.pid, j.processMark));
+    QVERIFY(QFile::exists(journal()));
+    release();
+    QTRY_VERIFY(!vx::processIsRunning(j.pid, j.processMark));
+    QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("run dump"));
+
+    // The next start puts the folder back and keeps the dump of the run for the mod.
+    launcher = std::make_unique<TGameLauncher>();
+    launcher->RecoverOnStart();
+    QVERIFY(!launcher->GameRunning());
+    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1265")));
+    QVERIFY(!QFile::exists(journal()));
+    QMap<QString, QByteArray> expected = before;
+    expected[QStringLiteral("vdfs_B.dmp")] = "run dump";
+    QCOMPARE(tree(), expected);
+}
+
+void GameLauncherTest::nextStartWaitsForAGameStillRunning()
+{
+    const QMap<QString, QByteArray> before = tree();
+    shell->SureAnswers = {true, true};
+    QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
+    launcher.reset();
+
+    // The game of the earlier run still runs: it is watched, and nothing moves until it ends.
+    launcher = std::make_unique<TGameLauncher>();
+    launcher->TimerG->setInterval(50);
+    launcher->RecoverOnStart();
+    QVERIFY(launcher->GameRunning());
+    QVERIFY(launcher->TimerG->isActive());
+    QCOMPARE(shell->MusicCalls.last(), QStringLiteral("before"));
+    QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+    QVERIFY(dialogs->asked.last().contains(QLatin1String("L1260")));
+    QVERIFY(QFile::exists(gameDir->filePath(QStringLiteral("Data/a.mod"))));
+    QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
+    release();
+    QVERIFY(ended.wait(5000));
+    QVERIFY(!launcher->GameRunning());
+    QCOMPARE(shell->MusicCalls.last(), QStringLiteral("after"));
+    QMap<QString, QByteArray> expected = before;
+    expected[QStringLiteral("vdfs_B.dmp")] = "run dump";
+    QCOMPARE(tree(), expected);
+}
+
+void GameLauncherTest::crashBeforeTheGameStartedIsPutBack()
+{
+    const QMap<QString, QByteArray> before = tree();
+    // A launch that got as far as moving the files, written as the launch writes it.
+    vx::LaunchRequest r;
+    r.iniName = QStringLiteral("MyMod.ini");
+    r.iniText = QString::fromUtf8(get(QStringLiteral("System/MyMod.ini")));
+    vx::LaunchJournal j = vx::journalOfPlan(vx::planLaunch(r, vx::snapshotGameFolder(game())), game(), r.iniName, true);
+    QCOMPARE(vx::carryOutLaunch(j, journal()), QString());
+    put(QStringLiteral("VDFS.DMP"), "something");  // not the game's: it never started
+    launcher->RecoverOnStart();
+    QVERIFY(!QFile::exists(journal()));
+    QCOMPARE(get(QStringLiteral("vdfs_B.dmp")), QByteArray("mod dump"));
+    QCOMPARE(tree(), before);
+}
+
+void GameLauncherTest::unreadableJournalIsSetAside()
+{
+    QDir().mkpath(programDir->filePath(QStringLiteral("data")));
+    QFile f(journal());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\"kind\":\"vyxtrelda-launch-journal\",\"version\":1,\"game\":\"/\",\"steps\":[{\"kind\":\"created\",\"to\":\"../etc\"}]}");
+    f.close();
+    launcher->RecoverOnStart();
+    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("error: L1270")));
+    QVERIFY(!QFile::exists(journal()));
+    QVERIFY(QFile::exists(journal() + QStringLiteral(".unreadable")));
+    // Launches go on.
+    shell->SureAnswers = {true};
+    QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+}
+
+void GameLauncherTest::restoreWithNothingToDo()
+{
+    launcher->RestoreNow();
+    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1269")));
+}
+
+QTEST_MAIN(GameLauncherTest)
+#include "tst_game_launcher.moc"
