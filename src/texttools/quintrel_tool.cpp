@@ -1,7 +1,7 @@
 #include "texttools/quintrel_tool.h"
 
 #include "platform/file_io.h"
-#include "texttools/pseudo_czech.h"
+#include "app/pseudo_czech.h"
 
 #include <QStringDecoder>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The letter-conversion tool Quintrel: a small program of its own beside the workbench that
 // converts the letters of a text between Czech and the pseudo-Czech form of the game fonts
-// (texttools/pseudo_czech.h) and reports its version. The workbench runs it as a child
+// (app/pseudo_czech.h) and reports its version. The workbench runs it as a child
 // process (texttools/quintrel_bridge.h); started without arguments it shows a small window.
 //
 // Command line:

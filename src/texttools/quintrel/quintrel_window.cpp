@@ -1,6 +1,6 @@
 #include "texttools/quintrel/quintrel_window.h"
 
-#include "texttools/pseudo_czech.h"
+#include "app/pseudo_czech.h"
 #include "texttools/quintrel_tool.h"
 
 #include <QApplication>
