@@ -9,6 +9,7 @@
 #include "texttools/ui/speakers_export_window.h"
 #include "texttools/ui/text_ex_importer_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void missingToolLeavesTheTextAlone();
     void failedRunLeavesTheTextAlone_data();
     void failedRunLeavesTheTextAlone();
+    void everyEntryConvertsTheActiveTab();
     void toolWindowsConvertTheirOwnText();
 
 private:
@@ -167,6 +170,31 @@ void QuintrelBridgeWindowTest::failedRunLeavesTheTextAlone()
     QVERIFY(!QApplication::overrideCursor());
     if (mode != "hang" && mode != "crash")
         QVERIFY(!button("Button13")->isEnabled());  // no readable version: as if missing
+}
+
+void QuintrelBridgeWindowTest::everyEntryConvertsTheActiveTab()
+{
+    installTool(QStringLiteral(VX_FAKE_QUINTREL));
+    form->CheckQuintrelVersion();
+    const int i = newTab(QString());
+    const auto converts = [&](const std::function<void()>& press) {
+        Edits[i].Edit->setText(QStringLiteral("x"));
+        press();
+        return Edits[i].Edit->text() == QStringLiteral("X");
+    };
+    // The dialogue toolbar, the narrow tool strip and the Dialog menu.
+    for (const char* name : {"ToolButton41", "ToolButton40", "SpeedButton8", "SpeedButton12"}) {
+        const QList<QToolButton*> buttons = form->findChildren<QToolButton*>(QLatin1String(name));
+        QVERIFY2(!buttons.isEmpty(), name);
+        for (QToolButton* b : buttons)
+            QVERIFY2(converts([b] { b->click(); }), name);
+    }
+    for (const char* name : {"MenuItem69", "MenuItem70"}) {
+        QAction* a = form->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(a, name);
+        QVERIFY2(converts([a] { a->trigger(); }), name);
+    }
+    QVERIFY(dialogs->asked.isEmpty());
 }
 
 void QuintrelBridgeWindowTest::toolWindowsConvertTheirOwnText()
