@@ -314,7 +314,9 @@ void TForm14::BitBtn13Click()
         language);
     if (!c.applied)
         return;
-    QString text = c.text;
+    // Away from UTF-8 the list shows the converted bytes as the ANSI code page reads them:
+    // what the game reads once the texts are imported into scripts saved in that code page.
+    QString text = c.byteView ? vx::decodeWithCodePage(c.bytes, vx::legacyAnsiCodePage(language)) : c.text;
     // The conversion ends every line with a break; the list keeps its own number of lines.
     if (!before.endsWith(u'\n') && !before.endsWith(u'\r') && text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);

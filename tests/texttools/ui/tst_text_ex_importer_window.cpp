@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void importRefusesAListOfAnotherLength();
     void switchesChooseThePlaces();
     void listFilesAndClipboard();
+    void codePageRoundTripKeepsTheLines();
     void projectButtons();
 
 private:
@@ -153,6 +156,20 @@ void TextExImporterWindowTest::listFilesAndClipboard()
     QCOMPARE(form->Memo1->text(), QStringLiteral("from the clipboard"));
     form->Memo1->undo();
     QCOMPARE(form->Memo1->text(), listed);
+}
+
+void TextExImporterWindowTest::codePageRoundTripKeepsTheLines()
+{
+    QCOMPARE(form->ComboBox1->count(), 27);
+    QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("CP1251 (Cyrillic)"));
+    form->Memo1->setText(QString::fromUtf8("Привет\r\nмир"));
+    form->RadioButton2->setChecked(true);
+    form->BitBtn13->click();
+    // The Windows-1251 bytes, shown as Windows-1252 for English; still two lines.
+    QCOMPARE(form->Memo1->text(), QString::fromUtf8("Ïðèâåò\r\nìèð"));
+    form->RadioButton1->setChecked(true);
+    form->BitBtn13->click();
+    QCOMPARE(form->Memo1->text(), QString::fromUtf8("Привет\r\nмир"));
 }
 
 void TextExImporterWindowTest::projectButtons()
