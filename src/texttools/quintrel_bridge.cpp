@@ -202,35 +202,35 @@ QuintrelRun QuintrelBridge::run(const QStringList& arguments, const QString& fol
     return r;
 }
 
-QuintrelRun QuintrelBridge::queryVersion()
+std::optional<QuintrelRun> QuintrelBridge::cannotRun(const QTemporaryDir& folder, QuintrelFailure noFolder) const
 {
     QuintrelRun r;
     if (!installed()) {
         r.Failure = QuintrelFailure::Missing;
         return r;
     }
-    QTemporaryDir folder;
     if (!folder.isValid()) {
-        r.Failure = QuintrelFailure::CannotStart;
+        r.Failure = noFolder;
         r.Detail = folder.errorString();
         return r;
     }
+    return std::nullopt;
+}
+
+QuintrelRun QuintrelBridge::queryVersion()
+{
+    QTemporaryDir folder;
+    if (auto refused = cannotRun(folder, QuintrelFailure::CannotStart))
+        return *refused;
     return run({QLatin1String(quintrel::ArgVersion), QLatin1String(quintrel::TempVersion)}, folder.path());
 }
 
 QuintrelRun QuintrelBridge::convert(const QString& text, bool toPseudo)
 {
-    QuintrelRun r;
-    if (!installed()) {
-        r.Failure = QuintrelFailure::Missing;
-        return r;
-    }
     QTemporaryDir folder;
-    if (!folder.isValid()) {
-        r.Failure = QuintrelFailure::CannotHandOver;
-        r.Detail = folder.errorString();
-        return r;
-    }
+    if (auto refused = cannotRun(folder, QuintrelFailure::CannotHandOver))
+        return *refused;
+    QuintrelRun r;
     const QString textFile = folder.path() + u'/' + QLatin1String(quintrel::TempText);
     const QString error = writeFileAtomically(textFile, text.toUtf8());
     if (!error.isEmpty()) {

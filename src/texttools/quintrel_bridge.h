@@ -17,6 +17,8 @@
 
 #include <optional>
 
+class QTemporaryDir;
+
 namespace vx {
 
 class ProgramRunner;
@@ -102,6 +104,8 @@ public:
 
 private:
     QuintrelRun run(const QStringList& arguments, const QString& folder);
+    // Why no run can start (the tool is missing, or `folder` could not be made), or nothing.
+    std::optional<QuintrelRun> cannotRun(const QTemporaryDir& folder, QuintrelFailure noFolder) const;
 
     ProgramRunner& runner_;
     QString toolPath_;
