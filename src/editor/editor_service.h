@@ -20,6 +20,8 @@ struct EditorTabInfo {
     bool Changed = false;
     TDialog Dialog;
     quint64 Id = 0;     // stable for the tab's life
+    // The code page the tab is written in; empty: the ANSI code page of the interface language.
+    QByteArray CodePage;
     QString fullPath() const { return FilePath + FileName; }
 };
 
@@ -49,6 +51,9 @@ public:
     // A new, empty, unsaved tab for the file Folder + Name (Folder ends with '/'), made active,
     // highlighter by extension, initial dialogue context. Returns its index.
     virtual int newFileAuto(const QString& Folder, const QString& Name) = 0;
+    // From now on the tab is written in CodePage (e.g. "windows-1252"); its text stays as it
+    // is. False when there is no such tab.
+    virtual bool setTabCodePage(int Index, const QByteArray& CodePage) = 0;
 
     // --- files ---
     // Opens a file in a tab (or activates and reloads the tab holding it); Line >= 0 puts the

@@ -175,6 +175,14 @@ int FakeEditorService::newFileAuto(const QString& Folder, const QString& Name)
     return i;
 }
 
+bool FakeEditorService::setTabCodePage(int Index, const QByteArray& CodePage)
+{
+    if (Index < 0 || Index >= Tabs.size())
+        return false;
+    Tabs[Index].Info.CodePage = CodePage;
+    return true;
+}
+
 bool FakeEditorService::openFile(const QString& Path, int Line)
 {
     Opened.append(Line >= 0 ? Path + QStringLiteral(":%1").arg(Line) : Path);

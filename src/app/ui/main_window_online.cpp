@@ -452,11 +452,12 @@ void TForm1::MenuItem325Click()
 
 void TForm1::MenuItem354Click()
 {
+    // Also reached from the user panel's tile, which stays clickable: say why nothing starts.
     const QString player = ApplicationFolder + QStringLiteral("VyxtreldaMusicPlayer.exe");
-    if (!QFileInfo(player).isFile())
+    QString error = vx::programRunner().whyNotRunnable(player);
+    if (error.isEmpty() && vx::programRunner().startDetached(vx::ProgramCall{player, {}, ApplicationFolder}, &error))
         return;
-    QString error;
-    vx::programRunner().startDetached(vx::ProgramCall{player, {}, ApplicationFolder}, &error);
+    DialogService::instance().showError(this, GetLangString(1067) + QLatin1Char('\n') + error);
 }
 
 // Flips a menu switch and returns its new state.

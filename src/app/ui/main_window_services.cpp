@@ -135,6 +135,7 @@ vx::EditorTabInfo TEditorServiceOfMainWindow::tab(int Index) const
     info.Changed = e.Changed;
     info.Dialog = e.Dialog;
     info.Id = e.Id;
+    info.CodePage = e.WriteCodePage;
     return info;
 }
 
@@ -203,6 +204,14 @@ int TEditorServiceOfMainWindow::newFileAuto(const QString& Folder, const QString
         folder += u'/';
     form_.NewFileAuto(folder, Name);
     return form_.ActiveTabIndex();
+}
+
+bool TEditorServiceOfMainWindow::setTabCodePage(int Index, const QByteArray& CodePage)
+{
+    if (Index < 0 || Index >= Edits.size())
+        return false;
+    Edits[Index].WriteCodePage = CodePage;
+    return true;
 }
 
 bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)

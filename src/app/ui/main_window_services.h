@@ -59,6 +59,7 @@ public:
     void setTabDialog(int Index, const vx::TDialog& Dialog) override;
     bool insertLines(const QStringList& Lines) override;
     int newFileAuto(const QString& Folder, const QString& Name) override;
+    bool setTabCodePage(int Index, const QByteArray& CodePage) override;
     bool openFile(const QString& Path, int Line) override;
     bool showTabLine(int Index, int Line) override;
     void saveAll() override;

@@ -411,8 +411,11 @@ void TForm23::BitBtn3Click()
     const QString folder = vx::resolveCaseInsensitive(game, QStringLiteral("System")) + u'/';
     vx::EditorService& editor = vx::editorService();
     const int tab = editor.newFileAuto(folder, vx::modIniFileName(LabeledEdit1->text()));
-    if (tab >= 0)
-        editor.replaceTabText(tab, SynEdit1->text());
+    if (tab < 0)
+        return;
+    // The game reads its INI files in its own code page, whatever the interface language.
+    editor.setTabCodePage(tab, QByteArrayLiteral("windows-1252"));
+    editor.replaceTabText(tab, SynEdit1->text());
 }
 
 void TForm23::BitBtn5Click()

@@ -413,9 +413,9 @@ CreatureProblem checkCreature(const TCreatureForm& F)
     return {};
 }
 
-QStringList creatureLines(const TCreatureForm& F, const CodeMarks& Marks)
+QStringList creatureLines(const TCreatureForm& F, const ProgramStamp& Marks)
 {
-    QStringList out = codeGeneratedBanner(Marks);
+    QStringList out = CodeBanner(Marks);
     const bool proto = F.OutputType != TypeInstance;
     const int kind = F.Kind;
     const QString D = F.Difficulty ? QStringLiteral(" + setNiveau*nivInterval") : QString();
@@ -424,7 +424,7 @@ QStringList creatureLines(const TCreatureForm& F, const CodeMarks& Marks)
 
     const QString self = proto ? QStringLiteral("Mst_Default_") + F.Proto : F.Name;
     const QString parent = proto ? QStringLiteral("C_Npc") : QStringLiteral("Mst_Default_") + F.Proto;
-    out << dialogNoteLines(outTypeToStr(F.OutputType) + QStringLiteral(" ") + self);
+    out << DialogNote(outTypeToStr(F.OutputType) + QStringLiteral(" ") + self);
     out << outTypeToStr(F.OutputType) + QStringLiteral(" ") + self + QStringLiteral("(") + parent + QStringLiteral(")");
     out << QStringLiteral("{");
 
@@ -583,7 +583,7 @@ QStringList creatureLines(const TCreatureForm& F, const CodeMarks& Marks)
     return out;
 }
 
-CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, const CodeMarks& Marks)
+CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks)
 {
     CreatureRun run;
     run.Form = Form.Autogenerate ? applyNow(Form, Random) : Form;
@@ -593,7 +593,7 @@ CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, cons
     return run;
 }
 
-CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const CodeMarks& Marks)
+CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks)
 {
     if (Form.CountIndex <= 0)
         return createCreature(Form, Random, Marks);

@@ -3,7 +3,7 @@
 // Mst_Default_<Proto> or an instance with only the ticked values, the visual function
 // B_SetVisuals_<Name>, or a whole series of up to 26 instances <Proto>A .. <Proto>Z.
 
-#include "generators/items/code_marks.h"
+#include "generators/npc/generated_code.h"
 #include "generators/items/creature_table.h"
 
 #include <QString>
@@ -91,7 +91,7 @@ CreatureProblem checkCreature(const TCreatureForm& Form);
 
 // The lines of one creature from the page as it is (no autogeneration). The values must have
 // passed checkCreature.
-QStringList creatureLines(const TCreatureForm& Form, const CodeMarks& Marks);
+QStringList creatureLines(const TCreatureForm& Form, const ProgramStamp& Marks);
 
 struct CreatureRun {
     QStringList Lines;       // empty when Problem is set
@@ -100,13 +100,13 @@ struct CreatureRun {
 };
 
 // One creature: the Now button first when autogenerate is ticked, then its lines.
-CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, const CodeMarks& Marks);
+CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks);
 
 // Create Animal: one creature, or (count above 1) a series: a prototype first when the type is
 // prototype, then instances <Proto>A.. each two strength steps and one scale step above the
 // one before, always freshly generated. The page keeps the last generated values and gets its
 // type, step, scale, scale tick, name and autogenerate tick back.
-CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const CodeMarks& Marks);
+CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks);
 
 // "A" .. "Z" for 0 .. 25; empty otherwise.
 QString seriesLetter(int Value);

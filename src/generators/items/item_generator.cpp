@@ -76,10 +76,10 @@ public:
         suffix = QLatin1String(kind.Prefix) + QStringLiteral("_") + F.Identifier;
     }
 
-    QStringList write(const CodeMarks& Marks)
+    QStringList write(const ProgramStamp& Marks)
     {
-        out << codeGeneratedBanner(Marks);
-        out << dialogNoteLines(F.KindText + QStringLiteral(": It") + suffix);
+        out << CodeBanner(Marks);
+        out << DialogNote(F.KindText + QStringLiteral(": It") + suffix);
         constants();
         instance();
         if (itemIsUsable(F))
@@ -557,12 +557,12 @@ ItemProblem checkItem(const TItemForm& F)
     return {};
 }
 
-QStringList itemLines(const TItemForm& Form, const CodeMarks& Marks)
+QStringList itemLines(const TItemForm& Form, const ProgramStamp& Marks)
 {
     return ItemWriter(Form).write(Marks);
 }
 
-ItemRun buildItem(const TItemForm& Form, const CodeMarks& Marks)
+ItemRun buildItem(const TItemForm& Form, const ProgramStamp& Marks)
 {
     ItemRun run;
     run.Form = Form;

@@ -3,7 +3,7 @@
 // Daedalus item out (constants, the C_Item instance, and as the options require a use
 // function and an equip/unequip pair).
 
-#include "generators/items/code_marks.h"
+#include "generators/npc/generated_code.h"
 #include "generators/items/item_kinds.h"
 
 #include <QString>
@@ -92,7 +92,7 @@ ItemProblem checkItem(const TItemForm& Form);
 bool itemIsUsable(const TItemForm& Form);
 
 // The item's lines (banner and note included). The form must have passed checkItem.
-QStringList itemLines(const TItemForm& Form, const CodeMarks& Marks);
+QStringList itemLines(const TItemForm& Form, const ProgramStamp& Marks);
 
 // Add: defaults, checks, lines. On a problem the lines are empty.
 struct ItemRun {
@@ -100,6 +100,6 @@ struct ItemRun {
     ItemProblem Problem;
     QStringList Lines;
 };
-ItemRun buildItem(const TItemForm& Form, const CodeMarks& Marks);
+ItemRun buildItem(const TItemForm& Form, const ProgramStamp& Marks);
 
 }  // namespace vx

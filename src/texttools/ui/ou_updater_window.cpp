@@ -409,7 +409,11 @@ void TForm18::Memo2Change()
         return;
     const QString path = SpecialFilesPath();
     QDir().mkpath(QFileInfo(path).path());
-    vx::writeListFile(path, SpecialFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    const QString why = vx::writeListFile(path, SpecialFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    // The list is written at every change: a failure is said once, not at every key.
+    if (!why.isEmpty() && !specialFilesUnwritable_)
+        showError(lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) + QStringLiteral(" (") + why + u')');
+    specialFilesUnwritable_ = !why.isEmpty();
 }
 
 // ---------------------------------------------------------------------------------------

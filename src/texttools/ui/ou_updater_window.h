@@ -93,4 +93,5 @@ private:
     vx::DubbingResult dubbing_;
     QElapsedTimer statusPainted_;
     bool loadingSpecialFiles_ = false;
+    bool specialFilesUnwritable_ = false;  // said once until a write succeeds again
 };

@@ -411,6 +411,12 @@ void InfoWindowsTest::userPanelTilesAndCaptions()
     QTest::mouseClick(Form30->Images[2], Qt::LeftButton);
     QVERIFY(Form31->isVisible());
 
+    // The music player tile says why nothing starts when the player is not installed.
+    const qsizetype said = dialogs->asked.size();
+    QTest::mouseClick(Form30->Images[0], Qt::LeftButton);
+    QCOMPARE(dialogs->asked.size(), said + 1);
+    QVERIFY(dialogs->asked.last().contains(QStringLiteral("VyxtreldaMusicPlayer.exe")));
+
     // The captions slide left, right, or stand still.
     QLabel* l = Form30->Label10;
     l->move(100, l->y());

@@ -9,6 +9,7 @@
 #include "editor/ui/edit_tab.h"
 #include "support/scripted_dialogs.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void newTabsAndTheirRecords();
     void replacingTheTextIsOneUndoStep();
     void replacingARangeCountsCharacters();
+    void aTabWrittenInItsOwnCodePage();
     void toolEditorsGetTheChosenHighlighter();
     void openFileAtALine();
     void shellAnswersFromTheRunningProgram();
@@ -102,6 +104,22 @@ void ServicesTest::replacingTheTextIsOneUndoStep()
     QCOMPARE(ed.tabText(i), QStringLiteral("new\r\ntext"));
     Edits[i].Edit->undo();
     QCOMPARE(ed.tabText(i), QStringLiteral("old"));
+}
+
+void ServicesTest::aTabWrittenInItsOwnCodePage()
+{
+    // Whatever the interface language, a tab set to Windows-1252 is saved in it.
+    QTemporaryDir dir;
+    vx::EditorService& ed = vx::editorService();
+    const int i = ed.newFileAuto(dir.path(), QStringLiteral("Mod.ini"));
+    QVERIFY(ed.setTabCodePage(i, "windows-1252"));
+    QVERIFY(!ed.setTabCodePage(i + 1, "windows-1252"));
+    QCOMPARE(ed.tab(i).CodePage, QByteArray("windows-1252"));
+    QVERIFY(ed.replaceTabText(i, QStringLiteral("Gr\u00F6\u00DFe \u20AC")));
+    QVERIFY(form->SaveMyFile(i, false));
+    QFile f(dir.path() + QStringLiteral("/Mod.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Gr\xF6\xDF" "e \x80"));
 }
 
 void ServicesTest::replacingARangeCountsCharacters()

@@ -180,6 +180,7 @@ void IniCreatorTest::openInTheEditorMakesAnUnsavedIniTab()
     QCOMPARE(tab.Text, form->SynEdit1->text());
     QVERIFY(tab.Info.Changed);
     QVERIFY(!QFile::exists(tab.Info.fullPath()));
+    QCOMPARE(tab.Info.CodePage, QByteArray("windows-1252"));
 
     // A title that a file name cannot hold.
     form->LabeledEdit1->setText(QStringLiteral("Mod: \"Part 2/3\"?"));

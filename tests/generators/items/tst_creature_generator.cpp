@@ -38,7 +38,7 @@ private Q_SLOTS:
     void tableToolsWriteRowsOfTheTableSource();
 
 private:
-    static CodeMarks marks() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://x.example/")}; }
+    static ProgramStamp marks() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://x.example/")}; }
     static TCreatureForm fixed(TCreatureForm f = {})
     {
         f.RandomValues = false;
@@ -265,7 +265,7 @@ void CreatureGeneratorTest::prototypeOfAScavengerLineByLine()
     for (int i = 0; i < qMin(got.size(), expected.size()); ++i)
         QCOMPARE(got.at(i), expected.at(i));
     QCOMPARE(got.size(), expected.size());
-    QCOMPARE(run.Lines.mid(0, 7), codeGeneratedBanner(marks()));
+    QCOMPARE(run.Lines.mid(0, 7), CodeBanner(marks()));
     QCOMPARE(run.Form.Level, QStringLiteral("7"));
 }
 

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void refusedBeforeAnythingIsWritten();
 
 private:
-    static CodeMarks marks() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://x.example/")}; }
+    static ProgramStamp marks() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://x.example/")}; }
     static QStringList lines(const TItemForm& f)
     {
         const ItemRun run = buildItem(f, marks());
@@ -47,10 +47,10 @@ private:
 
 void ItemGeneratorTest::bannerAndSectionNote()
 {
-    const QStringList banner = codeGeneratedBanner({64, {4, 10, 12}, QString(), QStringLiteral("https://x.example/")});
+    const QStringList banner = CodeBanner({64, {4, 10, 12}, QString(), QStringLiteral("https://x.example/")});
     QCOMPARE(banner.size(), 7);
     QCOMPARE(banner.at(3), QStringLiteral("//////////////    Vyxtrelda 64bit v4.10.12 ,"));
-    const QStringList note = dialogNoteLines(QString());
+    const QStringList note = DialogNote(QString());
     QCOMPARE(note, (QStringList{QString(), QString(55, u'/'), QStringLiteral("//////////////  "), QString(55, u'/'),
                                 QString()}));
 }

@@ -271,6 +271,24 @@ void OuUpdaterWindowTest::specialFilesAreKeptInTheirFile()
     QVERIFY(form->Memo2->isVisibleTo(form.get()));
     form->Memo2->setPlainText(QStringLiteral("Content\\A.d"));
     QCOMPARE(vx::readWholeFile(list).bytes, QByteArray("Content\\A.d\r\n"));
+
+    // A list that cannot be written is said once, not at every key, and again after it
+    // could be written in between.
+    QVERIFY(QFile::remove(list));
+    QVERIFY(QDir().mkpath(list));
+    const qsizetype before = dialogs->asked.size();
+    form->Memo2->setPlainText(QStringLiteral("Content\\B.d"));
+    form->Memo2->setPlainText(QStringLiteral("Content\\C.d"));
+    QCOMPARE(dialogs->asked.size(), before + 1);
+    QVERIFY(dialogs->asked.last().contains(QStringLiteral("spf_lst.dat")));
+    QVERIFY(QDir(list).removeRecursively());
+    form->Memo2->setPlainText(QStringLiteral("Content\\D.d"));
+    QCOMPARE(vx::readWholeFile(list).bytes, QByteArray("Content\\D.d\r\n"));
+    QVERIFY(QFile::remove(list));
+    QVERIFY(QDir().mkpath(list));
+    form->Memo2->setPlainText(QStringLiteral("Content\\E.d"));
+    QCOMPARE(dialogs->asked.size(), before + 2);
+
     form->Button1->click();
     QVERIFY(!form->Memo2->isVisibleTo(form.get()));
 }

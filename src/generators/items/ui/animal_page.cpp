@@ -377,7 +377,7 @@ void TAnimalPage::BitBtn50Click()
 {
     if (!hasShellService() || !hasEditorService() || editorService().activeTab() < 0)
         return;
-    const CreatureRun run = createAnimals(ReadForm(), shellService().random(), codeMarksOf(shellService()));
+    const CreatureRun run = createAnimals(ReadForm(), shellService().random(), StampOf(shellService()));
     WriteForm(run.Form);
     if (!run.Problem.isNull()) {
         TLabeledEdit* edit = findChild<TLabeledEdit*>(run.Problem.Field);

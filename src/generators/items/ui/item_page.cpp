@@ -529,7 +529,7 @@ void TItemPage::Button140Click()
     if (!hasEditorService() || !hasShellService() || editorService().activeTab() < 0)
         return;
     const TItemForm before = ReadForm();
-    const ItemRun run = buildItem(before, codeMarksOf(shellService()));
+    const ItemRun run = buildItem(before, StampOf(shellService()));
     // The defaults go back into the edits that were empty.
     const std::pair<TLabeledEdit*, QString> filled[] = {
         {LabeledEdit12, run.Form.Identifier}, {LabeledEdit13, run.Form.Name},       {LabeledEdit15, run.Form.LifeAmount},
