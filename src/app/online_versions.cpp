@@ -107,6 +107,7 @@ QString pageUrl(Page page, const QString& website)
     case Page::TavrunelFra: return folderOf(website, "pages/projects/tavrunel/fr/");
     case Page::TavrunelRus: return folderOf(website, "pages/projects/tavrunel/ru/");
     case Page::TavrunelCze: return folderOf(website, "pages/projects/tavrunel/cs/");
+    case Page::Dubbing: return folderOf(website, "pages/projects/vyxtrelda/dubbing/");
     }
     return folderOf(website, "");
 }

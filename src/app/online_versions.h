@@ -66,6 +66,7 @@ enum class Page {
     TavrunelFra,
     TavrunelRus,
     TavrunelCze,
+    Dubbing,  // about dubbing a mod (the speakers export's hint)
 };
 QString pageUrl(Page page, const QString& website);
 // The home page in the interface language: German (1), Czech (2) and Russian (4) have their

@@ -49,6 +49,39 @@ bool isEncodingCode(int code)
     return code >= 0 && code < EncodingCount;
 }
 
+const QStringList& encodingListItems()
+{
+    static const QStringList items = {
+        QStringLiteral("UTF8BOM (UTF8 with BOM)"),
+        QStringLiteral("ISO_8859_1 (Central Europe)"),
+        QStringLiteral("ISO_8859_2 (Eastern Europe)"),
+        QStringLiteral("CP1250 (Central Europe)"),
+        QStringLiteral("CP1251 (Cyrillic)"),
+        QStringLiteral("CP1252 (Latin 1)"),
+        QStringLiteral("CP1253 (Greek)"),
+        QStringLiteral("CP1254 (Turkish)"),
+        QStringLiteral("CP1255 (Hebrew)"),
+        QStringLiteral("CP1256 (Arabic)"),
+        QStringLiteral("CP1257 (Baltic)"),
+        QStringLiteral("CP1258 (Vietnam)"),
+        QStringLiteral("CP437 (DOS Central Europe)"),
+        QStringLiteral("CP850 (DOS Western Europe)"),
+        QStringLiteral("CP852 (DOS Central Europe)"),
+        QStringLiteral("CP866 (DOS and WINDOWS Console Cyrillic)"),
+        QStringLiteral("CP874 (Thai)"),
+        QStringLiteral("KOI8 (Russian Cyrillic)"),
+        QStringLiteral("UCS2LE (UCS2-LE 2byte Little Endian Without BOM)"),
+        QStringLiteral("UCS2BE (UCS2-BE 2byte Big Endian Without BOM)"),
+        QStringLiteral("CP936 (Chinese)"),
+        QStringLiteral("CP950 (Chinese Complex)"),
+        QStringLiteral("CP949 (Korea)"),
+        QStringLiteral("CP932 (Japanese)"),
+        QStringLiteral("Ansi"),
+        QStringLiteral("Sys"),
+        QStringLiteral("Console")};
+    return items;
+}
+
 QByteArray encodingConverterName(int code, int interfaceLanguage)
 {
     switch (code) {

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vx {
 
@@ -67,6 +68,9 @@ struct EncodingInfo {
 // The 27 encodings in menu order (the index is the code).
 const QList<EncodingInfo>& encodingTable();
 bool isEncodingCode(int code);
+// The 27 items of the tools' code-page lists, with what each encoding is for, in code order
+// ("UTF8BOM (UTF8 with BOM)", ... "Console").
+const QStringList& encodingListItems();
 
 // The codec behind a code for the given interface language (Ansi, Sys and Console follow it).
 // UTF8BOM gives "UTF-8".

@@ -90,6 +90,24 @@ QList<int> undubbedUnits(const TOUData& units, const TAudioFiles& audio)
     return missing;
 }
 
+SpeechNames collectSpeechNames(const QString& gameFolder, bool scanVdf, bool scanMod,
+                               const std::function<void(DubbingStage, const QString&)>& stage)
+{
+    SpeechNames s;
+    if (stage)
+        stage(DubbingStage::ListSounds, QString());
+    addSpeechFolder(gameSubFolder(gameFolder, QStringLiteral("_work/Data/Sound/Speech")), s.Audio);
+    s.Volumes = listSpeechVolumes(gameFolder, scanVdf, scanMod);
+    for (const QString& volume : std::as_const(s.Volumes)) {
+        if (stage)
+            stage(DubbingStage::ReadVolume, volume);
+        VolumeProblem problem;
+        if (!addVolumeSounds(volume, s.Audio, &problem))
+            s.Damaged.append(problem);
+    }
+    return s;
+}
+
 DubbingResult runDubbingCheck(const QString& gameFolder, const DubbingOptions& options, const QByteArray& ansiCodePage,
                               const DubbingHooks& hooks)
 {
@@ -103,15 +121,10 @@ DubbingResult runDubbingCheck(const QString& gameFolder, const DubbingOptions& o
     r.Scripts = CreateListOfObjects(gameFolder, options.OnlyDialogueFolder, options.ExcludeTestScripts,
                                     options.SpecialFiles ? &options.SpecialFileLines : nullptr);
 
-    stage(DubbingStage::ListSounds);
-    addSpeechFolder(gameSubFolder(gameFolder, QStringLiteral("_work/Data/Sound/Speech")), r.Audio);
-    r.Volumes = listSpeechVolumes(gameFolder, options.ScanVdf, options.ScanMod);
-    for (const QString& volume : std::as_const(r.Volumes)) {
-        stage(DubbingStage::ReadVolume, volume);
-        VolumeProblem problem;
-        if (!addVolumeSounds(volume, r.Audio, &problem))
-            r.Damaged.append(problem);
-    }
+    SpeechNames speech = collectSpeechNames(gameFolder, options.ScanVdf, options.ScanMod, hooks.stage);
+    r.Audio = std::move(speech.Audio);
+    r.Volumes = std::move(speech.Volumes);
+    r.Damaged = std::move(speech.Damaged);
 
     stage(DubbingStage::ReadScripts);
     if (hooks.progressMaximum)

@@ -75,6 +75,17 @@ struct DubbingHooks {
     OuScanHooks scan;
 };
 
+// The speech names of a game: the WAV files below _work/Data/Sound/Speech/, then the WAV
+// entries of the volumes (listSpeechVolumes); volumes that cannot be read are listed in
+// Damaged. `stage` (may be empty) hears ListSounds and each ReadVolume.
+struct SpeechNames {
+    TAudioFiles Audio;
+    QStringList Volumes;           // the volumes read or tried
+    QList<VolumeProblem> Damaged;  // the volumes that could not be read
+};
+SpeechNames collectSpeechNames(const QString& gameFolder, bool scanVdf, bool scanMod,
+                               const std::function<void(DubbingStage stage, const QString& detail)>& stage = {});
+
 struct DubbingResult {
     bool Ok = true;              // false: a script could not be read (FailedPath, Error)
     QString FailedPath;

@@ -116,6 +116,71 @@ private:
     QStringView comment_;
 };
 
+// The hooks for scanOutputCalls: the same reading, every call kept with its speaker.
+class CallHooks {
+public:
+    explicit CallHooks(QList<OuCall>& calls) : calls_(calls) {}
+
+    static bool completesBefore(char16_t c) { return UnitHooks::completesBefore(c); }
+    static bool completesAfter(char16_t c) { return UnitHooks::completesAfter(c); }
+
+    void word(QStringView w)
+    {
+        if (equalsAsciiKeyword(w, u"AI_OUTPUT")) {
+            OuCall call;
+            call.Line = line_;
+            calls_.append(std::move(call));
+            pending_ = true;
+            wantSpeaker_ = true;
+            named_ = false;
+            return;
+        }
+        if (pending_ && wantSpeaker_) {
+            calls_.last().Speaker = w.toString();
+            wantSpeaker_ = false;
+        }
+    }
+    void lineBreak(ScanPhase phase)
+    {
+        if (phase == ScanPhase::PhaseComShort)
+            commentEnded();
+        ++line_;
+    }
+    void code(char16_t) {}
+    void stringStart() {}
+    void stringEnd(QStringView s)
+    {
+        if (pending_ && !named_) {
+            calls_.last().Name = s.toString();
+            named_ = true;
+        }
+    }
+    void stringUnclosed(QStringView) {}
+    void lineComment(QStringView s) { comment_ = s; }
+    void blockCommentStart() {}
+    void finish(ScanPhase phase)
+    {
+        if (phase == ScanPhase::PhaseComShort)
+            commentEnded();
+    }
+
+private:
+    void commentEnded()
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        calls_.last().Text = comment_.toString();
+    }
+
+    QList<OuCall>& calls_;
+    bool pending_ = false;      // a call waits for its comment
+    bool wantSpeaker_ = false;  // ... and for its first word
+    bool named_ = false;        // ... and has its name
+    qint32 line_ = 1;
+    QStringView comment_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -247,6 +312,14 @@ void OuScanner::writeProblem(const QString& message, qint32 line, const QString&
     problems_->addFileName(scanned, lang_);
     problems_->addLine(message + u" (" + lang_(720) + u' ' + QString::number(line) + u')', line, path);
     ++problemsNum_;
+}
+
+QList<OuCall> scanOutputCalls(QStringView text)
+{
+    QList<OuCall> calls;
+    CallHooks hooks(calls);
+    hooks.finish(scanDaedalus(text, hooks));
+    return calls;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -111,6 +111,19 @@ private:
     qsizetype indexed_ = 0;
 };
 
+// Every call of AI_Output in one script's text as the character scanner reads it (calls in
+// comments and strings do not count), in order and none dropped: the first word after
+// AI_Output (the speaker, as written), the first string after it (the unit's name) and the
+// comment that follows (its text, leading space kept; empty when none comes).
+struct OuCall {
+    QString Speaker;
+    QString Name;
+    QString Text;
+    qint32 Line = 0;  // 1-based line of the word AI_Output
+    bool operator==(const OuCall&) const = default;
+};
+QList<OuCall> scanOutputCalls(QStringView text);
+
 // Reading the files of a run.
 struct OuScanHooks {
     // Before each file: its index in the list (from 0), the list's length and the path.

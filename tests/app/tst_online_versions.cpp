@@ -165,7 +165,7 @@ void OnlineVersionsTest::packageNames()
 void OnlineVersionsTest::linksStayOnTheSite()
 {
     // Every page lies below the configured site, whatever page it is.
-    for (int p = int(Page::Website); p <= int(Page::TavrunelCze); ++p) {
+    for (int p = int(Page::Website); p <= int(Page::Dubbing); ++p) {
         const QString url = pageUrl(Page(p), Site);
         QVERIFY2(url.startsWith(Site), qPrintable(url));
     }

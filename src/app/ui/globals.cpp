@@ -20,6 +20,7 @@ QString DownloadUpdateURLRC;
 QString DownloadUpdateURLLib;
 int UpdateState = 0;
 QString URLQuintrel;
+bool NewerQuintrel = false;
 
 vx::TSettings Settings;
 bool NoSavePeriod = false;

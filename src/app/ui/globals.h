@@ -79,6 +79,9 @@ extern QString DownloadUpdateURLLib;
 extern int UpdateState;
 // The letter-conversion tool's download link, set when a newer tool is known.
 extern QString URLQuintrel;
+// A newer letter-conversion tool than the installed one is known (its status panel then has
+// a third line).
+extern bool NewerQuintrel;
 
 // All persisted preferences.
 extern vx::TSettings Settings;

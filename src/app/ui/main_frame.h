@@ -110,6 +110,8 @@ public:
     QPushButton* BitBtn25 = nullptr;    // quick search
     QWidget* Panel3 = nullptr;          // dialogue-generator panel
     QWidget* Panel11 = nullptr;         // letter-conversion tool status
+    QPushButton* Button13 = nullptr;    // letter conversion of the active tab, C->P
+    QPushButton* Button14 = nullptr;    // ... P->C
     TDialogPage* DialogPage = nullptr;  // Dialog page of the generator notebook (TabSheet5)
     TNpcPage* NpcPage = nullptr;        // NPC page of the generator notebook (TabSheet6)
     TEnlargedPreview* Panel54 = nullptr;  // enlarged preview picture over the editor area

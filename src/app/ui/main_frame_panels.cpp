@@ -429,6 +429,15 @@ void TMainFrame::buildPanels() {
     QToolButton* close22 = closeButton(QStringLiteral("SpeedButton22"), Panel3);
     connect(close22, &QToolButton::clicked, f, &TForm1::SpeedButton22Click);
     p3->addWidget(panelHeader(Panel3, QStringLiteral("Dialog Panel"), close22, MenuItem49));
+    // The letter conversion of the active tab.
+    auto* conversion = new QHBoxLayout;
+    conversion->setContentsMargins(6, 4, 6, 2);
+    conversion->setSpacing(4);
+    Button13 = smallButton(Panel3, QStringLiteral("Button13"), QStringLiteral("Quintrel C->P"));
+    Button14 = smallButton(Panel3, QStringLiteral("Button14"), QStringLiteral("Quintrel P->C"));
+    conversion->addWidget(Button13, 1);
+    conversion->addWidget(Button14, 1);
+    p3->addLayout(conversion);
     auto* generators = new QTabWidget(Panel3);
     generators->setObjectName(QStringLiteral("ExtendedNotebook2"));
     generators->setDocumentMode(true);
@@ -466,7 +475,13 @@ void TMainFrame::buildPanels() {
     for (const char* name : {"Label3", "Label4", "Label5"}) {
         auto* l = new QLabel(Panel11);
         l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::PlainText);
         p11->addWidget(l);
+    }
+    if (auto* label5 = Panel11->findChild<QLabel*>(QStringLiteral("Label5"))) {
+        label5->setText(QStringLiteral("Download newer"));
+        label5->setEnabled(false);
+        label5->hide();
     }
     p11->addStretch();
     p3->addWidget(Panel11);

@@ -606,7 +606,7 @@ void TForm1::FormResize()
 {
     // The letter-conversion tool's status: two lines, a third for the download link when a
     // newer tool is known.
-    frame_->Panel11->setFixedHeight(45);
+    frame_->Panel11->setFixedHeight(NewerQuintrel ? 66 : 45);
     // The tab count's caption, now in the loaded language.
     SetTabsCaption();
 }
@@ -1081,7 +1081,6 @@ void TForm1::MenuItem118Click()
 // ---------------------------------------------------------------------------------------
 // Services of the generators, text tools and game-file tools (filled in with those tools)
 
-void TForm1::CheckQuintrelVersion() {}
 void TForm1::ComboBox17Change(QObject* Sender)
 {
     Q_UNUSED(Sender);

@@ -469,8 +469,28 @@ public:
     // The panel's numbers follow the players.
     void WriteMusicLabels();
 
-    // --- services of the generators, text tools and game-file tools ---
+    // --- the letter-conversion tool Quintrel (main_window_quintrel.cpp) ---
+    // True when the tool lies in the program folder.
+    bool CheckQuintrel() const;
+    // Asks the tool for its version and fills its status panel.
     void CheckQuintrelVersion();
+    // Fills the status panel: with NotFound the tool is missing or silent, otherwise it is the
+    // version the tool last reported. The newest version online is asked for once a session.
+    void NoteQuintrel(bool NotFound);
+    // Converts a whole text with the tool; Direction true is "C->P". Target 1 the Text
+    // Ex-Importer's list, 2 the OU Im/Exporter's texts, 3 the speakers export's text, any other
+    // value the active tab. A failed run leaves the text as it was and shows why; the
+    // replacement is one undo step, and a tab is marked modified.
+    void Quintrel(bool Direction, int Target);
+    void Button13Click();  // C->P of the active tab
+    void Button14Click();  // P->C of the active tab
+    void Button15Click();  // Check Quintrel
+    void Label4MouseEnter();
+    void Label4MouseLeave();
+    // How long one run of the tool may take (tests shorten it).
+    int QuintrelTimeoutMs = 60000;
+
+    // --- services of the generators, text tools and game-file tools ---
     void ComboBox17Change(QObject* Sender);
     void FillHead(bool IsMale);
     void FillFace(bool IsMale);
@@ -523,6 +543,15 @@ private:
     std::unique_ptr<vx::MusicController> music_;
     int fadeOpacity_ = 0;
     bool closing_ = false;
+    // letter-conversion tool
+    void ConnectQuintrel();
+    bool quintrelConnected_ = false;
+    bool quintrelLink_ = false;          // Label4 offers the download
+    bool quintrelOnlineAsked_ = false;
+    vx::TVersion quintrelOnline_;        // 0.0.0 until known
+    int quintrelMajor_ = -1;             // the version the tool last reported (-1: none)
+    int quintrelMinor_ = 0;
+    QString quintrelBitness_;
 
     // settings and localisation
     void MenuItem102Triggered();

@@ -43,33 +43,6 @@ enum : int {
     LineNoHeaderEnd = 1165,
 };
 
-const char* const EncodingItems[] = {"UTF8BOM (UTF8 with BOM)",
-                                     "ISO_8859_1 (Central Europe)",
-                                     "ISO_8859_2 (Eastern Europe)",
-                                     "CP1250 (Central Europe)",
-                                     "CP1251 (Cyrillic)",
-                                     "CP1252 (Latin 1)",
-                                     "CP1253 (Greek)",
-                                     "CP1254 (Turkish)",
-                                     "CP1255 (Hebrew)",
-                                     "CP1256 (Arabic)",
-                                     "CP1257 (Baltic)",
-                                     "CP1258 (Vietnam)",
-                                     "CP437 (DOS Central Europe)",
-                                     "CP850 (DOS Western Europe)",
-                                     "CP852 (DOS Central Europe)",
-                                     "CP866 (DOS and WINDOWS Console Cyrillic)",
-                                     "CP874 (Thai)",
-                                     "KOI8 (Russian Cyrillic)",
-                                     "UCS2LE (UCS2-LE 2byte Little Endian Without BOM)",
-                                     "UCS2BE (UCS2-BE 2byte Big Endian Without BOM)",
-                                     "CP936 (Chinese)",
-                                     "CP950 (Chinese Complex)",
-                                     "CP949 (Korea)",
-                                     "CP932 (Japanese)",
-                                     "Ansi",
-                                     "Sys",
-                                     "Console"};
 
 }  // namespace
 
@@ -135,8 +108,7 @@ TForm20::TForm20(QWidget* parent) : TToolWindow(QStringLiteral("Form20"), QStrin
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
-    for (const char* item : EncodingItems)
-        ComboBox1->addItem(QString::fromLatin1(item));
+    ComboBox1->addItems(vx::encodingListItems());
     ComboBox1->setCurrentIndex(vx::EncCp1251);
     RadioButton1 = named(new QRadioButton(this), "RadioButton1");
     RadioButton2 = named(new QRadioButton(this), "RadioButton2");

@@ -1,5 +1,303 @@
 #include "texttools/ui/speakers_export_window.h"
 
-TForm22::TForm22(QWidget* parent) : TToolWindow(QStringLiteral("Form22"), QStringLiteral("Export Texts For Speakers"), parent)
+#include "app/app_paths.h"
+#include "app/online_versions.h"
+#include "app/shell_service.h"
+#include "app/string_helpers.h"
+#include "app/text_files.h"
+#include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
+#include "editor/editor_service.h"
+#include "editor/highlighters.h"
+#include "editor/ui/code_editor.h"
+#include "generators/npc/generated_code.h"
+#include "platform/clock.h"
+#include "platform/text_codec.h"
+#include "texttools/dubbing_check.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum : int {
+    LineNoTab = 1189,
+    LineUnreadable = 1190,
+    LineCannotWrite = 1163,
+};
+
+}  // namespace
+
+TForm22::TForm22(QWidget* parent)
+    : TToolWindow(QStringLiteral("Form22"), QStringLiteral("Export Texts For Speakers"), parent)
 {
+    auto named = [this](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    auto button = [&](const char* name, const char* caption) {
+        return named(new QPushButton(QString::fromUtf8(caption), this), name);
+    };
+    auto label = [&](const char* name, const char* caption) {
+        auto* l = named(new QLabel(QString::fromUtf8(caption), this), name);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    auto box = [&](const char* name, bool checked) {
+        auto* b = named(new QCheckBox(this), name);
+        b->setChecked(checked);
+        return b;
+    };
+
+    Memo1 = named(new TCodeEditor(this), "Memo1");
+    Memo1->setMinimumSize(560, 360);
+    if (vx::hasEditorService())
+        vx::editorService().styleCodeViewAs(Memo1, vx::HighNone);
+
+    RadioButton1 = named(new QRadioButton(this), "RadioButton1");
+    RadioButton2 = named(new QRadioButton(this), "RadioButton2");
+    RadioButton3 = named(new QRadioButton(this), "RadioButton3");
+    RadioButton1->setChecked(true);
+    auto* label1 = label("Label1", "Actual File Only");
+    auto* label2 = label("Label2", "All Open Files");
+    auto* label3 = label("Label3", "All Files in Dialog Folder");
+    BindLabelToggle(label1, RadioButton1);
+    BindLabelToggle(label2, RadioButton2);
+    BindLabelToggle(label3, RadioButton3);
+
+    auto* label4 = label("Label4", "Which voices:");
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItem(QStringLiteral("All"));
+    for (int v = 1; v <= 20; ++v)
+        ComboBox1->addItem(QString::number(v));
+    ComboBox1->setCurrentIndex(0);
+
+    CheckBox1 = box("CheckBox1", true);
+    CheckBox2 = box("CheckBox2", true);
+    CheckBox3 = box("CheckBox3", false);
+    CheckBox4 = box("CheckBox4", true);
+    CheckBox5 = box("CheckBox5", true);
+    CheckBox6 = box("CheckBox6", false);
+    auto* label5 = label("Label5", "Add File Names");
+    auto* label7 = label("Label7", "Add Dialog Names");
+    auto* label8 = label("Label8", "Only Non-Dubbed dialogs");
+    auto* label9 = label("Label9", "Denote Dubbed");
+    auto* label10 = label("Label10", "Add Hint");
+    auto* label11 = label("Label11", "Top");
+    BindLabelToggle(label5, CheckBox1);
+    BindLabelToggle(label7, CheckBox2);
+    BindLabelToggle(label8, CheckBox3);
+    BindLabelToggle(label9, CheckBox4);
+    BindLabelToggle(label10, CheckBox5);
+    BindLabelToggle(label11, CheckBox6);
+
+    BitBtn2 = button("BitBtn2", "Export");
+    BitBtn2->setMinimumHeight(32);
+    BitBtn3 = button("BitBtn3", "Save Text");
+    BitBtn1 = button("BitBtn1", "Close");
+    Button13 = button("Button13", "C->P");
+    Button14 = button("Button14", "P->C");
+    Button13->setEnabled(false);
+    Button14->setEnabled(false);
+    Label6 = label("Label6", "Report:");
+    Label6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    // --- layout: the options on the left, the text on the right ---
+    auto* options = new QGridLayout;
+    int row = 0;
+    for (auto [radio, caption] : {std::pair{RadioButton1, label1}, std::pair{RadioButton2, label2},
+                                  std::pair{RadioButton3, label3}}) {
+        options->addWidget(radio, row, 0);
+        options->addWidget(caption, row++, 1);
+    }
+    options->setRowMinimumHeight(row++, 8);
+    options->addWidget(label4, row++, 0, 1, 2);
+    options->addWidget(ComboBox1, row++, 0, 1, 2);
+    options->setRowMinimumHeight(row++, 8);
+    for (auto [check, caption] : {std::pair{CheckBox1, label5}, std::pair{CheckBox2, label7},
+                                  std::pair{CheckBox3, label8}, std::pair{CheckBox4, label9},
+                                  std::pair{CheckBox5, label10}}) {
+        options->addWidget(check, row, 0);
+        options->addWidget(caption, row++, 1);
+    }
+    options->setColumnStretch(1, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(options);
+    left->addSpacing(8);
+    left->addWidget(BitBtn2);
+    left->addWidget(BitBtn3);
+    auto* convert = new QHBoxLayout;
+    convert->addWidget(Button13);
+    convert->addWidget(Button14);
+    left->addLayout(convert);
+    left->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(CheckBox6);
+    top->addWidget(label11, 1);
+    left->addLayout(top);
+    left->addWidget(BitBtn1);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addWidget(Memo1, 1);
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(body, 1);
+    all->addWidget(Label6);
+    resize(900, 620);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm22::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm22::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm22::BitBtn3Click);
+    connect(Button13, &QPushButton::clicked, this, &TForm22::Button13Click);
+    connect(Button14, &QPushButton::clicked, this, &TForm22::Button14Click);
+    connect(CheckBox6, &QCheckBox::toggled, this, &TForm22::CheckBox6Change);
+}
+
+QString TForm22::lang(int line) const
+{
+    return vx::hasShellService() ? vx::shellService().lang(line) : QStringLiteral("L%1").arg(line);
+}
+
+void TForm22::report(const QString& text)
+{
+    Label6->setText(lang(589) + QStringLiteral(": ") + text);
+    if (isVisible())
+        Label6->repaint();
+}
+
+vx::SpeakersOptions TForm22::Options() const
+{
+    vx::SpeakersOptions o;
+    o.Voices = ComboBox1->currentText();
+    o.AddFileNames = CheckBox1->isChecked();
+    o.AddDialogNames = CheckBox2->isChecked();
+    o.OnlyNonDubbed = CheckBox3->isChecked();
+    o.DenoteDubbed = CheckBox4->isChecked();
+    o.AddHint = CheckBox5->isChecked();
+    return o;
+}
+
+void TForm22::BitBtn2Click()
+{
+    if (!vx::hasShellService() || !vx::hasEditorService())
+        return;
+    vx::ShellService& shell = vx::shellService();
+    vx::EditorService& editor = vx::editorService();
+    if (RadioButton1->isChecked() && editor.activeTab() < 0) {
+        report(lang(LineNoTab));
+        return;
+    }
+    const QDateTime started = shell.clock().now();
+    const vx::SpeakersOptions options = Options();
+    const QString game = shell.gameFolder();
+
+    vx::TAudioFiles speech;
+    if (vx::speakersNeedDubbing(options)) {
+        report(lang(591) + QStringLiteral(" ..."));
+        if (!game.isEmpty() && QFileInfo(game).isDir())
+            speech = vx::collectSpeechNames(game, true, true).Audio;
+    }
+
+    vx::SpeakersExport text(options, [this](int line) { return lang(line); }, speech);
+    text.Begin(vx::CodeGeneratedMarker(vx::StampOf(shell)));
+    const auto progress = [this](int i, int n, const QString& name) {
+        report(lang(590) + QStringLiteral(" (") + QString::number(i) + u'/' + QString::number(n) + QStringLiteral(") ") +
+               name);
+    };
+    QStringList unreadable;
+    if (RadioButton1->isChecked()) {
+        const int active = editor.activeTab();
+        const QString name = editor.tab(active).FileName;
+        progress(1, 1, name);
+        text.AddScript(name, editor.tabText(active));
+    } else if (RadioButton2->isChecked()) {
+        const int n = editor.tabCount();
+        for (int i = 0; i < n; ++i) {
+            const QString name = editor.tab(i).FileName;
+            progress(i + 1, n, name);
+            text.AddScript(name, editor.tabText(i));
+        }
+    } else {
+        const QStringList files = vx::speakersDialogueScripts(game);
+        const QByteArray codePage = vx::legacyAnsiCodePage(shell.settings().Language);
+        for (int i = 0; i < files.size(); ++i) {
+            const QString name = QFileInfo(files.at(i)).fileName();
+            progress(i + 1, int(files.size()), name);
+            const vx::TextFileRead r = vx::loadTextFile(files.at(i), codePage);
+            if (!r.ok) {
+                unreadable.append(QDir::toNativeSeparators(files.at(i)) + QStringLiteral(": ") + r.error);
+                continue;
+            }
+            text.AddScript(name, r.text);
+        }
+    }
+    text.Finish(vx::pageUrl(vx::Page::Dubbing, shell.website()));
+
+    Memo1->beginUndoAction();
+    Memo1->selectAll();
+    Memo1->replaceSelectedText(text.Text());
+    Memo1->endUndoAction();
+    Memo1->setCursorPosition(0, 0);
+
+    const vx::MinutesSeconds took = vx::splitElapsed(started.msecsTo(shell.clock().now()));
+    report(lang(592) + u' ' + QString::number(took.minutes) + lang(593) + u' ' + QString::number(took.seconds) +
+           lang(594) + u'.');
+    if (!unreadable.isEmpty())
+        DialogService::instance().showError(this, lang(LineUnreadable) + u'\n' + unreadable.join(u'\n'));
+}
+
+void TForm22::BitBtn3Click()
+{
+    const QString folder = (vx::hasShellService() ? vx::shellService().programFolder() : QString()) +
+                           vx::FolderSaves + QStringLiteral("texts/");
+    QDir().mkpath(folder);
+    const QString path = DialogService::instance().saveFileName(this, BitBtn3->text(), folder, QStringLiteral("* (*)"));
+    if (path.isEmpty())
+        return;
+    const QString error = vx::saveTextFileUtf8(path, Memo1->text());
+    if (!error.isEmpty())
+        DialogService::instance().showError(this, lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) +
+                                                      QStringLiteral(" (") + error + u')');
+}
+
+void TForm22::BitBtn1Click()
+{
+    hide();
+}
+
+void TForm22::SetLetterConversion(std::function<void(bool Direction)> Convert)
+{
+    convert_ = std::move(Convert);
+    Button13->setEnabled(bool(convert_));
+    Button14->setEnabled(bool(convert_));
+}
+
+void TForm22::Button13Click()
+{
+    if (convert_)
+        convert_(true);
+}
+
+void TForm22::Button14Click()
+{
+    if (convert_)
+        convert_(false);
+}
+
+void TForm22::CheckBox6Change()
+{
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.ExportForSpeakers, CheckBox6->isChecked());
 }

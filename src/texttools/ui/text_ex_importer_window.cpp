@@ -1,5 +1,409 @@
 #include "texttools/ui/text_ex_importer_window.h"
 
+#include "app/app_paths.h"
+#include "app/shell_service.h"
+#include "app/text_files.h"
+#include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
+#include "app/ui/label_events.h"
+#include "editor/editor_service.h"
+#include "editor/encodings.h"
+#include "editor/highlighters.h"
+#include "editor/ui/code_editor.h"
+#include "platform/text_codec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum : int {
+    LineRefusedList = 1191,
+    LineRefusedPlaces = 1192,
+    LineCannotWrite = 1163,
+};
+
+// The smallest change that turns `from` into `to`: the common start and end stay.
+struct Change {
+    int start = 0;
+    int length = 0;
+    QString text;
+};
+
+Change smallestChange(const QString& from, const QString& to)
+{
+    qsizetype head = 0;
+    const qsizetype shorter = qMin(from.size(), to.size());
+    while (head < shorter && from.at(head) == to.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && from.at(from.size() - 1 - tail) == to.at(to.size() - 1 - tail))
+        ++tail;
+    // Never split a surrogate pair.
+    if (head > 0 && QChar::isHighSurrogate(from.at(head - 1).unicode()))
+        --head;
+    if (tail > 0 && QChar::isLowSurrogate(from.at(from.size() - tail).unicode()))
+        --tail;
+    return {int(head), int(from.size() - head - tail), to.mid(head, to.size() - head - tail)};
+}
+
+}  // namespace
+
 TForm14::TForm14(QWidget* parent) : TToolWindow(QStringLiteral("Form14"), QStringLiteral("Text Ex-Importer"), parent)
 {
+    auto named = [this](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    auto button = [&](const char* name, const char* caption) {
+        return named(new QPushButton(QString::fromUtf8(caption), this), name);
+    };
+    auto label = [&](const char* name, const char* caption) {
+        auto* l = named(new QLabel(QString::fromUtf8(caption), this), name);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+
+    Button1 = button("Button1", "Open Project");
+    Button6 = button("Button6", "Open Project Files");
+    Button2 = button("Button2", "Close all but project");
+    Button5 = button("Button5", "Save All");
+    Button3 = button("Button3", "Export Texts");
+    Button4 = button("Button4", "Import Texts");
+    for (QPushButton* b : {Button3, Button4})
+        b->setMinimumHeight(32);
+    Button9 = button("Button9", "Copy All");
+    Button10 = button("Button10", "Paste All");
+    Button13 = button("Button13", "C->P");
+    Button14 = button("Button14", "P->C");
+    Button13->setEnabled(false);
+    Button14->setEnabled(false);
+    Button7 = button("Button7", "Save Texts");
+    Button8 = button("Button8", "Load Texts");
+    BitBtn13 = button("BitBtn13", "Apply");
+
+    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
+    Label4 = label("Label4", "Use basic type of transfer");
+    CheckBox2 = named(new QCheckBox(this), "CheckBox2");
+    Label5 = label("Label5", "Full Transport");
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(true);
+    BindLabelToggle(Label4, CheckBox1);
+    BindLabelToggle(Label5, CheckBox2);
+
+    Memo1 = named(new TCodeEditor(this), "Memo1");
+    Memo1->setMinimumSize(520, 300);
+    if (vx::hasEditorService())
+        vx::editorService().styleCodeViewAs(Memo1, vx::HighNone);
+
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ComboBox1->addItems(vx::encodingListItems());
+    ComboBox1->setCurrentIndex(vx::EncCp1251);
+    RadioButton1 = named(new QRadioButton(this), "RadioButton1");
+    RadioButton2 = named(new QRadioButton(this), "RadioButton2");
+    RadioButton1->setChecked(true);
+    auto* label10 = label("Label10", "---> UTF8");
+    auto* label11 = label("Label11", "UTF8 --->");
+    BindLabelToggle(label10, RadioButton1);
+    BindLabelToggle(label11, RadioButton2);
+
+    CheckBox6 = named(new QCheckBox(this), "CheckBox6");
+    auto* label12 = label("Label12", "Top");
+    BindLabelToggle(label12, CheckBox6);
+
+    Label1 = label("Label1", "The Im/Export works on every opened file.");
+    Label2 = label("Label2", "Files must not be modified between Export and Import.");
+    Label2->setStyleSheet(QStringLiteral("color: #e0b050;"));
+    Label3 = label("Label3", "Close");
+    Label3->setCursor(Qt::PointingHandCursor);
+    Label3->setStyleSheet(QStringLiteral("color: #8fb8f0; text-decoration: underline;"));
+    TLabelEvents::Attach(Label3, [this] { Label3Click(); }, nullptr, nullptr);
+
+    // --- layout ---
+    auto* project = new QHBoxLayout;
+    for (QPushButton* b : {Button1, Button6, Button2, Button5})
+        project->addWidget(b);
+    project->addStretch(1);
+
+    auto* transfer = new QHBoxLayout;
+    transfer->addWidget(Button3);
+    transfer->addWidget(Button4);
+    transfer->addSpacing(12);
+    auto* switches = new QGridLayout;
+    switches->addWidget(CheckBox2, 0, 0);
+    switches->addWidget(Label5, 0, 1);
+    switches->addWidget(CheckBox1, 1, 0);
+    switches->addWidget(Label4, 1, 1);
+    transfer->addLayout(switches);
+    transfer->addStretch(1);
+
+    auto* listButtons = new QHBoxLayout;
+    for (QPushButton* b : {Button9, Button10, Button7, Button8})
+        listButtons->addWidget(b);
+    listButtons->addSpacing(12);
+    listButtons->addWidget(Button13);
+    listButtons->addWidget(Button14);
+    listButtons->addStretch(1);
+
+    auto* encoding = new QHBoxLayout;
+    encoding->addWidget(ComboBox1, 1);
+    encoding->addWidget(RadioButton1);
+    encoding->addWidget(label10);
+    encoding->addWidget(RadioButton2);
+    encoding->addWidget(label11);
+    encoding->addWidget(BitBtn13);
+
+    auto* bottom = new QHBoxLayout;
+    auto* notes = new QVBoxLayout;
+    notes->addWidget(Label1);
+    notes->addWidget(Label2);
+    bottom->addLayout(notes, 1);
+    bottom->addWidget(CheckBox6);
+    bottom->addWidget(label12);
+    bottom->addSpacing(12);
+    bottom->addWidget(Label3);
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(project);
+    all->addLayout(transfer);
+    all->addWidget(Memo1, 1);
+    all->addLayout(listButtons);
+    all->addLayout(encoding);
+    all->addLayout(bottom);
+    resize(760, 600);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm14::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm14::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm14::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm14::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm14::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm14::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm14::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm14::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm14::Button9Click);
+    connect(Button10, &QPushButton::clicked, this, &TForm14::Button10Click);
+    connect(Button13, &QPushButton::clicked, this, &TForm14::Button13Click);
+    connect(Button14, &QPushButton::clicked, this, &TForm14::Button14Click);
+    connect(BitBtn13, &QPushButton::clicked, this, &TForm14::BitBtn13Click);
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm14::CheckBox2Change);
+    connect(CheckBox6, &QCheckBox::toggled, this, &TForm14::CheckBox6Change);
+    CheckBox2Change();
+}
+
+QString TForm14::lang(int line) const
+{
+    return vx::hasShellService() ? vx::shellService().lang(line) : QStringLiteral("L%1").arg(line);
+}
+
+QString TForm14::textsFolder() const
+{
+    const QString folder = (vx::hasShellService() ? vx::shellService().programFolder() : QString()) +
+                           vx::FolderSaves + QStringLiteral("texts/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void TForm14::setList(const QString& text)
+{
+    if (Memo1->text() == text)
+        return;
+    Memo1->beginUndoAction();
+    Memo1->selectAll();
+    Memo1->replaceSelectedText(text);
+    Memo1->endUndoAction();
+}
+
+vx::TransferKind TForm14::Kind() const
+{
+    if (CheckBox2->isChecked())
+        return vx::TransferKind::Full;
+    return CheckBox1->isChecked() ? vx::TransferKind::Comments : vx::TransferKind::Keywords;
+}
+
+QList<int> TForm14::ScriptTabs()
+{
+    QList<int> tabs;
+    if (!vx::hasEditorService())
+        return tabs;
+    const vx::EditorService& editor = vx::editorService();
+    for (int i = 0; i < editor.tabCount(); ++i)
+        if (editor.tab(i).FileName.endsWith(QLatin1String(".d"), Qt::CaseInsensitive))
+            tabs.append(i);
+    return tabs;
+}
+
+// ---------------------------------------------------------------------------------------
+// Export and import
+
+void TForm14::Button3Click()
+{
+    QStringList scripts;
+    for (int i : ScriptTabs())
+        scripts.append(vx::editorService().tabText(i));
+    setList(vx::exportTexts(scripts, Kind()).join(Memo1->LineEnding()));
+}
+
+void TForm14::Button4Click()
+{
+    const QList<int> tabs = ScriptTabs();
+    QStringList scripts;
+    for (int i : tabs)
+        scripts.append(vx::editorService().tabText(i));
+    const vx::TransferImport r = vx::importTexts(scripts, vx::transferListLines(Memo1->text()), Kind());
+    if (!r.Ok) {
+        DialogService::instance().showError(this, lang(LineRefusedList) + u' ' + QString::number(r.ListLines) +
+                                                       QStringLiteral(". ") + lang(LineRefusedPlaces) + u' ' +
+                                                       QString::number(r.Places) + u'.');
+        return;
+    }
+    // The list shows what was written (no double quotes in texts that went into strings).
+    const QStringList shown = vx::transferListLines(Memo1->text());
+    if (shown != r.List)
+        setList(r.List.join(Memo1->LineEnding()));
+    for (qsizetype k = 0; k < tabs.size(); ++k) {
+        if (r.Scripts.at(k) == scripts.at(k))
+            continue;
+        const Change c = smallestChange(scripts.at(k), r.Scripts.at(k));
+        vx::editorService().replaceTabRange(tabs.at(k), c.start, c.length, c.text);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+void TForm14::Button7Click()
+{
+    const QString path =
+        DialogService::instance().saveFileName(this, Button7->text(), textsFolder(), QStringLiteral("* (*)"));
+    if (path.isEmpty())
+        return;
+    const QString error = vx::saveTextFileUtf8(path, Memo1->text());
+    if (!error.isEmpty())
+        DialogService::instance().showError(this, lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) +
+                                                      QStringLiteral(" (") + error + u')');
+}
+
+void TForm14::Button8Click()
+{
+    const QString path =
+        DialogService::instance().openFileName(this, Button8->text(), textsFolder(), QStringLiteral("* (*)"));
+    if (path.isEmpty())
+        return;
+    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
+    const vx::TextFileRead r = vx::loadTextFile(path, vx::legacyAnsiCodePage(language));
+    if (!r.ok) {
+        DialogService::instance().showError(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") + r.error);
+        return;
+    }
+    setList(r.text);
+}
+
+void TForm14::BitBtn13Click()
+{
+    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
+    const QString before = Memo1->text();
+    const vx::EncodingConversion c = vx::convertEncodingOfText(
+        before, ComboBox1->currentIndex(), RadioButton1->isChecked() ? vx::EncDirToUtf8 : vx::EncDirFromUtf8,
+        language);
+    if (!c.applied)
+        return;
+    // Away from UTF-8 the list shows the converted bytes as the ANSI code page reads them:
+    // what the game reads once the texts are imported into scripts saved in that code page.
+    QString text = c.byteView ? vx::decodeWithCodePage(c.bytes, vx::legacyAnsiCodePage(language)) : c.text;
+    // The conversion ends every line with a break; the list keeps its own number of lines.
+    if (!before.endsWith(u'\n') && !before.endsWith(u'\r') && text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    setList(text);
+}
+
+void TForm14::SetLetterConversion(std::function<void(bool Direction)> Convert)
+{
+    convert_ = std::move(Convert);
+}
+
+void TForm14::SetLetterConversionEnabled(bool Enabled)
+{
+    Button13->setEnabled(Enabled);
+    Button14->setEnabled(Enabled);
+}
+
+void TForm14::Button13Click()
+{
+    if (convert_)
+        convert_(true);
+}
+
+void TForm14::Button14Click()
+{
+    if (convert_)
+        convert_(false);
+}
+
+void TForm14::Button9Click()
+{
+    Memo1->selectAll();
+    Memo1->copy();
+}
+
+void TForm14::Button10Click()
+{
+    Memo1->beginUndoAction();
+    Memo1->selectAll();
+    Memo1->paste();
+    Memo1->endUndoAction();
+}
+
+// ---------------------------------------------------------------------------------------
+// Project and tabs
+
+void TForm14::Button1Click()
+{
+    if (vx::hasEditorService())
+        vx::editorService().openProject();
+}
+
+void TForm14::Button6Click()
+{
+    if (vx::hasEditorService())
+        vx::editorService().openProjectFiles();
+}
+
+void TForm14::Button2Click()
+{
+    if (vx::hasEditorService())
+        vx::editorService().closeTabsNotInProject();
+}
+
+void TForm14::Button5Click()
+{
+    if (vx::hasEditorService())
+        vx::editorService().saveAll();
+}
+
+// ---------------------------------------------------------------------------------------
+// Switches
+
+void TForm14::CheckBox2Change()
+{
+    const bool full = CheckBox2->isChecked();
+    CheckBox1->setEnabled(!full);
+    Label4->setEnabled(!full);
+}
+
+void TForm14::CheckBox6Change()
+{
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.TextImExporter, CheckBox6->isChecked());
+}
+
+void TForm14::Label3Click()
+{
+    hide();
 }

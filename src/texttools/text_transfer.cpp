@@ -1,0 +1,190 @@
+#include "texttools/text_transfer.h"
+
+#include "analysis/daedalus_text.h"
+
+namespace vx {
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+qsizetype lineEndFrom(QStringView text, qsizetype pos)
+{
+    while (pos < text.size() && !isLineBreak(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// Writes `texts` (one per place, in order) into the places of `text`.
+QString writePlaces(QStringView text, const QList<TextPlace>& places, const QStringList& texts, qsizetype first)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const TextPlace& p = places.at(i);
+        out += text.mid(at, p.Start - at);
+        out += texts.at(first + i);
+        at = p.Start + p.Length;
+    }
+    out += text.mid(at);
+    return out;
+}
+
+QList<TextPlace> placesOf(QStringView text, bool keywords)
+{
+    return keywords ? keywordPlaces(text) : commentPlaces(text);
+}
+
+}  // namespace
+
+const QStringList& transferKeywords()
+{
+    static const QStringList keywords = {
+        QStringLiteral("description"),    QStringLiteral("name"),           QStringLiteral("string"),
+        QStringLiteral("Info_AddChoice"), QStringLiteral("B_LogEntry"),     QStringLiteral("PrintScreen"),
+        QStringLiteral("AI_PrintScreen"), QStringLiteral("WriteTeacherNote"), QStringLiteral("Doc_PrintLine"),
+        QStringLiteral("Doc_PrintLines"), QStringLiteral("mDoc_PrintLine"), QStringLiteral("mDoc_PrintLines")};
+    return keywords;
+}
+
+int IsOneOfThem(QStringView word)
+{
+    const QStringList& keywords = transferKeywords();
+    for (int i = 0; i < keywords.size(); ++i)
+        if (word.compare(keywords.at(i), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QList<TextPlace> keywordPlaces(QStringView text)
+{
+    QList<TextPlace> places;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!isDaedalusWordChar(text[i].unicode())) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && isDaedalusWordChar(text[end].unicode()))
+            ++end;
+        if (end - i > 16 || IsOneOfThem(text.mid(i, end - i)) < 0) {
+            i = end;
+            continue;
+        }
+        const qsizetype lineEnd = lineEndFrom(text, end);
+        const QStringView rest = text.mid(end, lineEnd - end);
+        const qsizetype q1 = rest.indexOf(u'"');
+        const qsizetype q2 = q1 < 0 ? -1 : rest.indexOf(u'"', q1 + 1);
+        if (q2 > q1 + 1)
+            places.append({end + q1 + 1, q2 - q1 - 1});
+        i = lineEnd;
+    }
+    return places;
+}
+
+QList<TextPlace> commentPlaces(QStringView text)
+{
+    QList<TextPlace> places;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype hit = text.indexOf(u"AI_Output", from, Qt::CaseInsensitive);
+        if (hit < 0)
+            break;
+        const qsizetype slashes = text.indexOf(u"//", hit + 9);
+        if (slashes < 0)
+            break;
+        const qsizetype start = slashes + 2;
+        const qsizetype end = lineEndFrom(text, start);
+        places.append({start, end - start});
+        from = end;
+    }
+    return places;
+}
+
+QStringList exportTexts(const QStringList& scripts, TransferKind kind)
+{
+    QStringList list;
+    const auto pass = [&](bool keywords) {
+        for (const QString& script : scripts) {
+            for (const TextPlace& p : placesOf(script, keywords))
+                list.append(script.mid(p.Start, p.Length));
+        }
+    };
+    if (kind != TransferKind::Comments)
+        pass(true);
+    if (kind != TransferKind::Keywords)
+        pass(false);
+    return list;
+}
+
+int countPlaces(const QStringList& scripts, TransferKind kind)
+{
+    qsizetype n = 0;
+    for (const QString& script : scripts) {
+        if (kind != TransferKind::Comments)
+            n += keywordPlaces(script).size();
+        if (kind != TransferKind::Keywords)
+            n += commentPlaces(script).size();
+    }
+    return int(n);
+}
+
+QStringList transferListLines(const QString& list)
+{
+    if (list.isEmpty())
+        return {};
+    QString text = list;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+TransferImport importTexts(const QStringList& scripts, const QStringList& listLines, TransferKind kind)
+{
+    TransferImport r;
+    r.ListLines = int(listLines.size());
+    r.Places = countPlaces(scripts, kind);
+    r.Scripts = scripts;
+    r.List = listLines;
+    if (r.ListLines != r.Places)
+        return r;
+
+    QStringList written = scripts;
+    QStringList list = listLines;
+    qsizetype next = 0;
+    const auto pass = [&](bool keywords) {
+        for (QString& script : written) {
+            const QList<TextPlace> places = placesOf(script, keywords);
+            if (next + places.size() > list.size())
+                return false;
+            if (keywords) {
+                for (qsizetype i = 0; i < places.size(); ++i)
+                    list[next + i].remove(u'"');
+            }
+            script = writePlaces(script, places, list, next);
+            next += places.size();
+        }
+        return true;
+    };
+    if (kind != TransferKind::Comments && !pass(true))
+        return r;
+    // Texts written into strings could in theory hold "AI_Output" or "//"; the comment places
+    // must still be those that were counted.
+    if (kind != TransferKind::Keywords && !pass(false))
+        return r;
+    if (next != list.size())
+        return r;
+    r.Ok = true;
+    r.Scripts = std::move(written);
+    r.List = std::move(list);
+    return r;
+}
+
+}  // namespace vx

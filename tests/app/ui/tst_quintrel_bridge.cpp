@@ -1,0 +1,225 @@
+#include "app/ui/dialog_service.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
+#include "editor/editor_service.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "support/scripted_dialogs.h"
+#include "texttools/quintrel_bridge.h"
+#include "texttools/ui/speakers_export_window.h"
+#include "texttools/ui/text_ex_importer_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// The main window's bridge to the letter-conversion tool, run against a stand-in tool that
+// upper-cases the text and reports version 2.5.
+class QuintrelBridgeWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void activeTabIsConvertedAsOneUndoStep();
+    void unchangedTextStillMarksTheTabModified();
+    void missingToolLeavesTheTextAlone();
+    void failedRunLeavesTheTextAlone_data();
+    void failedRunLeavesTheTextAlone();
+    void everyEntryConvertsTheActiveTab();
+    void toolWindowsConvertTheirOwnText();
+
+private:
+    void installTool(const QString& program);
+    int newTab(const QString& text);
+    QLabel* label(const char* name) const { return form->findChild<QLabel*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) const { return form->findChild<QPushButton*>(QLatin1String(name)); }
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm14> form14;
+    std::unique_ptr<TForm22> form22;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString savedApplicationFolder;
+};
+
+void QuintrelBridgeWindowTest::init()
+{
+    Settings = vx::TSettings();
+    Settings.SearchForUpdates = false;
+    NoSavePeriod = true;
+    folder = std::make_unique<QTemporaryDir>();
+    savedApplicationFolder = ApplicationFolder;
+    ApplicationFolder = folder->path() + u'/';
+    dialogs = ScriptedDialogs::install();
+    form14 = std::make_unique<TForm14>();
+    form22 = std::make_unique<TForm22>();
+    Form14 = form14.get();
+    Form22 = form22.get();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->QuintrelTimeoutMs = 10000;
+}
+
+void QuintrelBridgeWindowTest::cleanup()
+{
+    qunsetenv("FAKE_QUINTREL_MODE");
+    form.reset();
+    Form1 = nullptr;
+    Form14 = nullptr;
+    Form22 = nullptr;
+    form14.reset();
+    form22.reset();
+    Edits.clear();
+    DialogService::install(nullptr);
+    Settings = vx::TSettings();
+    NoSavePeriod = false;
+    ApplicationFolder = savedApplicationFolder;
+    folder.reset();
+}
+
+void QuintrelBridgeWindowTest::installTool(const QString& program)
+{
+    const QString target = vx::quintrelToolPath(ApplicationFolder);
+    QVERIFY(QFile::copy(program, target));
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+int QuintrelBridgeWindowTest::newTab(const QString& text)
+{
+    const int i = vx::editorService().newFileAuto(ApplicationFolder, QStringLiteral("a.d"));
+    Edits[i].Edit->setText(text);
+    Edits[i].Changed = false;
+    return i;
+}
+
+void QuintrelBridgeWindowTest::activeTabIsConvertedAsOneUndoStep()
+{
+    installTool(QStringLiteral(VX_FAKE_QUINTREL));
+    const int i = newTab(QStringLiteral("func void a () { // ě\r\n};\r\n"));
+    form->CheckQuintrelVersion();
+    QCOMPARE(label("Label4")->text(), QStringLiteral("Quintrel 64bit v2.5"));
+    QVERIFY(button("Button13")->isEnabled());
+    QVERIFY(form14->Button13->isEnabled());
+
+    button("Button13")->click();
+    QCOMPARE(Edits[i].Edit->text(), QStringLiteral("FUNC VOID A () { // ě\r\n};\r\n"));
+    QVERIFY(Edits[i].Changed);
+    QVERIFY(dialogs->asked.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    Edits[i].Edit->undo();
+    QCOMPARE(Edits[i].Edit->text(), QStringLiteral("func void a () { // ě\r\n};\r\n"));
+    // Nothing is left in the program folder.
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{vx::quintrelToolName()});
+}
+
+void QuintrelBridgeWindowTest::unchangedTextStillMarksTheTabModified()
+{
+    installTool(QStringLiteral(VX_QUINTREL_TOOL));
+    const int i = newTab(QStringLiteral("NOTHING TO DO\r\n"));
+    form->Quintrel(false, 0);
+    QCOMPARE(Edits[i].Edit->text(), QStringLiteral("NOTHING TO DO\r\n"));
+    QVERIFY(Edits[i].Changed);
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+void QuintrelBridgeWindowTest::missingToolLeavesTheTextAlone()
+{
+    const int i = newTab(QStringLiteral("abc"));
+    form->Quintrel(true, 0);
+    QCOMPARE(Edits[i].Edit->text(), QStringLiteral("abc"));
+    QVERIFY(!Edits[i].Changed);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.at(0).startsWith(QStringLiteral("error: ")));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!button("Button13")->isEnabled());
+    QVERIFY(!button("Button14")->isEnabled());
+    QVERIFY(!form14->Button13->isEnabled());
+    QVERIFY(!label("Label5")->isEnabled());
+    QVERIFY(!NewerQuintrel);
+}
+
+void QuintrelBridgeWindowTest::failedRunLeavesTheTextAlone_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::newRow("no version file") << QByteArray("noversion");
+    QTest::newRow("malformed version file") << QByteArray("badversion");
+    QTest::newRow("hung") << QByteArray("hang");
+    QTest::newRow("crash") << QByteArray("crash");
+}
+
+void QuintrelBridgeWindowTest::failedRunLeavesTheTextAlone()
+{
+    QFETCH(QByteArray, mode);
+    installTool(QStringLiteral(VX_FAKE_QUINTREL));
+    form->QuintrelTimeoutMs = 400;
+    const int i = newTab(QStringLiteral("abc"));
+    qputenv("FAKE_QUINTREL_MODE", mode);
+    form->Quintrel(true, 0);
+    QCOMPARE(Edits[i].Edit->text(), QStringLiteral("abc"));
+    QVERIFY(!Edits[i].Changed);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.at(0).startsWith(QStringLiteral("error: ")));
+    QVERIFY(!QApplication::overrideCursor());
+    if (mode != "hang" && mode != "crash")
+        QVERIFY(!button("Button13")->isEnabled());  // no readable version: as if missing
+}
+
+void QuintrelBridgeWindowTest::everyEntryConvertsTheActiveTab()
+{
+    installTool(QStringLiteral(VX_FAKE_QUINTREL));
+    form->CheckQuintrelVersion();
+    const int i = newTab(QString());
+    const auto converts = [&](const std::function<void()>& press) {
+        Edits[i].Edit->setText(QStringLiteral("x"));
+        press();
+        return Edits[i].Edit->text() == QStringLiteral("X");
+    };
+    // The dialogue toolbar, the narrow tool strip and the Dialog menu.
+    for (const char* name : {"ToolButton41", "ToolButton40", "SpeedButton8", "SpeedButton12"}) {
+        const QList<QToolButton*> buttons = form->findChildren<QToolButton*>(QLatin1String(name));
+        QVERIFY2(!buttons.isEmpty(), name);
+        for (QToolButton* b : buttons)
+            QVERIFY2(converts([b] { b->click(); }), name);
+    }
+    for (const char* name : {"MenuItem69", "MenuItem70"}) {
+        QAction* a = form->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(a, name);
+        QVERIFY2(converts([a] { a->trigger(); }), name);
+    }
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+void QuintrelBridgeWindowTest::toolWindowsConvertTheirOwnText()
+{
+    installTool(QStringLiteral(VX_FAKE_QUINTREL));
+    form->CheckQuintrelVersion();  // connects the tool windows' buttons
+    const int i = newTab(QStringLiteral("tab text"));
+
+    form14->Memo1->setText(QStringLiteral("line one\r\nline two"));
+    form14->Button13->click();
+    QCOMPARE(form14->Memo1->text(), QStringLiteral("LINE ONE\r\nLINE TWO"));
+    form14->Memo1->undo();
+    QCOMPARE(form14->Memo1->text(), QStringLiteral("line one\r\nline two"));
+
+    form22->Memo1->setText(QStringLiteral("speakers"));
+    QVERIFY(form22->Button14->isEnabled());
+    form22->Button14->click();
+    QCOMPARE(form22->Memo1->text(), QStringLiteral("SPEAKERS"));
+    QVERIFY(form22->isVisible());
+    form22->hide();
+
+    // The tab is not touched by the windows' conversions.
+    QCOMPARE(Edits[i].Edit->text(), QStringLiteral("tab text"));
+    QVERIFY(!Edits[i].Changed);
+}
+
+QTEST_MAIN(QuintrelBridgeWindowTest)
+#include "tst_quintrel_bridge.moc"
