@@ -107,9 +107,18 @@ OutsideProgramCall outsideProgram(OutsideProgram which, const QString& gameFolde
     case OutsideProgram::MusicPlayer:
         return {app + QStringLiteral("VyxtreldaMusicPlayer.exe"), app};
     case OutsideProgram::Quintrel:
-        return {app + QStringLiteral("Quintrel.exe"), app};
+        return {app + quintrelToolName(), app};
     }
     return {};
+}
+
+QString quintrelToolName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Quintrel.exe");
+#else
+    return QStringLiteral("Quintrel");
+#endif
 }
 
 const std::vector<LibraryCatalog>& libraryCatalogs()

@@ -80,6 +80,10 @@ struct OutsideProgramCall {
 // Where a program lies; `programFolder` ends with '/'.
 OutsideProgramCall outsideProgram(OutsideProgram which, const QString& gameFolder, const QString& programFolder);
 
+// The letter-conversion tool built with the program: "Quintrel.exe" on Windows, "Quintrel"
+// elsewhere, in the program folder.
+QString quintrelToolName();
+
 // The catalogs of the script library, below its "catalogs/" folder.
 struct LibraryCatalog {
     const char* button;  // object name of the button

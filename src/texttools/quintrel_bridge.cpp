@@ -50,14 +50,6 @@ QString versionText(qint32 major, qint32 minor)
 
 }  // namespace
 
-QString quintrelToolName()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("Quintrel.exe");
-#else
-    return QStringLiteral("Quintrel");
-#endif
-}
 
 QString quintrelToolPath(const QString& programFolder)
 {

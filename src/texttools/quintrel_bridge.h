@@ -11,6 +11,7 @@
 
 #include "analysis/syntax_check.h"
 #include "app/version.h"
+#include "gamefiles/game_folders.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,8 +24,7 @@ namespace vx {
 
 class ProgramRunner;
 
-// "Quintrel.exe" on Windows, "Quintrel" elsewhere; the tool lies in the program folder.
-QString quintrelToolName();
+// The tool lies in the program folder under quintrelToolName().
 QString quintrelToolPath(const QString& programFolder);
 
 // What the version file says: major and minor version and the bitness text ("64").

@@ -122,7 +122,7 @@ void GameFoldersTest::outsidePrograms()
     QCOMPARE(vdfs.program, game.filePath(QStringLiteral("_WORK/tools/vdfs/GothicVDFS.exe")));
     QCOMPARE(vdfs.workingFolder, game.filePath(QStringLiteral("_WORK/tools/vdfs/")));
     QCOMPARE(vx::outsideProgram(vx::OutsideProgram::Quintrel, game.path(), app).program,
-             QStringLiteral("/opt/vyxtrelda/Quintrel.exe"));
+             QStringLiteral("/opt/vyxtrelda/") + vx::quintrelToolName());
     QCOMPARE(vx::outsideProgram(vx::OutsideProgram::MusicPlayer, game.path(), QStringLiteral("/opt/v")).workingFolder,
              QStringLiteral("/opt/v/"));
 }

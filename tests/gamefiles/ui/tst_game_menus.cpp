@@ -191,7 +191,7 @@ void GameMenusTest::missingProgramsAreDisabled()
 
     put(QStringLiteral("game2/_work/tools/vdfs/GothicVDFS.exe"));
     put(QStringLiteral("program/progs/NPC_View/NPC-View.exe"));
-    put(QStringLiteral("program/Quintrel.exe"));
+    put(QStringLiteral("program/") + vx::quintrelToolName());
     menus->RefreshPrograms();
     QVERIFY(vdfs->isEnabled());
     QVERIFY(npc->isEnabled());
@@ -205,7 +205,7 @@ void GameMenusTest::missingProgramsAreDisabled()
     QCOMPARE(runner->calls[0].workingFolder, dir->filePath(QStringLiteral("game2/_work/tools/vdfs/")));
     QCOMPARE(runner->calls[1].workingFolder, dir->filePath(QStringLiteral("program/progs/NPC_View/")));
     QVERIFY(runner->calls[1].arguments.isEmpty());
-    QCOMPARE(runner->calls[2].program, dir->filePath(QStringLiteral("program/Quintrel.exe")));
+    QCOMPARE(runner->calls[2].program, dir->filePath(QStringLiteral("program/") + vx::quintrelToolName()));
 }
 
 void GameMenusTest::gameChoiceSwitchesTheFolder()
