@@ -187,4 +187,20 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
     return r;
 }
 
+TextReplacement smallestReplacement(QStringView from, QStringView to)
+{
+    qsizetype head = 0;
+    const qsizetype shorter = qMin(from.size(), to.size());
+    while (head < shorter && from.at(head) == to.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && from.at(from.size() - 1 - tail) == to.at(to.size() - 1 - tail))
+        ++tail;
+    if (head > 0 && QChar::isHighSurrogate(from.at(head - 1).unicode()))
+        --head;
+    if (tail > 0 && QChar::isLowSurrogate(from.at(from.size() - tail).unicode()))
+        --tail;
+    return {head, from.size() - head - tail, to.mid(head, to.size() - head - tail).toString()};
+}
+
 }  // namespace vx

@@ -71,4 +71,14 @@ struct TransferImport {
 // from the number of places.
 TransferImport importTexts(const QStringList& scripts, const QStringList& listLines, TransferKind kind);
 
+// The smallest replacement that turns `from` into `to`, so that an import touches only what
+// changed: the common start and end stay, and a surrogate pair is never split.
+struct TextReplacement {
+    qsizetype Start = 0;
+    qsizetype Length = 0;  // characters of `from` replaced
+    QString Text;
+    bool operator==(const TextReplacement&) const = default;
+};
+TextReplacement smallestReplacement(QStringView from, QStringView to);
+
 }  // namespace vx

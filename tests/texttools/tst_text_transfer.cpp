@@ -50,6 +50,7 @@ private Q_SLOTS:
     void listOfAnotherLengthIsRefused_data();
     void listOfAnotherLengthIsRefused();
     void listLines();
+    void smallestReplacement();
 };
 
 void TextTransferTest::keywordPlaces_data()
@@ -172,6 +173,23 @@ void TextTransferTest::listLines()
     QCOMPARE(transferListLines(QStringLiteral("a\r\nb\nc\rd\r\n")), (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(transferListLines(QStringLiteral("a\r\n\r\n")), (QStringList{"a", ""}));
     QCOMPARE(transferListLines(QStringLiteral("\r\n")), QStringList{""});
+}
+
+void TextTransferTest::smallestReplacement()
+{
+    // Only what changed is replaced; the result rebuilds the new text.
+    const QString from = QStringLiteral("say \"Hello\" now");
+    const QString to = QStringLiteral("say \"Hi\" now");
+    const vx::TextReplacement r = vx::smallestReplacement(from, to);
+    QCOMPARE(r, (vx::TextReplacement{6, 4, QStringLiteral("i")}));
+    QCOMPARE(QString(from).replace(r.Start, r.Length, r.Text), to);
+    QCOMPARE(vx::smallestReplacement(from, from), (vx::TextReplacement{from.size(), 0, QString()}));
+
+    // Two letters outside the basic plane that share their high surrogate: the pair stays whole.
+    const QString a = QString::fromUtf8("x\xF0\x9F\x98\x80y");  // U+1F600
+    const QString b = QString::fromUtf8("x\xF0\x9F\x98\x81y");  // U+1F601
+    const vx::TextReplacement pair = vx::smallestReplacement(a, b);
+    QCOMPARE(pair, (vx::TextReplacement{1, 2, b.mid(1, 2)}));
 }
 
 QTEST_GUILESS_MAIN(TextTransferTest)

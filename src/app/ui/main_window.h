@@ -477,11 +477,11 @@ public:
     // Fills the status panel: with NotFound the tool is missing or silent, otherwise it is the
     // version the tool last reported. The newest version online is asked for once a session.
     void NoteQuintrel(bool NotFound);
-    // Converts a whole text with the tool; Direction true is "C->P". Target 1 the Text
-    // Ex-Importer's list, 2 the OU Im/Exporter's texts, 3 the speakers export's text, any other
-    // value the active tab. A failed run leaves the text as it was and shows why; the
-    // replacement is one undo step, and a tab is marked modified.
-    void Quintrel(bool Direction, int Target);
+    // Converts a whole text with the tool; Direction true is "C->P". Pane is a text tool
+    // window's pane; without one the active tab is converted. A failed run leaves the text as
+    // it was, shows why and returns false; the replacement is one undo step, and a tab is
+    // marked modified.
+    bool Quintrel(bool Direction, TCodeEditor* Pane = nullptr);
     void Button13Click();  // C->P of the active tab
     void Button14Click();  // P->C of the active tab
     void Button15Click();  // Check Quintrel

@@ -95,12 +95,13 @@ void TForm1::ConnectQuintrel()
     }
 
     // The tool windows convert their own texts through the same bridge.
+    const auto convert = [this](TCodeEditor* pane, bool direction) { return Quintrel(direction, pane); };
     if (Form14)
-        Form14->SetLetterConversion([this](bool direction) { Quintrel(direction, 1); });
+        Form14->SetLetterConversion(convert);
     if (Form20)
-        Form20->SetLetterConversion([this](bool direction) { Quintrel(direction, 2); });
+        Form20->SetLetterConversion(convert);
     if (Form22)
-        Form22->SetLetterConversion([this](bool direction) { Quintrel(direction, 3); });
+        Form22->SetLetterConversion(convert);
 }
 
 bool TForm1::CheckQuintrel() const
@@ -184,7 +185,7 @@ void TForm1::NoteQuintrel(bool NotFound)
     }
 }
 
-void TForm1::Quintrel(bool Direction, int Target)
+bool TForm1::Quintrel(bool Direction, TCodeEditor* Pane)
 {
     ConnectQuintrel();
     vx::QuintrelBridge bridge(vx::programRunner(), vx::quintrelToolPath(ApplicationFolder),
@@ -199,20 +200,13 @@ void TForm1::Quintrel(bool Direction, int Target)
         vx::QuintrelRun missing;
         missing.Failure = vx::QuintrelFailure::Missing;
         refuse(missing);
-        return;
+        return false;
     }
 
-    TCodeEditor* pane = nullptr;
-    int tab = -1;
-    switch (Target) {
-    case 1: pane = Form14 ? Form14->Memo1 : nullptr; break;
-    case 2: pane = Form20 ? Form20->SynEdit1 : nullptr; break;
-    case 3: pane = Form22 ? Form22->Memo1 : nullptr; break;
-    default: tab = ActiveTabIndex(); break;
-    }
-    if (!pane && (tab < 0 || tab >= Edits.size() || !Edits[tab].Edit))
-        return;
-    const QString text = pane ? pane->text() : Edits[tab].Edit->text();
+    const int tab = Pane ? -1 : ActiveTabIndex();
+    if (!Pane && (tab < 0 || tab >= Edits.size() || !Edits[tab].Edit))
+        return false;
+    const QString text = Pane ? Pane->text() : Edits[tab].Edit->text();
 
     const vx::QuintrelRun run = [&] {
         WaitCursor wait;
@@ -226,29 +220,28 @@ void TForm1::Quintrel(bool Direction, int Target)
     NoteQuintrel(!run.Version);
     if (!run.ok()) {
         refuse(run);
-        return;
+        return false;
     }
 
-    if (pane) {
+    if (Pane) {
         if (run.Text != text) {
-            pane->beginUndoAction();
-            pane->selectAll();
-            pane->replaceSelectedText(run.Text);
-            pane->endUndoAction();
+            Pane->beginUndoAction();
+            Pane->selectAll();
+            Pane->replaceSelectedText(run.Text);
+            Pane->endUndoAction();
         }
-        if (Target == 3 && Form22)
-            Form22->ShowNonModal();
-        return;
+        return true;
     }
     // The tab counts as modified after a conversion, also when no letter changed.
     if (run.Text != text)
         editorService_->replaceTabText(tab, run.Text);
     Edits[tab].Changed = true;
     SetLabelsModified(tab);
+    return true;
 }
 
-void TForm1::Button13Click() { Quintrel(true, 0); }
-void TForm1::Button14Click() { Quintrel(false, 0); }
+void TForm1::Button13Click() { Quintrel(true); }
+void TForm1::Button14Click() { Quintrel(false); }
 void TForm1::Button15Click() { CheckQuintrelVersion(); }
 
 void TForm1::Label4MouseEnter()

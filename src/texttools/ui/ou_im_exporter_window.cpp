@@ -1,4 +1,6 @@
 #include "texttools/ui/ou_im_exporter_window.h"
+#include "texttools/ui/text_tool_parts.h"
+#include "texttools/list_encoding.h"
 
 #include "app/app_paths.h"
 #include "app/shell_service.h"
@@ -283,24 +285,6 @@ TCodeEditor* TForm20::focusedPane() const
     return nullptr;
 }
 
-QString TForm20::lang(int line) const
-{
-    return vx::hasShellService() ? vx::shellService().lang(line) : QStringLiteral("L%1").arg(line);
-}
-
-QByteArray TForm20::codePage() const
-{
-    return vx::legacyAnsiCodePage(vx::hasShellService() ? vx::shellService().settings().Language : 0);
-}
-
-QString TForm20::textsFolder() const
-{
-    const QString folder = (vx::hasShellService() ? vx::shellService().programFolder() : QString()) +
-                           vx::FolderSaves + QStringLiteral("texts/");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 QString TForm20::cutsceneFile() const
 {
     const QString game = vx::hasShellService() ? vx::shellService().gameFolder() : QString();
@@ -309,7 +293,7 @@ QString TForm20::cutsceneFile() const
 
 void TForm20::report(const QString& text)
 {
-    Label4->setText(lang(502) + QStringLiteral(": ") + text);
+    Label4->setText(toolLang(502) + QStringLiteral(": ") + text);
     if (isVisible())
         Label4->repaint();
 }
@@ -341,19 +325,19 @@ bool TForm20::ReadOuBin(const QString& Path)
         DialogService::instance().showError(this, QDir::toNativeSeparators(Path) + QStringLiteral(": ") + raw.error);
         return false;
     }
-    const vx::OuBinContents c = vx::readOuBin(raw.bytes, CheckBox1->isChecked(), codePage());
+    const vx::OuBinContents c = vx::readOuBin(raw.bytes, CheckBox1->isChecked(), toolCodePage());
     SynEdit1->setTextSilently(c.Texts.join(QStringLiteral("\r\n")));
     SynEdit2->setTextSilently(c.Names.join(QStringLiteral("\r\n")));
     SynEdit3->setTextSilently(c.HeaderText);
-    Label2->setText(lang(515) + QStringLiteral(": ") + c.At);
-    Label1->setText(lang(514) + QStringLiteral(": ") + c.CreatedBy);
+    Label2->setText(toolLang(515) + QStringLiteral(": ") + c.At);
+    Label1->setText(toolLang(514) + QStringLiteral(": ") + c.CreatedBy);
     Label6->setText(c.HeaderCrLf ? QStringLiteral("->") : QStringLiteral("-|"));
-    Label7->setText(lang(517) + QStringLiteral(": ") + QString::number(c.KeyTableOffset));
-    Label5->setText(lang(516) + QStringLiteral(": ") + QString::number(c.Blocks));
+    Label7->setText(toolLang(517) + QStringLiteral(": ") + QString::number(c.KeyTableOffset));
+    Label5->setText(toolLang(516) + QStringLiteral(": ") + QString::number(c.Blocks));
     if (!c.ok()) {
         DialogService::instance().showError(
             this, QDir::toNativeSeparators(Path) + QStringLiteral(": ") +
-                      lang(c.Error == vx::OuBinError::NoHeaderEnd ? LineNoHeaderEnd : LineEndsEarly));
+                      toolLang(c.Error == vx::OuBinError::NoHeaderEnd ? LineNoHeaderEnd : LineEndsEarly));
         return false;
     }
     return true;
@@ -363,15 +347,15 @@ void TForm20::BitBtn1Click()
 {
     const QString start = lastFile_.isEmpty() ? cutsceneFile() : lastFile_;
     const QString path =
-        DialogService::instance().openFileName(this, lang(499), start, QStringLiteral("OU.BIN (*.bin *.BIN)"));
+        DialogService::instance().openFileName(this, toolLang(499), start, QStringLiteral("OU.BIN (*.bin *.BIN)"));
     if (path.isEmpty())
         return;
-    report(lang(503) + QStringLiteral(" ..."));
+    report(toolLang(503) + QStringLiteral(" ..."));
     lastFile_ = path;
     const bool ok = ReadOuBin(path);
-    Label3->setText(lang(504) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+    Label3->setText(toolLang(504) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
     if (ok)
-        report(lang(505) + u'.');
+        report(toolLang(505) + u'.');
 }
 
 void TForm20::BitBtn2Click()
@@ -379,16 +363,16 @@ void TForm20::BitBtn2Click()
     const QStringList texts = PaneLines(SynEdit1);
     const QStringList names = PaneLines(SynEdit2);
     if (texts.size() != names.size()) {
-        report(lang(506));
+        report(toolLang(506));
         return;
     }
     if (texts.isEmpty()) {
-        report(lang(507));
+        report(toolLang(507));
         return;
     }
     const QString start = lastFile_.isEmpty() ? cutsceneFile() : lastFile_;
     const QString path =
-        DialogService::instance().saveFileName(this, lang(500), start, QStringLiteral("OU.BIN (*.bin *.BIN)"));
+        DialogService::instance().saveFileName(this, toolLang(500), start, QStringLiteral("OU.BIN (*.bin *.BIN)"));
     if (path.isEmpty())
         return;
 
@@ -407,22 +391,21 @@ void TForm20::BitBtn2Click()
     const vx::OuFileStamp stamp =
         shell ? vx::makeOuStamp(shell->clock().now(), shell->bitness(), shell->version(), shell->versionName())
               : vx::makeOuStamp(QDateTime::currentDateTime(), 64, {}, {});
-    const vx::OuEncodedUnits encoded = vx::encodeOuUnits(data, codePage());
-    const QString error = vx::WriteOuBin(path, encoded, stamp, codePage());
+    const vx::OuEncodedUnits encoded = vx::encodeOuUnits(data, toolCodePage());
+    const QString error = vx::WriteOuBin(path, encoded, stamp, toolCodePage());
     if (!error.isEmpty()) {
-        DialogService::instance().showError(this, lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) +
-                                                      QStringLiteral(" (") + error + u')');
+        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
         return;
     }
     lastFile_ = path;
-    QString done = lang(508);
+    QString done = toolLang(508);
     int unencodable = 0, cut = 0;
     for (const vx::OuUnitIssue& i : encoded.Issues)
         ++(i.What == vx::OuUnitIssue::Kind::Unencodable ? unencodable : cut);
     if (unencodable)
-        done += u' ' + lang(LineUnencodable) + QStringLiteral(": ") + QString::number(unencodable) + u'.';
+        done += u' ' + toolLang(LineUnencodable) + QStringLiteral(": ") + QString::number(unencodable) + u'.';
     if (cut)
-        done += u' ' + lang(LineCut) + QStringLiteral(": ") + QString::number(cut) + u'.';
+        done += u' ' + toolLang(LineCut) + QStringLiteral(": ") + QString::number(cut) + u'.';
     report(done);
 }
 
@@ -431,40 +414,32 @@ void TForm20::BitBtn2Click()
 
 void TForm20::BitBtn13Click()
 {
-    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
-    const vx::EncodingConversion c = vx::convertEncodingOfText(
-        SynEdit1->text(), ComboBox1->currentIndex(), RadioButton1->isChecked() ? vx::EncDirToUtf8 : vx::EncDirFromUtf8,
-        language);
-    if (!c.applied)
-        return;
     // Away from UTF-8 the pane shows the converted bytes the way OU Write reads the pane: in
     // the code page it writes, so that the file gets exactly these bytes.
-    QString text = c.byteView ? vx::decodeWithCodePage(c.bytes, codePage()) : c.text;
-    // The conversion ends every line with a break; the pane keeps its own number of lines.
-    if (!SynEdit1->text().endsWith(u'\n') && !SynEdit1->text().endsWith(u'\r') && text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    replaceAll(SynEdit1, text);
+    const std::optional<QString> text = vx::convertListEncoding(SynEdit1->text(), ComboBox1->currentIndex(),
+                                                                RadioButton1->isChecked(), toolLanguage());
+    if (text)
+        replaceAll(SynEdit1, *text);
 }
 
 void TForm20::savePane(TCodeEditor* pane)
 {
-    const QString path = DialogService::instance().saveFileName(this, lang(493), textsFolder(),
+    const QString path = DialogService::instance().saveFileName(this, toolLang(493), textListsFolder(),
                                                                 QStringLiteral("Text (*.txt);;* (*)"));
     if (path.isEmpty())
         return;
     const QString error = vx::saveTextFileUtf8(path, PaneLines(pane).join(QStringLiteral("\r\n")));
     if (!error.isEmpty())
-        DialogService::instance().showError(this, lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) +
-                                                      QStringLiteral(" (") + error + u')');
+        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
 }
 
 void TForm20::loadPane(TCodeEditor* pane)
 {
-    const QString path = DialogService::instance().openFileName(this, lang(494), textsFolder(),
+    const QString path = DialogService::instance().openFileName(this, toolLang(494), textListsFolder(),
                                                                 QStringLiteral("Text (*.txt);;* (*)"));
     if (path.isEmpty())
         return;
-    const vx::TextFileRead r = vx::loadTextFile(path, codePage());
+    const vx::TextFileRead r = vx::loadTextFile(path, toolCodePage());
     if (!r.ok) {
         DialogService::instance().showError(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") + r.error);
         return;
@@ -505,7 +480,7 @@ void TForm20::BitBtn12Click()
     SynEdit2->endUndoAction();
 }
 
-void TForm20::SetLetterConversion(std::function<void(bool Direction)> Convert)
+void TForm20::SetLetterConversion(TLetterConversion Convert)
 {
     convert_ = std::move(Convert);
     BitBtn9->setEnabled(bool(convert_));
@@ -515,13 +490,13 @@ void TForm20::SetLetterConversion(std::function<void(bool Direction)> Convert)
 void TForm20::BitBtn9Click()
 {
     if (convert_)
-        convert_(false);
+        convert_(SynEdit1, false);
 }
 
 void TForm20::BitBtn10Click()
 {
     if (convert_)
-        convert_(true);
+        convert_(SynEdit1, true);
 }
 
 void TForm20::BitBtn14Click()

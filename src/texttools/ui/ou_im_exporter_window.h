@@ -4,10 +4,10 @@
 // edit them, and writes a new OU.BIN from the panes.
 
 #include "app/ui/tool_window.h"
+#include "texttools/ui/letter_conversion.h"
 
 #include <QStringList>
 
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -49,7 +49,7 @@ public:
 
     // The letter conversion of the texts pane (Direction True: "C -> P"). Until it is set the
     // two buttons are disabled.
-    void SetLetterConversion(std::function<void(bool Direction)> Convert);
+    void SetLetterConversion(TLetterConversion Convert);
 
     TCodeEditor* SynEdit1 = nullptr;  // texts
     TCodeEditor* SynEdit2 = nullptr;  // names
@@ -83,9 +83,6 @@ public:
     QMenu* PopupMenu1 = nullptr;
 
 private:
-    QString lang(int line) const;
-    QByteArray codePage() const;
-    QString textsFolder() const;
     QString cutsceneFile() const;
     void report(const QString& text);
     void savePane(TCodeEditor* pane);
@@ -95,7 +92,7 @@ private:
     void buildPopup();
 
     QString lastFile_;  // the OU.BIN last read (where OU Write's dialog starts)
-    std::function<void(bool)> convert_;
+    TLetterConversion convert_;
     TCodeEditor* popupTarget_ = nullptr;
     QAction* upper_ = nullptr;
     QAction* lower_ = nullptr;

@@ -1,4 +1,5 @@
 #include "texttools/ui/ou_updater_window.h"
+#include "texttools/ui/text_tool_parts.h"
 
 #include "app/app_paths.h"
 #include "app/shell_service.h"
@@ -201,21 +202,6 @@ QLabel* TForm18::toggleLabel(const char* name, const char* caption, QCheckBox* b
     return l;
 }
 
-QString TForm18::lang(int line) const
-{
-    return vx::hasShellService() ? vx::shellService().lang(line) : QStringLiteral("L%1").arg(line);
-}
-
-vx::LangFn TForm18::langFn() const
-{
-    return [this](int line) { return lang(line); };
-}
-
-QByteArray TForm18::codePage() const
-{
-    return vx::legacyAnsiCodePage(vx::hasShellService() ? vx::shellService().settings().Language : 0);
-}
-
 qint64 TForm18::milliseconds() const
 {
     return vx::hasShellService() ? vx::shellService().clock().now().toMSecsSinceEpoch()
@@ -282,18 +268,16 @@ void TForm18::Button13Click()
     };
     hooks.scan.step = [this] { stepProgress(); };
 
-    const vx::OuUpdateResult r = vx::runOuUpdate(shell.gameFolder(), options, codePage(), stamp, vx::OUData, problems_,
-                                                 vx::Problems, langFn(), [this] { return milliseconds(); }, hooks);
+    const vx::OuUpdateResult r = vx::runOuUpdate(shell.gameFolder(), options, toolCodePage(), stamp, vx::OUData, problems_,
+                                                 vx::Problems, toolLang, [this] { return milliseconds(); }, hooks);
     MemoList->setPlainText(r.Scripts.join(u'\n'));
     showProblems();
     switch (r.What) {
     case vx::OuUpdateResult::Outcome::ReadFailed:
-        showError(lang(LineCannotReadScript) + u' ' + QDir::toNativeSeparators(r.FailedPath) + QStringLiteral(" (") +
-                  r.Error + u')');
+        showError(fileFailureText(LineCannotReadScript, r.FailedPath, r.Error));
         break;
     case vx::OuUpdateResult::Outcome::WriteFailed:
-        showError(lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(r.FailedPath) + QStringLiteral(" (") +
-                  r.Error + u')');
+        showError(fileFailureText(LineCannotWrite, r.FailedPath, r.Error));
         break;
     default:
         break;
@@ -311,7 +295,7 @@ void TForm18::Button14Click()
     const QString game = vx::shellService().gameFolder();
     problems_.clear();
     if (!vx::RecreateCutsceneFolder(game)) {
-        problems_.addVoid(lang(398));
+        problems_.addVoid(toolLang(398));
         showProblems();
         return;
     }
@@ -329,36 +313,35 @@ void TForm18::Button14Click()
     vx::DubbingHooks hooks;
     hooks.stage = [this](vx::DubbingStage stage, const QString& detail) {
         switch (stage) {
-        case vx::DubbingStage::ListScripts: setStatus(lang(410) + QStringLiteral(" ...")); break;
-        case vx::DubbingStage::ListSounds: setStatus(lang(412) + QStringLiteral(" ...")); break;
+        case vx::DubbingStage::ListScripts: setStatus(toolLang(410) + QStringLiteral(" ...")); break;
+        case vx::DubbingStage::ListSounds: setStatus(toolLang(412) + QStringLiteral(" ...")); break;
         case vx::DubbingStage::ReadVolume:
-            setStatus(lang(396) + QStringLiteral(" ... ") + lang(397) + u' ' + QFileInfo(detail).fileName());
+            setStatus(toolLang(396) + QStringLiteral(" ... ") + toolLang(397) + u' ' + QFileInfo(detail).fileName());
             break;
-        case vx::DubbingStage::ReadScripts: setStatus(lang(413) + QStringLiteral(" ...")); break;
-        case vx::DubbingStage::KeepFirstNames: setStatus(lang(411) + QStringLiteral(" ...")); break;
-        case vx::DubbingStage::Compare: setStatus(lang(414) + QStringLiteral(" ...")); break;
+        case vx::DubbingStage::ReadScripts: setStatus(toolLang(413) + QStringLiteral(" ...")); break;
+        case vx::DubbingStage::KeepFirstNames: setStatus(toolLang(411) + QStringLiteral(" ...")); break;
+        case vx::DubbingStage::Compare: setStatus(toolLang(414) + QStringLiteral(" ...")); break;
         }
     };
     hooks.progressMaximum = [this](int max) { ProgressBar1->setMaximum(qMax(1, max)); };
     hooks.scan.step = [this] { stepProgress(); };
 
-    dubbing_ = vx::runDubbingCheck(game, options, codePage(), hooks);
+    dubbing_ = vx::runDubbingCheck(game, options, toolCodePage(), hooks);
     vx::AudioFiles = dubbing_.Audio;
     MemoList->setPlainText(dubbing_.Scripts.join(u'\n'));
     MemoList2->setPlainText(dubbing_.Volumes.join(u'\n'));
     if (!dubbing_.Ok) {
         showProblems();
-        showError(lang(LineCannotReadScript) + u' ' + QDir::toNativeSeparators(dubbing_.FailedPath) +
-                  QStringLiteral(" (") + dubbing_.Error + u')');
+        showError(fileFailureText(LineCannotReadScript, dubbing_.FailedPath, dubbing_.Error));
         return;
     }
     vx::Problems.clear();
-    vx::writeDubbingProblems(dubbing_, problems_, vx::Problems, langFn());
-    problems_.addVoid(vx::elapsedLine(415, milliseconds() - started, langFn()));
-    problems_.addVoid(lang(416) + u": " + QString::number(vx::Problems.size()) + u'.');
+    vx::writeDubbingProblems(dubbing_, problems_, vx::Problems, toolLang);
+    problems_.addVoid(vx::elapsedLine(415, milliseconds() - started, toolLang));
+    problems_.addVoid(toolLang(416) + u": " + QString::number(vx::Problems.size()) + u'.');
     showProblems();
-    setStatus(lang(407) + u' ' + QString::number(dubbing_.Scripts.size()) + u' ' + lang(417) + u' ' +
-              QString::number(vx::Problems.size()) + u' ' + lang(418) + u')');
+    setStatus(toolLang(407) + u' ' + QString::number(dubbing_.Scripts.size()) + u' ' + toolLang(417) + u' ' +
+              QString::number(vx::Problems.size()) + u' ' + toolLang(418) + u')');
 }
 
 // ---------------------------------------------------------------------------------------
@@ -377,7 +360,7 @@ QStringList TForm18::SpecialFiles() const
 
 void TForm18::loadSpecialFiles()
 {
-    const std::optional<QString> text = vx::readListFile(SpecialFilesPath(), codePage());
+    const std::optional<QString> text = vx::readListFile(SpecialFilesPath(), toolCodePage());
     if (!text)
         return;
     QString lines = *text;
@@ -412,7 +395,7 @@ void TForm18::Memo2Change()
     const QString why = vx::writeListFile(path, SpecialFiles().join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     // The list is written at every change: a failure is said once, not at every key.
     if (!why.isEmpty() && !specialFilesUnwritable_)
-        showError(lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) + QStringLiteral(" (") + why + u')');
+        showError(fileFailureText(LineCannotWrite, path, why));
     specialFilesUnwritable_ = !why.isEmpty();
 }
 
@@ -435,7 +418,7 @@ void TForm18::Button12Click()
         return;
     QString error;
     if (!shell.programs().startDetached(vx::ProgramCall{program, {}, folder}, &error))
-        setStatus(lang(LineRedefixFailed) + QStringLiteral(": ") + error);
+        setStatus(toolLang(LineRedefixFailed) + QStringLiteral(": ") + error);
 }
 
 void TForm18::Button15Click()

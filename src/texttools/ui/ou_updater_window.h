@@ -78,9 +78,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString lang(int line) const;
-    vx::LangFn langFn() const;
-    QByteArray codePage() const;
     qint64 milliseconds() const;
     void setStatus(const QString& text, bool force = true);
     void showProblems();

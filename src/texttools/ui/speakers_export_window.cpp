@@ -1,4 +1,5 @@
 #include "texttools/ui/speakers_export_window.h"
+#include "texttools/ui/text_tool_parts.h"
 
 #include "app/app_paths.h"
 #include "app/online_versions.h"
@@ -165,14 +166,9 @@ TForm22::TForm22(QWidget* parent)
     connect(CheckBox6, &QCheckBox::toggled, this, &TForm22::CheckBox6Change);
 }
 
-QString TForm22::lang(int line) const
-{
-    return vx::hasShellService() ? vx::shellService().lang(line) : QStringLiteral("L%1").arg(line);
-}
-
 void TForm22::report(const QString& text)
 {
-    Label6->setText(lang(589) + QStringLiteral(": ") + text);
+    Label6->setText(toolLang(589) + QStringLiteral(": ") + text);
     if (isVisible())
         Label6->repaint();
 }
@@ -196,7 +192,7 @@ void TForm22::BitBtn2Click()
     vx::ShellService& shell = vx::shellService();
     vx::EditorService& editor = vx::editorService();
     if (RadioButton1->isChecked() && editor.activeTab() < 0) {
-        report(lang(LineNoTab));
+        report(toolLang(LineNoTab));
         return;
     }
     const QDateTime started = shell.clock().now();
@@ -205,15 +201,15 @@ void TForm22::BitBtn2Click()
 
     vx::TAudioFiles speech;
     if (vx::speakersNeedDubbing(options)) {
-        report(lang(591) + QStringLiteral(" ..."));
+        report(toolLang(591) + QStringLiteral(" ..."));
         if (!game.isEmpty() && QFileInfo(game).isDir())
             speech = vx::collectSpeechNames(game, true, true).Audio;
     }
 
-    vx::SpeakersExport text(options, [this](int line) { return lang(line); }, speech);
+    vx::SpeakersExport text(options, toolLang, speech);
     text.Begin(vx::CodeGeneratedMarker(vx::StampOf(shell)));
     const auto progress = [this](int i, int n, const QString& name) {
-        report(lang(590) + QStringLiteral(" (") + QString::number(i) + u'/' + QString::number(n) + QStringLiteral(") ") +
+        report(toolLang(590) + QStringLiteral(" (") + QString::number(i) + u'/' + QString::number(n) + QStringLiteral(") ") +
                name);
     };
     QStringList unreadable;
@@ -231,7 +227,7 @@ void TForm22::BitBtn2Click()
         }
     } else {
         const QStringList files = vx::speakersDialogueScripts(game);
-        const QByteArray codePage = vx::legacyAnsiCodePage(shell.settings().Language);
+        const QByteArray codePage = toolCodePage();
         for (int i = 0; i < files.size(); ++i) {
             const QString name = QFileInfo(files.at(i)).fileName();
             progress(i + 1, int(files.size()), name);
@@ -252,24 +248,21 @@ void TForm22::BitBtn2Click()
     Memo1->setCursorPosition(0, 0);
 
     const vx::MinutesSeconds took = vx::splitElapsed(started.msecsTo(shell.clock().now()));
-    report(lang(592) + u' ' + QString::number(took.minutes) + lang(593) + u' ' + QString::number(took.seconds) +
-           lang(594) + u'.');
+    report(toolLang(592) + u' ' + QString::number(took.minutes) + toolLang(593) + u' ' + QString::number(took.seconds) +
+           toolLang(594) + u'.');
     if (!unreadable.isEmpty())
-        DialogService::instance().showError(this, lang(LineUnreadable) + u'\n' + unreadable.join(u'\n'));
+        DialogService::instance().showError(this, toolLang(LineUnreadable) + u'\n' + unreadable.join(u'\n'));
 }
 
 void TForm22::BitBtn3Click()
 {
-    const QString folder = (vx::hasShellService() ? vx::shellService().programFolder() : QString()) +
-                           vx::FolderSaves + QStringLiteral("texts/");
-    QDir().mkpath(folder);
-    const QString path = DialogService::instance().saveFileName(this, BitBtn3->text(), folder, QStringLiteral("* (*)"));
+    const QString path =
+        DialogService::instance().saveFileName(this, BitBtn3->text(), textListsFolder(), QStringLiteral("* (*)"));
     if (path.isEmpty())
         return;
     const QString error = vx::saveTextFileUtf8(path, Memo1->text());
     if (!error.isEmpty())
-        DialogService::instance().showError(this, lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) +
-                                                      QStringLiteral(" (") + error + u')');
+        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
 }
 
 void TForm22::BitBtn1Click()
@@ -277,7 +270,7 @@ void TForm22::BitBtn1Click()
     hide();
 }
 
-void TForm22::SetLetterConversion(std::function<void(bool Direction)> Convert)
+void TForm22::SetLetterConversion(TLetterConversion Convert)
 {
     convert_ = std::move(Convert);
     Button13->setEnabled(bool(convert_));
@@ -286,14 +279,16 @@ void TForm22::SetLetterConversion(std::function<void(bool Direction)> Convert)
 
 void TForm22::Button13Click()
 {
-    if (convert_)
-        convert_(true);
+    // The window comes to the front again after the tool has run.
+    if (convert_ && convert_(Memo1, true))
+        ShowNonModal();
 }
 
 void TForm22::Button14Click()
 {
-    if (convert_)
-        convert_(false);
+    // The window comes to the front again after the tool has run.
+    if (convert_ && convert_(Memo1, false))
+        ShowNonModal();
 }
 
 void TForm22::CheckBox6Change()

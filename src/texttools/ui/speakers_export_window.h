@@ -4,9 +4,9 @@
 // (texttools/speakers_export.h), shows it, converts its letters and saves it.
 
 #include "app/ui/tool_window.h"
+#include "texttools/ui/letter_conversion.h"
 #include "texttools/speakers_export.h"
 
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +32,7 @@ public:
 
     // The letter conversion of the text (Direction true: "C->P"), set by the main window.
     // Until it is set the two buttons are disabled.
-    void SetLetterConversion(std::function<void(bool Direction)> Convert);
+    void SetLetterConversion(TLetterConversion Convert);
 
     TCodeEditor* Memo1 = nullptr;  // the exported text
     QRadioButton* RadioButton1 = nullptr;  // Actual File Only
@@ -53,8 +53,7 @@ public:
     QLabel* Label6 = nullptr;  // Report
 
 private:
-    QString lang(int line) const;
     void report(const QString& text);
 
-    std::function<void(bool)> convert_;
+    TLetterConversion convert_;
 };

@@ -1,4 +1,6 @@
 #include "texttools/ui/text_ex_importer_window.h"
+#include "texttools/ui/text_tool_parts.h"
+#include "texttools/list_encoding.h"
 
 #include "app/app_paths.h"
 #include "app/shell_service.h"
@@ -29,30 +31,6 @@ enum : int {
     LineRefusedPlaces = 1192,
     LineCannotWrite = 1163,
 };
-
-// The smallest change that turns `from` into `to`: the common start and end stay.
-struct Change {
-    int start = 0;
-    int length = 0;
-    QString text;
-};
-
-Change smallestChange(const QString& from, const QString& to)
-{
-    qsizetype head = 0;
-    const qsizetype shorter = qMin(from.size(), to.size());
-    while (head < shorter && from.at(head) == to.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && from.at(from.size() - 1 - tail) == to.at(to.size() - 1 - tail))
-        ++tail;
-    // Never split a surrogate pair.
-    if (head > 0 && QChar::isHighSurrogate(from.at(head - 1).unicode()))
-        --head;
-    if (tail > 0 && QChar::isLowSurrogate(from.at(from.size() - tail).unicode()))
-        --tail;
-    return {int(head), int(from.size() - head - tail), to.mid(head, to.size() - head - tail)};
-}
 
 }  // namespace
 
@@ -197,19 +175,6 @@ TForm14::TForm14(QWidget* parent) : TToolWindow(QStringLiteral("Form14"), QStrin
     CheckBox2Change();
 }
 
-QString TForm14::lang(int line) const
-{
-    return vx::hasShellService() ? vx::shellService().lang(line) : QStringLiteral("L%1").arg(line);
-}
-
-QString TForm14::textsFolder() const
-{
-    const QString folder = (vx::hasShellService() ? vx::shellService().programFolder() : QString()) +
-                           vx::FolderSaves + QStringLiteral("texts/");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 void TForm14::setList(const QString& text)
 {
     if (Memo1->text() == text)
@@ -258,8 +223,8 @@ void TForm14::Button4Click()
         scripts.append(vx::editorService().tabText(i));
     const vx::TransferImport r = vx::importTexts(scripts, vx::transferListLines(Memo1->text()), Kind());
     if (!r.Ok) {
-        DialogService::instance().showError(this, lang(LineRefusedList) + u' ' + QString::number(r.ListLines) +
-                                                       QStringLiteral(". ") + lang(LineRefusedPlaces) + u' ' +
+        DialogService::instance().showError(this, toolLang(LineRefusedList) + u' ' + QString::number(r.ListLines) +
+                                                       QStringLiteral(". ") + toolLang(LineRefusedPlaces) + u' ' +
                                                        QString::number(r.Places) + u'.');
         return;
     }
@@ -270,8 +235,8 @@ void TForm14::Button4Click()
     for (qsizetype k = 0; k < tabs.size(); ++k) {
         if (r.Scripts.at(k) == scripts.at(k))
             continue;
-        const Change c = smallestChange(scripts.at(k), r.Scripts.at(k));
-        vx::editorService().replaceTabRange(tabs.at(k), c.start, c.length, c.text);
+        const vx::TextReplacement c = vx::smallestReplacement(scripts.at(k), r.Scripts.at(k));
+        vx::editorService().replaceTabRange(tabs.at(k), int(c.Start), int(c.Length), c.Text);
     }
 }
 
@@ -281,23 +246,21 @@ void TForm14::Button4Click()
 void TForm14::Button7Click()
 {
     const QString path =
-        DialogService::instance().saveFileName(this, Button7->text(), textsFolder(), QStringLiteral("* (*)"));
+        DialogService::instance().saveFileName(this, Button7->text(), textListsFolder(), QStringLiteral("* (*)"));
     if (path.isEmpty())
         return;
     const QString error = vx::saveTextFileUtf8(path, Memo1->text());
     if (!error.isEmpty())
-        DialogService::instance().showError(this, lang(LineCannotWrite) + u' ' + QDir::toNativeSeparators(path) +
-                                                      QStringLiteral(" (") + error + u')');
+        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
 }
 
 void TForm14::Button8Click()
 {
     const QString path =
-        DialogService::instance().openFileName(this, Button8->text(), textsFolder(), QStringLiteral("* (*)"));
+        DialogService::instance().openFileName(this, Button8->text(), textListsFolder(), QStringLiteral("* (*)"));
     if (path.isEmpty())
         return;
-    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
-    const vx::TextFileRead r = vx::loadTextFile(path, vx::legacyAnsiCodePage(language));
+    const vx::TextFileRead r = vx::loadTextFile(path, toolCodePage());
     if (!r.ok) {
         DialogService::instance().showError(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") + r.error);
         return;
@@ -307,23 +270,15 @@ void TForm14::Button8Click()
 
 void TForm14::BitBtn13Click()
 {
-    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
-    const QString before = Memo1->text();
-    const vx::EncodingConversion c = vx::convertEncodingOfText(
-        before, ComboBox1->currentIndex(), RadioButton1->isChecked() ? vx::EncDirToUtf8 : vx::EncDirFromUtf8,
-        language);
-    if (!c.applied)
-        return;
-    // Away from UTF-8 the list shows the converted bytes as the ANSI code page reads them:
-    // what the game reads once the texts are imported into scripts saved in that code page.
-    QString text = c.byteView ? vx::decodeWithCodePage(c.bytes, vx::legacyAnsiCodePage(language)) : c.text;
-    // The conversion ends every line with a break; the list keeps its own number of lines.
-    if (!before.endsWith(u'\n') && !before.endsWith(u'\r') && text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    setList(text);
+    // Away from UTF-8 the list shows what the game reads once the texts are imported into
+    // scripts saved in the ANSI code page.
+    const std::optional<QString> text = vx::convertListEncoding(Memo1->text(), ComboBox1->currentIndex(),
+                                                                RadioButton1->isChecked(), toolLanguage());
+    if (text)
+        setList(*text);
 }
 
-void TForm14::SetLetterConversion(std::function<void(bool Direction)> Convert)
+void TForm14::SetLetterConversion(TLetterConversion Convert)
 {
     convert_ = std::move(Convert);
 }
@@ -337,13 +292,13 @@ void TForm14::SetLetterConversionEnabled(bool Enabled)
 void TForm14::Button13Click()
 {
     if (convert_)
-        convert_(true);
+        convert_(Memo1, true);
 }
 
 void TForm14::Button14Click()
 {
     if (convert_)
-        convert_(false);
+        convert_(Memo1, false);
 }
 
 void TForm14::Button9Click()

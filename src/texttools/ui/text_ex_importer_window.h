@@ -6,9 +6,9 @@
 // tab's import is one undo step of that tab.
 
 #include "app/ui/tool_window.h"
+#include "texttools/ui/letter_conversion.h"
 #include "texttools/text_transfer.h"
 
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -45,7 +45,7 @@ public:
     static QList<int> ScriptTabs();
 
     // The letter conversion of the list (Direction true: "C->P"), set by the main window.
-    void SetLetterConversion(std::function<void(bool Direction)> Convert);
+    void SetLetterConversion(TLetterConversion Convert);
     // The two conversion buttons follow the tool's availability.
     void SetLetterConversionEnabled(bool Enabled);
 
@@ -76,9 +76,7 @@ public:
     QLabel* Label5 = nullptr;
 
 private:
-    QString lang(int line) const;
-    QString textsFolder() const;
     void setList(const QString& text);
 
-    std::function<void(bool)> convert_;
+    TLetterConversion convert_;
 };

@@ -226,10 +226,16 @@ void OuImExporterWindowTest::letterConversionButtonsWaitForTheTool()
     QVERIFY(!form->BitBtn9->isEnabled());
     QVERIFY(!form->BitBtn10->isEnabled());
     QList<bool> calls;
-    form->SetLetterConversion([&](bool direction) { calls << direction; });
+    QList<TCodeEditor*> panes;
+    form->SetLetterConversion([&](TCodeEditor* pane, bool direction) {
+        panes << pane;
+        calls << direction;
+        return true;
+    });
     form->BitBtn9->click();
     form->BitBtn10->click();
     QCOMPARE(calls, (QList<bool>{false, true}));
+    QCOMPARE(panes, (QList<TCodeEditor*>{form->SynEdit1, form->SynEdit1}));
 
     form->CheckBox6->setChecked(true);
     QVERIFY(shell->Settings.StayOnTop.OUImExporter);

@@ -7,6 +7,7 @@
 #include "generators/items/creature_pictures.h"
 #include "generators/items/creature_table_tools.h"
 #include "generators/items/ui/generator_page_parts.h"
+#include "generators/npc/ui/page_parts.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -66,7 +67,7 @@ QWidget* tickedEdit(QWidget* Parent, QCheckBox* Tick, TLabeledEdit* Edit)
 TAnimalPage::TAnimalPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet8"));
-    QVBoxLayout* v = scrollingContent(this, QStringLiteral("ScrollBox1"), QStringLiteral("Panel19"));
+    QVBoxLayout* v = ScrollingContent(this, QStringLiteral("Panel19"), 4, 6, QStringLiteral("ScrollBox1"));
     QWidget* content = v->parentWidget();
 
     // What to write.

@@ -12,27 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
-
-QVBoxLayout* scrollingContent(QWidget* Page, const QString& ScrollName, const QString& ContentName)
-{
-    auto* outer = new QVBoxLayout(Page);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(Page);
-    scroll->setObjectName(ScrollName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(ContentName);
-    scroll->setWidget(content);
-    auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(6, 6, 6, 6);
-    v->setSpacing(4);
-    return v;
-}
 
 void digitsOnly(QLineEdit* Edit)
 {

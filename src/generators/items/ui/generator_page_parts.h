@@ -13,13 +13,8 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 class QWidget;
 class TLabeledEdit;
-
-// A page whose controls scroll up and down in the narrow side panel: the scroll box and its
-// content get the given names; returns the content's layout.
-QVBoxLayout* scrollingContent(QWidget* Page, const QString& ScrollName, const QString& ContentName);
 
 // Lets only the digits 0 to 9 into an edit, typed or pasted; a text set in code stays as set.
 void digitsOnly(QLineEdit* Edit);

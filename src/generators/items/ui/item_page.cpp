@@ -6,6 +6,7 @@
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
 #include "generators/items/ui/generator_page_parts.h"
+#include "generators/npc/ui/page_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +41,7 @@ QLabel* marker(QWidget* parent, const QString& name)
 TItemPage::TItemPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheet7"));
-    QVBoxLayout* v = scrollingContent(this, QStringLiteral("ScrollBoxItem"), QStringLiteral("PanelItem"));
+    QVBoxLayout* v = ScrollingContent(this, QStringLiteral("PanelItem"), 4, 6, QStringLiteral("ScrollBoxItem"));
     QWidget* content = v->parentWidget();
 
     // Kind and Add.

@@ -10,11 +10,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spacing)
+QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spacing, int Margin,
+                              const QString& ScrollName)
 {
     auto* outer = new QVBoxLayout(Page);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(Page);
+    scroll->setObjectName(ScrollName);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -23,7 +25,7 @@ QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spa
     content->setObjectName(ContentName);
     scroll->setWidget(content);
     auto* v = new QVBoxLayout(content);
-    v->setContentsMargins(8, 8, 8, 8);
+    v->setContentsMargins(Margin, Margin, Margin, Margin);
     v->setSpacing(Spacing);
     return v;
 }

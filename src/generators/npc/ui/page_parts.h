@@ -13,9 +13,10 @@ class QWidget;
 class TLinkLabel;
 class TPictureBox;
 
-// Fills Page with a frameless scroll area (vertical scrolling only) and returns the vertical
-// layout of its content widget, named ContentName.
-QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spacing);
+// Fills Page with a frameless scroll area (vertical scrolling only), named ScrollName when
+// one is given, and returns the vertical layout of its content widget, named ContentName.
+QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spacing, int Margin = 8,
+                              const QString& ScrollName = {});
 
 // A named check box, and the named label beside it that toggles it on a click.
 QCheckBox* PageCheckBox(QWidget* Parent, const QString& Name, bool Checked);

@@ -1,0 +1,20 @@
+#pragma once
+// What the text tool windows (Text Ex-Importer, OU Im/Exporter, OU Updater, Export Texts For
+// Speakers) share: their language lines, code page and list folder, and their file messages.
+
+#include <QByteArray>
+#include <QString>
+
+// Line `line` of the language file; "L<line>" when no shell is there (a window on its own).
+QString toolLang(int line);
+
+// The interface language (0 when no shell is there).
+int toolLanguage();
+// The ANSI code page of the interface language, which the game's files are read and written in.
+QByteArray toolCodePage();
+
+// The folder of saved text lists (saves/texts/ in the program folder), made when missing.
+QString textListsFolder();
+
+// "<language line> <path> (<why>)": a file that could not be read or written.
+QString fileFailureText(int line, const QString& path, const QString& why);
