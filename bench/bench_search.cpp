@@ -58,15 +58,8 @@ std::int64_t readAndCountLineBreaks()
 
 double baselineSeconds()
 {
-    static const double seconds = [] {
-        double best = 1e9;
-        for (int i = 0; i < 10; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(readAndCountLineBreaks());
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        return best;
-    }();
+    static const double seconds =
+        bestSeconds(10, [] { benchmark::DoNotOptimize(readAndCountLineBreaks()); });
     return seconds;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/help_list.h"
 
-#include "analysis/daedalus_text.h"
+#include "app/language_file.h"
+#include "editor/text_case.h"
 #include "platform/file_io.h"
 
 #include <QFileInfo>
@@ -32,9 +33,7 @@ QList<QString> fileLines(const QByteArray& bytes)
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    if (text.isEmpty())
-        return {};
-    return joinLinesCrLf(text).split(QStringLiteral("\r\n"));
+    return splitLines(text);
 }
 
 // Reads the count line and works out how many whole groups of `width` lines follow.
@@ -86,15 +85,6 @@ ListFileReport loadFile(const QString& path, const std::function<ListFileReport(
 
 }  // namespace
 
-QString UpperAtoZ(QStringView s)
-{
-    QString out = s.toString();
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return out;
-}
-
 // ---------------------------------------------------------------------------------------
 // Help list
 
@@ -117,13 +107,13 @@ void THelpList::IdsRebuild()
     ItemsIds.clear();
     ItemsIds.reserve(Items.size());
     for (const THelpItem& item : std::as_const(Items))
-        ItemsIds.append(UpperAtoZ(item.Third));
+        ItemsIds.append(AsciiUpperCase(item.Third));
     buildIndex(ItemsIds, first_);
 }
 
 qint32 THelpList::IndexOf(QStringView ItemName) const
 {
-    const qint32 i = first_.value(UpperAtoZ(ItemName), -1);
+    const qint32 i = first_.value(AsciiUpperCase(ItemName.toString()), -1);
     return i >= 0 && i < Items.size() ? i : -1;
 }
 
@@ -148,13 +138,13 @@ void TDescriptions::IdsRebuild()
     ItemsIds.clear();
     ItemsIds.reserve(Items.size());
     for (const TDescription& d : std::as_const(Items))
-        ItemsIds.append(UpperAtoZ(d.Name));
+        ItemsIds.append(AsciiUpperCase(d.Name));
     buildIndex(ItemsIds, first_);
 }
 
 QString TDescriptions::Description(QStringView ItemName) const
 {
-    const qint32 i = first_.value(UpperAtoZ(ItemName), -1);
+    const qint32 i = first_.value(AsciiUpperCase(ItemName.toString()), -1);
     return i >= 0 && i < Items.size() ? Items[i].Descr : QString();
 }
 

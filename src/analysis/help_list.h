@@ -29,12 +29,9 @@ struct THelpItem {
     bool operator==(const THelpItem&) const = default;
 };
 
-// The key of a name: ASCII a to z upper-cased, every other character unchanged.
-QString UpperAtoZ(QStringView s);
-
 class THelpList {
 public:
-    QList<QString> ItemsIds;  // ItemsIds[i] = UpperAtoZ(Items[i].Third)
+    QList<QString> ItemsIds;  // ItemsIds[i] = AsciiUpperCase(Items[i].Third)
     QList<THelpItem> Items;   // in the order the rescan met them
     qint32 LastFound = -1;    // item last shown by Object Information, -1 for none
 
@@ -61,7 +58,7 @@ struct TDescription {
 class TDescriptions {
 public:
     QList<TDescription> Items;  // in the order of first saving
-    QList<QString> ItemsIds;    // ItemsIds[i] = UpperAtoZ(Items[i].Name)
+    QList<QString> ItemsIds;    // ItemsIds[i] = AsciiUpperCase(Items[i].Name)
 
     void Init();
     void IdsRebuild();

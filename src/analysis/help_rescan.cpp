@@ -139,11 +139,6 @@ private:
     QString first_, second_, third_, tail_;
 };
 
-QString folderPart(const QString& path)
-{
-    return path.left(path.lastIndexOf(u'/') + 1);
-}
-
 }  // namespace
 
 int HelpKindOf(QStringView keyword)
@@ -199,8 +194,7 @@ HelpRescanResult RescanHelpList(const QString& Folder, const QByteArray& AnsiCod
             r.Unreadable.append(path);
             continue;
         }
-        const qsizetype slash = path.lastIndexOf(u'/');
-        ScanHelpDeclarations(read.text, path.mid(slash + 1), folderPart(path), r.List);
+        ScanHelpDeclarations(read.text, fileNameOf(path), folderOf(path), r.List);
     }
     for (const THelpItem& item : std::as_const(r.List.Items)) {
         const int k = HelpKindOf(item.First);

@@ -1,27 +1,16 @@
 #include "editor/hover_hint.h"
 
+#include "editor/text_case.h"
+
 #include <QStringList>
 
 #include <algorithm>
 
 namespace vx {
 
-namespace {
-
-QString upperAtoZ(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
-}
-
-}  // namespace
-
 int HintKindLine(const QString& First)
 {
-    const QString k = upperAtoZ(First);
+    const QString k = AsciiUpperCase(First);
     if (k == QLatin1String("VAR"))
         return 598;
     if (k == QLatin1String("CONST"))

@@ -1,6 +1,7 @@
 #include "editor/project_list.h"
 
 #include "editor/folder_tree.h"
+#include "editor/tab_lists.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
@@ -8,28 +9,6 @@
 #include <QFileInfo>
 
 namespace vx {
-
-QStringList ProjectList::linesOf(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(u'\r', u'\n');
-    if (t.endsWith(u'\n'))
-        t.chop(1);
-    return t.split(u'\n');
-}
-
-QByteArray ProjectList::fileBytes(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    return bytes;
-}
 
 QString ProjectList::safeFileName(const QString& name)
 {
@@ -48,7 +27,7 @@ QString ProjectList::safeFileName(const QString& name)
 
 void ProjectList::setText(const QString& text)
 {
-    const QStringList lines = linesOf(text);
+    const QStringList lines = listFileLines(text);
     if (lines == lines_)
         return;
     lines_ = lines;
@@ -92,7 +71,7 @@ QString ProjectList::open(const QString& file)
     const DecodedText decoded = decodeText(raw.bytes, QByteArrayLiteral("windows-1252"));
     project_ = file;
     written_ = file;
-    lines_ = linesOf(decoded.text);
+    lines_ = listFileLines(decoded.text);
     changed_ = false;
     return {};
 }
@@ -107,7 +86,7 @@ QString ProjectList::saveAs(const QString& file)
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("the folder %1 could not be created").arg(folder);
-    const QString error = writeFileAtomically(file, fileBytes(lines_));
+    const QString error = writeFileAtomically(file, encodeListFile(lines_));
     if (!error.isEmpty())
         return error;
     project_ = file;

@@ -49,9 +49,6 @@ public:
     // The members that exist as files, in list order.
     QStringList existingMembers() const;
 
-    // The bytes of a project file for a list, and the list of a project file's text.
-    static QByteArray fileBytes(const QStringList& lines);
-    static QStringList linesOf(const QString& text);
     // A name that is safe as a file name on every system: characters that no file name may
     // hold become "_", and an empty result becomes "Project".
     static QString safeFileName(const QString& name);

@@ -1,4 +1,5 @@
 #include "editor/project_list.h"
+#include "editor/tab_lists.h"
 #include "platform/file_io.h"
 
 #include <QDir>
@@ -162,9 +163,12 @@ void ProjectListTest::editedTextKeepsItsLines()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    QCOMPARE(vx::ProjectList::linesOf(text), lines);
+    vx::ProjectList p;
+    p.setText(text);
+    QCOMPARE(p.lines(), lines);
+    QCOMPARE(vx::listFileLines(text), lines);
     // What is written reads back as the same lines.
-    QCOMPARE(vx::ProjectList::linesOf(QString::fromUtf8(vx::ProjectList::fileBytes(lines))), lines);
+    QCOMPARE(vx::listFileLines(QString::fromUtf8(vx::encodeListFile(lines))), lines);
 }
 
 void ProjectListTest::existingMembersSkipMissingFiles()

@@ -261,18 +261,21 @@ void THelpPanel::Memo1Change()
 void THelpPanel::Button304Click()
 {
     Descriptions.Store(LabeledEdit40Label->text(), LabeledEdit40->text());
+    saveDescriptions();
+    Button304->setEnabled(false);
+}
+
+void THelpPanel::saveDescriptions()
+{
     const QString error = vx::SaveDescriptionsFile(DescriptionsPath(), Descriptions);
     if (!error.isEmpty())
         DialogService::instance().showError(form_, DescriptionsPath() + QStringLiteral("\n") + error);
-    Button304->setEnabled(false);
 }
 
 void THelpPanel::Button303Click()
 {
     Descriptions.Erase(LabeledEdit40Label->text());
-    const QString error = vx::SaveDescriptionsFile(DescriptionsPath(), Descriptions);
-    if (!error.isEmpty())
-        DialogService::instance().showError(form_, DescriptionsPath() + QStringLiteral("\n") + error);
+    saveDescriptions();
     Button303->setEnabled(false);
 }
 

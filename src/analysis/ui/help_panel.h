@@ -72,6 +72,7 @@ protected:
 private:
     void build();
     QString lang(int n) const;
+    void saveDescriptions();  // writes the descriptions file, reporting a failure
     void reportDamage(const QString& path, const vx::ListFileReport& report);
 
     TForm1* form_;

@@ -11,6 +11,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
+#include "platform/folder_walk.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -208,7 +209,7 @@ void TSpellChecking::CheckFile(bool Auto)
     const int i = form_->ActiveTabIndex();
     if (i < 0 || i >= Edits.size())
         return;
-    if (Edits[i].FileName.endsWith(QLatin1String(".d"), Qt::CaseInsensitive))
+    if (vx::hasScriptExtension(Edits[i].FileName))
         CheckActualFileD(Auto);
     else
         CheckActualFileNoneD(Auto);

@@ -43,27 +43,12 @@ QString lineOr(int line, const char* english)
     return Form1 ? Form1->GetLangStringOr(line, english) : QString::fromUtf8(english);
 }
 
-QString textLossySave(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars)
-{
-    return path + QStringLiteral("\n\n") +
-           lineOr(LineLossyCodePage, "The text holds characters that the code page cannot store") +
-           QStringLiteral(" (%1): %2\n\n").arg(QString::fromLatin1(codePage), vx::listCharacters(chars)) +
-           lineOr(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
-}
-
 QString textLossyBytes(const QString& path, const QList<char32_t>& chars)
 {
     return path + QStringLiteral("\n\n") +
            lineOr(LineLossyBytes, "The text holds characters that have no single byte in this tab:") +
            QLatin1Char(' ') + vx::listCharacters(chars) + QStringLiteral("\n\n") +
            lineOr(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
-}
-
-const QString ButtonUtf8Bom = QStringLiteral("UTF-8 + BOM");
-
-QString textReplaceExisting(const QString& path)
-{
-    return path + QStringLiteral("\n\n") + lineOr(LineReplaceExisting, "The file already exists. Replace it?");
 }
 
 QString textConvertModified(const QString& path)
@@ -93,6 +78,25 @@ QString namePart(const QString& path)
 }
 
 }  // namespace
+
+QString ReplaceExistingQuestion(const QString& path)
+{
+    return path + QStringLiteral("\n\n") + lineOr(LineReplaceExisting, "The file already exists. Replace it?");
+}
+
+QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars)
+{
+    return path + QStringLiteral("\n\n") +
+           lineOr(LineLossyCodePage, "The text holds characters that the code page cannot store") +
+           QStringLiteral(" (%1): %2\n\n").arg(QString::fromLatin1(codePage), vx::listCharacters(chars)) +
+           lineOr(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
+}
+
+bool AskUtf8BomInstead(QWidget* parent, const QString& question)
+{
+    return DialogService::instance().askChoice(parent, question,
+                                               {QStringLiteral("UTF-8 + BOM"), lineOr(68, "Cancel")}, 1) == 0;
+}
 
 TFileCommands::TFileCommands(TForm1* form) : QObject(form), form_(form)
 {
@@ -282,7 +286,7 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
     // A new tab was only given a name: a file of that name already there is not replaced
     // without a question.
     if (neverWritten_.contains(id) && QFileInfo::exists(path) &&
-        !DialogService::instance().askYesNo(form_, textReplaceExisting(path)))
+        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(path)))
         return false;
 
     vx::SavePlan plan;
@@ -297,14 +301,12 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
         plan.bytes = vx::withNulCharacters(text).toUtf8();
     } else {
         plan = vx::planAnsiSave(text, ansiCodePage());
-        question = textLossySave(path, ansiCodePage(), plan.unencodable);
+        question = LossySaveQuestion(path, ansiCodePage(), plan.unencodable);
     }
 
     QByteArray bytes = plan.bytes;
     if (!plan.lossless()) {
-        const int choice =
-            DialogService::instance().askChoice(form_, question, {ButtonUtf8Bom, lang(68)}, 1);
-        if (choice != 0)
+        if (!AskUtf8BomInstead(form_, question))
             return false;
         bytes = vx::utf8WithBom(text);
     }
@@ -347,7 +349,7 @@ void TFileCommands::saveAs(bool ansi)
     // Only the tab's own file, once written by it, is replaced without a question.
     const bool ownFile = chosen == tabPath(i) && !neverWritten_.contains(Edits[i].Id);
     if (!ownFile && QFileInfo::exists(chosen) &&
-        !DialogService::instance().askYesNo(form_, textReplaceExisting(chosen)))
+        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen)))
         return;
     const QString oldName = Edits[i].FileName;
     const QString oldPath = Edits[i].FilePath;
@@ -392,7 +394,7 @@ bool TFileCommands::RenameTab(int Index, const QString& NewName)
     const QString oldCanonical = QFileInfo(oldPath).canonicalFilePath();
     const bool sameFile = !oldCanonical.isEmpty() && QFileInfo(newPath).canonicalFilePath() == oldCanonical;
     if (!sameFile && QFileInfo::exists(newPath) &&
-        !DialogService::instance().askYesNo(form_, textReplaceExisting(newPath)))
+        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(newPath)))
         return false;
 
     const QString oldName = Edits[Index].FileName;

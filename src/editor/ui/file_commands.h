@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -13,7 +14,15 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 class TForm1;
+
+// The questions of saving, for every editor that writes a file.
+QString ReplaceExistingQuestion(const QString& path);
+// The text does not fit the code page it is to be written in.
+QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars);
+// Asks `question` with the answers "UTF-8 + BOM" and Cancel; true for "UTF-8 + BOM".
+bool AskUtf8BomInstead(QWidget* parent, const QString& question);
 
 class TFileCommands : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/file_commands.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int LineReplaceExisting = 954;
 constexpr int LineUnsavedProject = 1023;
 constexpr int LineDiscardChanges = 1024;
 
@@ -248,8 +248,7 @@ bool TForm9::Button18Click()
     const QString file = MyProject.project();
     // A new project's first save does not replace another project of that name unasked.
     if (MyProject.wouldReplaceForeignFile(file) &&
-        !DialogService::instance().askYesNo(
-            this, file + QStringLiteral("\n\n") + lang(LineReplaceExisting, "The file already exists. Replace it?")))
+        !DialogService::instance().askYesNo(this, ReplaceExistingQuestion(file)))
         return false;
     return saveTo(file);
 }
@@ -265,8 +264,7 @@ bool TForm9::Button19Click()
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += vx::FileExtProject;
     if (MyProject.wouldReplaceForeignFile(chosen) &&
-        !DialogService::instance().askYesNo(
-            this, chosen + QStringLiteral("\n\n") + lang(LineReplaceExisting, "The file already exists. Replace it?")))
+        !DialogService::instance().askYesNo(this, ReplaceExistingQuestion(chosen)))
         return false;
     return saveTo(chosen);
 }

@@ -218,6 +218,12 @@ QString TForm10::HistoryFile() const
     return ApplicationFolder + QStringLiteral("data/") + vx::FileNameSearchFolders;
 }
 
+QStringList TForm10::folderHistory() const
+{
+    const std::optional<QString> file = vx::readListFile(HistoryFile(), vx::legacyAnsiCodePage(Settings.Language));
+    return file ? vx::parseSearchFolderHistory(*file) : QStringList();
+}
+
 vx::TextSearchOptions TForm10::MakeOptions() const
 {
     vx::TextSearchOptions o;
@@ -320,10 +326,7 @@ void TForm10::CheckBox7Change()
 void TForm10::ComboBox1DropDown()
 {
     const QString text = ComboBox1->currentText();
-    QStringList history;
-    if (const std::optional<QString> file = vx::readListFile(HistoryFile(), vx::legacyAnsiCodePage(Settings.Language)))
-        history = vx::parseSearchFolderHistory(*file);
-    const QStringList entries = vx::searchFolderDropDown(history, Settings.PathGothic2, Settings.PathGothic1,
+    const QStringList entries = vx::searchFolderDropDown(folderHistory(), Settings.PathGothic2, Settings.PathGothic1,
                                                          [](const QString& p) { return QFileInfo(p).isDir(); });
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
@@ -459,11 +462,8 @@ void TForm10::filesRun(bool replace)
     StartFilesSearch();
 
     // The folder goes on top of the history.
-    QStringList history;
-    if (const std::optional<QString> file = vx::readListFile(HistoryFile(), vx::legacyAnsiCodePage(Settings.Language)))
-        history = vx::parseSearchFolderHistory(*file);
-    const QString historyError =
-        vx::writeListFile(HistoryFile(), vx::encodeSearchFolderHistory(vx::searchFolderHistoryAdded(history, typed)));
+    const QString historyError = vx::writeListFile(
+        HistoryFile(), vx::encodeSearchFolderHistory(vx::searchFolderHistoryAdded(folderHistory(), typed)));
     if (!historyError.isEmpty()) {
         DialogService::instance().showError(this, HistoryFile() + u'\n' + historyError);
         return;

@@ -112,6 +112,7 @@ protected:
 
 private:
     QString lang(int n) const;
+    QStringList folderHistory() const;  // the entries of HistoryFile(), newest first
     QString searchText() const;
     QString replaceText() const;
     QsciScintilla* activeEditor() const;

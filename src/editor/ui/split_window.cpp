@@ -6,6 +6,7 @@
 #include "app/ui/globals.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/main_window.h"
+#include "analysis/syntax_check.h"
 #include "editor/file_text.h"
 #include "editor/folder_tree.h"
 #include "editor/highlighters.h"
@@ -13,6 +14,7 @@
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_features.h"
 #include "editor/ui/editor_highlighter.h"
+#include "editor/ui/file_commands.h"
 #include "platform/file_io.h"
 
 #include <QAction>
@@ -26,9 +28,6 @@
 
 namespace {
 
-constexpr int LineLossyCodePage = 951;
-constexpr int LineSaveAsUtf8Bom = 952;
-constexpr int LineReplaceExisting = 954;
 constexpr int LineDropSplitText = 1025;
 constexpr int DesignWidth = 448;
 
@@ -38,17 +37,6 @@ QLabel#Label86 { color: #e6e8eb; font-weight: bold; }
 QLabel#Label87 { color: #8a8f98; }
 QWidget#Panel55Header QPushButton { padding: 1px 6px; }
 )";
-
-QString folderPart(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
-
-QString namePart(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
 
 }  // namespace
 
@@ -204,9 +192,9 @@ void TSplitWindow::setText(const QString& text, const QString& path, const vx::D
     SynEdit3->setCursorPosition(0, 0);
     if (TGutterBookmarks* marks = TGutterBookmarks::Of(SynEdit3))
         marks->ClearAll();
-    Label86->setText(namePart(path));
-    Label87->setText(folderPart(path));
-    Label87->setToolTip(folderPart(path));
+    Label86->setText(vx::fileNameOf(path));
+    Label87->setText(vx::folderOf(path));
+    Label87->setToolTip(vx::folderOf(path));
     Label86Tag = 1;
     encoding_ = encoding;
     modified_ = false;
@@ -230,16 +218,21 @@ void TSplitWindow::MenuItem426Click()
         MenuItem428Click();
 }
 
-bool TSplitWindow::OpenFile(const QString& Path)
+bool TSplitWindow::readFile(const QString& path)
 {
-    if (!MayDropText())
-        return false;
-    const vx::OpenedText t = vx::readTextForEditor(Path, vx::legacyAnsiCodePage(Settings.Language));
+    const vx::OpenedText t = vx::readTextForEditor(path, vx::legacyAnsiCodePage(Settings.Language));
     if (!t.ok) {
-        DialogService::instance().showError(form_, Path + QStringLiteral("\n") + t.error);
+        DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
         return false;
     }
-    setText(t.text, Path, t.encoding);
+    setText(t.text, path, t.encoding);
+    return true;
+}
+
+bool TSplitWindow::OpenFile(const QString& Path)
+{
+    if (!MayDropText() || !readFile(Path))
+        return false;
     if (!IsShown())
         MenuItem428Click();
     return true;
@@ -251,13 +244,8 @@ void TSplitWindow::BitBtn27Click()
     const QString chosen = DialogService::instance().openFileName(form_, lang(23, "Open"), start, QString());
     if (chosen.isEmpty() || !MayDropText())
         return;
-    const vx::OpenedText t = vx::readTextForEditor(chosen, vx::legacyAnsiCodePage(Settings.Language));
-    if (!t.ok) {
-        DialogService::instance().showError(form_, chosen + QStringLiteral("\n") + t.error);
-        return;
-    }
     // Opening keeps the split window as it is (shown or hidden).
-    setText(t.text, chosen, t.encoding);
+    readFile(chosen);
 }
 
 void TSplitWindow::BitBtn38Click()
@@ -267,20 +255,13 @@ void TSplitWindow::BitBtn38Click()
     if (chosen.isEmpty())
         return;
     if (chosen != own && vx::entryExists(chosen) &&
-        !DialogService::instance().askYesNo(
-            form_, chosen + QStringLiteral("\n\n") + lang(LineReplaceExisting, "The file already exists. Replace it?")))
+        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen)))
         return;
     const QString text = SynEdit3->text();
     vx::SavePlan plan = vx::planEncodedSave(text, encoding_);
     if (!plan.lossless()) {
-        const QString question =
-            chosen + QStringLiteral("\n\n") +
-            lang(LineLossyCodePage, "The text holds characters that the code page cannot store") +
-            QStringLiteral(" (%1): %2\n\n").arg(QString::fromLatin1(encoding_.converterName()),
-                                                vx::listCharacters(plan.unencodable)) +
-            lang(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
-        if (DialogService::instance().askChoice(form_, question, {QStringLiteral("UTF-8 + BOM"), lang(68, "Cancel")},
-                                                1) != 0)
+        if (!AskUtf8BomInstead(form_,
+                               LossySaveQuestion(chosen, encoding_.converterName(), plan.unencodable)))
             return;
         plan.bytes = vx::utf8WithBom(text);
     }
