@@ -243,6 +243,11 @@ void TGameLauncher::processFinished()
         process_->disconnect(this);
         process_.release()->deleteLater();
     }
+    gameEnded();
+}
+
+void TGameLauncher::gameEnded()
+{
     restoreJournal(false);
     state_ = State::Idle;
     musicAfterGame();
@@ -254,10 +259,7 @@ void TGameLauncher::TimerGTimer()
     if (vx::processIsRunning(journal_.pid, journal_.processMark))
         return;
     TimerG->stop();
-    restoreJournal(false);
-    state_ = State::Idle;
-    musicAfterGame();
-    Q_EMIT GameEnded();
+    gameEnded();
 }
 
 void TGameLauncher::RecoverOnStart()

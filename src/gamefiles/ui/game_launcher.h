@@ -42,8 +42,6 @@ public:
     // A journal waits to be put back.
     bool JournalPending() const;
     QString JournalPath() const;
-    // The plan of the last launch.
-    const vx::LaunchPlan& LastPlan() const { return plan_; }
     const vx::LaunchJournal& Journal() const { return journal_; }
 
     QTimer* TimerZSpy = nullptr;  // the pause between zSpy and the game (1500 ms)
@@ -59,6 +57,8 @@ private:
 
     void startGame();
     void processFinished();
+    // The game has ended: the folder is put back, the music resumes, GameEnded is announced.
+    void gameEnded();
     void TimerGTimer();
     // Puts the folder back from journal_; reports problems; `tellDone` also says it was done.
     bool restoreJournal(bool tellDone);

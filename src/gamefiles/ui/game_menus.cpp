@@ -111,13 +111,7 @@ TGameMenus::TGameMenus(QWidget* mainWindow, std::function<void()> gameChanged)
 
 QMenu* TGameMenus::Menu(const QString& name) const { return mainWindow_->findChild<QMenu*>(name); }
 
-QAction* TGameMenus::Item(const QString& name) const
-{
-    QObject* o = mainWindow_->findChild<QObject*>(name);
-    if (auto* menu = qobject_cast<QMenu*>(o))
-        return menu->menuAction();
-    return qobject_cast<QAction*>(o);
-}
+QAction* TGameMenus::Item(const QString& name) const { return FindMenuItem(mainWindow_, name); }
 
 bool TGameMenus::eventFilter(QObject* watched, QEvent* event)
 {

@@ -55,9 +55,9 @@ TGameStartOptions::~TGameStartOptions()
 
 TGameStartOptions* TGameStartOptions::Current() { return current; }
 
-QAction* TGameStartOptions::item(const char* name) const
+QAction* FindMenuItem(const QWidget* root, const QString& name)
 {
-    QObject* o = mainWindow_ ? mainWindow_->findChild<QObject*>(QLatin1String(name)) : nullptr;
+    QObject* o = root ? root->findChild<QObject*>(name) : nullptr;
     if (auto* menu = qobject_cast<QMenu*>(o))
         return menu->menuAction();
     return qobject_cast<QAction*>(o);

@@ -12,6 +12,10 @@
 class QAction;
 class QWidget;
 
+// The menu item `name` below `root`: an action of that name, or the action of a submenu of
+// that name; nullptr when there is none.
+QAction* FindMenuItem(const QWidget* root, const QString& name);
+
 enum class GameOption { NoSound, NoMusic, Window, Reparse, Spacer, ConvertTextures, ConvertData, ConvertAll,
                         VDFSPhysFirst, FPSLimit };
 
@@ -32,21 +36,6 @@ public:
     void Toggle(GameOption option);  // one option inverted
     void SetZSpy(int level);         // one of the level items chosen
     void MenuItem198Click();         // Gothic 2 (the current game)
-    void MenuItem194Click() { Toggle(GameOption::NoSound); }
-    void MenuItem195Click() { Toggle(GameOption::NoMusic); }
-    void MenuItem199Click() { Toggle(GameOption::Window); }
-    void MenuItem196Click() { Toggle(GameOption::Reparse); }
-    void MenuItem197Click() { Toggle(GameOption::Spacer); }
-    void MenuItem201Click() { SetZSpy(0); }
-    void MenuItem202Click() { SetZSpy(4); }
-    void MenuItem203Click() { SetZSpy(5); }
-    void MenuItem204Click() { SetZSpy(8); }
-    void MenuItem205Click() { SetZSpy(10); }
-    void MenuItem206Click() { Toggle(GameOption::ConvertTextures); }
-    void MenuItem207Click() { Toggle(GameOption::ConvertData); }
-    void MenuItem208Click() { Toggle(GameOption::ConvertAll); }
-    void MenuItem209Click() { Toggle(GameOption::VDFSPhysFirst); }
-    void MenuItem424Click() { Toggle(GameOption::FPSLimit); }
 
     // Shows the settings in the items (check marks of every option and zSpy level).
     void SyncItems();
@@ -59,7 +48,7 @@ Q_SIGNALS:
     void Changed();
 
 private:
-    QAction* item(const char* name) const;
+    QAction* item(const char* name) const { return FindMenuItem(mainWindow_, QLatin1String(name)); }
     QWidget* mainWindow_;
     std::function<void()> gameChanged_;
 };

@@ -553,8 +553,7 @@ void TForm31::TimerHintTimer()
     const int line = SynEdit1->lineAt(at);
     if (line < 0 || line >= items_.size() || items_.at(line).line.isEmpty())
         return;
-    hintLine_ = items_.at(line).line;
-    QToolTip::showText(QCursor::pos(), hintLine_, SynEdit1, QRect(), 5000);
+    QToolTip::showText(QCursor::pos(), items_.at(line).line, SynEdit1, QRect(), 5000);
     TimerHintHide->start();
 }
 

@@ -100,6 +100,4 @@ private:
     QString lang(int line, const char* english) const;
 
     QList<vx::StarterItem> items_;
-    QList<QPixmap> pictures_;  // by picture label: the picture at full size
-    QString hintLine_;
 };

@@ -56,15 +56,7 @@ QString generatedCodeMarker()
     return vx::CodeGeneratedMarker(vx::StampOf(vx::shellService()));
 }
 
-QString firstLocalFile(const QMimeData* mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
+QString firstLocalFile(const QMimeData* mime) { return DroppedLocalFiles(mime).value(0); }
 
 // Caret line and column (from 0, in characters) of an editor.
 void caretOf(TCodeEditor* e, int& line, int& column)
@@ -630,10 +622,7 @@ void TForm23::BitBtn16Click()
 
 void TForm23::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (Panel4->isVisible() && !firstLocalFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);  // an enter event is a move event
 }
 
 void TForm23::dragMoveEvent(QDragMoveEvent* event)

@@ -966,8 +966,11 @@ void TForm29::FilesDropped(const QStringList& Files)
 
 void TForm29::convertFiles(const QStringList& Files)
 {
-    const qint64 started = vx::hasShellService() ? vx::shellService().clock().now().toMSecsSinceEpoch()
-                                                 : QDateTime::currentMSecsSinceEpoch();
+    const auto nowMs = [] {
+        return vx::hasShellService() ? vx::shellService().clock().now().toMSecsSinceEpoch()
+                                     : QDateTime::currentMSecsSinceEpoch();
+    };
+    const qint64 started = nowMs();
     const bool pictureWasVisible = !Image1->isHidden();
     Image1->hide();
     Panel5->show();
@@ -991,9 +994,7 @@ void TForm29::convertFiles(const QStringList& Files)
         Image1->show();
     if (!Label27->text().isEmpty())
         Label27->setText(Label27->text() + QStringLiteral(")."));
-    const qint64 ended = vx::hasShellService() ? vx::shellService().clock().now().toMSecsSinceEpoch()
-                                               : QDateTime::currentMSecsSinceEpoch();
-    const vx::MinutesSeconds took = vx::splitElapsed(ended - started);
+    const vx::MinutesSeconds took = vx::splitElapsed(nowMs() - started);
     Label6->setText(lang(788) + u' ' + QString::number(n) + u' ' + lang(789) + u' ' + QString::number(took.minutes) +
                     lang(593) + u' ' + QString::number(took.seconds) + lang(594) + u'.');
     if (!batchProblems_.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "gamefiles/ui/vdfs_reader_window.h"
 
 #include "app/shell_service.h"
+#include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "gamefiles/ui/tex_converter_window.h"
@@ -75,22 +76,17 @@ TForm33::TForm33(QWidget* parent)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    auto toggling = [this](QLabel* label, QCheckBox* box) {
-        label->setCursor(Qt::PointingHandCursor);
-        label->setProperty("toggles", QVariant::fromValue(static_cast<QObject*>(box)));
-        label->installEventFilter(this);
-    };
     CheckBox1 = named(new QCheckBox(this), "CheckBox1");
     CheckBox1->setChecked(true);
     Label2 = named(new QLabel(QStringLiteral("Repeat"), this), "Label2");
-    toggling(Label2, CheckBox1);
+    BindLabelToggle(Label2, CheckBox1);
     Label3 = named(new QLabel(this), "Label3");
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->installEventFilter(this);
     Label4 = named(new QLabel(QStringLiteral("Size:"), this), "Label4");
     CheckBox7 = named(new QCheckBox(this), "CheckBox7");
     Label11 = named(new QLabel(QStringLiteral("Top"), this), "Label11");
-    toggling(Label11, CheckBox7);
+    BindLabelToggle(Label11, CheckBox7);
 
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->setMaximumHeight(110);
@@ -188,24 +184,11 @@ int TForm33::EntryOf(const QTreeWidgetItem* Node)
     return Node ? Node->data(0, Qt::UserRole).toInt() : -1;
 }
 
-QTreeWidgetItem* TForm33::NodeOf(int Entry) const
-{
-    return Entry >= 0 && Entry < items_.size() ? items_.at(Entry) : nullptr;
-}
-
 bool TForm33::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Label3) {
             Label3Click();
-            return true;
-        }
-        if (watched == Label2) {
-            Label2Click();
-            return true;
-        }
-        if (watched == Label11) {
-            Label11Click();
             return true;
         }
     }
@@ -220,7 +203,6 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     fixingSelection_ = true;
     TreeView2->clear();
     fixingSelection_ = false;
-    items_.clear();
     clearReport();
     FileOpened.clear();
     Label5->clear();
@@ -251,7 +233,8 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon soundIcon = style()->standardIcon(QStyle::SP_MediaVolume);
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
-    items_.reserve(n);
+    QList<QTreeWidgetItem*> items;  // by entry index
+    items.reserve(n);
     for (int i = 0; i < n; ++i) {
         auto* item = new QTreeWidgetItem(QStringList{volume_.name(i)});
         item->setData(0, Qt::UserRole, i);
@@ -260,7 +243,7 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
                                                                                          : ImageFile;
         item->setData(0, ImageRole, kind);
         item->setIcon(0, kind == ImageFolder ? folderIcon : kind == ImageSound ? soundIcon : fileIcon);
-        items_.append(item);
+        items.append(item);
     }
     for (int i = 0; i < n; ++i) {
         const QList<int>& kids = volume_.children(i);
@@ -269,12 +252,12 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
         QList<QTreeWidgetItem*> children;
         children.reserve(kids.size());
         for (int k : kids)
-            children.append(items_.at(k));
-        items_.at(i)->addChildren(children);
+            children.append(items.at(k));
+        items.at(i)->addChildren(children);
     }
     QList<QTreeWidgetItem*> top;
     for (int k : volume_.topLevel())
-        top.append(items_.at(k));
+        top.append(items.at(k));
     TreeView2->setUpdatesEnabled(false);
     TreeView2->addTopLevelItems(top);
     TreeView2->expandAll();
@@ -335,22 +318,6 @@ void TForm33::selectionChanged()
     selectionOrder_ = order;
 }
 
-int TForm33::GetNumberOfChildren(QTreeWidgetItem* Node) const
-{
-    if (!Node)
-        return 0;
-    int total = 0;
-    QList<QTreeWidgetItem*> work{Node};
-    while (!work.isEmpty()) {
-        QTreeWidgetItem* item = work.takeLast();
-        for (int i = 0; i < item->childCount(); ++i) {
-            ++total;
-            work.append(item->child(i));
-        }
-    }
-    return total;
-}
-
 // --- extraction ---
 
 void TForm33::BitBtn3Click()
@@ -368,12 +335,9 @@ void TForm33::BitBtn3Click()
 void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Where)
 {
     QList<int> entries;
-    int maximum = 0;
-    for (QTreeWidgetItem* node : What) {
+    for (QTreeWidgetItem* node : What)
         entries.append(EntryOf(node));
-        maximum += 1 + GetNumberOfChildren(node);
-    }
-    ProgressBar1->setRange(0, qMax(1, maximum));
+    ProgressBar1->setRange(0, qMax(1, vx::vdfsProgressMaximum(volume_, entries)));
     ProgressBar1->setValue(0);
     clearReport();
 
@@ -489,11 +453,6 @@ void TForm33::BitBtn5Click()
     syncTimer();
 }
 
-void TForm33::Label2Click()
-{
-    CheckBox1->toggle();
-}
-
 void TForm33::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous()) {  // hidden, not minimised
@@ -532,9 +491,4 @@ void TForm33::CheckBox7Change()
     shell.settings().StayOnTop.VVDFS = CheckBox7->isChecked();
     SetStayOnTop(CheckBox7->isChecked());
     shell.saveSettingsByRule();
-}
-
-void TForm33::Label11Click()
-{
-    CheckBox7->toggle();
 }

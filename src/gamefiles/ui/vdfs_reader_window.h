@@ -33,8 +33,6 @@ public:
     bool LoadVDF(const QString& FileNamePath);
     // Writes the selected nodes into the folder `Where`, advancing the progress bar.
     void ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Where);
-    // All nodes below `Node`, not counting it; 0 for none.
-    int GetNumberOfChildren(QTreeWidgetItem* Node) const;
 
     void BitBtn1Click();  // Close
     void BitBtn2Click();  // Load VDF / MOD
@@ -42,8 +40,6 @@ public:
     void BitBtn4Click();  // Action: picture or sound
     void BitBtn5Click();  // Stop
     void CheckBox7Change();
-    void Label11Click();
-    void Label2Click();
     void Label3Click();
     void Timer1Timer();
 
@@ -53,7 +49,6 @@ public:
     enum { ImageRole = Qt::UserRole + 1, ImageFile = 3, ImageFolder = 5, ImageSound = 22 };
     // The entry index a node stands for.
     static int EntryOf(const QTreeWidgetItem* Node);
-    QTreeWidgetItem* NodeOf(int Entry) const;
     // Lines of the report list.
     QStringList ReportLines() const;
 
@@ -96,7 +91,6 @@ private:
     vx::VdfsVolume volume_;
     vx::VdfsSoundPlayer player_;
     std::unique_ptr<vx::AudioPreview> preview_;
-    QList<QTreeWidgetItem*> items_;  // by entry index
     QList<QTreeWidgetItem*> selectionOrder_;
     bool fixingSelection_ = false;
 };

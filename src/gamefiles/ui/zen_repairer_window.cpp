@@ -1,6 +1,7 @@
 #include "gamefiles/ui/zen_repairer_window.h"
 
 #include "app/shell_service.h"
+#include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "editor/editor_service.h"
 #include "editor/file_text.h"
@@ -75,8 +76,7 @@ TForm27::TForm27(QWidget* parent) : TToolWindow(QStringLiteral("Form27"), QStrin
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
     CheckBox1 = named(new QCheckBox(this), "CheckBox1");
     Label1 = named(new QLabel(QStringLiteral("Top"), this), "Label1");
-    Label1->setCursor(Qt::PointingHandCursor);
-    Label1->installEventFilter(this);
+    BindLabelToggle(Label1, CheckBox1);
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(BitBtn2);
@@ -332,18 +332,4 @@ void TForm27::CheckBox1Change()
     shell.settings().StayOnTop.ZenRepairer = CheckBox1->isChecked();
     SetStayOnTop(CheckBox1->isChecked());
     shell.saveSettingsByRule();
-}
-
-void TForm27::Label1Click()
-{
-    CheckBox1->toggle();
-}
-
-bool TForm27::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
-        Label1Click();
-        return true;
-    }
-    return TToolWindow::eventFilter(watched, event);
 }

@@ -37,7 +37,6 @@ public:
     void BitBtn25Click();  // Search
     void SynEdit1StatusChange();
     void CheckBox1Change();
-    void Label1Click();
 
     QString FileName;  // the file last loaded or saved
 
@@ -57,9 +56,6 @@ public:
     QLabel* Label7 = nullptr;        // file
     QLabel* Label18 = nullptr;       // lines
     QLabel* Label19 = nullptr;       // characters (= bytes of the file)
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString lang(int line, const char* english) const;

@@ -1,6 +1,7 @@
 #include "gamefiles/ui/zen_updater_window.h"
 
 #include "app/shell_service.h"
+#include "app/ui/controls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -59,10 +60,8 @@ TForm25::TForm25(QWidget* parent) : TToolWindow(QStringLiteral("Form25"), QStrin
     Label2 = named(new QLabel(QStringLiteral("Scan Subfolders"), this), "Label2");
     CheckBox1 = named(new QCheckBox(this), "CheckBox1");
     Label1 = named(new QLabel(QStringLiteral("Top"), this), "Label1");
-    for (QLabel* l : {Label1, Label2}) {
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
+    BindLabelToggle(Label1, CheckBox1);
+    BindLabelToggle(Label2, CheckBox2);
     Label3 = named(new QLabel(QStringLiteral("Report:"), this), "Label3");
     Label3->setWordWrap(true);
     Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -174,29 +173,4 @@ void TForm25::CheckBox1Change()
     shell.settings().StayOnTop.ZenFilesUpdater = CheckBox1->isChecked();
     SetStayOnTop(CheckBox1->isChecked());
     shell.saveSettingsByRule();
-}
-
-void TForm25::Label1Click()
-{
-    CheckBox1->toggle();
-}
-
-void TForm25::Label2Click()
-{
-    CheckBox2->toggle();
-}
-
-bool TForm25::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == Label1) {
-            Label1Click();
-            return true;
-        }
-        if (watched == Label2) {
-            Label2Click();
-            return true;
-        }
-    }
-    return TToolWindow::eventFilter(watched, event);
 }

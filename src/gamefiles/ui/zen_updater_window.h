@@ -27,8 +27,6 @@ public:
     void BitBtn2Click();  // Rescan
     void BitBtn3Click();  // Update ZENs
     void CheckBox1Change();
-    void Label1Click();
-    void Label2Click();
 
     QStringList ZenArr;                // ZEN files found, relative to the scanned folder
     QList<vx::ZenWorld> ZenWorlds;     // worlds with their newest saves
@@ -49,7 +47,6 @@ public:
     QPushButton* BitBtn3 = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
