@@ -383,10 +383,7 @@ void TForm30::CheckBox2Click()
 
 void TForm30::CheckBox3Change()
 {
-    Settings.StayOnTop.UserPanel = CheckBox3->isChecked();
-    SetStayOnTop(Settings.StayOnTop.UserPanel);
-    if (Form1)
-        Form1->SettingsSaveByRule();
+    TopBoxChanged(Settings.StayOnTop.UserPanel, CheckBox3->isChecked());
 }
 
 namespace {
