@@ -7,6 +7,7 @@
 #include "app/language_file.h"
 #include "app/string_helpers.h"
 #include "app/version.h"
+#include "texttools/quintrel_bridge.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -549,9 +550,7 @@ private:
     bool quintrelLink_ = false;          // Label4 offers the download
     bool quintrelOnlineAsked_ = false;
     vx::TVersion quintrelOnline_;        // 0.0.0 until known
-    int quintrelMajor_ = -1;             // the version the tool last reported (-1: none)
-    int quintrelMinor_ = 0;
-    QString quintrelBitness_;
+    std::optional<vx::QuintrelVersion> quintrelVersion_;  // the version the tool last reported
 
     // settings and localisation
     void MenuItem102Triggered();
