@@ -52,6 +52,8 @@ constexpr int SureLeave = 1;
 constexpr int SureReload = 2;
 constexpr int SureCloseModified = 3;
 constexpr int SureCloseButOne = 4;
+// The main window's switches that the User Panel mirrors.
+enum class TPanelSwitch { ShowOnStart, UserOnly, StartMusic, Music, Ambient };
 // Messages of TellMe.
 constexpr int TellFileDoesNotExist = 0;
 
@@ -467,6 +469,8 @@ public:
     void CheckBox29Change();  // Start
     void CheckBox30Change();  // Music
     void CheckBox31Change();  // Ambient
+    // Sets the Start, Music or Ambient switch as a click would: its handler runs.
+    void SetMusicSwitch(TPanelSwitch Which, bool On);
     // The panel's numbers follow the players.
     void WriteMusicLabels();
 
