@@ -66,15 +66,7 @@ qsizetype plainWalk()
 
 double walkSeconds()
 {
-    static const double seconds = [] {
-        double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(plainWalk());
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        return best;
-    }();
+    static const double seconds = benchbase::bestSeconds(5, [] { benchmark::DoNotOptimize(plainWalk()); });
     return seconds;
 }
 

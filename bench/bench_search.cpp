@@ -25,11 +25,6 @@ namespace {
 
 const QString kWord = QStringLiteral("ITAR_Bau_L");  // once in every character's file
 
-QString lang(int n)
-{
-    return QStringLiteral("L%1").arg(n);
-}
-
 // The base on disk, written once.
 const QString& baseFolder()
 {
@@ -58,15 +53,7 @@ std::int64_t readAndCountLineBreaks()
 
 double baselineSeconds()
 {
-    static const double seconds = [] {
-        double best = 1e9;
-        for (int i = 0; i < 10; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(readAndCountLineBreaks());
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        return best;
-    }();
+    static const double seconds = bestSeconds(10, [] { benchmark::DoNotOptimize(readAndCountLineBreaks()); });
     return seconds;
 }
 
@@ -98,7 +85,7 @@ void searchInFiles(benchmark::State& state, TextSearchOptions options)
         SearchResultSink sink;
         sink.addLine = [&](const QString& text, qint32, const QString&) { out.append(text); };
         sink.addVoid = [&](const QString& text) { out.append(text); };
-        totals = searchFolder(baseFolder(), req, {}, sink, lang);
+        totals = searchFolder(baseFolder(), req, {}, sink, numberedLang);
         lines = out.size();
     });
     state.counters["searched"] = totals.Searched;
@@ -134,7 +121,7 @@ void BM_SearchInTexts(benchmark::State& state)
         SearchResultSink sink;
         sink.addLine = [](const QString&, qint32, const QString&) {};
         sink.addVoid = [](const QString&) {};
-        hits = searchOpenedTabs(tabs, req, {}, sink, lang).Found;
+        hits = searchOpenedTabs(tabs, req, {}, sink, numberedLang).Found;
     });
     state.counters["hits"] = hits;
 }

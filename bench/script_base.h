@@ -227,6 +227,25 @@ inline bool writeScriptBase(const QString& root)
     return true;
 }
 
+// The language lines the benchmarks pass where a text is needed: "L<n>".
+inline QString numberedLang(int n)
+{
+    return QStringLiteral("L%1").arg(n);
+}
+
+// The best of `runs` runs of `body`, in seconds: the plain pass a benchmark is compared with.
+template <class F>
+double bestSeconds(int runs, F&& body)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
+}
+
 // Runs `body` once per iteration and sets the time of one run as a multiple of
 // `baselineSeconds` (the counter `ratioName`); returns the number of iterations.
 template <class F>
@@ -270,14 +289,7 @@ inline double lineCountSeconds()
 {
     static const double seconds = [] {
         const ScriptBase& b = scriptBase();
-        double best = 1e9;
-        for (int i = 0; i < 20; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(countLineBreaks(b));
-            const auto t1 = std::chrono::steady_clock::now();
-            best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-        }
-        return best;
+        return bestSeconds(20, [&] { benchmark::DoNotOptimize(countLineBreaks(b)); });
     }();
     return seconds;
 }
