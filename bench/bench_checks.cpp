@@ -25,11 +25,6 @@ using namespace benchbase;
 
 namespace {
 
-QString lang(int n)
-{
-    return QStringLiteral("L%1").arg(n);
-}
-
 template <class F>
 void timed(benchmark::State& state, F&& body)
 {
@@ -51,7 +46,7 @@ void BM_FullCheck(benchmark::State& state)
         TOuputItems out;
         errors = 0;
         for (qsizetype i = 0; i < b.texts.size(); ++i)
-            errors += SyntaxCheckA(b.texts.at(i), b.relPaths.at(i), true, results, out, lang).x();
+            errors += SyntaxCheckA(b.texts.at(i), b.relPaths.at(i), true, results, out, numberedLang).x();
         benchmark::DoNotOptimize(results);
     });
     state.counters["errors"] = errors;  // the generated scripts are valid: 0
@@ -75,7 +70,7 @@ void BM_QuickCheck(benchmark::State& state)
     timed(state, [&] {
         ResultList results;
         for (qsizetype i = 0; i < b.texts.size(); ++i)
-            SyntaxCheck(b.texts.at(i), b.relPaths.at(i), true, results, lang);
+            SyntaxCheck(b.texts.at(i), b.relPaths.at(i), true, results, numberedLang);
         benchmark::DoNotOptimize(results);
     });
 }
@@ -98,7 +93,7 @@ void BM_AdvancedCheckFromDisk(benchmark::State& state)
     timed(state, [&] {
         ResultList results;
         TOuputItems out;
-        const AdvancedCheckTotals t = runAdvancedSyntaxCheck(req, {}, results, out, lang);
+        const AdvancedCheckTotals t = runAdvancedSyntaxCheck(req, {}, results, out, numberedLang);
         files = t.Files;
         errors = t.Errors;
     });

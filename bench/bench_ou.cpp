@@ -24,11 +24,6 @@ using namespace benchbase;
 
 namespace {
 
-QString lang(int n)
-{
-    return QStringLiteral("L%1").arg(n);
-}
-
 struct Game {
     QTemporaryDir dir;
     QString folder;
@@ -50,18 +45,12 @@ const Game& game()
 
 double plainReadSeconds()
 {
-    static const double seconds = [] {
-        double best = 1e9;
-        for (int i = 0; i < 5; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            qint64 bytes = 0;
-            for (const QString& f : game().files)
-                bytes += readWholeFile(f).bytes.size();
-            benchmark::DoNotOptimize(bytes);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        return best;
-    }();
+    static const double seconds = bestSeconds(5, [] {
+        qint64 bytes = 0;
+        for (const QString& f : game().files)
+            bytes += readWholeFile(f).bytes.size();
+        benchmark::DoNotOptimize(bytes);
+    });
     return seconds;
 }
 
@@ -72,7 +61,7 @@ void BM_ScanTexts(benchmark::State& state)
     timedOverBase(state, plainReadSeconds(), "x_plain_read", [&] {
         TOUData data;
         ResultList problems;
-        OuScanner scanner(data, &problems, lang);
+        OuScanner scanner(data, &problems, numberedLang);
         for (qsizetype i = 0; i < b.texts.size(); ++i)
             scanner.scanText(b.texts.at(i), b.relPaths.at(i), ouFileModeOf(b.relPaths.at(i)));
         units = data.Data.size();
@@ -93,7 +82,7 @@ void BM_UpdateOu(benchmark::State& state)
         ResultList problems;
         TProblems found;
         const OuUpdateResult r =
-            runOuUpdate(game().folder, OuUpdateOptions{}, "windows-1252", stamp, data, problems, found, lang, {});
+            runOuUpdate(game().folder, OuUpdateOptions{}, "windows-1252", stamp, data, problems, found, numberedLang, {});
         benchmark::DoNotOptimize(r.Problems);
         units = data.Data.size();
     });
@@ -107,7 +96,7 @@ void BM_ReadAndScanFiles(benchmark::State& state)
     timedOverBase(state, plainReadSeconds(), "x_plain_read", [&] {
         TOUData data;
         ResultList problems;
-        FindOutputsA(game().files, data, &problems, lang, "windows-1252");
+        FindOutputsA(game().files, data, &problems, numberedLang, "windows-1252");
         units = data.Data.size();
     });
     state.counters["units"] = double(units);
@@ -117,7 +106,7 @@ void BM_EncodeAndWriteFiles(benchmark::State& state)
 {
     TOUData data;
     ResultList problems;
-    FindOutputsA(game().files, data, &problems, lang, "windows-1252");
+    FindOutputsA(game().files, data, &problems, numberedLang, "windows-1252");
     const OuFileStamp stamp{QStringLiteral("1.1.2020 10:00:00"), 64, TVersion{4, 9, 0}, QStringLiteral("N")};
     const QString folder = game().dir.path() + QStringLiteral("/out/");
     QDir().mkpath(folder);

@@ -25,11 +25,6 @@ namespace {
 
 const QString kWord = QStringLiteral("ITAR_Bau_L");  // once in every character's file
 
-QString lang(int n)
-{
-    return QStringLiteral("L%1").arg(n);
-}
-
 // The base on disk, written once.
 const QString& baseFolder()
 {
@@ -58,8 +53,7 @@ std::int64_t readAndCountLineBreaks()
 
 double baselineSeconds()
 {
-    static const double seconds =
-        bestSeconds(10, [] { benchmark::DoNotOptimize(readAndCountLineBreaks()); });
+    static const double seconds = bestSeconds(10, [] { benchmark::DoNotOptimize(readAndCountLineBreaks()); });
     return seconds;
 }
 
@@ -91,7 +85,7 @@ void searchInFiles(benchmark::State& state, TextSearchOptions options)
         SearchResultSink sink;
         sink.addLine = [&](const QString& text, qint32, const QString&) { out.append(text); };
         sink.addVoid = [&](const QString& text) { out.append(text); };
-        totals = searchFolder(baseFolder(), req, {}, sink, lang);
+        totals = searchFolder(baseFolder(), req, {}, sink, numberedLang);
         lines = out.size();
     });
     state.counters["searched"] = totals.Searched;
@@ -127,7 +121,7 @@ void BM_SearchInTexts(benchmark::State& state)
         SearchResultSink sink;
         sink.addLine = [](const QString&, qint32, const QString&) {};
         sink.addVoid = [](const QString&) {};
-        hits = searchOpenedTabs(tabs, req, {}, sink, lang).Found;
+        hits = searchOpenedTabs(tabs, req, {}, sink, numberedLang).Found;
     });
     state.counters["hits"] = hits;
 }

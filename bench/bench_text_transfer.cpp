@@ -16,11 +16,6 @@ using namespace benchbase;
 
 namespace {
 
-QString lang(int n)
-{
-    return QStringLiteral("L%1").arg(n);
-}
-
 void BM_FullTransportExport(benchmark::State& state)
 {
     const ScriptBase& b = scriptBase();
@@ -48,7 +43,7 @@ void BM_SpeakersExport(benchmark::State& state)
     const ScriptBase& b = scriptBase();
     qsizetype lines = 0;
     timedOverBase(state, lineCountSeconds(), "x_line_count", [&] {
-        SpeakersExport x(SpeakersOptions{}, lang);
+        SpeakersExport x(SpeakersOptions{}, numberedLang);
         x.Begin(QStringLiteral("marker"));
         for (qsizetype i = 0; i < b.texts.size(); ++i)
             x.AddScript(b.relPaths.at(i), b.texts.at(i));

@@ -227,8 +227,13 @@ inline bool writeScriptBase(const QString& root)
     return true;
 }
 
-// The shortest of `runs` runs of `body`, in seconds: the baseline of a ratio, so that a busy
-// moment of the machine does not make the compared code look fast.
+// The language lines the benchmarks pass where a text is needed: "L<n>".
+inline QString numberedLang(int n)
+{
+    return QStringLiteral("L%1").arg(n);
+}
+
+// The best of `runs` runs of `body`, in seconds: the plain pass a benchmark is compared with.
 template <class F>
 double bestSeconds(int runs, F&& body)
 {

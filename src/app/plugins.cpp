@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "app/online_versions.h"
+#include "platform/file_io.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,18 @@ QString missingFeatureLine(const QString& required, int Plugin, const TVersion& 
 TVersion readInstalledVersion(const QByteArray& bytes)
 {
     return parseVersionText(bytes, 3).release;
+}
+
+TVersion installedPluginVersion(const QString& programFolder, int Plugin)
+{
+    const QString file = pluginVersionFile(Plugin);
+    if (file.isEmpty())
+        return {};
+    const QString path = programFolder + file;
+    if (!QFileInfo(path).isFile())
+        return {};
+    const ReadResult r = readWholeFile(path);
+    return r.ok ? readInstalledVersion(r.bytes) : TVersion{};
 }
 
 QStringList archivesInFolder(const QString& folder)

@@ -43,6 +43,9 @@ QString missingFeatureLine(const QString& required, int Plugin, const TVersion& 
 // numbers (further lines are ignored). A shorter file or a line that is no number reads as
 // 0.0.0, as if the pack were missing.
 TVersion readInstalledVersion(const QByteArray& bytes);
+// The installed version of a pack below `programFolder` (ending with '/'), read from its
+// version file; 0.0.0 when the file is missing or damaged, or for any other number.
+TVersion installedPluginVersion(const QString& programFolder, int Plugin);
 
 // The ".7z" archives of a folder (any letter case), by name; names starting with "." and
 // sub-folders are left out. A missing folder gives none.

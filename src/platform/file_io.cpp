@@ -49,6 +49,16 @@ QString reasonOf(const std::error_code& ec)
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
 }
 
+// A fresh name for the temporary copy beside `target`: the marker and six letters or digits.
+QString temporaryNameFor(const QString& target)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = target + QLatin1String(SaveTemporaryMarker);
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+    return name;
+}
+
 // The file that a save replaces: a link is followed, so that the link stays a link.
 QString replacedTarget(const QString& path)
 {
@@ -74,21 +84,6 @@ std::wstring nativePath(const QString& path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-// Six letters or digits that differ between processes and calls.
-QString uniqueSuffix(int attempt)
-{
-    static quint32 counter = 0;
-    quint64 seed = (quint64(GetCurrentProcessId()) << 32) ^ quint64(GetTickCount64()) ^ (quint64(++counter) << 16) ^
-                   quint64(attempt) * 7919u;
-    static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString out;
-    for (int i = 0; i < 6; ++i) {
-        out.append(QLatin1Char(digits[seed % 36]));
-        seed = seed / 36 + 0x9E3779B97F4A7C15ull * (i + 1);
-    }
-    return out;
-}
-
 QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
     if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0))
@@ -96,7 +91,7 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
     QString temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = target + QLatin1String(SaveTemporaryMarker) + uniqueSuffix(attempt);
+        temp = temporaryNameFor(target);
         h = CreateFileW(nativePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
@@ -329,11 +324,8 @@ QString AtomicFileWriter::open()
     // (A folder at the path makes commit() fail; a link there is replaced, not followed.)
     // A fresh name beside the target, as the saves use; NewOnly never opens a file (or a
     // link) that exists.
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = path_ + QLatin1String(SaveTemporaryMarker);
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+        const QString name = temporaryNameFor(path_);
         temp_.setFileName(name);
         if (temp_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return {};

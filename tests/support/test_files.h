@@ -1,20 +1,10 @@
 #pragma once
-// Small files for tests: written with their folders, byte for byte.
+// Small files for tests: written with their folders, byte for byte (support/program_files.h).
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
+#include "support/program_files.h"
 
 namespace vxtest {
 
-// Writes `bytes` to `path`, creating the folders on the way; false when it could not.
-inline bool writeTestFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using ::writeTestFile;
 
 }  // namespace vxtest

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -64,6 +65,14 @@ private:
 };
 
 }  // namespace
+
+void SetCheckedQuietly(QAbstractButton* box, bool on)
+{
+    if (!box)
+        return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
 
 void BindLabelToggle(QLabel* label, QAbstractButton* box)
 {

@@ -42,6 +42,9 @@ void SetWindowOpacitySafe(QWidget* window, double opacity);
 // own toggle on a click is undone first, so a click and a direct call of the handler act alike.
 void BindCheckHandler(QAction* item, QObject* context, std::function<void()> handler);
 
+// Sets a check box (or another checkable button) without running its handlers.
+void SetCheckedQuietly(QAbstractButton* box, bool on);
+
 // A label beside a check box that toggles the box when clicked (the caption of the box is the
 // label, so that the language table can reach it by the label's name).
 void BindLabelToggle(QLabel* label, QAbstractButton* box);

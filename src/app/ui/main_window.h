@@ -7,6 +7,7 @@
 #include "app/language_file.h"
 #include "app/string_helpers.h"
 #include "app/version.h"
+#include "texttools/quintrel_bridge.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -51,6 +52,8 @@ constexpr int SureLeave = 1;
 constexpr int SureReload = 2;
 constexpr int SureCloseModified = 3;
 constexpr int SureCloseButOne = 4;
+// The main window's switches that the User Panel mirrors.
+enum class TPanelSwitch { ShowOnStart, UserOnly, StartMusic, Music, Ambient };
 // Messages of TellMe.
 constexpr int TellFileDoesNotExist = 0;
 
@@ -466,6 +469,8 @@ public:
     void CheckBox29Change();  // Start
     void CheckBox30Change();  // Music
     void CheckBox31Change();  // Ambient
+    // Sets the Start, Music or Ambient switch as a click would: its handler runs.
+    void SetMusicSwitch(TPanelSwitch Which, bool On);
     // The panel's numbers follow the players.
     void WriteMusicLabels();
 
@@ -549,9 +554,7 @@ private:
     bool quintrelLink_ = false;          // Label4 offers the download
     bool quintrelOnlineAsked_ = false;
     vx::TVersion quintrelOnline_;        // 0.0.0 until known
-    int quintrelMajor_ = -1;             // the version the tool last reported (-1: none)
-    int quintrelMinor_ = 0;
-    QString quintrelBitness_;
+    std::optional<vx::QuintrelVersion> quintrelVersion_;  // the version the tool last reported
 
     // settings and localisation
     void MenuItem102Triggered();

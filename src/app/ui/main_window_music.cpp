@@ -19,20 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Sets a mirror box without running its handler, when it differs.
-void mirror(QCheckBox* box, bool on)
-{
-    if (!box || box->isChecked() == on)
-        return;
-    const bool blocked = box->blockSignals(true);
-    box->setChecked(on);
-    box->blockSignals(blocked);
-}
-
-}  // namespace
-
 void TForm1::BuildMusicPanelHandlers()
 {
     music_ = std::make_unique<vx::MusicController>(
@@ -157,7 +143,8 @@ void TForm1::CheckBox29Change()
         return;
     if (auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox29")))
         Settings.Music.StartMusicEnabled = box->isChecked();
-    mirror(Form30 ? Form30->CheckBox6 : nullptr, Settings.Music.StartMusicEnabled);
+    if (Form30)
+        Form30->ShowSwitch(TPanelSwitch::StartMusic, Settings.Music.StartMusicEnabled);
     SettingsSaveByRule();
 }
 
@@ -167,7 +154,8 @@ void TForm1::CheckBox30Change()
         return;
     if (auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox30")))
         Settings.Music.NormalMusicEnabled = box->isChecked();
-    mirror(Form30 ? Form30->CheckBox4 : nullptr, Settings.Music.NormalMusicEnabled);
+    if (Form30)
+        Form30->ShowSwitch(TPanelSwitch::Music, Settings.Music.NormalMusicEnabled);
     music_->MusicSwitched();
     SettingsSaveByRule();
 }
@@ -178,7 +166,20 @@ void TForm1::CheckBox31Change()
         return;
     if (auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox31")))
         Settings.Music.PlayAmbient = box->isChecked();
-    mirror(Form30 ? Form30->CheckBox5 : nullptr, Settings.Music.PlayAmbient);
+    if (Form30)
+        Form30->ShowSwitch(TPanelSwitch::Ambient, Settings.Music.PlayAmbient);
     music_->AmbientSwitched();
     SettingsSaveByRule();
+}
+
+void TForm1::SetMusicSwitch(TPanelSwitch Which, bool On)
+{
+    const char* name = Which == TPanelSwitch::StartMusic ? "CheckBox29"
+                       : Which == TPanelSwitch::Music    ? "CheckBox30"
+                       : Which == TPanelSwitch::Ambient  ? "CheckBox31"
+                                                         : nullptr;
+    if (!name)
+        return;
+    if (auto* box = findChild<QCheckBox*>(QLatin1String(name)))
+        box->setChecked(On);
 }

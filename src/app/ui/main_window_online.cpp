@@ -18,7 +18,6 @@
 #include "app/ui/settings_applier.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/user_panel_window.h"
-#include "platform/file_io.h"
 #include "platform/path_resolver.h"
 #include "platform/program_runner.h"
 #include "platform/shell.h"
@@ -26,8 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +39,15 @@ void setBadgeColours(QLabel* label, const QColor& background, const QColor& text
     if (label)
         label->setStyleSheet(QStringLiteral("background: %1; color: %2; font-weight: bold; padding: 2px 0;")
                                  .arg(background.name(), text.name()));
+}
+
+// Flips a menu switch and returns its new state.
+bool flipItem(QAction* item, bool value)
+{
+    if (!item)
+        return !value;
+    item->setChecked(!item->isChecked());
+    return item->isChecked();
 }
 
 }  // namespace
@@ -277,10 +283,7 @@ void TForm1::Label4Click()
 
 void TForm1::MenuItem233Click()
 {
-    QAction* item = frame_->Action(QStringLiteral("MenuItem233"));
-    Settings.SearchForUpdates = item ? !item->isChecked() : !Settings.SearchForUpdates;
-    if (item)
-        item->setChecked(Settings.SearchForUpdates);
+    Settings.SearchForUpdates = flipItem(frame_->Action(QStringLiteral("MenuItem233")), Settings.SearchForUpdates);
     SettingsSaveByRule();
 }
 
@@ -289,14 +292,7 @@ void TForm1::MenuItem233Click()
 
 vx::TVersion TForm1::GetPluginInstalledVersion(int Plugin) const
 {
-    const QString file = vx::pluginVersionFile(Plugin);
-    if (file.isEmpty())
-        return {};
-    const QString path = ApplicationFolder + file;
-    if (!QFileInfo(path).isFile())
-        return {};
-    const vx::ReadResult r = vx::readWholeFile(path);
-    return r.ok ? vx::readInstalledVersion(r.bytes) : vx::TVersion{};
+    return vx::installedPluginVersion(ApplicationFolder, Plugin);
 }
 
 bool TForm1::IsPluginOfVersionAvailable(int Plugin, int Vers, int SubVers, int SubSubVers) const
@@ -460,35 +456,18 @@ void TForm1::MenuItem354Click()
     DialogService::instance().showError(this, GetLangString(1067) + QLatin1Char('\n') + error);
 }
 
-// Flips a menu switch and returns its new state.
-static bool flipItem(QAction* item, bool value)
-{
-    if (!item)
-        return !value;
-    item->setChecked(!item->isChecked());
-    return item->isChecked();
-}
-
-// Sets a box of the user panel without running its click handler.
-static void setPanelBox(QCheckBox* box, bool on)
-{
-    if (!box)
-        return;
-    const bool blocked = box->blockSignals(true);
-    box->setChecked(on);
-    box->blockSignals(blocked);
-}
-
 void TForm1::MenuItem355Click()
 {
     Settings.YouAreUserOnly = flipItem(frame_->Action(QStringLiteral("MenuItem355")), Settings.YouAreUserOnly);
-    setPanelBox(Form30 ? Form30->CheckBox2 : nullptr, Settings.YouAreUserOnly);
+    if (Form30)
+        Form30->ShowSwitch(TPanelSwitch::UserOnly, Settings.YouAreUserOnly);
     SettingsSaveByRule();
 }
 
 void TForm1::MenuItem356Click()
 {
     Settings.ShowUserPanel = flipItem(frame_->Action(QStringLiteral("MenuItem356")), Settings.ShowUserPanel);
-    setPanelBox(Form30 ? Form30->CheckBox1 : nullptr, Settings.ShowUserPanel);
+    if (Form30)
+        Form30->ShowSwitch(TPanelSwitch::ShowOnStart, Settings.ShowUserPanel);
     SettingsSaveByRule();
 }

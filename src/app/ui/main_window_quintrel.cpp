@@ -123,9 +123,7 @@ void TForm1::CheckQuintrelVersion()
         return bridge.queryVersion();
     }();
     if (run.ok() && run.Version) {
-        quintrelMajor_ = run.Version->Major;
-        quintrelMinor_ = run.Version->Minor;
-        quintrelBitness_ = run.Version->Bitness;
+        quintrelVersion_ = run.Version;
         NoteQuintrel(false);
     } else {
         NoteQuintrel(true);
@@ -136,11 +134,8 @@ void TForm1::NoteQuintrel(bool NotFound)
 {
     ConnectQuintrel();
     if (NotFound)
-        quintrelMajor_ = -1;
-    std::optional<vx::QuintrelVersion> installed;
-    if (quintrelMajor_ >= 0)
-        installed = vx::QuintrelVersion{quintrelMajor_, quintrelMinor_, quintrelBitness_};
-    const vx::QuintrelStatus s = vx::quintrelStatus(installed, quintrelOnline_, site_, BitApplication,
+        quintrelVersion_.reset();
+    const vx::QuintrelStatus s = vx::quintrelStatus(quintrelVersion_, quintrelOnline_, site_, BitApplication,
                                                     [this](int line) { return GetLangString(line); });
     if (!s.Url.isEmpty())
         URLQuintrel = s.Url;
@@ -156,7 +151,7 @@ void TForm1::NoteQuintrel(bool NotFound)
             SetLabelColour(label4, kLinkColour);
         } else {
             label4->unsetCursor();
-            if (installed)
+            if (quintrelVersion_)
                 SetLabelColour(label4, Qt::white);
             else
                 label4->setStyleSheet(QString());
@@ -180,7 +175,7 @@ void TForm1::NoteQuintrel(bool NotFound)
         FetchVersionText(vx::quintrelDownloadFolder(site_) + vx::VersionTextQuintrel, 3,
                          [this](const vx::TVersion& release, const vx::TVersion&) {
                              quintrelOnline_ = release;
-                             NoteQuintrel(quintrelMajor_ < 0);
+                             NoteQuintrel(!quintrelVersion_);
                          });
     }
 }
@@ -212,11 +207,8 @@ bool TForm1::Quintrel(bool Direction, TCodeEditor* Pane)
         WaitCursor wait;
         return bridge.convert(text, Direction);
     }();
-    if (run.Version) {
-        quintrelMajor_ = run.Version->Major;
-        quintrelMinor_ = run.Version->Minor;
-        quintrelBitness_ = run.Version->Bitness;
-    }
+    if (run.Version)
+        quintrelVersion_ = run.Version;
     NoteQuintrel(!run.Version);
     if (!run.ok()) {
         refuse(run);

@@ -183,8 +183,5 @@ void TForm34::BitBtn2Click()
 
 void TForm34::CheckBox7Change()
 {
-    Settings.StayOnTop.Plugins = CheckBox7->isChecked();
-    SetStayOnTop(Settings.StayOnTop.Plugins);
-    if (Form1)
-        Form1->SettingsSaveByRule();
+    TopBoxChanged(Settings.StayOnTop.Plugins, CheckBox7->isChecked());
 }

@@ -383,38 +383,36 @@ void TForm30::CheckBox2Click()
 
 void TForm30::CheckBox3Change()
 {
-    Settings.StayOnTop.UserPanel = CheckBox3->isChecked();
-    SetStayOnTop(Settings.StayOnTop.UserPanel);
-    if (Form1)
-        Form1->SettingsSaveByRule();
+    TopBoxChanged(Settings.StayOnTop.UserPanel, CheckBox3->isChecked());
 }
-
-namespace {
-void setMainBox(const char* name, bool on)
-{
-    if (!Form1)
-        return;
-    if (auto* box = Form1->findChild<QCheckBox*>(QLatin1String(name)))
-        box->setChecked(on);
-}
-}  // namespace
 
 void TForm30::CheckBox6Change()
 {
-    if (!NoSavePeriod)
-        setMainBox("CheckBox29", CheckBox6->isChecked());
+    if (!NoSavePeriod && Form1)
+        Form1->SetMusicSwitch(TPanelSwitch::StartMusic, CheckBox6->isChecked());
 }
 
 void TForm30::CheckBox4Change()
 {
-    if (!NoSavePeriod)
-        setMainBox("CheckBox30", CheckBox4->isChecked());
+    if (!NoSavePeriod && Form1)
+        Form1->SetMusicSwitch(TPanelSwitch::Music, CheckBox4->isChecked());
 }
 
 void TForm30::CheckBox5Change()
 {
-    if (!NoSavePeriod)
-        setMainBox("CheckBox31", CheckBox5->isChecked());
+    if (!NoSavePeriod && Form1)
+        Form1->SetMusicSwitch(TPanelSwitch::Ambient, CheckBox5->isChecked());
+}
+
+void TForm30::ShowSwitch(TPanelSwitch Which, bool On)
+{
+    switch (Which) {
+    case TPanelSwitch::ShowOnStart: SetCheckedQuietly(CheckBox1, On); break;
+    case TPanelSwitch::UserOnly: SetCheckedQuietly(CheckBox2, On); break;
+    case TPanelSwitch::StartMusic: SetCheckedQuietly(CheckBox6, On); break;
+    case TPanelSwitch::Music: SetCheckedQuietly(CheckBox4, On); break;
+    case TPanelSwitch::Ambient: SetCheckedQuietly(CheckBox5, On); break;
+    }
 }
 
 void TForm30::SpeedButtonClick(int Index)

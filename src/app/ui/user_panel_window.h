@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class TTimer;
+enum class TPanelSwitch;
 
 // The hover marker: a small silver shape that changes its form.
 class TShape : public QWidget {
@@ -48,6 +49,8 @@ public:
     void CheckBox6Change();  // Start
     void CheckBox4Change();  // Music
     void CheckBox5Change();  // Ambient
+    // Shows the state of one of the main window's switches without running the box's handler.
+    void ShowSwitch(TPanelSwitch Which, bool On);
     void SpeedButtonClick(int Index);  // the main window's flag of the same number
     void SetButtBig(QToolButton* Button);
     void SetButtSmall(QToolButton* Button);

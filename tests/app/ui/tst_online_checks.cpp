@@ -14,6 +14,7 @@
 #include "support/program_files.h"
 #include "support/program_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/seven_zip.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,36 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <archive.h>
-#include <archive_entry.h>
-
 namespace {
 
 const QString Folder = QStringLiteral("/pages/downloads/projects/vyxtrelda/");
-
-// A 7z archive of (name, content) files, made with libarchive's writer.
-QByteArray sevenZip(const QList<QPair<QByteArray, QByteArray>>& files)
-{
-    archive* a = archive_write_new();
-    archive_write_set_format_7zip(a);
-    QByteArray buffer(1 << 16, '\0');
-    size_t used = 0;
-    archive_write_open_memory(a, buffer.data(), size_t(buffer.size()), &used);
-    for (const auto& [name, data] : files) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name.constData());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, data.size());
-        archive_write_header(a, e);
-        archive_write_data(a, data.constData(), size_t(data.size()));
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    buffer.truncate(qsizetype(used));
-    return buffer;
-}
 
 QLabel* mainLabel(const char* name)
 {
@@ -414,8 +388,10 @@ void OnlineChecksTest::archiveMenus()
     // Plugin 2 is installed: its archives, and choosing one unpacks it where the user says.
     QVERIFY(writeTestFile(dir->filePath(QStringLiteral("plugins/ascsg1beasts.dat")), "1\n0\n0\n"));
     const QString folder = dir->filePath(QStringLiteral("plugins/ascsg1beasts/"));
-    QVERIFY(writeTestFile(folder + QStringLiteral("a.7z"), sevenZip({{"Wolf.asc", "wolf"}, {"Orc/Scout.asc", "scout"}})));
-    QVERIFY(writeTestFile(folder + QStringLiteral("B.7Z"), sevenZip({{"ok.asc", "ok"}, {"../evil.asc", "evil"}})));
+    QVERIFY(writeTestFile(folder + QStringLiteral("a.7z"),
+                          makeSevenZip({{QStringLiteral("Wolf.asc"), "wolf"}, {QStringLiteral("Orc/Scout.asc"), "scout"}})));
+    QVERIFY(writeTestFile(folder + QStringLiteral("B.7Z"),
+                          makeSevenZip({{QStringLiteral("ok.asc"), "ok"}, {QStringLiteral("../evil.asc"), "evil"}})));
     QVERIFY(writeTestFile(folder + QStringLiteral("c.zip"), "zip"));
     auto* beasts = Form1->findChild<QMenu*>(QStringLiteral("MenuItem416Menu"));
     Form1->MenuItem416Click();
@@ -464,7 +440,7 @@ void OnlineChecksTest::shellServiceOfThePacks()
     QVERIFY(!shell.IsPluginOfVersionAvailable(0, 1, 2, 0));
 
     const QString archive = dir->filePath(QStringLiteral("scripts.7z"));
-    QVERIFY(writeTestFile(archive, sevenZip({{"B_Story.d", "func void B_Story() {};"}})));
+    QVERIFY(writeTestFile(archive, makeSevenZip({{QStringLiteral("B_Story.d"), "func void B_Story() {};"}})));
     QString reason = QStringLiteral("unchanged");
     QVERIFY(shell.Un7zip(archive, dir->filePath(QStringLiteral("out")), &reason));
     QVERIFY(reason.isEmpty());
