@@ -18,4 +18,11 @@ bool hasShellService() { return current != nullptr; }
 
 void installShellService(ShellService* service) { current = service; }
 
+QString langOr(int Index, const char* English)
+{
+    return current ? current->langOr(Index, English) : QString::fromUtf8(English);
+}
+
+QString programFolder() { return current ? current->programFolder() : QString(); }
+
 }  // namespace vx

@@ -116,4 +116,9 @@ bool hasShellService();
 // Installs a service (not owned); nullptr removes it.
 void installShellService(ShellService* service);
 
+// For windows that also live without a service (in tests): the language line, or the English
+// text while no service is installed; the program folder, or empty.
+QString langOr(int Index, const char* English);
+QString programFolder();
+
 }  // namespace vx

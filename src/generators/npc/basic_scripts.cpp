@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "platform/file_io.h"
+#include "platform/path_resolver.h"
 #include "platform/text_codec.h"
 
 #include <QDir>
@@ -217,6 +218,33 @@ QString CopyFileAtomically(const QString& From, const QString& To)
     if (!QDir().mkpath(QFileInfo(To).absolutePath()))
         return QStringLiteral("cannot create the folder");
     return writeFileAtomically(To, r.bytes);
+}
+
+PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destination, int Type)
+{
+    PacketInstall r;
+    for (const PacketCopy& copy : PacketCopies()) {
+        const QString from = resolveCaseInsensitive(PacketFolder, copy.From);
+        const QString error = CopyFileAtomically(from, resolveCaseInsensitive(Destination, copy.To));
+        if (!error.isEmpty()) {
+            r.Failed = PacketInstall::CopyFailed;
+            r.File = from;
+            r.CopyError = error;
+            return r;
+        }
+    }
+    for (const FilePatch& patch : PacketPatches(Type)) {
+        const QString path = resolveCaseInsensitive(Destination, patch.File);
+        r.Patch = PatchFile(path, patch, ScriptsCodePage(Type));
+        if (r.Patch.What == PatchOutcome::AlreadyPatched) {
+            r.AlreadyPatched.append(patch.File);
+        } else if (r.Patch.What != PatchOutcome::Patched) {
+            r.Failed = PacketInstall::PatchFailed;
+            r.File = path;
+            return r;
+        }
+    }
+    return r;
 }
 
 }  // namespace vx

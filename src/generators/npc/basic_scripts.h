@@ -76,12 +76,25 @@ PatchedText ApplyInsertions(const QString& Text, const QList<Insertion>& Inserti
 struct PatchOutcome {
     enum Result { Patched, AlreadyPatched, CannotRead, BadPlace, Unencodable, CannotWrite };
     Result What = Patched;
-    QString Reason;  // the system's reason, or the place that does not exist ("line 24, column 3")
+    QString Reason;  // the system's reason, or the place that does not exist ("24:3": line 24, column 3)
 };
 PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteArray& CodePage);
 
 // Copies a file atomically (replacing the target, creating its folder); empty on success,
 // else the reason.
 QString CopyFileAtomically(const QString& From, const QString& To);
+
+// Adds the packet of a Gothic II type to the script tree unpacked in Destination: copies its
+// files from the packet folder, then patches the game scripts. Stops at the first file that
+// fails; what was written before stays.
+struct PacketInstall {
+    enum Failure { None, CopyFailed, PatchFailed };
+    Failure Failed = None;
+    QString File;                // the file that failed: the copy's source or the patched script
+    QString CopyError;           // why the copy failed
+    PatchOutcome Patch;          // how the failed patch ended
+    QStringList AlreadyPatched;  // the scripts (relative) that held the packet's texts already
+};
+PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destination, int Type);
 
 }  // namespace vx

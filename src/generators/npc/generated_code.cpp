@@ -12,8 +12,7 @@ ProgramStamp StampOf(const ShellService& Shell)
 QString ProgramStampText(const ProgramStamp& Stamp)
 {
     return QStringLiteral("Vyxtrelda ") + QString::number(Stamp.Bitness) + QStringLiteral("bit v") +
-           QString::number(Stamp.Version.Version) + QLatin1Char('.') + QString::number(Stamp.Version.SubVersion) +
-           QLatin1Char('.') + QString::number(Stamp.Version.SubSubVersion) + QLatin1Char(' ') + Stamp.VersionName;
+           VersionNumbers(Stamp.Version) + QLatin1Char(' ') + Stamp.VersionName;
 }
 
 QStringList CodeBanner(const ProgramStamp& Stamp)

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void insertionPlaces_data();
     void insertionPlaces();
     void typeThirteenTeachesElsewhere();
+    void packetInstallStopsAtTheFirstFailure();
 };
 
 namespace {
@@ -217,6 +218,38 @@ void BasicScriptsTest::typeThirteenTeachesElsewhere()
     // A second insertion into the same line comes first in the text: the first one's place stays.
     const PatchedText p = ApplyInsertions(QStringLiteral("0123456789\nabcdefghij"), {{2, 4, QStringLiteral("\nX")}, {1, 3, QStringLiteral("Y")}});
     QCOMPARE(p.Text, QStringLiteral("01Y23456789\nabc\nXdefghij"));
+}
+
+void BasicScriptsTest::packetInstallStopsAtTheFirstFailure()
+{
+    QTemporaryDir dir;
+    const QString packet = dir.filePath(QStringLiteral("packet/"));
+    const QString dest = dir.filePath(QStringLiteral("dest"));
+    writeTree(dest);
+    QVERIFY(writeBytes(packet + QStringLiteral("Myfunctions.d"), "func void MyFunction() {};\r\n"));
+
+    // A packet file is missing: nothing is patched.
+    PacketInstall r = InstallPacket(packet, dest, 17);
+    QCOMPARE(int(r.Failed), int(PacketInstall::CopyFailed));
+    QVERIFY(r.File.endsWith(QLatin1String("myspawn.d")));
+    QVERIFY(!r.CopyError.isEmpty());
+    QVERIFY(!readBytes(dest + QStringLiteral("/Content/Gothic.src")).contains("MyFunctions"));
+
+    // A script is missing: the copies and the patches before it are made.
+    QVERIFY(writeBytes(packet + QStringLiteral("myspawn.d"), "func void MySpawn() {};\r\n"));
+    QVERIFY(QFile::remove(dest + QStringLiteral("/Content/Story/B_Story/B_GetLearnCostAttribute.d")));
+    r = InstallPacket(packet, dest, 17);
+    QCOMPARE(int(r.Failed), int(PacketInstall::PatchFailed));
+    QCOMPARE(int(r.Patch.What), int(PatchOutcome::CannotRead));
+    QVERIFY(r.File.endsWith(QLatin1String("B_GetLearnCostAttribute.d")));
+    QCOMPARE(readBytes(dest + QStringLiteral("/Content/Story/NPC/myspawn.d")), QByteArray("func void MySpawn() {};\r\n"));
+    QVERIFY(readBytes(dest + QStringLiteral("/Content/Gothic.src")).contains("MyFunctions"));
+
+    // Once the tree is whole again, the scripts patched before are left as they are.
+    writeBytes(dest + QStringLiteral("/Content/Story/B_Story/B_GetLearnCostAttribute.d"), numberedLines(LongLine, 400));
+    r = InstallPacket(packet, dest, 17);
+    QCOMPARE(int(r.Failed), int(PacketInstall::None));
+    QCOMPARE(r.AlreadyPatched, (QStringList{QStringLiteral("Content/Gothic.src"), QStringLiteral("Content/Story/Text.d")}));
 }
 
 QTEST_APPLESS_MAIN(BasicScriptsTest)

@@ -37,7 +37,27 @@ enum : int {
 const QString PacketName = QStringLiteral("Quolvinder Script Packet v1.0");
 const QString LinkPacketQuolvinder = vx::Website + QStringLiteral("packets/quolvinder-script-packet.html");
 
-QString programFolder() { return vx::hasShellService() ? vx::shellService().programFolder() : QString(); }
+
+// Why a packet script could not be patched, in the interface language.
+QString patchFailure(const vx::PatchOutcome& Outcome)
+{
+    switch (Outcome.What) {
+    case vx::PatchOutcome::CannotRead:
+        return vx::langOr(LineCannotRead, "The file could not be read:") + QLatin1Char(' ') + Outcome.Reason;
+    case vx::PatchOutcome::BadPlace: {
+        const QStringList place = Outcome.Reason.split(QLatin1Char(':'));
+        return vx::langOr(LinePlaceMissing, "line %1, column %2 does not exist")
+            .replace(QStringLiteral("%1"), place.value(0))
+            .replace(QStringLiteral("%2"), place.value(1));
+    }
+    case vx::PatchOutcome::Unencodable:
+        return vx::langOr(LineUnencodable, "the script's encoding cannot hold the inserted text");
+    case vx::PatchOutcome::CannotWrite: return Outcome.Reason;
+    case vx::PatchOutcome::Patched:
+    case vx::PatchOutcome::AlreadyPatched: break;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -153,16 +173,11 @@ TForm24::TForm24(QWidget* parent)
     resize(560, 440);
 }
 
-QString TForm24::lang(int Line, const char* English) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(Line, English) : QString::fromUtf8(English);
-}
-
-QString TForm24::GetPathOfArchive() const { return vx::ScriptsArchivePath(programFolder(), ScriptsType); }
+QString TForm24::GetPathOfArchive() const { return vx::ScriptsArchivePath(vx::programFolder(), ScriptsType); }
 
 void TForm24::MakeReport(const QString& What)
 {
-    Label16->setText(lang(628, "Report") + QStringLiteral(": ") + What);
+    Label16->setText(vx::langOr(628, "Report") + QStringLiteral(": ") + What);
     Label16->repaint();
 }
 
@@ -173,10 +188,11 @@ void TForm24::BitBtn2Click()
     if (!vx::hasShellService())
         return;
     vx::ShellService& shell = vx::shellService();
-    MakeReport(lang(631, "Choose the destination folder") + QStringLiteral(" ..."));
+    MakeReport(vx::langOr(631, "Choose the destination folder") + QStringLiteral(" ..."));
     const QString start =
         vx::existingFolderOrHome(vx::resolveCaseInsensitive(shell.gameFolder(), QStringLiteral("_work/Data/Scripts")));
-    const QString folder = DialogService::instance().folderName(this, lang(631, "Choose the destination folder"), start);
+    const QString folder =
+        DialogService::instance().folderName(this, vx::langOr(631, "Choose the destination folder"), start);
     if (folder.isEmpty())
         return;
     if (!shell.areYouSure(vx::ShellSureEmpty))
@@ -185,21 +201,22 @@ void TForm24::BitBtn2Click()
     const QDir dir(folder);
     if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
         !DialogService::instance().askYesNo(
-            this, lang(LineNotEmpty, "The folder is not empty. Files of the same name will be overwritten. Continue?")))
+            this, vx::langOr(LineNotEmpty,
+                             "The folder is not empty. Files of the same name will be overwritten. Continue?")))
         return;
     destination_ = folder;
     packetNote_.clear();
 
-    MakeReport(lang(632, "Unpacking the basic scripts") + QStringLiteral(" ..."));
+    MakeReport(vx::langOr(632, "Unpacking the basic scripts") + QStringLiteral(" ..."));
     QString reason;
     if (!shell.Un7zip(GetPathOfArchive(), folder, &reason)) {
-        MakeReport(lang(LineCannotUnpack, "The scripts could not be unpacked; nothing was installed:") +
+        MakeReport(vx::langOr(LineCannotUnpack, "The scripts could not be unpacked; nothing was installed:") +
                    QLatin1Char(' ') + reason);
         return;
     }
 
     if (CheckBox2->isChecked()) {
-        MakeReport(lang(633, "Installing the script packet") + QStringLiteral(" ..."));
+        MakeReport(vx::langOr(633, "Installing the script packet") + QStringLiteral(" ..."));
         if (vx::IsGothic2ScriptsType(ScriptsType) && !installPacket())
             return;
         if (!vx::IsGothic2ScriptsType(ScriptsType))
@@ -207,56 +224,28 @@ void TForm24::BitBtn2Click()
         if (CheckBox2->isChecked())
             Label18Click();
     }
-    MakeReport(lang(635, "Installation finished.") + (packetNote_.isEmpty() ? QString() : QLatin1Char(' ') + packetNote_));
+    MakeReport(vx::langOr(635, "Installation finished.") +
+               (packetNote_.isEmpty() ? QString() : QLatin1Char(' ') + packetNote_));
     BitBtn3Click();
 }
 
 bool TForm24::installPacket()
 {
-    MakeReport(lang(634, "Installing") + QLatin1Char(' ') + PacketName + QStringLiteral(" ..."));
-    const QString source = vx::PacketFolder(programFolder());
-    for (const vx::PacketCopy& copy : vx::PacketCopies()) {
-        const QString from = vx::resolveCaseInsensitive(source, copy.From);
-        const QString to = vx::resolveCaseInsensitive(destination_, copy.To);
-        const QString error = vx::CopyFileAtomically(from, to);
-        if (!error.isEmpty()) {
-            MakeReport(lang(LineCannotCopy, "A file of the script packet could not be copied:") + QLatin1Char(' ') +
-                       from + QStringLiteral(" (") + error + QLatin1Char(')'));
-            return false;
-        }
+    MakeReport(vx::langOr(634, "Installing") + QLatin1Char(' ') + PacketName + QStringLiteral(" ..."));
+    const vx::PacketInstall r = vx::InstallPacket(vx::PacketFolder(vx::programFolder()), destination_, ScriptsType);
+    if (r.Failed == vx::PacketInstall::CopyFailed) {
+        MakeReport(vx::langOr(LineCannotCopy, "A file of the script packet could not be copied:") + QLatin1Char(' ') +
+                   r.File + QStringLiteral(" (") + r.CopyError + QLatin1Char(')'));
+        return false;
     }
-    QStringList already;
-    for (const vx::FilePatch& patch : vx::PacketPatches(ScriptsType)) {
-        const QString path = vx::resolveCaseInsensitive(destination_, patch.File);
-        const vx::PatchOutcome o = vx::PatchFile(path, patch, vx::ScriptsCodePage(ScriptsType));
-        QString why;
-        switch (o.What) {
-        case vx::PatchOutcome::Patched: break;
-        case vx::PatchOutcome::AlreadyPatched: already.append(patch.File); break;
-        case vx::PatchOutcome::CannotRead:
-            why = lang(LineCannotRead, "The file could not be read:") + QLatin1Char(' ') + o.Reason;
-            break;
-        case vx::PatchOutcome::BadPlace: {
-            const QStringList place = o.Reason.split(QLatin1Char(':'));
-            why = lang(LinePlaceMissing, "line %1, column %2 does not exist")
-                      .replace(QStringLiteral("%1"), place.value(0))
-                      .replace(QStringLiteral("%2"), place.value(1));
-            break;
-        }
-        case vx::PatchOutcome::Unencodable:
-            why = lang(LineUnencodable, "the script's encoding cannot hold the inserted text");
-            break;
-        case vx::PatchOutcome::CannotWrite: why = o.Reason; break;
-        }
-        if (!why.isEmpty()) {
-            MakeReport(lang(LineCannotPatch, "A script could not be patched; nothing more was changed:") +
-                       QLatin1Char(' ') + path + QStringLiteral(" (") + why + QLatin1Char(')'));
-            return false;
-        }
+    if (r.Failed == vx::PacketInstall::PatchFailed) {
+        MakeReport(vx::langOr(LineCannotPatch, "A script could not be patched; nothing more was changed:") +
+                   QLatin1Char(' ') + r.File + QStringLiteral(" (") + patchFailure(r.Patch) + QLatin1Char(')'));
+        return false;
     }
-    if (!already.isEmpty())
-        packetNote_ = lang(LineAlreadyPatched, "Already patched, left as it was:") + QLatin1Char(' ') +
-                      already.join(QStringLiteral(", "));
+    if (!r.AlreadyPatched.isEmpty())
+        packetNote_ = vx::langOr(LineAlreadyPatched, "Already patched, left as it was:") + QLatin1Char(' ') +
+                      r.AlreadyPatched.join(QStringLiteral(", "));
     return true;
 }
 
@@ -268,11 +257,8 @@ void TForm24::BitBtn3Click()
 
 void TForm24::CheckBox1Change()
 {
-    SetStayOnTop(CheckBox1->isChecked());
-    if (!vx::hasShellService())
-        return;
-    vx::shellService().settings().StayOnTop.BasicScriptsCreator = CheckBox1->isChecked();
-    vx::shellService().saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.BasicScriptsCreator, CheckBox1->isChecked());
 }
 
 void TForm24::CheckBox2Change()
@@ -292,7 +278,7 @@ void TForm24::Label15Click() { CheckBox2->toggle(); }
 void TForm24::Label18Click()
 {
     vx::openWithDefaultHandler(
-        vx::resolveCaseInsensitive(vx::PacketFolder(programFolder()), vx::FileReadMe));
+        vx::resolveCaseInsensitive(vx::PacketFolder(vx::programFolder()), vx::FileReadMe));
 }
 
 void TForm24::Label19Click() { vx::openWithDefaultHandler(LinkPacketQuolvinder); }

@@ -54,7 +54,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString lang(int Line, const char* English) const;
     void MakeReport(const QString& What);
     bool installPacket();
 

@@ -31,7 +31,6 @@ enum : int {
 const QString WPs = QStringLiteral("WPs: ");
 const QString CampFilter = QStringLiteral("Vyxtrelda Camp (*.cmp);;All Files (*)");
 
-QString programFolder() { return vx::hasShellService() ? vx::shellService().programFolder() : QString(); }
 
 }  // namespace
 
@@ -147,11 +146,6 @@ TForm16::TForm16(QWidget* parent) : TToolWindow(QStringLiteral("Form16"), QStrin
     resize(760, 560);
 }
 
-QString TForm16::lang(int Line, const char* English) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(Line, English) : QString::fromUtf8(English);
-}
-
 int TForm16::lines(int Group) const { return int(vx::ListLines(Memos[Group]->toPlainText()).size()); }
 
 vx::CampDescription TForm16::Camp() const
@@ -174,19 +168,19 @@ void TForm16::SetCamp(const vx::CampDescription& Camp)
 
 bool TForm16::IsCampSet() const { return Camp().IsCampSet(); }
 
-QString TForm16::CampFolder() const { return programFolder() + vx::FolderSaves + QStringLiteral("camps/"); }
+QString TForm16::CampFolder() const { return vx::programFolder() + vx::FolderSaves + QStringLiteral("camps/"); }
 
 void TForm16::Button1Click()
 {
     QDir().mkpath(CampFolder());
-    QString path = DialogService::instance().saveFileName(this, lang(244, "Save Camp"), CampFolder(), CampFilter);
+    QString path = DialogService::instance().saveFileName(this, vx::langOr(244, "Save Camp"), CampFolder(), CampFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".cmp");
     const QString error = vx::writeFileAtomically(path, vx::WriteCampFile(Camp()));
     if (!error.isEmpty())
-        DialogService::instance().showError(this, lang(LineCannotWrite, "The file could not be written:") +
+        DialogService::instance().showError(this, vx::langOr(LineCannotWrite, "The file could not be written:") +
                                                       QLatin1Char(' ') + path + QStringLiteral(" (") + error +
                                                       QLatin1Char(')'));
 }
@@ -194,12 +188,13 @@ void TForm16::Button1Click()
 void TForm16::Button2Click()
 {
     QDir().mkpath(CampFolder());
-    const QString path = DialogService::instance().openFileName(this, lang(245, "Load Camp"), CampFolder(), CampFilter);
+    const QString path =
+        DialogService::instance().openFileName(this, vx::langOr(245, "Load Camp"), CampFolder(), CampFilter);
     if (path.isEmpty())
         return;
     const vx::ReadResult bytes = vx::readWholeFile(path);
     if (!bytes.ok) {
-        DialogService::instance().showError(this, lang(LineCannotRead, "The file could not be read:") +
+        DialogService::instance().showError(this, vx::langOr(LineCannotRead, "The file could not be read:") +
                                                       QLatin1Char(' ') + path + QStringLiteral(" (") + bytes.error +
                                                       QLatin1Char(')'));
         return;
@@ -208,10 +203,10 @@ void TForm16::Button2Click()
     const vx::CampFileRead r = vx::ReadCampFile(bytes.bytes);
     if (!r.ok()) {
         const QString why = r.Error == vx::CampFileRead::NotACount
-                                ? lang(LineNotACount, "line %1 is not a count (a whole number of 0 or more).")
-                                : lang(LineTooShort, "the file ends before line %1, which its counts need.");
+                                ? vx::langOr(LineNotACount, "line %1 is not a count (a whole number of 0 or more).")
+                                : vx::langOr(LineTooShort, "the file ends before line %1, which its counts need.");
         DialogService::instance().showError(
-            this, lang(LineCannotLoad, "The camp file could not be loaded; nothing was changed:") + QLatin1Char(' ') +
+            this, vx::langOr(LineCannotLoad, "The camp file could not be loaded; nothing was changed:") + QLatin1Char(' ') +
                       path + QLatin1Char(' ') + QString(why).replace(QStringLiteral("%1"), QString::number(r.Line)));
         return;
     }
@@ -226,27 +221,24 @@ void TForm16::MemoChange(int Group)
 {
     Counters[Group]->setText(WPs + QString::number(lines(Group)));
     if (Group == vx::CampGuard)
-        Label26->setText(lang(263, "Needed") + QStringLiteral(": ") + QString::number(vx::NeededNPCs(lines(vx::CampGuard))) +
-                         QLatin1Char(' ') + lang(262, "NPCs") + QLatin1Char('.'));
+        Label26->setText(vx::langOr(263, "Needed") + QStringLiteral(": ") +
+                         QString::number(vx::NeededNPCs(lines(vx::CampGuard))) +
+                         QLatin1Char(' ') + vx::langOr(262, "NPCs") + QLatin1Char('.'));
     if (Group == vx::CampGuard || Group == vx::CampSleep)
         CanSleepWrite();
 }
 
 void TForm16::CanSleepWrite()
 {
-    Label27->setText(lang(269, "Can sleep") + QStringLiteral(": ") +
+    Label27->setText(vx::langOr(269, "Can sleep") + QStringLiteral(": ") +
                      QString::number(vx::CanSleep(lines(vx::CampSleep), lines(vx::CampGuard))) + QLatin1Char(' ') +
-                     lang(262, "NPCs") + QLatin1Char('.'));
+                     vx::langOr(262, "NPCs") + QLatin1Char('.'));
 }
 
 void TForm16::CheckBox6Change()
 {
-    SetStayOnTop(CheckBox6->isChecked());
-    if (!vx::hasShellService())
-        return;
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.Campsite = CheckBox6->isChecked();
-    shell.saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.Campsite, CheckBox6->isChecked());
 }
 
 void TForm16::Label28Click() { CheckBox6->toggle(); }

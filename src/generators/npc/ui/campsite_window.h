@@ -60,6 +60,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString lang(int Line, const char* English) const;
     int lines(int Group) const;
 };

@@ -57,16 +57,6 @@ QPlainTextEdit* memo(QWidget* parent, const QString& name)
     return m;
 }
 
-TLabeledEdit* field(QWidget* parent, const QString& name, const char* label, const QString& value, bool digits)
-{
-    auto* e = new TLabeledEdit(name, parent);
-    e->EditLabel->setText(QLatin1String(label));
-    e->Edit->setText(value);
-    if (digits)
-        TDigitFilter::Install(e->Edit);
-    return e;
-}
-
 TLinkLabel* link(QWidget* parent, const char* name, const char* text)
 {
     auto* l = new TLinkLabel(QLatin1String(text), parent);
@@ -177,11 +167,11 @@ TForm15::TForm15(QWidget* parent) : TToolWindow(QStringLiteral("Form15"), QStrin
     auto* values = new QGridLayout;
     values->setHorizontalSpacing(8);
     values->setVerticalSpacing(4);
-    LabeledEdit1 = field(this, QStringLiteral("LabeledEdit1"), "Start ID:", QStringLiteral("901"), true);
-    LabeledEdit5 = field(this, QStringLiteral("LabeledEdit5"), "Start Voice:", QStringLiteral("1"), true);
-    LabeledEdit2 = field(this, QStringLiteral("LabeledEdit2"), "Strength:", QStringLiteral("1"), true);
-    LabeledEdit3 = field(this, QStringLiteral("LabeledEdit3"), "Routines:", QStringLiteral("8"), true);
-    LabeledEdit4 = field(this, QStringLiteral("LabeledEdit4"), "WP:", QStringLiteral("1"), false);
+    LabeledEdit1 = PageField(this, QStringLiteral("LabeledEdit1"), "Start ID:", QStringLiteral("901"), true);
+    LabeledEdit5 = PageField(this, QStringLiteral("LabeledEdit5"), "Start Voice:", QStringLiteral("1"), true);
+    LabeledEdit2 = PageField(this, QStringLiteral("LabeledEdit2"), "Strength:", QStringLiteral("1"), true);
+    LabeledEdit3 = PageField(this, QStringLiteral("LabeledEdit3"), "Routines:", QStringLiteral("8"), true);
+    LabeledEdit4 = PageField(this, QStringLiteral("LabeledEdit4"), "WP:", QStringLiteral("1"), false);
     values->addWidget(LabeledEdit1, 0, 0);
     values->addWidget(LabeledEdit5, 0, 1);
     values->addWidget(LabeledEdit2, 1, 0);
@@ -254,8 +244,8 @@ TForm15::TForm15(QWidget* parent) : TToolWindow(QStringLiteral("Form15"), QStrin
     ComboBox3->setCurrentIndex(vx::GuildNone);
     guild->addWidget(ComboBox3, 1);
     values->addLayout(guild, 7, 0, 1, 2);
-    LabeledEdit6 = field(this, QStringLiteral("LabeledEdit6"), "Created by:", vx::MakerHandle, false);
-    LabeledEdit7 = field(this, QStringLiteral("LabeledEdit7"), "Note:", vx::Website, false);
+    LabeledEdit6 = PageField(this, QStringLiteral("LabeledEdit6"), "Created by:", vx::MakerHandle, false);
+    LabeledEdit7 = PageField(this, QStringLiteral("LabeledEdit7"), "Note:", vx::Website, false);
     values->addWidget(LabeledEdit6, 8, 0, 1, 2);
     values->addWidget(LabeledEdit7, 9, 0, 1, 2);
     values->setRowStretch(10, 1);
@@ -354,16 +344,11 @@ QWidget* TForm15::checkPair(QCheckBox* Box, const char* LabelName, const char* T
     return CheckPair(this, Box, l);
 }
 
-QString TForm15::lang(int Line, const char* English) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(Line, English) : QString::fromUtf8(English);
-}
-
 TForm16* TForm15::campsite() const { return campsite_ ? campsite_ : Form16; }
 
 QString TForm15::ListFile(const QString& Name) const
 {
-    return (vx::hasShellService() ? vx::shellService().programFolder() : QString()) + vx::FolderData + Name;
+    return vx::programFolder() + vx::FolderData + Name;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -420,10 +405,8 @@ void TForm15::Label9Click()
     LabeledEdit4->Edit->setText(f.WP);
     CheckBox6->setChecked(f.Intelligent);
     CheckBox3->setChecked(f.Generic);
-    if (Form3) {
-        Form3->LabeledEdit1->Edit->setText(in.Author);
-        Form3->LabeledEdit2->Edit->setText(in.Note);
-    }
+    if (Form3)
+        Form3->SetFields(in.Author, in.Note);
 
     QStringList report = r.Report;
     if (!r.Refused && !r.Files.isEmpty()) {
@@ -432,8 +415,8 @@ void TForm15::Label9Click()
                                   QString(in.ProgramFolder + vx::FolderSaves + QStringLiteral("dialogs/"))};
         for (const QString& folder : folders) {
             if (!QDir().mkpath(folder)) {
-                Memo3->setPlainText(lang(LineCannotCreateFolder, "Cannot create the folder:") + QLatin1Char(' ') + folder +
-                                    QLatin1Char(' ') + lang(vx::LineBatchNothingMade, "Nothing was created."));
+                Memo3->setPlainText(vx::langOr(LineCannotCreateFolder, "Cannot create the folder:") + QLatin1Char(' ') +
+                                    folder + QLatin1Char(' ') + vx::langOr(vx::LineBatchNothingMade, "Nothing was created."));
                 return;
             }
         }
@@ -496,7 +479,7 @@ void TForm15::Label17Click()
     for (const auto& [name, m] : files) {
         const QString error = vx::writeListFile(ListFile(name), vx::encodeListFile(linesOf(m)));
         if (!error.isEmpty()) {
-            DialogService::instance().showError(this, lang(LineCannotWrite, "The file could not be written:") +
+            DialogService::instance().showError(this, vx::langOr(LineCannotWrite, "The file could not be written:") +
                                                           QLatin1Char(' ') + ListFile(name) + QStringLiteral(" (") +
                                                           error + QLatin1Char(')'));
             return;
@@ -565,18 +548,15 @@ void TForm15::CheckBox6Change() { CheckBox3->setChecked(!CheckBox6->isChecked())
 
 void TForm15::CheckBox13Change()
 {
-    SetStayOnTop(CheckBox13->isChecked());
-    if (!vx::hasShellService())
-        return;
-    vx::shellService().settings().StayOnTop.CreateNPCs = CheckBox13->isChecked();
-    vx::shellService().saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.CreateNPCs, CheckBox13->isChecked());
 }
 
 void TForm15::ComboBox1Change() { SetArmorImage(); }
 
 void TForm15::Memo1Change()
 {
-    Label2->setText(lang(241, "Names") + QStringLiteral(": ") + QString::number(linesOf(Memo1).size()));
+    Label2->setText(vx::langOr(241, "Names") + QStringLiteral(": ") + QString::number(linesOf(Memo1).size()));
     Memo1KeyPress();
 }
 
@@ -584,7 +564,7 @@ void TForm15::Memo1KeyPress()
 {
     Label28->setText(vx::ListWarnings(int(linesOf(Memo1).size()), CheckBox7->isChecked(), int(linesOf(Memo4).size()),
                                       CheckBox8->isChecked(), int(linesOf(Memo5).size()),
-                                      [this](int n) { return lang(n, ""); }));
+                                      [this](int n) { return vx::langOr(n, ""); }));
 }
 
 void TForm15::Memo4Change()

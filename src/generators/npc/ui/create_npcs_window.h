@@ -109,7 +109,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString lang(int Line, const char* English) const;
     TForm16* campsite() const;
     QWidget* checkPair(QCheckBox* Box, const char* LabelName, const char* Text);
 

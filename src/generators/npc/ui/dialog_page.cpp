@@ -5,7 +5,6 @@
 #include "app/ui/dialog_service.h"
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
-#include "generators/npc/ui/digit_filter.h"
 #include "generators/npc/ui/page_parts.h"
 #include "platform/shell.h"
 
@@ -84,16 +83,6 @@ QComboBox* list(QWidget* parent, const char* name, const QStringList& items)
     return c;
 }
 
-TLabeledEdit* field(QWidget* parent, const char* name, const QString& label, const QString& value, bool digitsOnly)
-{
-    auto* e = new TLabeledEdit(QLatin1String(name), parent);
-    e->EditLabel->setText(label);
-    e->Edit->setText(value);
-    if (digitsOnly)
-        TDigitFilter::Install(e->Edit);
-    return e;
-}
-
 // A check box with its label.
 QHBoxLayout* pair(QCheckBox* b, QLabel* l)
 {
@@ -140,9 +129,9 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     v->addWidget(rule(content));
 
     // A new dialogue.
-    LabeledEdit1 = field(content, "LabeledEdit1", QStringLiteral("Dialog Denotion:"), QStringLiteral("New"), false);
+    LabeledEdit1 = PageField(content, "LabeledEdit1", QStringLiteral("Dialog Denotion:"), QStringLiteral("New"), false);
     v->addWidget(LabeledEdit1);
-    LabeledEdit3 = field(content, "LabeledEdit3", QStringLiteral("Dialog Importance:"), QStringLiteral("100"), true);
+    LabeledEdit3 = PageField(content, "LabeledEdit3", QStringLiteral("Dialog Importance:"), QStringLiteral("100"), true);
     Button100 = presetButton(content, "Button100", QStringLiteral("Quest"));
     Button101 = presetButton(content, "Button101", QStringLiteral("Normal"));
     auto* importance = new QHBoxLayout;
@@ -180,7 +169,7 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     v->addWidget(rule(content));
 
     // Spoken lines and statements.
-    LabeledEdit2 = field(content, "LabeledEdit2", QStringLiteral("Increment:"), QStringLiteral("1"), true);
+    LabeledEdit2 = PageField(content, "LabeledEdit2", QStringLiteral("Increment:"), QStringLiteral("1"), true);
     LabeledEdit2->Edit->setMaximumWidth(64);
     Button17 = button(content, "Button17", QStringLiteral("Hero Talks"));
     Button18 = button(content, "Button18", QStringLiteral("NPC Talks"));
@@ -199,7 +188,7 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     v->addWidget(rule(content));
 
     // Choices.
-    LabeledEdit4 = field(content, "LabeledEdit4", QString(), QStringLiteral("3"), true);
+    LabeledEdit4 = PageField(content, "LabeledEdit4", QString(), QStringLiteral("3"), true);
     LabeledEdit4->EditLabel->hide();
     LabeledEdit4->Edit->setMaximumWidth(40);
     Button105 = presetButton(content, "Button105", QStringLiteral("2"));
@@ -221,9 +210,9 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     v->addWidget(rule(content));
 
     // Diary.
-    LabeledEdit5 = field(content, "LabeledEdit5", QStringLiteral("Diary Name:"), QStringLiteral("MyQuest"), false);
+    LabeledEdit5 = PageField(content, "LabeledEdit5", QStringLiteral("Diary Name:"), QStringLiteral("MyQuest"), false);
     v->addWidget(LabeledEdit5);
-    LabeledEdit6 = field(content, "LabeledEdit6", QStringLiteral("Diary Says:"), QString(), false);
+    LabeledEdit6 = PageField(content, "LabeledEdit6", QStringLiteral("Diary Says:"), QString(), false);
     Button180 = presetButton(content, "Button180", QStringLiteral("Clear"));
     auto* says = new QHBoxLayout;
     says->setSpacing(4);
@@ -335,10 +324,8 @@ std::optional<vx::TDialog> TDialogPage::activeDialog()
 vx::DialogueWords TDialogPage::words()
 {
     vx::DialogueWords w;
-    if (vx::hasShellService()) {
-        w.Choice = vx::shellService().langOr(168, "Choice");
-        w.FillIn = vx::shellService().langOr(169, "FILL_IN");
-    }
+    w.Choice = vx::langOr(168, "Choice");
+    w.FillIn = vx::langOr(169, "FILL_IN");
     return w;
 }
 
@@ -465,12 +452,6 @@ void TDialogPage::Button130Click()
     const QString address = vx::HelpPageAddress(vx::shellService().website(), vx::DialogueHelpKey(ComboBox4->currentIndex()));
     if (!address.isEmpty())
         vx::openWithDefaultHandler(address);
-}
-
-void TDialogPage::Button131Click()
-{
-    if (vx::hasShellService())
-        vx::openWithDefaultHandler(vx::HelpPageAddress(vx::shellService().website(), vx::GeneratorHelpKey));
 }
 
 void TDialogPage::Button10Click()

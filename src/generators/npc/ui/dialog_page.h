@@ -53,9 +53,6 @@ public:
     void Label14Click();
     void Label15Click();
 
-    // Go of the NPC, creature and item pages: their common help page.
-    static void Button131Click();
-
     // The fields as typed, and back.
     vx::DialoguePage Fields() const;
     void SetFields(const vx::DialoguePage& Page);

@@ -13,17 +13,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace notewindow {
-
-QString lang(int Line, const char* English)
-{
-    return vx::hasShellService() ? vx::shellService().langOr(Line, English) : QString::fromUtf8(English);
-}
-
-}  // namespace notewindow
-
-using notewindow::lang;
-
 namespace {
 
 QPushButton* button(QWidget* parent, QBoxLayout* layout, const char* name, const QString& text)
@@ -67,11 +56,11 @@ TNoteWindow::TNoteWindow(const QString& Name, const QString& Title, const QStrin
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    Button10 = button(this, buttons, "Button10", lang(67, "Create"));
-    Button11 = button(this, buttons, "Button11", lang(68, "Cancel"));
+    Button10 = button(this, buttons, "Button10", vx::langOr(67, "Create"));
+    Button11 = button(this, buttons, "Button11", vx::langOr(68, "Cancel"));
     buttons->addStretch();
-    Button12 = button(this, buttons, "Button12", lang(69, "Default"));
-    Button13 = button(this, buttons, "Button13", lang(70, "Clear"));
+    Button12 = button(this, buttons, "Button12", vx::langOr(69, "Default"));
+    Button13 = button(this, buttons, "Button13", vx::langOr(70, "Clear"));
     v->addLayout(buttons);
     Button10->setDefault(true);
 

@@ -11,13 +11,6 @@ class QHBoxLayout;
 class QPushButton;
 class TLabeledEdit;
 
-namespace notewindow {
-
-// A language line, or the English text while no shell is installed or the file lacks it.
-QString lang(int Line, const char* English);
-
-}  // namespace notewindow
-
 class TNoteWindow : public TToolWindow {
     Q_OBJECT
 public:

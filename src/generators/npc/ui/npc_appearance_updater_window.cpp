@@ -146,11 +146,6 @@ TForm26::TForm26(QWidget* parent)
     resize(440, 560);
 }
 
-QString TForm26::lang(int Line, const char* English) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(Line, English) : QString::fromUtf8(English);
-}
-
 bool TForm26::male() const { return CheckBox5->isChecked(); }
 
 QComboBox* TForm26::armorBox() const { return male() ? ComboBox6 : ComboBox17; }
@@ -170,9 +165,9 @@ bool TForm26::findCall(int& Tab, QString& Text, vx::NpcVisualCall& Call)
         return true;
     DialogService::instance().inform(
         this, Call.Error == vx::NpcVisualCall::WrongArguments
-                  ? lang(LineWrongArguments, "The first B_SetNpcVisual call of the active tab does not have six "
+                  ? vx::langOr(LineWrongArguments, "The first B_SetNpcVisual call of the active tab does not have six "
                                              "arguments; nothing was read or changed.")
-                  : lang(LineNoCall, "The active tab holds no B_SetNpcVisual call; nothing was read or changed."));
+                  : vx::langOr(LineNoCall, "The active tab holds no B_SetNpcVisual call; nothing was read or changed."));
     return false;
 }
 
@@ -249,11 +244,8 @@ void TForm26::BitBtn4Click()
 
 void TForm26::CheckBox1Change()
 {
-    SetStayOnTop(CheckBox1->isChecked());
-    if (!vx::hasShellService())
-        return;
-    vx::shellService().settings().StayOnTop.NPCAppearanceUpdater = CheckBox1->isChecked();
-    vx::shellService().saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.NPCAppearanceUpdater, CheckBox1->isChecked());
 }
 
 void TForm26::CheckBox5Change()

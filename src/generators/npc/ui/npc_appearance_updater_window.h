@@ -63,7 +63,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString lang(int Line, const char* English) const;
     bool male() const;
     QComboBox* armorBox() const;
     // The active tab's call, or nothing (the user is told why).

@@ -5,13 +5,13 @@
 #include "app/ui/dialog_service.h"
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
+#include "generators/npc/dialogue_code.h"
 #include "generators/npc/generated_code.h"
 #include "generators/npc/npc_looks.h"
 #include "generators/npc/npc_script.h"
-#include "generators/npc/ui/dialog_page.h"
-#include "generators/npc/ui/digit_filter.h"
 #include "generators/npc/ui/page_parts.h"
 #include "generators/npc/ui/preview_pictures.h"
+#include "platform/shell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +28,6 @@ namespace {
 // Texts that the program shows before or without a language line.
 constexpr int LineNotANumber = 1080;
 
-QString programFolder() { return vx::hasShellService() ? vx::shellService().programFolder() : QString(); }
-
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items = {})
 {
     auto* c = new QComboBox(parent);
@@ -39,17 +37,6 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items 
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(8);
     return c;
-}
-
-TLabeledEdit* numberField(QWidget* parent, const QString& name, const QString& label, const QString& value,
-                          bool digitsOnly)
-{
-    auto* e = new TLabeledEdit(name, parent);
-    e->EditLabel->setText(label);
-    e->Edit->setText(value);
-    if (digitsOnly)
-        TDigitFilter::Install(e->Edit);
-    return e;
 }
 
 QLabel* sectionLabel(QWidget* parent, const QString& name, const QString& text)
@@ -83,11 +70,11 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     auto* numbers = new QGridLayout;
     numbers->setHorizontalSpacing(6);
     numbers->setVerticalSpacing(4);
-    LabeledEdit7 = numberField(content, QStringLiteral("LabeledEdit7"), QStringLiteral("ID:"), QStringLiteral("901"), true);
-    LabeledEdit8 = numberField(content, QStringLiteral("LabeledEdit8"), QStringLiteral("Stren.:"), QStringLiteral("1"), true);
-    LabeledEdit9 = numberField(content, QStringLiteral("LabeledEdit9"), QStringLiteral("Daily Routines:"),
+    LabeledEdit7 = PageField(content, QStringLiteral("LabeledEdit7"), QStringLiteral("ID:"), QStringLiteral("901"), true);
+    LabeledEdit8 = PageField(content, QStringLiteral("LabeledEdit8"), QStringLiteral("Stren.:"), QStringLiteral("1"), true);
+    LabeledEdit9 = PageField(content, QStringLiteral("LabeledEdit9"), QStringLiteral("Daily Routines:"),
                                QStringLiteral("8"), true);
-    LabeledEdit10 = numberField(content, QStringLiteral("LabeledEdit10"), QStringLiteral("WP:"), QStringLiteral("001"), false);
+    LabeledEdit10 = PageField(content, QStringLiteral("LabeledEdit10"), QStringLiteral("WP:"), QStringLiteral("001"), false);
     numbers->addWidget(LabeledEdit7, 0, 0);
     numbers->addWidget(LabeledEdit8, 0, 1);
     numbers->addWidget(LabeledEdit9, 1, 0);
@@ -159,7 +146,7 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
 
     connect(Button23, &QPushButton::clicked, this, &TNpcPage::Button23Click);
     connect(Button145, &QPushButton::clicked, this, &TNpcPage::moreNpcRequested);
-    connect(Button131, &QPushButton::clicked, this, &TDialogPage::Button131Click);
+    connect(Button131, &QPushButton::clicked, this, &TNpcPage::Button131Click);
     connect(CheckBox5, &QCheckBox::toggled, this, &TNpcPage::CheckBox5Change);
     connect(ComboBox6, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox6Change);
     connect(ComboBox17, &QComboBox::currentIndexChanged, this, &TNpcPage::ComboBox17Change);
@@ -288,6 +275,12 @@ void TNpcPage::Label167Click() { CheckBox33->toggle(); }
 void TNpcPage::Label168Click() { CheckBox34->toggle(); }
 void TNpcPage::Label169Click() { CheckBox35->toggle(); }
 
+void TNpcPage::Button131Click()
+{
+    if (vx::hasShellService())
+        vx::openWithDefaultHandler(vx::HelpPageAddress(vx::shellService().website(), vx::GeneratorHelpKey));
+}
+
 void TNpcPage::FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture)
 {
     {
@@ -315,15 +308,15 @@ void TNpcPage::FillFace(bool IsMale, QComboBox* ComboBoxBody, QComboBox* ComboBo
 
 void TNpcPage::SetArmorImage(bool IsMale, int ItemIndex, TPictureBox* Picture)
 {
-    Picture->LoadPicture(vx::ResolvePreview(programFolder(), vx::Preview::Armor, IsMale, 0, ItemIndex));
+    Picture->LoadPicture(vx::ResolvePreview(vx::programFolder(), vx::Preview::Armor, IsMale, 0, ItemIndex));
 }
 
 void TNpcPage::ChangeFace(bool IsMale, int IndexBody, int Index, TPictureBox* Picture)
 {
-    Picture->LoadPicture(vx::ResolvePreview(programFolder(), vx::Preview::Face, IsMale, IndexBody, Index));
+    Picture->LoadPicture(vx::ResolvePreview(vx::programFolder(), vx::Preview::Face, IsMale, IndexBody, Index));
 }
 
 void TNpcPage::ChangeHead(bool IsMale, int Index, TPictureBox* Picture)
 {
-    Picture->LoadPicture(vx::ResolvePreview(programFolder(), vx::Preview::Head, IsMale, 0, Index));
+    Picture->LoadPicture(vx::ResolvePreview(vx::programFolder(), vx::Preview::Head, IsMale, 0, Index));
 }

@@ -35,6 +35,8 @@ public:
     void Label167Click();
     void Label168Click();
     void Label169Click();
+    // Go: the help page of the generators.
+    static void Button131Click();
 
     // --- pickers and previews (any window's controls) ---
     static void FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture);

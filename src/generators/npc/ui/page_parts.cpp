@@ -1,12 +1,15 @@
 #include "generators/npc/ui/page_parts.h"
 
+#include "app/ui/controls.h"
 #include "app/ui/link_label.h"
+#include "generators/npc/ui/digit_filter.h"
 #include "generators/npc/ui/preview_pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -28,6 +31,17 @@ QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spa
     v->setContentsMargins(Margin, Margin, Margin, Margin);
     v->setSpacing(Spacing);
     return v;
+}
+
+TLabeledEdit* PageField(QWidget* Parent, const QString& Name, const QString& Label, const QString& Value,
+                        bool DigitsOnly)
+{
+    auto* e = new TLabeledEdit(Name, Parent);
+    e->EditLabel->setText(Label);
+    e->Edit->setText(Value);
+    if (DigitsOnly)
+        TDigitFilter::Install(e->Edit);
+    return e;
 }
 
 QCheckBox* PageCheckBox(QWidget* Parent, const QString& Name, bool Checked)

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
+class TLabeledEdit;
 class TLinkLabel;
 class TPictureBox;
 
@@ -17,6 +18,10 @@ class TPictureBox;
 // one is given, and returns the vertical layout of its content widget, named ContentName.
 QVBoxLayout* ScrollingContent(QWidget* Page, const QString& ContentName, int Spacing, int Margin = 8,
                               const QString& ScrollName = {});
+
+// A named labelled field holding Value; DigitsOnly lets only digits be typed into it.
+TLabeledEdit* PageField(QWidget* Parent, const QString& Name, const QString& Label, const QString& Value,
+                        bool DigitsOnly);
 
 // A named check box, and the named label beside it that toggles it on a click.
 QCheckBox* PageCheckBox(QWidget* Parent, const QString& Name, bool Checked);

@@ -1,5 +1,6 @@
 #include "generators/npc/ui/section_note_window.h"
 
+#include "app/shell_service.h"
 #include "app/ui/controls.h"
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
@@ -11,14 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using notewindow::lang;
-
 TForm4::TForm4(QWidget* parent)
-    : TNoteWindow(QStringLiteral("Form4"), lang(51, "Note"), lang(51, "Note"), lang(79, "Note to the section note"),
-                  QColor(0x5a, 0x9a, 0xd8), parent)
+    : TNoteWindow(QStringLiteral("Form4"), vx::langOr(51, "Note"), vx::langOr(51, "Note"),
+                  vx::langOr(79, "Note to the section note"), QColor(0x5a, 0x9a, 0xd8), parent)
 {
     CheckBox1 = PageCheckBox(this, QStringLiteral("CheckBox1"), true);
-    Label1 = ToggleLabel(this, QStringLiteral("Label1"), lang(75, "Make"));
+    Label1 = ToggleLabel(this, QStringLiteral("Label1"), vx::langOr(75, "Make"));
     auto* make = new QHBoxLayout;
     make->setSpacing(4);
     make->addWidget(CheckBox1);
@@ -35,7 +34,7 @@ TForm4::TForm4(QWidget* parent)
 QStringList TForm4::SectionNoteLines() const
 {
     return vx::SectionNote(LabeledEdit1->Edit->text(), LabeledEdit2->Edit->text(), CheckBox1->isChecked(),
-                           lang(76, "New section"), lang(77, "No note"));
+                           vx::langOr(76, "New section"), vx::langOr(77, "No note"));
 }
 
 void TForm4::Button10Click()
@@ -47,8 +46,8 @@ void TForm4::Button10Click()
 
 void TForm4::Button12Click()
 {
-    LabeledEdit1->Edit->setText(lang(93, "Section"));
-    LabeledEdit2->Edit->setText(lang(94, "Description of this section"));
+    LabeledEdit1->Edit->setText(vx::langOr(93, "Section"));
+    LabeledEdit2->Edit->setText(vx::langOr(94, "Description of this section"));
     CheckBox1->setChecked(true);
     CheckBox1Change();
 }

@@ -9,11 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using notewindow::lang;
-
 TForm3::TForm3(QWidget* parent)
-    : TNoteWindow(QStringLiteral("Form3"), lang(50, "Upper Note"), lang(71, "Created by"),
-                  lang(72, "Note (web link, etc.)"), QColor(0xd8, 0xb0, 0x5a), parent)
+    : TNoteWindow(QStringLiteral("Form3"), vx::langOr(50, "Upper Note"), vx::langOr(71, "Created by"),
+                  vx::langOr(72, "Note (web link, etc.)"), QColor(0xd8, 0xb0, 0x5a), parent)
 {
     connect(Button10, &QPushButton::clicked, this, &TForm3::Button10Click);
     connect(Button12, &QPushButton::clicked, this, &TForm3::Button12Click);
@@ -26,7 +24,13 @@ QStringList TForm3::UpperNoteLines() const
     if (vx::hasShellService())
         stamp = vx::StampOf(vx::shellService());
     return vx::UpperNote(LabeledEdit1->Edit->text(), LabeledEdit2->Edit->text(), stamp,
-                         lang(73, "Unknown author"), lang(74, "No note"));
+                         vx::langOr(73, "Unknown author"), vx::langOr(74, "No note"));
+}
+
+void TForm3::SetFields(const QString& Author, const QString& Note)
+{
+    LabeledEdit1->Edit->setText(Author);
+    LabeledEdit2->Edit->setText(Note);
 }
 
 void TForm3::Button10Click()
@@ -38,6 +42,5 @@ void TForm3::Button10Click()
 
 void TForm3::Button12Click()
 {
-    LabeledEdit1->Edit->setText(vx::MakerHandle);
-    LabeledEdit2->Edit->setText(vx::hasShellService() ? vx::shellService().website() : vx::Website);
+    SetFields(vx::MakerHandle, vx::hasShellService() ? vx::shellService().website() : vx::Website);
 }

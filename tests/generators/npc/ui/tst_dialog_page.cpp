@@ -265,7 +265,7 @@ void DialogPageTest::helpLinks()
     page->Button130->click();
     page->ComboBox4->setCurrentIndex(-1);
     page->Button130->click();  // no row: nothing
-    TDialogPage::Button131Click();
+    TNpcPage::Button131Click();
     QCOMPARE(opened, (QStringList{shell->Site + QStringLiteral("help/d16.html"), shell->Site + QStringLiteral("help/d10.html")}));
     for (const QString& a : opened)
         QVERIFY(a.startsWith(QLatin1String("https://")));
