@@ -57,11 +57,6 @@ TGameLauncher::~TGameLauncher()
 
 TGameLauncher* TGameLauncher::Current() { return current; }
 
-QString TGameLauncher::lang(int line, const char* english) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
-}
-
 void TGameLauncher::showError(const QString& text) const
 {
     DialogService::instance().showError(vx::hasShellService() ? vx::shellService().mainWindow() : nullptr, text);
@@ -103,7 +98,7 @@ bool TGameLauncher::readJournal(vx::LaunchJournal* journal)
     const QString aside = path + QStringLiteral(".unreadable");
     QFile::remove(aside);
     QFile::rename(path, aside);
-    showError(lang(1270, "The launch journal could not be read and was set aside:") + u'\n' + aside + u'\n' + why);
+    showError(vx::langOr(1270, "The launch journal could not be read and was set aside:") + u'\n' + aside + u'\n' + why);
     return false;
 }
 
@@ -111,27 +106,27 @@ bool TGameLauncher::restoreJournal(bool tellDone)
 {
     const QStringList problems = vx::restoreGameFolder(journal_, JournalPath());
     if (!problems.isEmpty()) {
-        showError(lang(1266, "These files of the game folder could not be put back; the next start of the program "
+        showError(vx::langOr(1266, "These files of the game folder could not be put back; the next start of the program "
                              "tries again:") +
                   u'\n' + problems.join(u'\n'));
         return false;
     }
     if (tellDone)
-        inform(lang(1265, "The game folder was put back in order after a game start that did not end normally."));
+        inform(vx::langOr(1265, "The game folder was put back in order after a game start that did not end normally."));
     return true;
 }
 
 bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const QString& IniName)
 {
     if (state_ != State::Idle) {
-        inform(lang(1260, "A game started from here is still running. Wait until it has ended."));
+        inform(vx::langOr(1260, "A game started from here is still running. Wait until it has ended."));
         return false;
     }
     if (JournalPending()) {
         // A journal of an earlier launch is put back first.
         RecoverOnStart();
         if (state_ != State::Idle) {
-            inform(lang(1260, "A game started from here is still running. Wait until it has ended."));
+            inform(vx::langOr(1260, "A game started from here is still running. Wait until it has ended."));
             return false;
         }
         if (JournalPending())
@@ -159,12 +154,12 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
         break;
     case vx::LaunchRefusal::BaseIsModIni:
     case vx::LaunchRefusal::BaseIsGothicIni:
-        showError(lang(1261, "This mod INI cannot be started: its Base names the INI itself or the game's GOTHIC.INI:") +
+        showError(vx::langOr(1261, "This mod INI cannot be started: its Base names the INI itself or the game's GOTHIC.INI:") +
                   u'\n' + plan_.refusedName);
         return false;
     case vx::LaunchRefusal::BaseNotPlain:
     case vx::LaunchRefusal::IniNotPlain:
-        showError(lang(1262, "This mod INI cannot be started: its Base must be a plain file name in the System "
+        showError(vx::langOr(1262, "This mod INI cannot be started: its Base must be a plain file name in the System "
                              "folder:") +
                   u'\n' + plan_.refusedName);
         return false;
@@ -176,7 +171,7 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
         if (program.isEmpty())
             continue;
         if (const QString why = runner.whyNotRunnable(joined(game, program)); !why.isEmpty()) {
-            showError(lang(1263, "The game could not be started:") + u'\n' + why);
+            showError(vx::langOr(1263, "The game could not be started:") + u'\n' + why);
             return false;
         }
     }
@@ -185,7 +180,7 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
     journal_ = vx::journalOfPlan(plan_, game, request.iniName, Gothic2);
     if (const QString why = vx::carryOutLaunch(journal_, JournalPath()); !why.isEmpty()) {
         const QStringList problems = vx::restoreGameFolder(journal_, JournalPath());
-        showError(lang(1264, "The game folder could not be prepared, so the game was not started; everything was "
+        showError(vx::langOr(1264, "The game folder could not be prepared, so the game was not started; everything was "
                              "put back:") +
                   u'\n' + why + (problems.isEmpty() ? QString() : u'\n' + problems.join(u'\n')));
         musicAfterGame();
@@ -196,7 +191,7 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
         QString why;
         if (!runner.startDetached({joined(game, plan_.zSpy), {}, shell.programFolder()}, &why)) {
             restoreJournal(false);
-            showError(lang(1263, "The game could not be started:") + u'\n' + why);
+            showError(vx::langOr(1263, "The game could not be started:") + u'\n' + why);
             musicAfterGame();
             return false;
         }
@@ -219,7 +214,7 @@ void TGameLauncher::startGame()
         {program, plan_.arguments, QFileInfo(program).absolutePath()}, &why);
     if (!process_) {
         restoreJournal(false);
-        showError(lang(1263, "The game could not be started:") + u'\n' + why);
+        showError(vx::langOr(1263, "The game could not be started:") + u'\n' + why);
         musicAfterGame();
         return;
     }
@@ -281,11 +276,11 @@ void TGameLauncher::RecoverOnStart()
 void TGameLauncher::RestoreNow()
 {
     if (state_ != State::Idle) {
-        inform(lang(1260, "A game started from here is still running. Wait until it has ended."));
+        inform(vx::langOr(1260, "A game started from here is still running. Wait until it has ended."));
         return;
     }
     if (!JournalPending()) {
-        inform(lang(1269, "The game folder has nothing to be put back."));
+        inform(vx::langOr(1269, "The game folder has nothing to be put back."));
         return;
     }
     if (!readJournal(&journal_))
@@ -293,7 +288,7 @@ void TGameLauncher::RestoreNow()
     if (journal_.gameStarted && vx::processIsRunning(journal_.pid, journal_.processMark) &&
         !DialogService::instance().askYesNo(
             vx::shellService().mainWindow(),
-            lang(1268, "The game started earlier still seems to be running. Put the game folder back anyway?")))
+            vx::langOr(1268, "The game started earlier still seems to be running. Put the game folder back anyway?")))
         return;
     restoreJournal(true);
 }

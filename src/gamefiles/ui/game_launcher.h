@@ -65,7 +65,6 @@ private:
     bool readJournal(vx::LaunchJournal* journal);
     void musicBeforeGame();
     void musicAfterGame();
-    QString lang(int line, const char* english) const;
     void showError(const QString& text) const;
     void inform(const QString& text) const;
 

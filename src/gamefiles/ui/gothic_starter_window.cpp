@@ -196,7 +196,7 @@ TForm31::TForm31(QWidget* parent)
         image->installEventFilter(this);
     }
     for (QLabel* image : {Image4, Image5, Image6, Image7})
-        image->setToolTip(lang(1271, "Click to enlarge"));
+        image->setToolTip(vx::langOr(1271, "Click to enlarge"));
     d->addLayout(pictures);
     middle->addWidget(details);
     middle->setStretchFactor(0, 2);
@@ -269,11 +269,6 @@ TForm31::TForm31(QWidget* parent)
     SynEdit1->setCaretWidth(0);  // a list, not a text to edit
     SynEdit1->setCaretLineVisible(false);
     setIcon(QPixmap(), QStringLiteral("<>"));
-}
-
-QString TForm31::lang(int line, const char* english) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
 }
 
 // ---------------------------------------------------------------------------------------

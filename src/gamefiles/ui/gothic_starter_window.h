@@ -97,7 +97,6 @@ private:
     void loadPicture(QLabel* image, const QString& path);
     void setIcon(const QPixmap& icon, const QString& source);
     void markSelectedLine();
-    QString lang(int line, const char* english) const;
 
     QList<vx::StarterItem> items_;
 };

@@ -327,15 +327,10 @@ void TForm23::buildPopup()
         popupTarget_ = focusedEditor();
         // The captions follow the language in use.
         for (QAction* a : PopupMenu1->actions())
-            a->setText(lang(a->property("line").toInt(), a->property("english").toString().toLatin1().constData()));
+            a->setText(vx::langOr(a->property("line").toInt(), a->property("english").toString().toLatin1().constData()));
     });
     SynEdit1->SetPopupMenu(PopupMenu1);
     RichMemo1->SetPopupMenu(PopupMenu1);
-}
-
-QString TForm23::lang(int line, const char* english) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
 }
 
 void TForm23::showError(const QString& text)
@@ -528,7 +523,7 @@ bool TForm23::LoadDescriptionFile(const QString& Path)
     const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
     const vx::TextFileRead r = vx::loadTextFile(Path, vx::legacyAnsiCodePage(language));
     if (!r.ok) {
-        showError(lang(LineCannotRead, "The file could not be read:") + u'\n' + Path + u'\n' + r.error);
+        showError(vx::langOr(LineCannotRead, "The file could not be read:") + u'\n' + Path + u'\n' + r.error);
         return false;
     }
     ImportText(r.text);
@@ -538,7 +533,7 @@ bool TForm23::LoadDescriptionFile(const QString& Path)
 void TForm23::BitBtn8Click()
 {
     const QString path =
-        DialogService::instance().openFileName(this, lang(646, "Load"), QString(), DescriptionFilter);
+        DialogService::instance().openFileName(this, vx::langOr(646, "Load"), QString(), DescriptionFilter);
     if (!path.isEmpty())
         LoadDescriptionFile(path);
 }
@@ -546,12 +541,12 @@ void TForm23::BitBtn8Click()
 void TForm23::BitBtn10Click()
 {
     const QString path =
-        DialogService::instance().saveFileName(this, lang(647, "Save"), QString(), DescriptionFilter);
+        DialogService::instance().saveFileName(this, vx::langOr(647, "Save"), QString(), DescriptionFilter);
     if (path.isEmpty())
         return;
     const QString error = vx::saveTextFileUtf8(path, ExportText() + QStringLiteral("\r\n"));
     if (!error.isEmpty())
-        showError(lang(LineCannotWrite, "The file could not be written:") + u'\n' + path + u'\n' + error);
+        showError(vx::langOr(LineCannotWrite, "The file could not be written:") + u'\n' + path + u'\n' + error);
 }
 
 void TForm23::BitBtn11Click()
@@ -566,17 +561,17 @@ void TForm23::BitBtn14Click()
     if (!tempDir_ || !tempDir_->isValid())
         tempDir_ = std::make_unique<QTemporaryDir>();
     if (!tempDir_->isValid()) {
-        showError(lang(LineCannotWrite, "The file could not be written:") + u'\n' + tempDir_->errorString());
+        showError(vx::langOr(LineCannotWrite, "The file could not be written:") + u'\n' + tempDir_->errorString());
         return;
     }
     previewFile_ = tempDir_->filePath(QStringLiteral("__a.rtf"));
     const QString error = vx::saveTextFileUtf8(previewFile_, ExportText() + QStringLiteral("\r\n"));
     if (!error.isEmpty()) {
-        showError(lang(LineCannotWrite, "The file could not be written:") + u'\n' + previewFile_ + u'\n' + error);
+        showError(vx::langOr(LineCannotWrite, "The file could not be written:") + u'\n' + previewFile_ + u'\n' + error);
         return;
     }
     if (!vx::openWithDefaultHandler(previewFile_))
-        showError(lang(LineNoViewer, "No program to show the preview was found."));
+        showError(vx::langOr(LineNoViewer, "No program to show the preview was found."));
 }
 
 void TForm23::BitBtn29Click()

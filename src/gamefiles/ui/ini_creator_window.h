@@ -115,7 +115,6 @@ private:
     // The editor the popup commands act on: the output pane or the RTF editor, whichever had
     // the focus when the menu opened.
     TCodeEditor* focusedEditor() const;
-    QString lang(int line, const char* english) const;
     void showError(const QString& text);
 
     std::unique_ptr<QTemporaryDir> tempDir_;

@@ -814,7 +814,7 @@ void TForm29::BitBtn4Click()
     Memo1->setPlainText(lines.join(u'\n'));
     QString text = lines.join(QStringLiteral("\r\n"));
     text += QStringLiteral("\r\n");
-    const QString folder = vx::hasShellService() ? vx::shellService().programFolder() : QString();
+    const QString folder = vx::programFolder();
     if (writeBytes(folder + QStringLiteral("TexEx.txt"), text.toUtf8()))
         Label13->setText(QStringLiteral("TexEx.txt saved."));
 }

@@ -146,11 +146,6 @@ TForm33::~TForm33()
     player_.stop();
 }
 
-QString TForm33::lang(int line, const char* english) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
-}
-
 vx::AudioPreview& TForm33::preview()
 {
     if (!preview_)
@@ -213,16 +208,16 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
         const QString file = QDir::toNativeSeparators(FileNamePath);
         switch (volume_.error()) {
         case vx::VdfsError::TooShort:
-            report(lang(LineTooShort, "The file is too short for a VDFS volume:") + u' ' + file);
+            report(vx::langOr(LineTooShort, "The file is too short for a VDFS volume:") + u' ' + file);
             break;
         case vx::VdfsError::TableOutside:
-            report(lang(LineTableOutside, "The entry table lies beyond the end of the file:") + u' ' + file);
+            report(vx::langOr(LineTableOutside, "The entry table lies beyond the end of the file:") + u' ' + file);
             break;
         case vx::VdfsError::Compressed:
-            report(lang(LineCompressed, "Compressed volumes are not supported:") + u' ' + file);
+            report(vx::langOr(LineCompressed, "Compressed volumes are not supported:") + u' ' + file);
             break;
         default:
-            report(lang(LineCannotOpen, "The volume cannot be opened:") + u' ' + file + QStringLiteral(" (") +
+            report(vx::langOr(LineCannotOpen, "The volume cannot be opened:") + u' ' + file + QStringLiteral(" (") +
                    volume_.errorDetail() + u')');
             break;
         }
@@ -267,7 +262,7 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     Label5->setText(QFileInfo(FileNamePath).fileName());
     player_.setVolume(&volume_);
     for (int i : volume_.entriesBeyondEnd())
-        report(lang(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(i));
+        report(vx::langOr(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(i));
     return true;
 }
 
@@ -275,8 +270,8 @@ void TForm33::BitBtn2Click()
 {
     const QString game = vx::shellService().gameFolder();
     const QString folder = game.isEmpty() ? QString() : vx::resolveCaseInsensitive(game, QStringLiteral("Data")) + u'/';
-    const QString filter = lang(LineVolumes, "VDFS volumes") + QStringLiteral(" (*.vdf *.VDF *.mod *.MOD)");
-    const QString file = DialogService::instance().openFileName(this, lang(898, "Load VDF / MOD"), folder, filter);
+    const QString filter = vx::langOr(LineVolumes, "VDFS volumes") + QStringLiteral(" (*.vdf *.VDF *.mod *.MOD)");
+    const QString file = DialogService::instance().openFileName(this, vx::langOr(898, "Load VDF / MOD"), folder, filter);
     if (file.isEmpty())
         return;
     player_.stop();
@@ -326,7 +321,7 @@ void TForm33::BitBtn3Click()
     if (selected.isEmpty() || FileOpened.isEmpty())
         return;
     const QString start = vx::resolveCaseInsensitive(vx::shellService().programFolder(), QStringLiteral("saves/other"));
-    const QString folder = DialogService::instance().folderName(this, lang(897, "Extract"), start);
+    const QString folder = DialogService::instance().folderName(this, vx::langOr(897, "Extract"), start);
     if (folder.isEmpty())
         return;
     ExtractVDFs(selected, folder);
@@ -356,7 +351,7 @@ void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Wh
     const vx::VdfsExtractResult result = vx::extractVdfs(volume_, entries, Where, step);
     ProgressBar1->repaint();
     if (!result.Opened) {
-        report(lang(LineCannotOpen, "The volume cannot be opened:") + u' ' + QDir::toNativeSeparators(FileOpened) +
+        report(vx::langOr(LineCannotOpen, "The volume cannot be opened:") + u' ' + QDir::toNativeSeparators(FileOpened) +
                QStringLiteral(" (") + result.OpenError + u')');
         return;
     }
@@ -364,27 +359,27 @@ void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Wh
     for (const vx::VdfsExtractProblem& p : result.Problems) {
         switch (p.What) {
         case Kind::UnsafeName:
-            report(lang(LineUnsafeName, "Name not allowed, skipped:") + u' ' + p.Name);
+            report(vx::langOr(LineUnsafeName, "Name not allowed, skipped:") + u' ' + p.Name);
             break;
         case Kind::OutsideDestination:
-            report(lang(LineOutside, "Outside the chosen folder, skipped:") + u' ' + p.Name);
+            report(vx::langOr(LineOutside, "Outside the chosen folder, skipped:") + u' ' + p.Name);
             break;
         case Kind::DataBeyondEnd:
-            report(lang(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + p.Name);
+            report(vx::langOr(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + p.Name);
             break;
         case Kind::CannotCreateFolder:
-            report(lang(LineCannotCreateFolder, "Cannot create the folder:") + u' ' + QDir::toNativeSeparators(p.Detail));
+            report(vx::langOr(LineCannotCreateFolder, "Cannot create the folder:") + u' ' + QDir::toNativeSeparators(p.Detail));
             break;
         case Kind::CannotWrite:
-            report(lang(LineCannotWrite, "Cannot write the file:") + u' ' + p.Detail);
+            report(vx::langOr(LineCannotWrite, "Cannot write the file:") + u' ' + p.Detail);
             break;
         case Kind::CannotRead:
-            report(lang(LineCannotRead, "Cannot read the volume:") + u' ' + p.Name + QStringLiteral(" (") + p.Detail +
+            report(vx::langOr(LineCannotRead, "Cannot read the volume:") + u' ' + p.Name + QStringLiteral(" (") + p.Detail +
                    u')');
             break;
         }
     }
-    report(lang(LineExtracted, "Files extracted:") + u' ' + QString::number(result.FilesWritten) + QStringLiteral(" - ") +
+    report(vx::langOr(LineExtracted, "Files extracted:") + u' ' + QString::number(result.FilesWritten) + QStringLiteral(" - ") +
            QDir::toNativeSeparators(Where));
 }
 
@@ -399,7 +394,7 @@ void TForm33::BitBtn4Click()
     if (first >= 0 && first < volume_.count() && !volume_.isDirectory(first) &&
         PictureExtensions.contains(vx::vdfsExtension(volume_.name(first)))) {
         if (!volume_.dataInside(first)) {
-            report(lang(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(first));
+            report(vx::langOr(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(first));
         } else if (Form29) {
             if (Form29->isHidden())
                 Form29->ShowNonModal();
@@ -420,8 +415,8 @@ void TForm33::soundStarted(int entry)
 {
     const vx::TVdfsEntry& e = volume_.entry(entry);
     Label3->setText(player_.listText());
-    setWindowTitle(lang(893, "Playing") + QStringLiteral(" - ") + vx::vdfsStoredName(e));
-    QString size = lang(901, "Size:");
+    setWindowTitle(vx::langOr(893, "Playing") + QStringLiteral(" - ") + vx::vdfsStoredName(e));
+    QString size = vx::langOr(901, "Size:");
     while (size.endsWith(u':'))
         size.chop(1);
     Label4->setText(size + QStringLiteral(": ") + QString::number(e.Size));

@@ -80,7 +80,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString lang(int line, const char* english) const;
     void report(const QString& line);
     void clearReport();
     void selectionChanged();

@@ -134,14 +134,9 @@ TForm27::TForm27(QWidget* parent) : TToolWindow(QStringLiteral("Form27"), QStrin
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm27::CheckBox1Change);
 }
 
-QString TForm27::lang(int line, const char* english) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
-}
-
 void TForm27::setReport(const QString& text)
 {
-    Label2->setText(lang(LineReport, "Report") + QStringLiteral(": ") + text);
+    Label2->setText(vx::langOr(LineReport, "Report") + QStringLiteral(": ") + text);
 }
 
 vx::RawByteView TForm27::view() const
@@ -165,14 +160,14 @@ bool TForm27::LoadZen(const QString& FileNamePath)
     const vx::ZenArchiveMode mode = vx::zenArchiveMode(r.bytes);
     if (mode == vx::ZenArchiveMode::Binary || mode == vx::ZenArchiveMode::BinSafe) {
         DialogService::instance().showError(
-            this, lang(LineBinaryArchive, "This is a binary ZEN archive (BINARY or BIN_SAFE). The ZEN Repairer edits "
+            this, vx::langOr(LineBinaryArchive, "This is a binary ZEN archive (BINARY or BIN_SAFE). The ZEN Repairer edits "
                                           "only worlds saved as ASCII text.") +
                       u'\n' + shown);
         return false;
     }
     if (vx::isCompiledZen(r.bytes) &&
         !DialogService::instance().askYesNo(
-            this, lang(LineCompiled, "This world is compiled: it holds a MeshAndBsp chunk of binary data. Its bytes "
+            this, vx::langOr(LineCompiled, "This world is compiled: it holds a MeshAndBsp chunk of binary data. Its bytes "
                                      "are kept as they are, but only uncompiled worlds are meant to be edited here. "
                                      "Load it anyway?") +
                       u'\n' + shown))
@@ -186,7 +181,7 @@ bool TForm27::LoadZen(const QString& FileNamePath)
     view_ = v;
     FileName = FileNamePath;
     Label7->setText(shown);
-    Label2->setText(lang(LineReport, "Report") + u':');
+    Label2->setText(vx::langOr(LineReport, "Report") + u':');
     SynEdit1StatusChange();
     updateSize();
     return true;
@@ -198,7 +193,7 @@ bool TForm27::SaveZen(const QString& FileNamePath)
     const vx::EncodedText bytes = view().toBytes(SynEdit1->text());
     if (!bytes.lossless()) {
         DialogService::instance().showError(
-            this, lang(LineUnencodable, "The text holds characters that the file's code page cannot hold; nothing was "
+            this, vx::langOr(LineUnencodable, "The text holds characters that the file's code page cannot hold; nothing was "
                                         "saved:") +
                       u' ' + vx::listCharacters(bytes.unencodable) + u'\n' + shown);
         return false;
@@ -218,7 +213,7 @@ void TForm27::BitBtn2Click()
 {
     const QString game = vx::hasShellService() ? vx::shellService().gameFolder() : QString();
     const QString folder = vx::existingFolderOrHome(vx::zenWorldsFolder(game));
-    const QString file = DialogService::instance().openFileName(this, lang(LineLoad, "Load ZEN"), folder, ZenFilter);
+    const QString file = DialogService::instance().openFileName(this, vx::langOr(LineLoad, "Load ZEN"), folder, ZenFilter);
     if (!file.isEmpty())
         LoadZen(file);
 }
@@ -230,7 +225,7 @@ void TForm27::BitBtn3Click()
         const QString game = vx::hasShellService() ? vx::shellService().gameFolder() : QString();
         start = vx::existingFolderOrHome(vx::zenWorldsFolder(game));
     }
-    const QString file = DialogService::instance().saveFileName(this, lang(LineSave, "Save ZEN"), start, ZenFilter);
+    const QString file = DialogService::instance().saveFileName(this, vx::langOr(LineSave, "Save ZEN"), start, ZenFilter);
     if (!file.isEmpty())
         SaveZen(file);
 }
@@ -239,7 +234,7 @@ void TForm27::BitBtn3Click()
 
 int TForm27::RepairInvisibleItems()
 {
-    setReport(lang(LineRepairing, "Repairing invisible items") + QStringLiteral(" ..."));
+    setReport(vx::langOr(LineRepairing, "Repairing invisible items") + QStringLiteral(" ..."));
     Label2->repaint();
 
     // The document itself, as UTF-8 bytes: the repairs are found without a copy of it, and
@@ -274,9 +269,9 @@ int TForm27::RepairInvisibleItems()
         SynEdit1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
     }
 
-    QString report = QString::number(found.Repairs.size()) + u' ' + lang(LineRepaired, "items repaired") + u'.';
+    QString report = QString::number(found.Repairs.size()) + u' ' + vx::langOr(LineRepaired, "items repaired") + u'.';
     if (!found.Complete)
-        report += u' ' + lang(LineStopped, "The repair stopped at an item without its vobName or itemInstance line.");
+        report += u' ' + vx::langOr(LineStopped, "The repair stopped at an item without its vobName or itemInstance line.");
     setReport(report);
     return int(found.Repairs.size());
 }

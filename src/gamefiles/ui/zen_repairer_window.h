@@ -58,7 +58,6 @@ public:
     QLabel* Label19 = nullptr;       // characters (= bytes of the file)
 
 private:
-    QString lang(int line, const char* english) const;
     void setReport(const QString& text);
     vx::RawByteView view() const;
     void updateSize();

@@ -106,14 +106,9 @@ TForm25::TForm25(QWidget* parent) : TToolWindow(QStringLiteral("Form25"), QStrin
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm25::CheckBox1Change);
 }
 
-QString TForm25::lang(int line, const char* english) const
-{
-    return vx::hasShellService() ? vx::shellService().langOr(line, english) : QString::fromUtf8(english);
-}
-
 void TForm25::setReport(const QString& text)
 {
-    Label3->setText(lang(LineReport, "Report") + QStringLiteral(": ") + text);
+    Label3->setText(vx::langOr(LineReport, "Report") + QStringLiteral(": ") + text);
 }
 
 QString TForm25::WorldsFolder()
@@ -153,17 +148,17 @@ void TForm25::BitBtn3Click()
         return;
     const QList<vx::ZenUpdateFailure> failures =
         vx::updateZenWorlds(ScannedFolder, ZenWorlds, [this](const vx::ZenWorld& w) {
-            setReport(lang(LineUpdating, "Updating") + u' ' + vx::zenWorldTarget(w));
+            setReport(vx::langOr(LineUpdating, "Updating") + u' ' + vx::zenWorldTarget(w));
             Label3->repaint();
         });
     if (failures.isEmpty()) {
-        setReport(lang(LineUpdated, "The ZEN files have been updated."));
+        setReport(vx::langOr(LineUpdated, "The ZEN files have been updated."));
         return;
     }
     QStringList lines;
     for (const vx::ZenUpdateFailure& f : failures)
         lines.append(f.Target + QStringLiteral(" (") + f.Reason + u')');
-    setReport(lang(LineNotUpdated, "These worlds could not be updated") + QStringLiteral(": ") +
+    setReport(vx::langOr(LineNotUpdated, "These worlds could not be updated") + QStringLiteral(": ") +
               lines.join(QStringLiteral("; ")));
 }
 

@@ -50,6 +50,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString lang(int line, const char* english) const;
     void setReport(const QString& text);
 };

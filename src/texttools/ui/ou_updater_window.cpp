@@ -349,7 +349,7 @@ void TForm18::Button14Click()
 
 QString TForm18::SpecialFilesPath()
 {
-    const QString folder = vx::hasShellService() ? vx::shellService().programFolder() : QString();
+    const QString folder = vx::programFolder();
     return folder + vx::FolderData + QStringLiteral("spf_lst.dat");
 }
 

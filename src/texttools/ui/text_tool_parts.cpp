@@ -23,8 +23,7 @@ QByteArray toolCodePage()
 
 QString textListsFolder()
 {
-    const QString folder = (vx::hasShellService() ? vx::shellService().programFolder() : QString()) +
-                           vx::FolderSaves + QStringLiteral("texts/");
+    const QString folder = vx::programFolder() + vx::FolderSaves + QStringLiteral("texts/");
     QDir().mkpath(folder);
     return folder;
 }
