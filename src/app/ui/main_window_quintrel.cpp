@@ -216,12 +216,8 @@ bool TForm1::Quintrel(bool Direction, TCodeEditor* Pane)
     }
 
     if (Pane) {
-        if (run.Text != text) {
-            Pane->beginUndoAction();
-            Pane->selectAll();
-            Pane->replaceSelectedText(run.Text);
-            Pane->endUndoAction();
-        }
+        if (run.Text != text)
+            Pane->ReplaceAllText(run.Text);
         return true;
     }
     // The tab counts as modified after a conversion, also when no letter changed.

@@ -153,10 +153,7 @@ bool TEditorServiceOfMainWindow::replaceTabText(int Index, const QString& Text)
     TCodeEditor* e = Edits[Index].Edit;
     int line = 0, index = 0;
     e->getCursorPosition(&line, &index);
-    e->beginUndoAction();
-    e->selectAll();
-    e->replaceSelectedText(Text);
-    e->endUndoAction();
+    e->ReplaceAllText(Text);
     const int lastLine = qMax(0, e->lines() - 1);
     e->setCursorPosition(qMin(line, lastLine), 0);
     return true;

@@ -148,6 +148,14 @@ void TCodeEditor::ApplySettings()
     SendScintilla(SCI_SETWHITESPACEFORE, 1, QColor(90, 90, 90));
 }
 
+void TCodeEditor::ReplaceAllText(const QString& text)
+{
+    beginUndoAction();
+    selectAll();
+    replaceSelectedText(text);
+    endUndoAction();
+}
+
 void TCodeEditor::setTextSilently(const QString& text)
 {
     ++loading_;

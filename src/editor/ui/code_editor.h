@@ -56,6 +56,8 @@ public:
     // Replaces the whole text as a file load does: no change marks, no change signal, no
     // undo history; the line ending follows the text's first line break (CR LF when it has none).
     void setTextSilently(const QString& text);
+    // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.
+    void ReplaceAllText(const QString& text);
     bool IsLoading() const { return loading_ > 0; }
 
     // The document's line ending as text ("\r\n", "\n" or "\r").

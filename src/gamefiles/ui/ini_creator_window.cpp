@@ -458,10 +458,7 @@ void TForm23::BitBtn6Click()
 void TForm23::ImportText(const QString& Text)
 {
     const QString text = vx::importRtfDescription(Text).join(RichMemo1->LineEnding());
-    RichMemo1->beginUndoAction();
-    RichMemo1->selectAll();
-    RichMemo1->replaceSelectedText(text);
-    RichMemo1->endUndoAction();
+    RichMemo1->ReplaceAllText(text);
     RichMemo1->setCursorPosition(0, 0);
     RichMemo1StatusChange();
 }

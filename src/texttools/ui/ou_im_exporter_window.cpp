@@ -307,14 +307,6 @@ QStringList TForm20::PaneLines(const TCodeEditor* Pane)
     return text.split(u'\n');
 }
 
-void TForm20::replaceAll(TCodeEditor* pane, const QString& text)
-{
-    pane->beginUndoAction();
-    pane->selectAll();
-    pane->replaceSelectedText(text);
-    pane->endUndoAction();
-}
-
 // ---------------------------------------------------------------------------------------
 // Reading and writing OU.BIN
 
@@ -419,7 +411,7 @@ void TForm20::BitBtn13Click()
     const std::optional<QString> text = vx::convertListEncoding(SynEdit1->text(), ComboBox1->currentIndex(),
                                                                 RadioButton1->isChecked(), toolLanguage());
     if (text)
-        replaceAll(SynEdit1, *text);
+        SynEdit1->ReplaceAllText(*text);
 }
 
 void TForm20::savePane(TCodeEditor* pane)
@@ -444,7 +436,7 @@ void TForm20::loadPane(TCodeEditor* pane)
         DialogService::instance().showError(this, QDir::toNativeSeparators(path) + QStringLiteral(": ") + r.error);
         return;
     }
-    replaceAll(pane, r.text);
+    pane->ReplaceAllText(r.text);
 }
 
 void TForm20::BitBtn3Click() { savePane(SynEdit1); }

@@ -87,7 +87,6 @@ private:
     void report(const QString& text);
     void savePane(TCodeEditor* pane);
     void loadPane(TCodeEditor* pane);
-    static void replaceAll(TCodeEditor* pane, const QString& text);
     TCodeEditor* focusedPane() const;
     void buildPopup();
 

@@ -241,10 +241,7 @@ void TForm22::BitBtn2Click()
     }
     text.Finish(vx::pageUrl(vx::Page::Dubbing, shell.website()));
 
-    Memo1->beginUndoAction();
-    Memo1->selectAll();
-    Memo1->replaceSelectedText(text.Text());
-    Memo1->endUndoAction();
+    Memo1->ReplaceAllText(text.Text());
     Memo1->setCursorPosition(0, 0);
 
     const vx::MinutesSeconds took = vx::splitElapsed(started.msecsTo(shell.clock().now()));

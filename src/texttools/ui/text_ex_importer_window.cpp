@@ -179,10 +179,7 @@ void TForm14::setList(const QString& text)
 {
     if (Memo1->text() == text)
         return;
-    Memo1->beginUndoAction();
-    Memo1->selectAll();
-    Memo1->replaceSelectedText(text);
-    Memo1->endUndoAction();
+    Memo1->ReplaceAllText(text);
 }
 
 vx::TransferKind TForm14::Kind() const
