@@ -464,10 +464,7 @@ void TForm21::BitBtn10Click()
 
 void TForm21::CheckBox6Change()
 {
-    Settings.StayOnTop.EditorSettings = CheckBox6->isChecked();
-    SetStayOnTop(Settings.StayOnTop.EditorSettings);
-    if (Form1)
-        Form1->SettingsSaveByRule();
+    TopBoxChanged(Settings.StayOnTop.EditorSettings, CheckBox6->isChecked());
 }
 
 void TForm21::Label13Click()

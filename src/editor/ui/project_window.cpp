@@ -361,10 +361,7 @@ void TForm9::Button14Click()
 
 void TForm9::CheckBox6Change()
 {
-    Settings.StayOnTop.ProjectOp = CheckBox6->isChecked();
-    SetStayOnTop(CheckBox6->isChecked());
-    if (Form1)
-        Form1->SettingsSaveByRule();
+    TopBoxChanged(Settings.StayOnTop.ProjectOp, CheckBox6->isChecked());
 }
 
 void TForm9::Label11Click()

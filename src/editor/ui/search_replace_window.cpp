@@ -315,10 +315,7 @@ void TForm10::ShowForFindInFiles()
 
 void TForm10::CheckBox7Change()
 {
-    Settings.StayOnTop.SearchReplace = CheckBox7->isChecked();
-    SetStayOnTop(Settings.StayOnTop.SearchReplace);
-    if (Form1)
-        Form1->SettingsSaveByRule();
+    TopBoxChanged(Settings.StayOnTop.SearchReplace, CheckBox7->isChecked());
 }
 
 // --- the folder box ---

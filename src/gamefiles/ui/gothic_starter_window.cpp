@@ -517,10 +517,7 @@ void TForm31::SyncOptionBoxes()
 
 void TForm31::CheckBox7Change()
 {
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.GStarter = CheckBox7->isChecked();
-    SetStayOnTop(CheckBox7->isChecked());
-    shell.saveSettingsByRule();
+    TopBoxChanged(vx::shellService().settings().StayOnTop.GStarter, CheckBox7->isChecked());
 }
 
 void TForm31::Image1Click(QLabel* Image)

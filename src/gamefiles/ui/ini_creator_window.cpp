@@ -417,12 +417,8 @@ void TForm23::BitBtn1Click()
 
 void TForm23::CheckBox6Change()
 {
-    if (!vx::hasShellService())
-        return;
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.IniCreator = CheckBox6->isChecked();
-    SetStayOnTop(CheckBox6->isChecked());
-    shell.saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.IniCreator, CheckBox6->isChecked());
 }
 
 void TForm23::BitBtn4Click()

@@ -823,12 +823,10 @@ void TForm29::ComboBox1Change() { ComboBox2->setEnabled(ComboBox1->currentIndex(
 
 void TForm29::CheckBox1Change()
 {
-    const bool on = CheckBox1->isChecked();
-    SetStayOnTop(on);
-    if (!vx::hasShellService())
-        return;
-    vx::shellService().settings().StayOnTop.TexturesConverter = on;
-    vx::shellService().saveSettingsByRule();
+    if (vx::hasShellService())
+        TopBoxChanged(vx::shellService().settings().StayOnTop.TexturesConverter, CheckBox1->isChecked());
+    else
+        SetStayOnTop(CheckBox1->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -482,8 +482,5 @@ void TForm33::BitBtn1Click()
 
 void TForm33::CheckBox7Change()
 {
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.VVDFS = CheckBox7->isChecked();
-    SetStayOnTop(CheckBox7->isChecked());
-    shell.saveSettingsByRule();
+    TopBoxChanged(vx::shellService().settings().StayOnTop.VVDFS, CheckBox7->isChecked());
 }

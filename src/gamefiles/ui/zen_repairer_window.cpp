@@ -323,8 +323,5 @@ void TForm27::BitBtn1Click()
 
 void TForm27::CheckBox1Change()
 {
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.ZenRepairer = CheckBox1->isChecked();
-    SetStayOnTop(CheckBox1->isChecked());
-    shell.saveSettingsByRule();
+    TopBoxChanged(vx::shellService().settings().StayOnTop.ZenRepairer, CheckBox1->isChecked());
 }
