@@ -416,13 +416,7 @@ void TForm20::BitBtn13Click()
 
 void TForm20::savePane(TCodeEditor* pane)
 {
-    const QString path = DialogService::instance().saveFileName(this, toolLang(493), textListsFolder(),
-                                                                QStringLiteral("Text (*.txt);;* (*)"));
-    if (path.isEmpty())
-        return;
-    const QString error = vx::saveTextFileUtf8(path, PaneLines(pane).join(QStringLiteral("\r\n")));
-    if (!error.isEmpty())
-        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
+    saveTextListAs(this, toolLang(493), QStringLiteral("Text (*.txt);;* (*)"), PaneLines(pane).join(QStringLiteral("\r\n")));
 }
 
 void TForm20::loadPane(TCodeEditor* pane)

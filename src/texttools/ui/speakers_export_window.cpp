@@ -32,7 +32,6 @@ namespace {
 enum : int {
     LineNoTab = 1189,
     LineUnreadable = 1190,
-    LineCannotWrite = 1163,
 };
 
 }  // namespace
@@ -253,13 +252,7 @@ void TForm22::BitBtn2Click()
 
 void TForm22::BitBtn3Click()
 {
-    const QString path =
-        DialogService::instance().saveFileName(this, BitBtn3->text(), textListsFolder(), QStringLiteral("* (*)"));
-    if (path.isEmpty())
-        return;
-    const QString error = vx::saveTextFileUtf8(path, Memo1->text());
-    if (!error.isEmpty())
-        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
+    saveTextListAs(this, BitBtn3->text(), QStringLiteral("* (*)"), Memo1->text());
 }
 
 void TForm22::BitBtn1Click()

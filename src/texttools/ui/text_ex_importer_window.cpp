@@ -29,7 +29,6 @@ namespace {
 enum : int {
     LineRefusedList = 1191,
     LineRefusedPlaces = 1192,
-    LineCannotWrite = 1163,
 };
 
 }  // namespace
@@ -242,13 +241,7 @@ void TForm14::Button4Click()
 
 void TForm14::Button7Click()
 {
-    const QString path =
-        DialogService::instance().saveFileName(this, Button7->text(), textListsFolder(), QStringLiteral("* (*)"));
-    if (path.isEmpty())
-        return;
-    const QString error = vx::saveTextFileUtf8(path, Memo1->text());
-    if (!error.isEmpty())
-        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
+    saveTextListAs(this, Button7->text(), QStringLiteral("* (*)"), Memo1->text());
 }
 
 void TForm14::Button8Click()

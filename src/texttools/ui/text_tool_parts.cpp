@@ -2,9 +2,15 @@
 
 #include "app/app_paths.h"
 #include "app/shell_service.h"
+#include "app/text_files.h"
+#include "app/ui/dialog_service.h"
 #include "platform/text_codec.h"
 
 #include <QDir>
+
+namespace {
+constexpr int LineCannotWrite = 1163;  // "Cannot write the file"
+}  // namespace
 
 QString toolLang(int line)
 {
@@ -31,4 +37,14 @@ QString textListsFolder()
 QString fileFailureText(int line, const QString& path, const QString& why)
 {
     return toolLang(line) + u' ' + QDir::toNativeSeparators(path) + QStringLiteral(" (") + why + u')';
+}
+
+void saveTextListAs(QWidget* parent, const QString& caption, const QString& filter, const QString& text)
+{
+    const QString path = DialogService::instance().saveFileName(parent, caption, textListsFolder(), filter);
+    if (path.isEmpty())
+        return;
+    const QString error = vx::saveTextFileUtf8(path, text);
+    if (!error.isEmpty())
+        DialogService::instance().showError(parent, fileFailureText(LineCannotWrite, path, error));
 }

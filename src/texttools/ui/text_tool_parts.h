@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QWidget;
+
 // Line `line` of the language file; "L<line>" when no shell is there (a window on its own).
 QString toolLang(int line);
 
@@ -18,3 +20,7 @@ QString textListsFolder();
 
 // "<language line> <path> (<why>)": a file that could not be read or written.
 QString fileFailureText(int line, const QString& path, const QString& why);
+
+// Asks where to save `text` (starting in the text-list folder) and writes it as UTF-8; a failed
+// write is said in a message. Nothing happens when the question is cancelled.
+void saveTextListAs(QWidget* parent, const QString& caption, const QString& filter, const QString& text);
