@@ -254,11 +254,13 @@ bool TForm24::installPacket()
     }();
     if (r.Failed != vx::PacketInstall::None) {
         // The basic scripts are in place; the packet is not, and says why.
-        QString report = vx::langOr(r.Failed == vx::PacketInstall::WriteFailed ? LinePacketPutBack : LinePacketNotInstalled,
-                                    r.Failed == vx::PacketInstall::WriteFailed
-                                        ? "The script packet was not installed; the files written before were put back."
-                                        : "The script packet was not installed; no file was changed.") +
-                         QLatin1Char(' ') + because;
+        const bool putBack = r.Failed == vx::PacketInstall::WriteFailed;
+        QString report =
+            (putBack ? vx::langOr(LinePacketPutBack, "The basic scripts were unpacked, but the script packet was not "
+                                                     "installed; the files written before the failure were put back.")
+                     : vx::langOr(LinePacketNotInstalled, "The basic scripts were unpacked, but the script packet was "
+                                                          "not installed; no script was patched.")) +
+            QLatin1Char(' ') + because;
         if (!r.NotRestored.isEmpty())
             report += QLatin1Char(' ') +
                       vx::langOr(LineNotPutBack, "These files could not be put back as they were; check them:") +
