@@ -269,13 +269,15 @@ PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destinat
             writes.append({path, plan.Bytes});
     }
 
-    // Then written; when a write fails, the files written before it are put back.
+    // Then written; when a write fails, the files written before it are put back and the
+    // folders made for them removed again.
     struct Before {
         QString Path;
         bool Existed = false;
         QByteArray Bytes;
     };
     QList<Before> written;
+    QStringList madeFolders;  // in the order they were made
     for (const Write& w : writes) {
         Before before{w.Path, false, {}};
         if (QFileInfo(w.Path).isFile()) {
@@ -283,10 +285,18 @@ PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destinat
             before.Existed = old.ok;
             before.Bytes = old.bytes;
         }
+        QStringList missing;
+        for (QString f = QFileInfo(w.Path).absolutePath(); !QFileInfo::exists(f); f = QFileInfo(f).absolutePath())
+            missing.prepend(f);
         QString error;
-        if (!QDir().mkpath(QFileInfo(w.Path).absolutePath()))
-            error = QStringLiteral("cannot create the folder");
-        else
+        for (const QString& f : missing) {
+            if (!QDir().mkdir(f)) {
+                error = QStringLiteral("cannot create the folder");
+                break;
+            }
+            madeFolders.append(f);
+        }
+        if (error.isEmpty())
             error = writeFileAtomically(w.Path, w.Bytes);
         if (!error.isEmpty()) {
             r.Failed = PacketInstall::WriteFailed;
@@ -297,6 +307,8 @@ PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destinat
                 if (!back)
                     r.NotRestored.append(b->Path);
             }
+            for (auto f = madeFolders.crbegin(); f != madeFolders.crend(); ++f)
+                QDir().rmdir(*f);  // only when empty
             return r;
         }
         written.append(before);

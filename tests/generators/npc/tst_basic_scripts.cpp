@@ -1,9 +1,9 @@
 #include "generators/npc/basic_scripts.h"
 
 #include "platform/file_io.h"
+#include "support/program_files.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,18 +50,6 @@ QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every file below a folder and its bytes.
-QMap<QString, QByteArray> treeOf(const QString& root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(root).relativeFilePath(path), readBytes(path));
-    }
-    return files;
 }
 
 QList<QByteArray> linesOf(const QString& path) { return readBytes(path).split('\n'); }
@@ -276,7 +264,7 @@ void BasicScriptsTest::packetInstallIsAllOrNothing()
         QVERIFY(QFile::remove(dest + QLatin1Char('/') + what));
     else if (kind == QLatin1String("short"))
         QVERIFY(writeBytes(dest + QLatin1Char('/') + what, numberedLines(LongLine, 10)));
-    const QMap<QString, QByteArray> before = treeOf(dest);
+    const QMap<QString, QByteArray> before = folderTree(dest);
 
     const PacketInstall r = InstallPacket(packet, dest, 17);
     QCOMPARE(int(r.Failed), failed);
@@ -288,7 +276,7 @@ void BasicScriptsTest::packetInstallIsAllOrNothing()
     if (!reason.isEmpty())
         QCOMPARE(r.Patch.Reason, reason);
     // Every file as before: no copy made, no script patched.
-    QCOMPARE(treeOf(dest), before);
+    QCOMPARE(folderTree(dest), before);
 }
 
 void BasicScriptsTest::failedWritePutsBackWhatWasWritten()
@@ -301,7 +289,7 @@ void BasicScriptsTest::failedWritePutsBackWhatWasWritten()
     QVERIFY(writeBytes(packet + QStringLiteral("myspawn.d"), "func void MySpawn() {};\r\n"));
     // One packet file is there from before (it is put back), the other is new (it goes again).
     QVERIFY(writeBytes(dest + QStringLiteral("/Content/Story/Myfunctions.d"), "// mine\r\n"));
-    const QMap<QString, QByteArray> before = treeOf(dest);
+    const QMap<QString, QByteArray> before = folderTree(dest);
 
     // The fifth file written (the third script) fails: the two copies and two scripts before
     // it are put back.
@@ -316,7 +304,7 @@ void BasicScriptsTest::failedWritePutsBackWhatWasWritten()
     QVERIFY2(r.File.endsWith(QLatin1String("B_GetLearnCostAttribute.d")), qPrintable(r.File));
     QVERIFY(!r.CopyError.isEmpty());
     QVERIFY(r.NotRestored.isEmpty());
-    QCOMPARE(treeOf(dest), before);
+    QCOMPARE(folderTree(dest), before);
 
     // A file that cannot be put back is named.
     creates = 0;
