@@ -71,8 +71,9 @@ struct PatchedText {
 };
 PatchedText ApplyInsertions(const QString& Text, const QList<Insertion>& Insertions);
 
-// Patches a file in place (checked in full before it writes). Bytes without a byte-order mark that are plain ASCII or not UTF-8
-// are read and written in CodePage; other files keep their Unicode form.
+// Patches a file in place, checked in full before it writes. Bytes without a byte-order mark
+// that are plain ASCII or not UTF-8 are read and written in CodePage; other files keep their
+// Unicode form.
 struct PatchOutcome {
     enum Result { Patched, AlreadyPatched, CannotRead, BadPlace, Unencodable, CannotWrite };
     Result What = Patched;
