@@ -457,7 +457,6 @@ void TMainFrame::buildPanels() {
             pageLayout->addWidget(NpcPage);
         }
     }
-    connect(generators, &QTabWidget::currentChanged, NpcPage, &TNpcPage::ExtendedNotebook2Change);
     connect(NpcPage, &TNpcPage::moreNpcRequested, f, &TForm1::Button145Click);
     generators->addTab(new TItemPage(generators), QStringLiteral("Item"));
     generators->addTab(new TAnimalPage(generators), QStringLiteral("Animal"));

@@ -172,14 +172,24 @@ PatchedText ApplyInsertions(const QString& Text, const QList<Insertion>& Inserti
     return out;
 }
 
-PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteArray& CodePage)
+namespace {
+
+// A patch worked out in full before anything is written: how it ends and, when it changes
+// the file, the file's new bytes.
+struct PlannedPatch {
+    PatchOutcome Outcome;
+    QByteArray Bytes;
+};
+
+PlannedPatch planPatch(const QString& Path, const FilePatch& Patch, const QByteArray& CodePage)
 {
-    PatchOutcome o;
+    PlannedPatch plan;
+    PatchOutcome& o = plan.Outcome;
     const ReadResult r = readWholeFile(Path);
     if (!r.ok) {
         o.What = PatchOutcome::CannotRead;
         o.Reason = r.error;
-        return o;
+        return plan;
     }
     DecodedText d = decodeText(r.bytes, CodePage);
     if (!d.encoding.bom && d.encoding.kind == TextEncodingKind::Utf8 && isAscii(r.bytes)) {
@@ -191,58 +201,117 @@ PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteA
         const Insertion& bad = Patch.Insertions.at(p.BadPlace);
         o.What = PatchOutcome::BadPlace;
         o.Reason = QStringLiteral("%1:%2").arg(bad.Line).arg(bad.Column);
-        return o;
+        return plan;
     }
     if (p.Inserted == 0) {
         o.What = PatchOutcome::AlreadyPatched;
-        return o;
+        return plan;
     }
     const EncodedText e = encodeText(p.Text, d.encoding.converterName());
     if (!e.lossless()) {
         o.What = PatchOutcome::Unencodable;
-        return o;
+        return plan;
     }
-    const QString error = writeFileAtomically(Path, (d.encoding.bom ? byteOrderMark(d.encoding.kind) : QByteArray()) + e.bytes);
-    if (!error.isEmpty()) {
-        o.What = PatchOutcome::CannotWrite;
-        o.Reason = error;
-    }
-    return o;
+    plan.Bytes = (d.encoding.bom ? byteOrderMark(d.encoding.kind) : QByteArray()) + e.bytes;
+    return plan;
 }
 
-QString CopyFileAtomically(const QString& From, const QString& To)
+}  // namespace
+
+PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteArray& CodePage)
 {
-    const ReadResult r = readWholeFile(From);
-    if (!r.ok)
-        return r.error;
-    if (!QDir().mkpath(QFileInfo(To).absolutePath()))
-        return QStringLiteral("cannot create the folder");
-    return writeFileAtomically(To, r.bytes);
+    PlannedPatch plan = planPatch(Path, Patch, CodePage);
+    if (plan.Outcome.What != PatchOutcome::Patched)
+        return plan.Outcome;
+    const QString error = writeFileAtomically(Path, plan.Bytes);
+    if (!error.isEmpty()) {
+        plan.Outcome.What = PatchOutcome::CannotWrite;
+        plan.Outcome.Reason = error;
+    }
+    return plan.Outcome;
 }
 
 PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destination, int Type)
 {
     PacketInstall r;
+    struct Write {
+        QString Path;
+        QByteArray Bytes;
+    };
+    QList<Write> writes;
+
+    // Everything is read and worked out first: a file that cannot be read, a place that does
+    // not exist or a text the script's encoding cannot hold stops the install before any
+    // file is touched.
     for (const PacketCopy& copy : PacketCopies()) {
         const QString from = resolveCaseInsensitive(PacketFolder, copy.From);
-        const QString error = CopyFileAtomically(from, resolveCaseInsensitive(Destination, copy.To));
-        if (!error.isEmpty()) {
+        const ReadResult read = readWholeFile(from);
+        if (!read.ok) {
             r.Failed = PacketInstall::CopyFailed;
             r.File = from;
-            r.CopyError = error;
+            r.CopyError = read.error;
             return r;
         }
+        writes.append({resolveCaseInsensitive(Destination, copy.To), read.bytes});
     }
     for (const FilePatch& patch : PacketPatches(Type)) {
         const QString path = resolveCaseInsensitive(Destination, patch.File);
-        r.Patch = PatchFile(path, patch, ScriptsCodePage(Type));
-        if (r.Patch.What == PatchOutcome::AlreadyPatched) {
+        const PlannedPatch plan = planPatch(path, patch, ScriptsCodePage(Type));
+        if (plan.Outcome.What == PatchOutcome::AlreadyPatched) {
             r.AlreadyPatched.append(patch.File);
-        } else if (r.Patch.What != PatchOutcome::Patched) {
+        } else if (plan.Outcome.What != PatchOutcome::Patched) {
             r.Failed = PacketInstall::PatchFailed;
             r.File = path;
+            r.Patch = plan.Outcome;
             return r;
         }
+        if (!plan.Bytes.isEmpty())
+            writes.append({path, plan.Bytes});
+    }
+
+    // Then written; when a write fails, the files written before it are put back and the
+    // folders made for them removed again.
+    struct Before {
+        QString Path;
+        bool Existed = false;
+        QByteArray Bytes;
+    };
+    QList<Before> written;
+    QStringList madeFolders;  // in the order they were made
+    for (const Write& w : writes) {
+        Before before{w.Path, false, {}};
+        if (QFileInfo(w.Path).isFile()) {
+            const ReadResult old = readWholeFile(w.Path);
+            before.Existed = old.ok;
+            before.Bytes = old.bytes;
+        }
+        QStringList missing;
+        for (QString f = QFileInfo(w.Path).absolutePath(); !QFileInfo::exists(f); f = QFileInfo(f).absolutePath())
+            missing.prepend(f);
+        QString error;
+        for (const QString& f : missing) {
+            if (!QDir().mkdir(f)) {
+                error = QStringLiteral("cannot create the folder");
+                break;
+            }
+            madeFolders.append(f);
+        }
+        if (error.isEmpty())
+            error = writeFileAtomically(w.Path, w.Bytes);
+        if (!error.isEmpty()) {
+            r.Failed = PacketInstall::WriteFailed;
+            r.File = w.Path;
+            r.CopyError = error;
+            for (auto b = written.crbegin(); b != written.crend(); ++b) {
+                const bool back = b->Existed ? writeFileAtomically(b->Path, b->Bytes).isEmpty() : QFile::remove(b->Path);
+                if (!back)
+                    r.NotRestored.append(b->Path);
+            }
+            for (auto f = madeFolders.crbegin(); f != madeFolders.crend(); ++f)
+                QDir().rmdir(*f);  // only when empty
+            return r;
+        }
+        written.append(before);
     }
     return r;
 }

@@ -71,8 +71,9 @@ struct PatchedText {
 };
 PatchedText ApplyInsertions(const QString& Text, const QList<Insertion>& Insertions);
 
-// Patches a file in place. Bytes without a byte-order mark that are plain ASCII or not UTF-8
-// are read and written in CodePage; other files keep their Unicode form.
+// Patches a file in place, checked in full before it writes. Bytes without a byte-order mark
+// that are plain ASCII or not UTF-8 are read and written in CodePage; other files keep their
+// Unicode form.
 struct PatchOutcome {
     enum Result { Patched, AlreadyPatched, CannotRead, BadPlace, Unencodable, CannotWrite };
     Result What = Patched;
@@ -80,20 +81,23 @@ struct PatchOutcome {
 };
 PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteArray& CodePage);
 
-// Copies a file atomically (replacing the target, creating its folder); empty on success,
-// else the reason.
-QString CopyFileAtomically(const QString& From, const QString& To);
-
 // Adds the packet of a Gothic II type to the script tree unpacked in Destination: copies its
-// files from the packet folder, then patches the game scripts. Stops at the first file that
-// fails; what was written before stays.
+// files from the packet folder and patches the game scripts, all or nothing. Every file is
+// read and every patch worked out before the first write; when one of them fails, no file is
+// touched. When a write fails, the files written before it are put back as they were.
 struct PacketInstall {
-    enum Failure { None, CopyFailed, PatchFailed };
+    enum Failure {
+        None,
+        CopyFailed,   // a packet file could not be read (File, CopyError)
+        PatchFailed,  // a script could not be patched (File, Patch)
+        WriteFailed,  // a file could not be written (File, CopyError); the others were put back
+    };
     Failure Failed = None;
-    QString File;                // the file that failed: the copy's source or the patched script
-    QString CopyError;           // why the copy failed
+    QString File;                // the file that failed: the copy's source or the script
+    QString CopyError;           // the system's reason for a failed read or write
     PatchOutcome Patch;          // how the failed patch ended
     QStringList AlreadyPatched;  // the scripts (relative) that held the packet's texts already
+    QStringList NotRestored;     // after a failed write: files that could not be put back
 };
 PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destination, int Type);
 

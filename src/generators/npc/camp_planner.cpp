@@ -379,14 +379,17 @@ QStringList WriteIntelligentRoutines(const CampPlan& Plan, int Index)
     return out;
 }
 
-QString FirstAssignedWaypoint(const CampPlan& Plan, int Index)
+QString InsertionWaypoint(const CampPlan& Plan, int Index)
 {
     if (Index < 0 || Index >= Plan.NPCS.size())
         return {};
-    for (const TTA& e : Plan.NPCS[Index].Day)
-        if (e.Used)
-            return e.WP;
-    return {};
+    const QList<TTA>& day = Plan.NPCS[Index].Day;
+    // The first day entry (the second one, after the night), then the later ones; the night's
+    // place only when no day entry has a place.
+    for (qsizetype k = 1; k < day.size(); ++k)
+        if (day[k].Used)
+            return day[k].WP;
+    return !day.isEmpty() && day[0].Used ? day[0].WP : QString();
 }
 
 QStringList PlanReportLines(const CampPlan& Plan, const QStringList& Names, const std::function<QString(int)>& Lang)

@@ -102,8 +102,11 @@ CampPlan PlanCamp(const CampDescription& Camp, int N, int S, const PlannerOption
 // where the next entry starts; an unassigned entry is written as a sleep without a waypoint.
 QStringList WriteIntelligentRoutines(const CampPlan& Plan, int Index);
 
-// The NPC's first assigned waypoint (for its insertion line); empty when none is assigned.
-QString FirstAssignedWaypoint(const CampPlan& Plan, int Index);
+// Where the NPC is put into the world: the waypoint of its second routine entry (its first
+// day place); when that entry is unassigned, of the next assigned one; the first entry's only
+// when no later entry is assigned (a routine merged down to one entry). Empty when the NPC
+// has no place at all.
+QString InsertionWaypoint(const CampPlan& Plan, int Index);
 
 // The report lines, with the language lines the window shows (Lang gives line n) and the
 // NPCs' names.

@@ -246,7 +246,9 @@ DialogueCode DialogStart(const DialoguePage& Page, const TDialog& Dialog, const 
     DialoguePage page = Page;
     if (page.Importance.isEmpty())
         page.Importance = QStringLiteral("100");
-    page.Counter = counterText(page);
+    // The new dialogue numbers its lines from 1: the opening line is its first line, the next
+    // spoken line its second.
+    page.Counter = QStringLiteral("1");
     // Everything is checked before the first line is written.
     if (!CounterValue(page.Importance))
         return refused(page, DialogueRefusal::NotANumber, page.Importance);
@@ -276,7 +278,6 @@ DialogueCode DialogStart(const DialoguePage& Page, const TDialog& Dialog, const 
     l << QStringLiteral("};") << QString();
     l << QStringLiteral("func void ") + info + QStringLiteral("_info ()") << QStringLiteral("{");
     appendTalk(c, page.Important ? Speaker::Npc : Speaker::Hero, Dialog);
-    c.Page.Counter = QStringLiteral("1");
     return c;
 }
 

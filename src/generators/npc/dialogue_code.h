@@ -103,8 +103,9 @@ DialogueCode NpcTalks(const DialoguePage& Page, const TDialog& Dialog);
 QStringList EndDialog(const TDialog& Dialog);
 
 // Information instance, condition function and the opened info function with its first
-// spoken line (the NPC's when the dialogue is important, else the hero's); the counter
-// starts again at "1". An empty importance becomes "100".
+// spoken line (the NPC's when the dialogue is important, else the hero's). The numbering
+// starts again with the opening line: it is line 1 and the counter is left at "2". An empty
+// importance becomes "100".
 DialogueCode DialogStart(const DialoguePage& Page, const TDialog& Dialog, const DialogueWords& Words);
 
 // "};" and an empty line.

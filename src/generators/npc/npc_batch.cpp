@@ -1,5 +1,6 @@
 #include "generators/npc/npc_batch.h"
 
+#include "analysis/daedalus_text.h"
 #include "app/app_paths.h"
 #include "generators/npc/comment_notes.h"
 #include "generators/npc/dialogue_code.h"
@@ -39,11 +40,9 @@ bool IsBatchName(const QString& Name)
 {
     if (Name.isEmpty())
         return false;
-    for (const QChar c : Name) {
-        const ushort u = c.unicode();
-        if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_'))
+    for (const QChar c : Name)
+        if (!isDaedalusWordChar(c.unicode()))
             return false;
-    }
     return true;
 }
 
@@ -51,7 +50,8 @@ const char* BatchEnglish(int Line)
 {
     switch (Line) {
     case LineBatchBadName:
-        return "Warning: \"%1\" is no script name (letters A-Z, digits and _ only); it was skipped.";
+        return "Warning: \"%1\" is no script name (only letters of the Windows-1252 code page, digits and _); it "
+               "was skipped.";
     case LineBatchNothingMade: return "Nothing was created.";
     case LineBatchBadVoice: return "\"%1\" is not a voice number from 0 to 255.";
     case LineBatchGenericWP: return "With Generic on, the waypoint must be a whole number.";
@@ -228,9 +228,9 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
                                                 QStringLiteral(".d"),
                                       dialog, upperNote + script.Lines});
 
-        // A planned NPC starts at the first place of its routine.
-        const QString first = f.Intelligent ? FirstAssignedWaypoint(plan, n) : QString();
-        const QString insertAt = first.isEmpty() ? wp : first;
+        // A planned NPC goes in at its first day place; one without any place at the waypoint.
+        const QString planned = f.Intelligent ? InsertionWaypoint(plan, n) : QString();
+        const QString insertAt = planned.isEmpty() ? wp : planned;
         out.Output.append(SpacesCode + QStringLiteral("Wld_InsertNpc(") + instance + QStringLiteral(",\"") + insertAt +
                           QStringLiteral("\");"));
 

@@ -73,7 +73,9 @@ struct NpcBatchResult {
 NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& Stamp, RandomSource& R,
                                 const std::function<QString(int)>& Lang);
 
-// A name the batch can use: letters A-Z and a-z, digits and "_", at least one.
+// A name the batch can use: at least one character, each a word character of the script
+// language (letters of Windows-1252 such as "ü", digits and "_"), so that NPC_<ID>_<Name>
+// is one identifier.
 bool IsBatchName(const QString& Name);
 
 // Generate IDs: N lines from the start ID (empty: 901) on.

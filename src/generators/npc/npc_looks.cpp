@@ -203,6 +203,21 @@ const QStringList& BodyPickerItems()
     return l;
 }
 
+QString BodyTextureOfPicker(bool IsMale, const QString& PickerText)
+{
+    const int kind = int(BodyPickerItems().indexOf(PickerText));
+    return kind >= 0 ? BodyTexture(IsMale, kind) : PickerText;
+}
+
+int BodyPickerIndex(const QString& BodyTex)
+{
+    for (int kind = 0; kind < BodyPickerItems().size(); ++kind)
+        for (const bool male : {true, false})
+            if (BodyTex.compare(BodyTexture(male, kind), Qt::CaseInsensitive) == 0)
+                return kind;
+    return -1;
+}
+
 QString GetHumanStyle(RandomSource& R) { return WalkingStyles().at(R.next(int(WalkingStyles().size()))); }
 
 QString GetArmor(RandomSource& R, bool IsMale)

@@ -31,6 +31,13 @@ const QStringList& Faces(bool IsMale, int SkinKind);
 QString BodyTexture(bool IsMale, int SkinKind);
 // The items of the body pickers: BodyTex_B, BodyTex_L, BodyTex_N, BodyTex_P (index = skin kind).
 const QStringList& BodyPickerItems();
+// The body texture a body picker's text stands for: an item names a skin kind, and the
+// texture is that kind's of the NPC's gender (BodyTex_N gives BodyTexBabe_N for a woman);
+// any other text is used as it stands.
+QString BodyTextureOfPicker(bool IsMale, const QString& PickerText);
+// The picker item of a body texture of either gender, in any letter case (BodyTexBabe_L and
+// BODYTEX_L give 1); -1 for a texture the picker does not offer.
+int BodyPickerIndex(const QString& BodyTex);
 // Start positions of the page's boxes: male armour ItAr_MIL_L, body picker BodyTex_N.
 constexpr int DefaultMaleArmor = 26;
 constexpr int DefaultFemaleArmor = 0;

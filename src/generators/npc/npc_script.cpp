@@ -186,10 +186,17 @@ NpcScript CreateNPC(const NpcRequest& Request, const ProgramStamp& Stamp, Random
         note(out, QStringLiteral("Attribute"));
         out.append(valueLine("attribute [ATR_STRENGTH]         = ", scaled(R, 30, 60, 30, S)));
         out.append(valueLine("attribute [ATR_DEXTERITY]        = ", scaled(R, 30, 60, 30, S)));
-        out.append(valueLine("attribute [ATR_HITPOINTS_MAX]    = ", scaled(R, 60, 120, 60, S)));
-        out.append(valueLine("attribute [ATR_HITPOINTS]        = ", scaled(R, 60, 120, 60, S)));
-        out.append(valueLine("attribute [ATR_MANA_MAX]         = ", scaled(R, 40, 90, 40, S)));
-        out.append(valueLine("attribute [ATR_MANA]             = ", scaled(R, 40, 90, 40, S)));
+        // A current value and its maximum come from the same range; the larger of the two
+        // draws is the maximum, so an NPC never starts above it.
+        const auto currentAndMax = [&](const char* maxLabel, const char* currentLabel, int range, qint64 base,
+                                       qint64 factor) {
+            const qint64 a = scaled(R, range, base, factor, S);
+            const qint64 b = scaled(R, range, base, factor, S);
+            out.append(valueLine(maxLabel, qMax(a, b)));
+            out.append(valueLine(currentLabel, qMin(a, b)));
+        };
+        currentAndMax("attribute [ATR_HITPOINTS_MAX]    = ", "attribute [ATR_HITPOINTS]        = ", 60, 120, 60);
+        currentAndMax("attribute [ATR_MANA_MAX]         = ", "attribute [ATR_MANA]             = ", 40, 90, 40);
 
         note(out, QStringLiteral("Protection"));
         out.append(valueLine("protection [PROT_BLUNT]          = ", scaled(R, 6, 16, 4, S)));

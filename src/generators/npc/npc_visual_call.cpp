@@ -138,15 +138,22 @@ QString GenderWord(const NpcLooks& Looks) { return Looks.Male ? QStringLiteral("
 
 TextEdit RewriteNpcLooks(QStringView Text, const NpcVisualCall& Call, const NpcLooks& Looks)
 {
+    return RewriteNpcLooks(Text, Call, Looks, ReadNpcLooks(Text, Call));
+}
+
+TextEdit RewriteNpcLooks(QStringView Text, const NpcVisualCall& Call, const NpcLooks& Looks, const NpcLooks& Before)
+{
     TextEdit edit;
     if (!Call.ok())
         return edit;
+    const bool changed[5] = {Looks.Male != Before.Male, Looks.Head != Before.Head, Looks.Face != Before.Face,
+                             Looks.BodyTex != Before.BodyTex, Looks.Armor != Before.Armor};
     const QString values[5] = {GenderWord(Looks), QLatin1Char('"') + Looks.Head + QLatin1Char('"'), Looks.Face,
                                Looks.BodyTex, Looks.Armor};
     edit.Start = Call.Start[1];
     edit.Length = Call.End[5] - Call.Start[1];
     for (int a = 1; a <= 5; ++a) {
-        edit.Text += values[a - 1];
+        edit.Text += changed[a - 1] ? values[a - 1] : Text.mid(Call.Start[a], Call.End[a] - Call.Start[a]).toString();
         if (a < 5)
             edit.Text += Text.mid(Call.End[a], Call.Start[a + 1] - Call.End[a]);
     }

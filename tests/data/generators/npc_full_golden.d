@@ -23,10 +23,10 @@ instance NPC_901_Atmus (Npc_Default)
 
   attribute [ATR_STRENGTH]         = 95;
   attribute [ATR_DEXTERITY]        = 96;
-  attribute [ATR_HITPOINTS_MAX]    = 187;
-  attribute [ATR_HITPOINTS]        = 188;
-  attribute [ATR_MANA_MAX]         = 139;
-  attribute [ATR_MANA]             = 140;
+  attribute [ATR_HITPOINTS_MAX]    = 188;
+  attribute [ATR_HITPOINTS]        = 187;
+  attribute [ATR_MANA_MAX]         = 140;
+  attribute [ATR_MANA]             = 139;
 
 ///////////////////////////////////////////////////////
 //////////////  Protection

@@ -1,5 +1,8 @@
 #include "generators/npc/basic_scripts.h"
 
+#include "platform/file_io.h"
+#include "support/program_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,7 +24,9 @@ private Q_SLOTS:
     void insertionPlaces_data();
     void insertionPlaces();
     void typeThirteenTeachesElsewhere();
-    void packetInstallStopsAtTheFirstFailure();
+    void packetInstallIsAllOrNothing_data();
+    void packetInstallIsAllOrNothing();
+    void failedWritePutsBackWhatWasWritten();
 };
 
 namespace {
@@ -220,36 +225,103 @@ void BasicScriptsTest::typeThirteenTeachesElsewhere()
     QCOMPARE(p.Text, QStringLiteral("01Y23456789\nabc\nXdefghij"));
 }
 
-void BasicScriptsTest::packetInstallStopsAtTheFirstFailure()
+void BasicScriptsTest::packetInstallIsAllOrNothing_data()
+{
+    // What is wrong with the tree or the packet, how the install ends, and the file it names.
+    QTest::addColumn<QString>("spoil");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("packet file missing") << "packet:myspawn.d" << int(PacketInstall::CopyFailed)
+                                         << int(PatchOutcome::Patched) << "myspawn.d" << "";
+    QTest::newRow("script missing") << "remove:Content/Story/B_Story/B_GetLearnCostAttribute.d"
+                                    << int(PacketInstall::PatchFailed) << int(PatchOutcome::CannotRead)
+                                    << "B_GetLearnCostAttribute.d" << "";
+    QTest::newRow("place that does not exist (the last script)")
+        << "short:Content/Story/B_Story/B_TeachAttributePoints.d" << int(PacketInstall::PatchFailed)
+        << int(PatchOutcome::BadPlace) << "B_TeachAttributePoints.d" << "31:83";
+}
+
+void BasicScriptsTest::packetInstallIsAllOrNothing()
+{
+    QFETCH(QString, spoil);
+    QFETCH(int, failed);
+    QFETCH(int, outcome);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString packet = dir.filePath(QStringLiteral("packet/"));
+    const QString dest = dir.filePath(QStringLiteral("dest"));
+    writeTree(dest);
+    QVERIFY(writeBytes(packet + QStringLiteral("Myfunctions.d"), "func void MyFunction() {};\r\n"));
+    QVERIFY(writeBytes(packet + QStringLiteral("myspawn.d"), "func void MySpawn() {};\r\n"));
+    const QString kind = spoil.section(QLatin1Char(':'), 0, 0);
+    const QString what = spoil.section(QLatin1Char(':'), 1);
+    if (kind == QLatin1String("packet"))
+        QVERIFY(QFile::remove(packet + what));
+    else if (kind == QLatin1String("remove"))
+        QVERIFY(QFile::remove(dest + QLatin1Char('/') + what));
+    else if (kind == QLatin1String("short"))
+        QVERIFY(writeBytes(dest + QLatin1Char('/') + what, numberedLines(LongLine, 10)));
+    const QMap<QString, QByteArray> before = folderTree(dest);
+
+    const PacketInstall r = InstallPacket(packet, dest, 17);
+    QCOMPARE(int(r.Failed), failed);
+    QVERIFY2(r.File.endsWith(file), qPrintable(r.File));
+    if (failed == PacketInstall::CopyFailed)
+        QVERIFY(!r.CopyError.isEmpty());
+    else
+        QCOMPARE(int(r.Patch.What), outcome);
+    if (!reason.isEmpty())
+        QCOMPARE(r.Patch.Reason, reason);
+    // Every file as before: no copy made, no script patched.
+    QCOMPARE(folderTree(dest), before);
+}
+
+void BasicScriptsTest::failedWritePutsBackWhatWasWritten()
 {
     QTemporaryDir dir;
     const QString packet = dir.filePath(QStringLiteral("packet/"));
     const QString dest = dir.filePath(QStringLiteral("dest"));
     writeTree(dest);
     QVERIFY(writeBytes(packet + QStringLiteral("Myfunctions.d"), "func void MyFunction() {};\r\n"));
-
-    // A packet file is missing: nothing is patched.
-    PacketInstall r = InstallPacket(packet, dest, 17);
-    QCOMPARE(int(r.Failed), int(PacketInstall::CopyFailed));
-    QVERIFY(r.File.endsWith(QLatin1String("myspawn.d")));
-    QVERIFY(!r.CopyError.isEmpty());
-    QVERIFY(!readBytes(dest + QStringLiteral("/Content/Gothic.src")).contains("MyFunctions"));
-
-    // A script is missing: the copies and the patches before it are made.
     QVERIFY(writeBytes(packet + QStringLiteral("myspawn.d"), "func void MySpawn() {};\r\n"));
-    QVERIFY(QFile::remove(dest + QStringLiteral("/Content/Story/B_Story/B_GetLearnCostAttribute.d")));
-    r = InstallPacket(packet, dest, 17);
-    QCOMPARE(int(r.Failed), int(PacketInstall::PatchFailed));
-    QCOMPARE(int(r.Patch.What), int(PatchOutcome::CannotRead));
-    QVERIFY(r.File.endsWith(QLatin1String("B_GetLearnCostAttribute.d")));
-    QCOMPARE(readBytes(dest + QStringLiteral("/Content/Story/NPC/myspawn.d")), QByteArray("func void MySpawn() {};\r\n"));
-    QVERIFY(readBytes(dest + QStringLiteral("/Content/Gothic.src")).contains("MyFunctions"));
+    // One packet file is there from before (it is put back), the other is new (it goes again).
+    QVERIFY(writeBytes(dest + QStringLiteral("/Content/Story/Myfunctions.d"), "// mine\r\n"));
+    const QMap<QString, QByteArray> before = folderTree(dest);
 
-    // Once the tree is whole again, the scripts patched before are left as they are.
-    writeBytes(dest + QStringLiteral("/Content/Story/B_Story/B_GetLearnCostAttribute.d"), numberedLines(LongLine, 400));
-    r = InstallPacket(packet, dest, 17);
-    QCOMPARE(int(r.Failed), int(PacketInstall::None));
-    QCOMPARE(r.AlreadyPatched, (QStringList{QStringLiteral("Content/Gothic.src"), QStringLiteral("Content/Story/Text.d")}));
+    // The fifth file written (the third script) fails: the two copies and two scripts before
+    // it are put back.
+    int creates = 0;
+    setAtomicWriteFaultForTesting([&creates](AtomicWriteStep step, qint64) {
+        return step == AtomicWriteStep::Create && ++creates == 5 ? std::make_error_code(std::errc::no_space_on_device)
+                                                                  : std::error_code();
+    });
+    const PacketInstall r = InstallPacket(packet, dest, 17);
+    setAtomicWriteFaultForTesting({});
+    QCOMPARE(int(r.Failed), int(PacketInstall::WriteFailed));
+    QVERIFY2(r.File.endsWith(QLatin1String("B_GetLearnCostAttribute.d")), qPrintable(r.File));
+    QVERIFY(!r.CopyError.isEmpty());
+    QVERIFY(r.NotRestored.isEmpty());
+    QCOMPARE(folderTree(dest), before);
+
+    // A file that cannot be put back is named.
+    creates = 0;
+    setAtomicWriteFaultForTesting([&creates](AtomicWriteStep step, qint64) {
+        return step == AtomicWriteStep::Create && ++creates >= 5 ? std::make_error_code(std::errc::no_space_on_device)
+                                                                  : std::error_code();
+    });
+    const PacketInstall stuck = InstallPacket(packet, dest, 17);
+    setAtomicWriteFaultForTesting({});
+    QCOMPARE(int(stuck.Failed), int(PacketInstall::WriteFailed));
+    // Put back in the opposite order: the scripts and the packet file that was there before;
+    // the new packet file is simply removed again.
+    QCOMPARE(stuck.NotRestored.size(), 3);
+    QVERIFY(stuck.NotRestored[0].endsWith(QLatin1String("Text.d")));
+    QVERIFY(stuck.NotRestored[1].endsWith(QLatin1String("Gothic.src")));
+    QVERIFY(stuck.NotRestored[2].endsWith(QLatin1String("Myfunctions.d")));
+    QVERIFY(!QFile::exists(dest + QStringLiteral("/Content/Story/NPC/myspawn.d")));
 }
 
 QTEST_APPLESS_MAIN(BasicScriptsTest)

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void peeBreakLateInTheHourMovesItsStart();
     void guardsPeeOnlyWhenAllowed();
     void reportLinesAndRoutineLines();
+    void insertionWaypoint_data();
+    void insertionWaypoint();
     void nothingToPlan();
 };
 
@@ -333,7 +335,36 @@ void CampPlannerTest::peeBreakLateInTheHourMovesItsStart()
                           QStringLiteral("  TA_Pee(07,32,07,47,\"PEE\");"),
                           QStringLiteral("  TA_Smoke_Joint(07,47,22,00,\"ST\");")}));
     QVERIFY(plan.Report.isEmpty());
-    QCOMPARE(FirstAssignedWaypoint(plan, 0), QStringLiteral("ST"));
+    // The second entry is the NPC's first place of the day, here its pee break.
+    QCOMPARE(InsertionWaypoint(plan, 0), QStringLiteral("PEE"));
+}
+
+void CampPlannerTest::insertionWaypoint_data()
+{
+    // Each entry: its waypoint, or "-" for an unassigned one.
+    QTest::addColumn<QStringList>("day");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("night bed, then the day place") << QStringList{"BED", "GATE", "FIRE"} << "GATE";
+    QTest::newRow("merged down to one entry") << QStringList{"FIRE"} << "FIRE";
+    QTest::newRow("first day entry unassigned") << QStringList{"BED", "-", "FIRE"} << "FIRE";
+    QTest::newRow("only the night assigned") << QStringList{"BED", "-", "-"} << "BED";
+    QTest::newRow("nothing assigned") << QStringList{"-", "-"} << "";
+}
+
+void CampPlannerTest::insertionWaypoint()
+{
+    QFETCH(QStringList, day);
+    QFETCH(QString, expected);
+    CampPlan plan;
+    plan.NPCS.append(TNPC{});
+    for (const QString& wp : day) {
+        TTA e;
+        e.Used = wp != QLatin1String("-");
+        e.WP = e.Used ? wp : QString();
+        plan.NPCS[0].Day.append(e);
+    }
+    QCOMPARE(InsertionWaypoint(plan, 0), expected);
+    QCOMPARE(InsertionWaypoint(plan, 1), QString());
 }
 
 void CampPlannerTest::guardsPeeOnlyWhenAllowed()

@@ -1,6 +1,7 @@
 #include "analysis/syntax_check.h"
 #include "generators/npc/dialogue_code.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vx;
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void dialogStart_data();
     void dialogStart();
     void dialogStartChecksEverythingFirst();
+    void linesOfOneDialogueNeverShareAName();
     void dialogStartConditions();
     void optionEnd();
     void choiceCountLimits_data();
@@ -195,8 +197,8 @@ void DialogueCodeTest::dialogStart_data()
     QTest::addColumn<bool>("trade");
     QTest::addColumn<QStringList>("fieldTail");
     QTest::addColumn<QString>("opening");
-    const QString hero = QStringLiteral("  AI_Output(other,self,\"Atmus_Greet_15_05\"); // ");
-    const QString npc = QStringLiteral("  AI_Output(self,other,\"Atmus_Greet_12_05\"); // ");
+    const QString hero = QStringLiteral("  AI_Output(other,self,\"Atmus_Greet_15_01\"); // ");
+    const QString npc = QStringLiteral("  AI_Output(self,other,\"Atmus_Greet_12_01\"); // ");
     const QString description = QStringLiteral("  description  =  \"FILL_IN\";");
     const QString trade = QStringLiteral("  trade        =  TRUE;");
     QTest::newRow("plain") << false << false
@@ -242,21 +244,21 @@ void DialogueCodeTest::dialogStart()
              << QStringLiteral("  return TRUE;") << QStringLiteral("};") << QString()
              << QStringLiteral("func void Dia_Atmus_Greet_info ()") << QStringLiteral("{") << opening << QString();
     QCOMPARE(c.Lines, expected);
-    // The opening line took counter 5; the next line of the new dialogue is 01.
-    QCOMPARE(c.Page.Counter, QStringLiteral("1"));
+    // The counter stood at 5 for the dialogue before; the new one opens with its line 01 and
+    // its next line is 02.
+    QCOMPARE(c.Page.Counter, QStringLiteral("2"));
     QCOMPARE(c.Page.Importance, QStringLiteral("100"));
 }
 
 void DialogueCodeTest::dialogStartChecksEverythingFirst()
 {
-    // A counter that is no number used to leave a half-written dialogue behind.
+    // The counter of the dialogue before does not matter, not even when it is no number.
     DialoguePage page;
     page.Counter = QStringLiteral("x1");
     DialogueCode c = DialogStart(page, atmus(), {});
-    QCOMPARE(c.Refused, DialogueRefusal::NotANumber);
-    QCOMPARE(c.BadNumber, QStringLiteral("x1"));
-    QVERIFY(c.Lines.isEmpty());
-    QCOMPARE(c.Page.Counter, QStringLiteral("x1"));
+    QCOMPARE(c.Refused, DialogueRefusal::None);
+    QVERIFY(c.Lines.contains(QStringLiteral("  AI_Output(other,self,\"Atmus_New_15_01\"); // ")));
+    QCOMPARE(c.Page.Counter, QStringLiteral("2"));
 
     page = DialoguePage{};
     page.Importance = QStringLiteral("1O0");
@@ -271,6 +273,36 @@ void DialogueCodeTest::dialogStartChecksEverythingFirst()
     // The importance is written as typed.
     page.Importance = QStringLiteral("0042");
     QVERIFY(DialogStart(page, atmus(), {}).Lines.contains(QStringLiteral("  nr           =  0042;")));
+}
+
+void DialogueCodeTest::linesOfOneDialogueNeverShareAName()
+{
+    // Dialog Start, then Hero Talks and NPC Talks, from the counter a fresh page holds and from
+    // one left over by the dialogue before; the opening line is the dialogue's first.
+    const QRegularExpression output(QStringLiteral("AI_Output\\([a-z]+,[a-z]+,\"([^\"]*)\"\\)"));
+    for (const bool important : {false, true}) {
+        for (const QString& counter : {QStringLiteral("1"), QStringLiteral("7"), QString()}) {
+            DialoguePage page;
+            page.Counter = counter;
+            page.Important = important;
+            QStringList lines;
+            DialogueCode c = DialogStart(page, atmus(), {});
+            lines += c.Lines;
+            c = HeroTalks(c.Page, atmus());
+            lines += c.Lines;
+            c = NpcTalks(c.Page, atmus());
+            lines += c.Lines;
+            QStringList names;
+            for (const QString& l : lines) {
+                const QRegularExpressionMatch m = output.match(l);
+                if (m.hasMatch())
+                    names << m.captured(1);
+            }
+            const QString opening = important ? QStringLiteral("Atmus_New_12_01") : QStringLiteral("Atmus_New_15_01");
+            QCOMPARE(names, (QStringList{opening, QStringLiteral("Atmus_New_15_02"), QStringLiteral("Atmus_New_12_03")}));
+            QCOMPARE(c.Page.Counter, QStringLiteral("4"));
+        }
+    }
 }
 
 void DialogueCodeTest::dialogStartConditions()
@@ -484,9 +516,9 @@ void DialogueCodeTest::wholeDialoguePassesTheSyntaxChecks()
     QStringList names;
     for (const TOutputItem& o : outputs.items())
         names << o.Name;
-    // The opening line takes the counter as it stands; the dialogue's own lines start at 01.
-    QCOMPARE(names, (QStringList{QStringLiteral("Atmus_Ring_15_01"), QStringLiteral("Atmus_Ring_12_01"),
-                                 QStringLiteral("Atmus_Trade_12_01"), QStringLiteral("Atmus_Trade_15_01")}));
+    // Every dialogue numbers its lines from its opening line on.
+    QCOMPARE(names, (QStringList{QStringLiteral("Atmus_Ring_15_01"), QStringLiteral("Atmus_Ring_12_02"),
+                                 QStringLiteral("Atmus_Trade_12_01"), QStringLiteral("Atmus_Trade_15_02")}));
 }
 
 QTEST_MAIN(DialogueCodeTest)

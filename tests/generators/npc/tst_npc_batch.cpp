@@ -230,17 +230,32 @@ void NpcBatchTest::badLinesRefuseTheWholeBatch()
 void NpcBatchTest::namesThatAreNoScriptNamesAreSkipped()
 {
     NpcBatchInput in = input({QStringLiteral("Atmus"), QStringLiteral("../evil"), QStringLiteral("Bad/Name"),
-                              QString(), QStringLiteral("G\u00FCnter"), QStringLiteral("Cora_2")});
+                              QString(), QStringLiteral("J\u00FCrgen"), QStringLiteral("\u0141ukasz"),
+                              QStringLiteral("Cora_2")});
     in.DialogFiles = false;
     const NpcBatchResult r = run(in);
     QVERIFY(!r.Refused);
-    QCOMPARE(r.Created, 2);
+    QCOMPARE(r.Created, 3);
     QCOMPARE(r.Files[0].Name, QStringLiteral("NPC_901_Atmus.d"));
-    QCOMPARE(r.Files[1].Name, QStringLiteral("NPC_902_Cora_2.d"));  // skipped lines take no ID
+    QCOMPARE(r.Files[1].Name, QStringLiteral("NPC_902_J\u00FCrgen.d"));
+    QCOMPARE(r.Files[2].Name, QStringLiteral("NPC_903_Cora_2.d"));  // skipped lines take no ID
+    QCOMPARE(r.Output[1], QStringLiteral("  Wld_InsertNpc(NPC_902_J\u00FCrgen,\"2\");"));
     QCOMPARE(r.Report.size(), 5);
     QCOMPARE(r.Report[1], QStringLiteral("L1220"));
-    QVERIFY(IsBatchName(QStringLiteral("a_1")));
-    QVERIFY(!IsBatchName(QStringLiteral("a b")));
+    // The script of a name with a letter beyond ASCII passes the checks.
+    const QString text = r.Files[1].Lines.join(QStringLiteral("\r\n"));
+    ResultList results;
+    TOuputItems outputs;
+    QCOMPARE(SyntaxCheckA(text, r.Files[1].Folder + r.Files[1].Name, false, results, outputs, lang), QPoint(0, 0));
+    QCOMPARE(SyntaxCheck(text, r.Files[1].Folder + r.Files[1].Name, false, results, lang), QPoint(0, 0));
+
+    // The letters of the scripts' code page (Windows-1252) pass; others, signs and blanks do not.
+    for (const char16_t* name : {u"a_1", u"9Tage", u"G\u00FCnter", u"\u00C6rin", u"\u0160\u00E1rka", u"\u017Dofie",
+                                 u"\u0152dipe", u"Stra\u00DFe", u"\u00FF"})
+        QVERIFY2(IsBatchName(QString::fromUtf16(name)), qPrintable(QString::fromUtf16(name)));
+    for (const char16_t* name : {u"", u"a b", u"a-b", u"\u00D7", u"\u00F7", u"\u00B5", u"\u0141ukasz",
+                                 u"\u0106", u"\u0418\u0432\u0430\u043D", u"a\u20ACb"})
+        QVERIFY2(!IsBatchName(QString::fromUtf16(name)), qPrintable(QString::fromUtf16(name)));
 }
 
 void NpcBatchTest::fieldsAreNormalised()
@@ -292,9 +307,11 @@ void NpcBatchTest::intelligentRoutinesFromTheCamp()
     ScriptedRandomSource R;
     const NpcBatchResult r = GenerateNpcBatch(in, Stamp, R, lang);
     QVERIFY(!r.Refused);
-    // Rotating guards, so the third NPC has nothing to do and goes in at the WP field.
-    QCOMPARE(r.Output, (QStringList{QStringLiteral("  Wld_InsertNpc(NPC_901_A,\"BED\");"),
-                                    QStringLiteral("  Wld_InsertNpc(NPC_902_B,\"GATE\");"),
+    // Each NPC goes in at its first day place: A guards the gate by day, B (the night guard)
+    // sleeps by day; with rotating guards the third NPC has nothing to do and goes in at the
+    // WP field.
+    QCOMPARE(r.Output, (QStringList{QStringLiteral("  Wld_InsertNpc(NPC_901_A,\"GATE\");"),
+                                    QStringLiteral("  Wld_InsertNpc(NPC_902_B,\"BED\");"),
                                     QStringLiteral("  Wld_InsertNpc(NPC_903_C,\"FALLBACK\");")}));
     const QStringList& b = r.Files[1].Lines;
     const int body = int(b.indexOf(QStringLiteral("func void Rtn_Start_902 ()"))) + 2;

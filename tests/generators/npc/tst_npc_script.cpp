@@ -20,6 +20,7 @@ private Q_SLOTS:
     void unknownDrawTypeWritesNothing();
     void scaledValuesStayInTheirRanges_data();
     void scaledValuesStayInTheirRanges();
+    void currentValuesNeverExceedTheirMaxima();
     void hugeStrengthIsWrittenInFull();
     void routineCounts_data();
     void routineCounts();
@@ -171,6 +172,44 @@ void NpcScriptTest::scaledValuesStayInTheirRanges()
     QVERIFY(s.Lines.contains(QStringLiteral("  CreateInvItems (self, ItPo_Health_01,%1);").arg(S + 1)));
     QVERIFY(s.Lines.contains(R.high ? QStringLiteral("  fight_tactic                     = FAI_HUMAN_MASTER;")
                                     : QStringLiteral("  fight_tactic                     = FAI_HUMAN_COWARD;")));
+}
+
+void NpcScriptTest::currentValuesNeverExceedTheirMaxima()
+{
+    // Hit points and mana start at most at their maxima, for any seed, and a seed always
+    // gives the same NPC.
+    const auto value = [](const QStringList& lines, const char* label) {
+        for (const QString& l : lines)
+            if (l.startsWith(QStringLiteral("  ") + QLatin1String(label)))
+                return l.section(QLatin1Char('='), 1).chopped(1).trimmed().toLongLong();
+        return qint64(-1);
+    };
+    int below = 0;
+    for (const int strength : {0, 1, 4}) {
+        const qint64 S = strength;
+        for (quint64 seed = 1; seed <= 300; ++seed) {
+            NpcRequest r = atmus();
+            r.Strength = strength;
+            SeededRandomSource R(seed);
+            const QStringList lines = CreateNPC(r, stamp(), R).Lines;
+            const struct {
+                const char *max, *current;
+                qint64 low, span;
+            } pairs[] = {{"attribute [ATR_HITPOINTS_MAX]", "attribute [ATR_HITPOINTS] ", 120 + 60 * S, 59},
+                         {"attribute [ATR_MANA_MAX]", "attribute [ATR_MANA] ", 90 + 40 * S, 39}};
+            for (const auto& p : pairs) {
+                const qint64 max = value(lines, p.max);
+                const qint64 current = value(lines, p.current);
+                QVERIFY2(current <= max, qPrintable(QStringLiteral("seed %1: %2 of %3").arg(seed).arg(current).arg(max)));
+                QVERIFY(current >= p.low && max <= p.low + p.span);
+                below += current < max;
+            }
+            SeededRandomSource again(seed);
+            QCOMPARE(CreateNPC(r, stamp(), again).Lines, lines);
+        }
+    }
+    // Still drawn, not simply set to the maximum.
+    QVERIFY(below > 1000);
 }
 
 void NpcScriptTest::hugeStrengthIsWrittenInFull()

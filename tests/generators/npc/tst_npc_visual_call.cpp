@@ -14,6 +14,7 @@ private Q_SLOTS:
     void noRealCall_data();
     void noRealCall();
     void newLooksReplaceWholeArguments();
+    void onlyChangedLooksAreWritten();
     void clipboardForms();
 };
 
@@ -52,6 +53,9 @@ void NpcVisualCallTest::readAndWriteBack_data()
                           "instance A (Npc_Default) { B_SetNpcVisual(self, MALE, \"Hum_Head_Pony\", F1, BodyTex_P, -1); };\n"
                           "instance B (Npc_Default) { B_SetNpcVisual(self, FEMALE, \"Hum_Head_Babe\", F2, BodyTex_L, ItAr_X); };")
         << looks(true, "Hum_Head_Pony", "F1", "BodyTex_P", "-1");
+    QTest::newRow("head given by a constant")
+        << QStringLiteral("B_SetNpcVisual(self, Male, HEADVAR, Face_N_Normal01, BODYTEX_N, ItAr_MIL_L);")
+        << looks(true, "HEADVAR", "Face_N_Normal01", "BODYTEX_N", "ItAr_MIL_L");
     QTest::newRow("a string holding the name")
         << QStringLiteral("Print(\"B_SetNpcVisual(self,FEMALE,\");\nB_SetNpcVisual(self, MALE, \"H\", F, B, A);")
         << looks(true, "H", "F", "B", "A");
@@ -68,10 +72,7 @@ void NpcVisualCallTest::readAndWriteBack()
     const TextEdit edit = RewriteNpcLooks(text, call, looks);
     QString after = text;
     after.replace(edit.Start, edit.Length, edit.Text);
-    if (looks.Male || text.contains(QLatin1String("FEMALE")))
-        QCOMPARE(after, text);
-    else
-        QCOMPARE(after, QString(text).replace(QLatin1String("female"), QLatin1String("FEMALE")));
+    QCOMPARE(after, text);
 }
 
 void NpcVisualCallTest::noRealCall_data()
@@ -118,6 +119,43 @@ void NpcVisualCallTest::newLooksReplaceWholeArguments()
     // The edit covers the arguments only: one range for one undo step.
     QCOMPARE(text.mid(edit.Start, 4), QStringLiteral("MALE"));
     QCOMPARE(text.mid(edit.Start + edit.Length, 2), QStringLiteral(" )"));
+}
+
+void NpcVisualCallTest::onlyChangedLooksAreWritten()
+{
+    const QString text = QStringLiteral("B_SetNpcVisual(self, Male, HEADVAR, Face_N_Normal01, BODYTEX_N, ItAr_MIL_L);");
+    const NpcVisualCall call = FindNpcVisualCall(text);
+    const NpcLooks read = ReadNpcLooks(text, call);
+    const auto written = [&](const NpcLooks& l, const NpcLooks& before) {
+        const TextEdit edit = RewriteNpcLooks(text, call, l, before);
+        return QString(text).replace(edit.Start, edit.Length, edit.Text);
+    };
+    // As the pickers show the call: the body picker holds BodyTex_N for BODYTEX_N.
+    NpcLooks shown = read;
+    shown.BodyTex = QStringLiteral("BodyTex_N");
+    QCOMPARE(written(shown, shown), text);
+
+    NpcLooks face = shown;
+    face.Face = QStringLiteral("Face_N_Tough_Lee_\u00E4hnlich");
+    QCOMPARE(written(face, shown),
+             QStringLiteral("B_SetNpcVisual(self, Male, HEADVAR, Face_N_Tough_Lee_\u00E4hnlich, BODYTEX_N, ItAr_MIL_L);"));
+
+    NpcLooks head = shown;
+    head.Head = QStringLiteral("Hum_Head_Bald");
+    QCOMPARE(written(head, shown),
+             QStringLiteral("B_SetNpcVisual(self, Male, \"Hum_Head_Bald\", Face_N_Normal01, BODYTEX_N, ItAr_MIL_L);"));
+
+    // A woman now: the gender and the body texture of her gender change, the rest stays.
+    NpcLooks woman = shown;
+    woman.Male = false;
+    woman.BodyTex = QStringLiteral("BodyTexBabe_N");
+    QCOMPARE(written(woman, shown),
+             QStringLiteral("B_SetNpcVisual(self, FEMALE, HEADVAR, Face_N_Normal01, BodyTexBabe_N, ItAr_MIL_L);"));
+
+    // Without looks of its own to compare with, the call's values count.
+    QCOMPARE(written(read, read), text);
+    QCOMPARE(written(shown, read),
+             QStringLiteral("B_SetNpcVisual(self, Male, HEADVAR, Face_N_Normal01, BodyTex_N, ItAr_MIL_L);"));
 }
 
 void NpcVisualCallTest::clipboardForms()

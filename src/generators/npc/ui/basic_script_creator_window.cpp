@@ -31,7 +31,11 @@ enum : int {
     LineAlreadyPatched = 1234,
     LinePlaceMissing = 1235,
     LineUnencodable = 1236,
+    LineCannotWrite = 1240,
     LineCannotRead = 1241,
+    LinePacketNotInstalled = 1130,
+    LinePacketPutBack = 1131,
+    LineNotPutBack = 1132,
 };
 
 const QString PacketName = QStringLiteral("Quolvinder Script Packet v1.0");
@@ -233,14 +237,35 @@ bool TForm24::installPacket()
 {
     MakeReport(vx::langOr(634, "Installing") + QLatin1Char(' ') + PacketName + QStringLiteral(" ..."));
     const vx::PacketInstall r = vx::InstallPacket(vx::PacketFolder(vx::programFolder()), destination_, ScriptsType);
-    if (r.Failed == vx::PacketInstall::CopyFailed) {
-        MakeReport(vx::langOr(LineCannotCopy, "A file of the script packet could not be copied:") + QLatin1Char(' ') +
-                   r.File + QStringLiteral(" (") + r.CopyError + QLatin1Char(')'));
-        return false;
-    }
-    if (r.Failed == vx::PacketInstall::PatchFailed) {
-        MakeReport(vx::langOr(LineCannotPatch, "A script could not be patched; nothing more was changed:") +
-                   QLatin1Char(' ') + r.File + QStringLiteral(" (") + patchFailure(r.Patch) + QLatin1Char(')'));
+    const QString because = [&r]() -> QString {
+        switch (r.Failed) {
+        case vx::PacketInstall::CopyFailed:
+            return vx::langOr(LineCannotCopy, "A file of the script packet could not be copied:") + QLatin1Char(' ') +
+                   r.File + QStringLiteral(" (") + r.CopyError + QLatin1Char(')');
+        case vx::PacketInstall::PatchFailed:
+            return vx::langOr(LineCannotPatch, "A script could not be patched:") + QLatin1Char(' ') + r.File +
+                   QStringLiteral(" (") + patchFailure(r.Patch) + QLatin1Char(')');
+        case vx::PacketInstall::WriteFailed:
+            return vx::langOr(LineCannotWrite, "The file could not be written:") + QLatin1Char(' ') + r.File +
+                   QStringLiteral(" (") + r.CopyError + QLatin1Char(')');
+        case vx::PacketInstall::None: break;
+        }
+        return QString();
+    }();
+    if (r.Failed != vx::PacketInstall::None) {
+        // The basic scripts are in place; the packet is not, and says why.
+        const bool putBack = r.Failed == vx::PacketInstall::WriteFailed;
+        QString report =
+            (putBack ? vx::langOr(LinePacketPutBack, "The basic scripts were unpacked, but the script packet was not "
+                                                     "installed; the files written before the failure were put back.")
+                     : vx::langOr(LinePacketNotInstalled, "The basic scripts were unpacked, but the script packet was "
+                                                          "not installed; no script was patched.")) +
+            QLatin1Char(' ') + because;
+        if (!r.NotRestored.isEmpty())
+            report += QLatin1Char(' ') +
+                      vx::langOr(LineNotPutBack, "These files could not be put back as they were; check them:") +
+                      QLatin1Char(' ') + r.NotRestored.join(QStringLiteral(", "));
+        MakeReport(report);
         return false;
     }
     if (!r.AlreadyPatched.isEmpty())

@@ -152,8 +152,10 @@ QComboBox* TForm26::armorBox() const { return male() ? ComboBox6 : ComboBox17; }
 
 vx::NpcLooks TForm26::Looks() const
 {
-    return {male(), ComboBox20->currentText(), ComboBox19->currentText(), ComboBox18->currentText(),
-            armorBox()->currentText()};
+    // The body picker names a skin kind: the texture is the one of the NPC's gender, as on the
+    // NPC page.
+    return {male(), ComboBox20->currentText(), ComboBox19->currentText(),
+            vx::BodyTextureOfPicker(male(), ComboBox18->currentText()), armorBox()->currentText()};
 }
 
 bool TForm26::findCall(int& Tab, QString& Text, vx::NpcVisualCall& Call)
@@ -185,12 +187,15 @@ void TForm26::BitBtn2Click()
         CheckBox5->setChecked(l.Male);  // refills the heads and faces of the gender
     putWord(armorBox(), l.Armor);
     ComboBox17Change();
-    putWord(ComboBox18, l.BodyTex);
+    // A body texture of either gender selects its skin kind.
+    const int body = vx::BodyPickerIndex(l.BodyTex);
+    putWord(ComboBox18, body >= 0 ? ComboBox18->itemText(body) : l.BodyTex);
     ComboBox18Change();
     putWord(ComboBox19, l.Face);
     ComboBox19Change();
     putWord(ComboBox20, l.Head);
     ComboBox20Change();
+    baseline_ = Baseline{tab, l, Looks()};
 }
 
 void TForm26::BitBtn3Click()
@@ -207,9 +212,16 @@ void TForm26::BitBtn3Click()
     vx::NpcVisualCall call;
     if (!findCall(tab, text, call))
         return;
-    const vx::TextEdit edit = vx::RewriteNpcLooks(text, call, l);
-    if (text.mid(edit.Start, edit.Length) != edit.Text)
+    // What the pickers showed for this very call counts as unchanged; for a call the window
+    // has not read, the call's own values do.
+    const vx::NpcLooks inText = vx::ReadNpcLooks(text, call);
+    const bool same = baseline_ && baseline_->Tab == tab && baseline_->InText == inText;
+    const vx::TextEdit edit = vx::RewriteNpcLooks(text, call, l, same ? baseline_->Shown : inText);
+    if (text.mid(edit.Start, edit.Length) != edit.Text) {
         vx::editorService().replaceTabRange(tab, int(edit.Start), int(edit.Length), edit.Text);
+        text = vx::editorService().tabText(tab);
+    }
+    baseline_ = Baseline{tab, vx::ReadNpcLooks(text, vx::FindNpcVisualCall(text)), l};
 }
 
 void TForm26::randomCombo(QComboBox* Box)

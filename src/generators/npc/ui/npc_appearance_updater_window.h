@@ -7,6 +7,8 @@
 #include "app/ui/tool_window.h"
 #include "generators/npc/npc_visual_call.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -68,4 +70,13 @@ private:
     // The active tab's call, or nothing (the user is told why).
     bool findCall(int& Tab, QString& Text, vx::NpcVisualCall& Call);
     void randomCombo(QComboBox* Box);
+
+    // The call as last read or written and the looks the pickers showed for it: writing
+    // compares with these, so only what the user changed is written.
+    struct Baseline {
+        int Tab = -1;
+        vx::NpcLooks InText;
+        vx::NpcLooks Shown;
+    };
+    std::optional<Baseline> baseline_;
 };

@@ -267,8 +267,6 @@ void TNpcPage::ComboBox19Change()
 
 void TNpcPage::ComboBox20Change() { ChangeHead(IsMale(), ComboBox20->currentIndex(), Image7); }
 
-void TNpcPage::ExtendedNotebook2Change() { CheckBox34->toggle(); }
-
 void TNpcPage::Label16Click() { CheckBox5->toggle(); }
 void TNpcPage::Label17Click() { CheckBox6->toggle(); }
 void TNpcPage::Label167Click() { CheckBox33->toggle(); }

@@ -28,7 +28,6 @@ public:
     void ComboBox18Change();   // body picker: refills the faces
     void ComboBox19Change();   // face picker
     void ComboBox20Change();   // head picker
-    void ExtendedNotebook2Change();  // the notebook changed page: inverts the random-face box
     // Label toggles: a click on the label beside a box inverts the box.
     void Label16Click();
     void Label17Click();

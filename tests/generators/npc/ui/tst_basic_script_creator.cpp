@@ -26,6 +26,7 @@ private Q_SLOTS:
     void archiveFollowsTheChosenType();
     void installUnpacksCopiesAndPatches();
     void secondInstallPatchesNothingTwice();
+    void packetThatCannotBePatchedChangesNothing();
     void missingArchiveIsReportedAndNothingPatched();
     void unsafeArchiveIsRefused();
     void questionsComeBeforeUnpacking();
@@ -36,7 +37,7 @@ private Q_SLOTS:
 private:
     QString root() const { return dir->path(); }
     QString dest() const { return dir->filePath(QStringLiteral("mod/Scripts")); }
-    void writeLibrary();
+    void writeLibrary(int teachLines = 40);
     QByteArray read(const QString& relative) const;
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -85,14 +86,14 @@ void BasicScriptCreatorTest::cleanup()
     opened.clear();
 }
 
-void BasicScriptCreatorTest::writeLibrary()
+void BasicScriptCreatorTest::writeLibrary(int teachLines)
 {
     const QByteArray archive = makeSevenZip({
         {QStringLiteral("Content/Gothic.src"), numbered("STORY\\FILE_%1.D", 400)},
         {QStringLiteral("Content/Story/Text.d"), numbered("const string TEXT_%1 = \"x\";", 900)},
         {QStringLiteral("Content/Story/B_Story/B_GetLearnCostAttribute.d"),
          "// Lernkosten f\xFCr Attribute\r\n" + numbered("  x = %1;", 399)},
-        {QStringLiteral("Content/Story/B_Story/B_TeachAttributePoints.d"), numbered(LongLine, 40)},
+        {QStringLiteral("Content/Story/B_Story/B_TeachAttributePoints.d"), numbered(LongLine, teachLines)},
     });
     QVERIFY(writeTestFile(vx::ScriptsArchivePath(shell->ProgramFolder, 17), archive));
     const QString packet = vx::PacketFolder(shell->ProgramFolder);
@@ -169,6 +170,32 @@ void BasicScriptCreatorTest::secondInstallPatchesNothingTwice()
     QCOMPARE(read(QStringLiteral("Content/Gothic.src")), src);
     QCOMPARE(src.count("MyFunctions.d"), 1);
     QVERIFY(form->Label16->text().startsWith(QLatin1String("L628: L635 L1234 Content/Gothic.src, ")));
+}
+
+void BasicScriptCreatorTest::packetThatCannotBePatchedChangesNothing()
+{
+    // The last script the packet patches is too short for its place: the scripts patched
+    // before it must not stay half done.
+    writeLibrary(10);
+    form->CheckBox2->setChecked(true);
+    dialogs->answers = {QVariant(dest())};
+    shell->SureAnswers = {true};
+    form->BitBtn2Click();
+    const QString teach = dest() + QStringLiteral("/Content/Story/B_Story/B_TeachAttributePoints.d");
+    QCOMPARE(form->Label16->text(), QStringLiteral("L628: L1130 L1233 ") + teach + QStringLiteral(" (L1235)"));
+    QCOMPARE(read(QStringLiteral("Content/Gothic.src")), numbered("STORY\\FILE_%1.D", 400));
+    QCOMPARE(read(QStringLiteral("Content/Story/Text.d")), numbered("const string TEXT_%1 = \"x\";", 900));
+    QVERIFY(!read(QStringLiteral("Content/Story/B_Story/B_GetLearnCostAttribute.d")).contains("HITPOINTS MAX"));
+    QCOMPARE(read(QStringLiteral("Content/Story/B_Story/B_TeachAttributePoints.d")), numbered(LongLine, 10));
+    QVERIFY(!QFile::exists(dest() + QStringLiteral("/Content/Story/Myfunctions.d")));
+    QVERIFY(!QFile::exists(dest() + QStringLiteral("/Content/Story/NPC/myspawn.d")));
+
+    // In words: the file and its place.
+    shell->Lines.insert(1235, QStringLiteral("line %1, column %2 does not exist"));
+    dialogs->answers = {QVariant(dest()), QVariant(true)};
+    shell->SureAnswers = {true};
+    form->BitBtn2Click();
+    QVERIFY(form->Label16->text().endsWith(QStringLiteral(" (line 31, column 83 does not exist)")));
 }
 
 void BasicScriptCreatorTest::missingArchiveIsReportedAndNothingPatched()

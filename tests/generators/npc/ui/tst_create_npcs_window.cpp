@@ -180,8 +180,9 @@ void CreateNpcsWindowTest::intelligentUsesTheCampOfTheCampsite()
     form->Label9Click();
     QCOMPARE(editor->Tabs.size(), 2);
     QVERIFY(form->CheckBox6->isChecked());
-    // Both sleep in the night; the first waypoint of the routine is where they go in.
-    QCOMPARE(form->Memo2->toPlainText(), QStringLiteral("  Wld_InsertNpc(NPC_901_A,\"BED_A\");\n"
+    // Both sleep in the night; A goes in at its first day place, B, who has no place by day,
+    // at its bed.
+    QCOMPARE(form->Memo2->toPlainText(), QStringLiteral("  Wld_InsertNpc(NPC_901_A,\"FIRE\");\n"
                                                         "  Wld_InsertNpc(NPC_902_B,\"BED_B\");"));
     QVERIFY(editor->Tabs[1].Text.contains(QRegularExpression(QStringLiteral("  TA_Sleep\\(22,\\d\\d,07,\\d\\d,\"BED_B\"\\);"))));
 }

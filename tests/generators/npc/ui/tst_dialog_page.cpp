@@ -121,7 +121,8 @@ void DialogPageTest::skeletonsGoAboveTheCaret()
     page->CheckBox2->setChecked(true);
     page->ComboBox2->setCurrentIndex(1);
     page->Button7Click();
-    QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("1"));
+    // The new dialogue's opening line is its line 01; the next one will be 02.
+    QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("2"));
     QCOMPARE(page->LabeledEdit3->Edit->text(), QStringLiteral("100"));
     page->ComboBox1->setCurrentIndex(15);
     page->Button102Click();
@@ -140,7 +141,7 @@ void DialogPageTest::skeletonsGoAboveTheCaret()
             l.indexOf(QStringLiteral("instance Dia_Atmus_Ring (C_INFO)")));
     QVERIFY(l.contains(QStringLiteral("  important    =  TRUE;")));
     QVERIFY(l.contains(QStringLiteral("  if (Npc_KnowsInfo(other,--FILL_IN--))")));
-    QVERIFY(l.contains(QStringLiteral("  AI_Output(self,other,\"Atmus_Ring_12_05\"); // ")));
+    QVERIFY(l.contains(QStringLiteral("  AI_Output(self,other,\"Atmus_Ring_12_01\"); // ")));
     QVERIFY(l.contains(QStringLiteral("LearnedPickpocket()")));
     QVERIFY(l.contains(QStringLiteral("  Info_AddChoice(Dia_Atmus_Ring,\"Choice 2.\",Dia_Atmus_Ring_2);")));
     QVERIFY(l.contains(QStringLiteral("func void Dia_Atmus_Ring_2 ()")));
@@ -150,9 +151,9 @@ void DialogPageTest::skeletonsGoAboveTheCaret()
 void DialogPageTest::refusalsWriteNothing()
 {
     const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"), QStringLiteral("x"));
-    // A counter pasted past the filter: Dialog Start writes nothing at all.
+    // A counter pasted past the filter: a spoken line writes nothing at all.
     page->LabeledEdit2->Edit->setText(QStringLiteral("4b"));
-    page->Button7Click();
+    page->Button18Click();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: L1080 4b")});
     shell->Lines.insert(1080, QStringLiteral("\"%1\" is no number."));
     page->Button17Click();
@@ -372,10 +373,10 @@ void DialogPageTest::pageInTheMainWindow()
     const QString text = form->ActiveEditor()->text();
     QCOMPARE(text.count(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")), 1);
     QCOMPARE(text.count(QStringLiteral("instance Dia_Atmus_New (C_INFO)")), 1);
-    // Dialog Start's opening line and the first line after it: both numbered 01.
-    QCOMPARE(text.count(QStringLiteral("\"Atmus_New_15_01\"); // ")), 2);
-    for (const char* name : {"Atmus_New_12_02", "Atmus_New_15_03", "Atmus_New_12_04"})
-        QVERIFY2(text.contains(QLatin1Char('"') + QLatin1String(name) + QStringLiteral("\"); // ")), name);
+    // Dialog Start's opening line is line 01 of the dialogue; the lines after it follow on.
+    for (const char* name : {"Atmus_New_15_01", "Atmus_New_15_02", "Atmus_New_12_03", "Atmus_New_15_04",
+                             "Atmus_New_12_05"})
+        QVERIFY2(text.count(QLatin1Char('"') + QLatin1String(name) + QStringLiteral("\"); // ")) == 1, name);
     QVERIFY(text.contains(QStringLiteral("Info_AddChoice(Dia_Atmus_New,")));
     QCOMPARE(text.count(QStringLiteral("B_LogEntry(MyQuest,\"\");")), 2);
 

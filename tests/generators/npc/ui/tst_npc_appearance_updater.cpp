@@ -1,4 +1,5 @@
 #include "generators/npc/npc_looks.h"
+#include "generators/npc/npc_script.h"
 #include "generators/npc/ui/npc_appearance_updater_window.h"
 #include "generators/npc/ui/preview_pictures.h"
 #include "support/fake_services.h"
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void readThenWriteBackLeavesTheTextAlone();
     void changedLooksGoIntoTheFirstCallOnly();
     void femaleCallSwitchesThePickers();
+    void onlyChangedArgumentsAreWritten();
+    void bodyTextureFollowsTheGenderAsOnTheNpcPage();
     void noCallReadsAndWritesNothing();
     void clipboardForms();
     void randomKeepsWhatIsKept();
@@ -118,7 +121,7 @@ void NpcAppearanceUpdaterTest::changedLooksGoIntoTheFirstCallOnly()
 
 void NpcAppearanceUpdaterTest::femaleCallSwitchesThePickers()
 {
-    openScript(QStringLiteral("  b_setnpcvisual (self,FEMALE,\"Hum_Head_Babe8\",FaceBabe_N_Anne,BodyTexBabe_N,ItAr_VlkBabe_M);"));
+    const int tab = openScript(QStringLiteral("  b_setnpcvisual (self,FEMALE,\"Hum_Head_Babe8\",FaceBabe_N_Anne,BodyTexBabe_N,ItAr_VlkBabe_M);"));
     form->BitBtn2Click();
     QVERIFY(!form->CheckBox5->isChecked());
     QVERIFY(form->ComboBox17->isEnabled());
@@ -126,11 +129,78 @@ void NpcAppearanceUpdaterTest::femaleCallSwitchesThePickers()
     QCOMPARE(form->ComboBox20->count(), 10);
     QCOMPARE(form->ComboBox20->currentText(), QStringLiteral("Hum_Head_Babe8"));
     QCOMPARE(form->ComboBox17->currentText(), QStringLiteral("ItAr_VlkBabe_M"));
-    // The body pickers hold BodyTex_B, _L, _N and _P only: the female texture shows as text.
-    QCOMPARE(form->ComboBox18->currentText(), QStringLiteral("BodyTexBabe_N"));
+    // The body picker names the skin kind of the female texture; the faces are hers.
+    QCOMPARE(form->ComboBox18->currentIndex(), vx::FaceN);
     QCOMPARE(form->ComboBox19->currentText(), QStringLiteral("FaceBabe_N_Anne"));
+    QVERIFY(form->ComboBox19->currentIndex() >= 0);
     QCOMPARE(form->Looks(), (vx::NpcLooks{false, QStringLiteral("Hum_Head_Babe8"), QStringLiteral("FaceBabe_N_Anne"),
                                           QStringLiteral("BodyTexBabe_N"), QStringLiteral("ItAr_VlkBabe_M")}));
+    form->BitBtn3Click();
+    QCOMPARE(editor->Tabs[tab].UndoSteps, 0);
+}
+
+void NpcAppearanceUpdaterTest::onlyChangedArgumentsAreWritten()
+{
+    // A head given by a string constant stays as it is, quotes and all, while the face changes.
+    const QString text = QStringLiteral("  B_SetNpcVisual(self, male, HEADVAR, Face_N_Normal01, BodyTex_N, ItAr_MIL_L);\n");
+    const int tab = openScript(text);
+    form->BitBtn2Click();
+    QCOMPARE(form->ComboBox20->currentText(), QStringLiteral("HEADVAR"));
+    form->BitBtn3Click();
+    QCOMPARE(editor->Tabs[tab].Text, text);
+    QCOMPARE(editor->Tabs[tab].UndoSteps, 0);
+    form->ComboBox19->setCurrentIndex(form->ComboBox19->currentIndex() == 1 ? 2 : 1);
+    const QString face = form->ComboBox19->currentText();
+    QVERIFY(face != QLatin1String("Face_N_Normal01"));
+    form->BitBtn3Click();
+    QCOMPARE(editor->Tabs[tab].Text, QString(text).replace(QStringLiteral("Face_N_Normal01"), face));
+    // Written again without a change: nothing more happens.
+    form->BitBtn3Click();
+    QCOMPARE(editor->Tabs[tab].UndoSteps, 1);
+
+    // A female NPC's call that holds the male body texture keeps it until the body is changed.
+    editor->Tabs[tab].Text =
+        QStringLiteral("B_SetNpcVisual(self, FEMALE, \"Hum_Head_Babe\", FaceBabe_N_Anne, BodyTex_N, ItAr_VlkBabe_M);");
+    form->BitBtn2Click();
+    form->BitBtn3Click();
+    QVERIFY(editor->Tabs[tab].Text.contains(QLatin1String(", BodyTex_N,")));
+    form->ComboBox18->setCurrentIndex(vx::FaceL);
+    form->BitBtn3Click();
+    QVERIFY(editor->Tabs[tab].Text.contains(QLatin1String(", BodyTexBabe_L,")));
+
+    // A call the window has not read: the looks that differ from it are written.
+    editor->Tabs[tab].Text = QStringLiteral("B_SetNpcVisual(self, FEMALE, HEADVAR, F, BodyTexBabe_L, A);");
+    form->BitBtn3Click();
+    const vx::NpcLooks l = form->Looks();
+    QCOMPARE(editor->Tabs[tab].Text, QStringLiteral("B_SetNpcVisual(self, FEMALE, \"") + l.Head + QStringLiteral("\", ") +
+                                         l.Face + QStringLiteral(", BodyTexBabe_L, ") + l.Armor + QStringLiteral(");"));
+}
+
+void NpcAppearanceUpdaterTest::bodyTextureFollowsTheGenderAsOnTheNpcPage()
+{
+    // The same choice on the NPC page and here gives the same body texture, for both genders
+    // and every skin kind of the picker.
+    for (const bool male : {true, false}) {
+        form->CheckBox5->setChecked(male);
+        for (int kind = vx::FaceB; kind <= vx::FaceP; ++kind) {
+            form->ComboBox18->setCurrentIndex(kind);
+            vx::NpcRequest r;
+            r.DrawType = vx::DrawTypeNPCAppearance;
+            r.IsMale = male;
+            r.Picked.UseFace = true;
+            r.Picked.Face = form->ComboBox19->currentText();
+            r.Picked.BodySkinKind = kind;
+            ScriptedRandomSource R;
+            const QString page = vx::CreateNPC(r, {}, R).Lines.filter(QStringLiteral("B_SetNpcVisual")).value(0);
+            const QString body = page.section(QLatin1Char(','), 4, 4);
+            QCOMPARE(body, vx::BodyTexture(male, kind));
+            QCOMPARE(form->Looks().BodyTex, body);
+            form->CheckBox2->setChecked(true);
+            form->CheckBox3->setChecked(true);
+            form->BitBtn3Click();
+            QVERIFY(QApplication::clipboard()->text().contains(QLatin1Char(',') + body + QLatin1Char(',')));
+        }
+    }
 }
 
 void NpcAppearanceUpdaterTest::noCallReadsAndWritesNothing()

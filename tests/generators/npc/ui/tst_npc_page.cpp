@@ -296,8 +296,6 @@ void NpcPageTest::labelTogglesAndDigitFilter()
     }
     // The male box's handler ran: the female armour box is the active one.
     QVERIFY(page->ComboBox17->isEnabled());
-    page->ExtendedNotebook2Change();
-    QCOMPARE(page->CheckBox34->isChecked(), true);
 
     for (TLabeledEdit* e : {page->LabeledEdit7, page->LabeledEdit8, page->LabeledEdit9}) {
         e->Edit->clear();
@@ -394,12 +392,17 @@ void NpcPageTest::pageInTheMainWindow()
     QCOMPARE(frame->NpcPage->ComboBox20->count(), 6);
     QCOMPARE(frame->NpcPage->ComboBox19->count(), 94);
 
+    // Moving between the generator pages leaves the random boxes as the user set them.
     auto* notebook = form->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"));
-    const bool random = frame->NpcPage->CheckBox34->isChecked();
-    notebook->setCurrentIndex(1);
-    QCOMPARE(frame->NpcPage->CheckBox34->isChecked(), !random);
-    notebook->setCurrentIndex(0);
-    QCOMPARE(frame->NpcPage->CheckBox34->isChecked(), random);
+    for (const bool random : {false, true}) {
+        frame->NpcPage->CheckBox34->setChecked(random);
+        for (int page = 0; page < notebook->count(); ++page) {
+            notebook->setCurrentIndex(page);
+            QCOMPARE(frame->NpcPage->CheckBox34->isChecked(), random);
+        }
+        notebook->setCurrentIndex(notebook->indexOf(frame->NpcPage->parentWidget()));
+        QCOMPARE(frame->NpcPage->CheckBox34->isChecked(), random);
+    }
 
     form->NewFileAuto(dir->path() + QLatin1Char('/'), QStringLiteral("n.d"));
     frame->Action(QStringLiteral("MenuItem146"))->trigger();
