@@ -70,6 +70,21 @@ public:
     }
 };
 
+// The desktop runner, noting what the launch journal holds at the moment the game starts.
+class JournalAtStartRunner : public vx::DesktopProgramRunner {
+public:
+    JournalAtStartRunner(const QString& wine, QString journal) : DesktopProgramRunner(wine), journal_(std::move(journal)) {}
+    std::unique_ptr<QProcess> startWatched(const vx::ProgramCall& call, QString* error) override
+    {
+        AtStart = vx::readWholeFile(journal_).bytes;
+        return DesktopProgramRunner::startWatched(call, error);
+    }
+    QByteArray AtStart;
+
+private:
+    QString journal_;
+};
+
 }  // namespace
 
 void GameLauncherTest::put(const QString& relative, const QByteArray& bytes)
@@ -468,7 +483,13 @@ void GameLauncherTest::journalTable()
 
     switch (scenario) {
     case KilledAfterStartMarkGameRuns: {
+        auto* runner = new JournalAtStartRunner(logDir->filePath(QStringLiteral("wine")), journal());
+        shell->Runner.reset(runner);
         launch();
+        // The start was on record before the game ran.
+        vx::LaunchJournal atStart;
+        QVERIFY(vx::journalFromBytes(runner->AtStart, {game()}, &atStart, nullptr));
+        QVERIFY(atStart.gameStarted);
         // The program died after marking the start, before it could note the game's process.
         vx::LaunchJournal j;
         QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, {game()}, &j, nullptr));
@@ -507,6 +528,7 @@ void GameLauncherTest::journalTable()
         vx::setAtomicWriteFaultForTesting(fullDisk);
         QTRY_VERIFY(!launcher->GameRunning());
         vx::setAtomicWriteFaultForTesting({});
+        QTRY_COMPARE(log(QStringLiteral("zSpy.exe")).size(), 1);
         QVERIFY(log(QStringLiteral("Gothic2.exe")).isEmpty());
         QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
         break;
