@@ -131,7 +131,10 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
         return lang(1066) + QLatin1Char(' ') + result.error;
     if (result.tooLarge) {
         const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
-        return lang(1087).arg(megabytes(result.needed), megabytes(result.available));
+        const QString text = lang(1087);
+        if (!text.contains(QLatin1String("%2")))
+            return text + QStringLiteral(" (%1 MB / %2 MB)").arg(megabytes(result.needed), megabytes(result.available));
+        return text.arg(megabytes(result.needed), megabytes(result.available));
     }
     constexpr int kShown = 20;
     QStringList lines;

@@ -31,8 +31,15 @@ inline bool writeSparseTar(const QString& path, const QList<SparseTarEntry>& ent
         std::memcpy(header + 100, "0000644", 7);
         std::memcpy(header + 108, "0000000", 7);
         std::memcpy(header + 116, "0000000", 7);
-        const QByteArray octal = QByteArray::number(size, 8).rightJustified(11, '0');
-        std::memcpy(header + 124, octal.constData(), 11);
+        if (size < (8LL << 30)) {
+            const QByteArray octal = QByteArray::number(size, 8).rightJustified(11, '0');
+            std::memcpy(header + 124, octal.constData(), 11);
+        } else {
+            // Larger sizes in base 256, marked by the top bit of the first byte.
+            header[124] = char(0x80);
+            for (int i = 0; i < 8; ++i)
+                header[135 - i] = char((size >> (8 * i)) & 0xff);
+        }
         std::memcpy(header + 136, "00000000000", 11);
         header[156] = '0';
         std::memcpy(header + 257, "ustar", 6);

@@ -140,7 +140,8 @@ bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString*
     vx::UnpackOptions options;
     options.cancel = &cancel;
     QProgressDialog* dialog = &progress;
-    options.progress = [dialog](const vx::UnpackProgress& p) {
+    std::atomic<bool>* stop = &cancel;
+    options.progress = [dialog, stop](const vx::UnpackProgress& p) {
         // Checking takes the first tenth of the bar, unpacking the rest.
         const double part = p.total > 0 ? double(qMin(p.done, p.total)) / double(p.total) : 0.0;
         const int value = p.checking ? int(100 * part) : 100 + int(900 * part);
@@ -149,9 +150,11 @@ bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString*
         // Queued to the window's thread; dropped when the window is gone.
         QMetaObject::invokeMethod(
             dialog,
-            [dialog, value, entry, checking] {
-                if (dialog->wasCanceled())
+            [dialog, stop, value, entry, checking] {
+                if (dialog->wasCanceled()) {
+                    *stop = true;
                     return;
+                }
                 dialog->setLabelText(checking ? vx::langOr(1085, "Checking the archive ...")
                                               : vx::langOr(1086, "Unpacking ...") + u'\n' + entry);
                 dialog->setValue(value);
