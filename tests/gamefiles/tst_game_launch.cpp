@@ -53,6 +53,7 @@ private:
                            const vx::TGothic& options = {});
     void standardTree();
     vx::LaunchJournal standardJournal();
+    vx::LaunchJournal gameRanAndLeftItsDump(const QString& journalPath);
     void link(const QString& relative, const QString& target);
     std::unique_ptr<QTemporaryDir> dir;
 };
@@ -118,6 +119,25 @@ vx::LaunchJournal GameLaunchTest::standardJournal()
 {
     return vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))), game(),
                              QStringLiteral("MyMod.ini"), true);
+}
+
+// The standard launch carried out, its game started and ended, leaving "dump of the run".
+vx::LaunchJournal GameLaunchTest::gameRanAndLeftItsDump(const QString& journalPath)
+{
+    vx::LaunchJournal j = standardJournal();
+    const QString launched = vx::carryOutLaunch(j, journalPath);
+    const QString marked = vx::markGameStarting(j, journalPath);
+    if (!launched.isEmpty() || !marked.isEmpty())
+        qFatal("the launch failed: %s%s", qPrintable(launched), qPrintable(marked));
+    put(QStringLiteral("VDFS.DMP"), "dump of the run");
+    return j;
+}
+
+// The folder before the launch, with the run's dump stored as the mod's.
+static QMap<QString, QByteArray> withRunDump(QMap<QString, QByteArray> before)
+{
+    before[QStringLiteral("vdfs_B.dmp")] = "dump of the run";
+    return before;
 }
 
 // A link at `relative` (its old file removed) to `target`, an absolute path or one relative
@@ -603,20 +623,14 @@ void GameLaunchTest::fullDiskOnRestoreKeepsTheRunsDump()
     const QMap<QString, QByteArray> before = tree();
     QTemporaryDir program;
     const QString journalPath = program.filePath(QStringLiteral("launch_journal.json"));
-    vx::LaunchJournal j = standardJournal();
-    QCOMPARE(vx::carryOutLaunch(j, journalPath), QString());
-    QCOMPARE(vx::markGameStarting(j, journalPath), QString());
-    put(QStringLiteral("VDFS.DMP"), "dump of the run");
-
+    vx::LaunchJournal j = gameRanAndLeftItsDump(journalPath);
     vx::setAtomicWriteFaultForTesting(
         [](vx::AtomicWriteStep, qint64) { return std::make_error_code(std::errc::no_space_on_device); });
     const vx::RestoreReport report = vx::restoreGameFolder(j, journalPath);
     vx::setAtomicWriteFaultForTesting({});
     QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n') + report.dumpError));
     QVERIFY(!QFile::exists(journalPath));
-    QMap<QString, QByteArray> expected = before;
-    expected[QStringLiteral("vdfs_B.dmp")] = "dump of the run";
-    QCOMPARE(tree(), expected);
+    QCOMPARE(tree(), withRunDump(before));
 }
 
 // The run's dump cannot be stored (here a folder took the mod dump's name): it stays as
@@ -627,10 +641,7 @@ void GameLaunchTest::dumpThatCannotBeStoredStaysWhereItIs()
     const QMap<QString, QByteArray> before = tree();
     QTemporaryDir program;
     const QString journalPath = program.filePath(QStringLiteral("launch_journal.json"));
-    vx::LaunchJournal j = standardJournal();
-    QCOMPARE(vx::carryOutLaunch(j, journalPath), QString());
-    QCOMPARE(vx::markGameStarting(j, journalPath), QString());
-    put(QStringLiteral("VDFS.DMP"), "dump of the run");
+    vx::LaunchJournal j = gameRanAndLeftItsDump(journalPath);
     QVERIFY(QFile::remove(dir->filePath(QStringLiteral("vdfs_B.dmp"))));
     QVERIFY(QDir().mkpath(dir->filePath(QStringLiteral("vdfs_B.dmp"))));
 
@@ -651,9 +662,7 @@ void GameLaunchTest::dumpThatCannotBeStoredStaysWhereItIs()
     report = vx::restoreGameFolder(again, journalPath);
     QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n') + report.dumpError));
     QVERIFY(!QFile::exists(journalPath));
-    QMap<QString, QByteArray> expected = before;
-    expected[QStringLiteral("vdfs_B.dmp")] = "dump of the run";
-    QCOMPARE(tree(), expected);
+    QCOMPARE(tree(), withRunDump(before));
 }
 
 void GameLaunchTest::leftoverTemporariesAreRemoved()
@@ -720,12 +729,8 @@ void GameLaunchTest::interruptedAtAnyPointTheFolderComesBack()
     int restorePoints = 0;
     for (int point = 1; point < 200; ++point) {
         standardTree();
-        QMap<QString, QByteArray> expected = tree();
-        expected[QStringLiteral("vdfs_B.dmp")] = "dump of the run";
-        vx::LaunchJournal j = standardJournal();
-        QCOMPARE(vx::carryOutLaunch(j, journalPath), QString());
-        QCOMPARE(vx::markGameStarting(j, journalPath), QString());
-        put(QStringLiteral("VDFS.DMP"), "dump of the run");
+        const QMap<QString, QByteArray> expected = withRunDump(tree());
+        gameRanAndLeftItsDump(journalPath);
         const QByteArray out = drive("restore", point);
         if (out == "done") {
             QCOMPARE(tree(), expected);

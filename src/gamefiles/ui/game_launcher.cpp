@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
 
@@ -147,7 +149,8 @@ bool TGameLauncher::readJournal(vx::LaunchJournal* journal)
     if (otherFolder)
         showError(vx::langOr(LineOtherFolder, "The launch journal names a folder that is no game folder of the "
                                               "settings, so nothing was changed there; the journal was set aside:") +
-                  u'\n' + aside + u'\n' + why);
+                  u'\n' + aside + u'\n' +
+                  QJsonDocument::fromJson(r.bytes).object().value(QStringLiteral("game")).toString());
     else
         showError(vx::langOr(1270, "The launch journal could not be read and was set aside:") + u'\n' + aside + u'\n' +
                   why);
