@@ -129,8 +129,19 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
         return {};
     if (!result.readable)
         return lang(1066) + QLatin1Char(' ') + result.error;
+    if (result.tooLarge) {
+        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+        const QString text = lang(1087);
+        if (!text.contains(QLatin1String("%2")))
+            return text + QStringLiteral(" (%1 MB / %2 MB)").arg(megabytes(result.needed), megabytes(result.available));
+        return text.arg(megabytes(result.needed), megabytes(result.available));
+    }
     constexpr int kShown = 20;
-    QStringList lines{lang(1060)};
+    QStringList lines;
+    if (result.cancelled)
+        lines.append(lang(1088));
+    if (!result.refused.isEmpty())
+        lines.append(lang(1060));
     for (int i = 0; i < result.refused.size() && i < kShown; ++i) {
         const UnpackRefusal& r = result.refused.at(i);
         int line = 1061;
@@ -140,6 +151,7 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
         case UnpackRefusal::Reason::Link: line = 1063; break;
         case UnpackRefusal::Reason::Special: line = 1064; break;
         case UnpackRefusal::Reason::WriteFailed: line = 1065; break;
+        case UnpackRefusal::Reason::NoSpace: line = 1089; break;
         }
         QString text = r.entry + QStringLiteral(" - ") + lang(line);
         if (!r.detail.isEmpty())

@@ -51,9 +51,11 @@ TVersion installedPluginVersion(const QString& programFolder, int Plugin);
 // sub-folders are left out. A missing folder gives none.
 QStringList archivesInFolder(const QString& folder);
 
-// Why an unpack failed, for the user: "The archive cannot be read: <reason>" or "The archive
-// was not unpacked completely:" followed by one line per entry left out (at most 20, then
-// how many more). Language lines 1060-1066; empty when everything landed.
+// Why an unpack failed, for the user: "The archive cannot be read: <reason>", that its files
+// would not fit the disk (how many MB it needs and how many are free), that it was
+// cancelled, or "The archive was not unpacked completely:" followed by one line per entry
+// left out (at most 20, then how many more). Language lines 1060-1066 and 1087-1089; empty
+// when everything landed.
 QString describeUnpackFailure(const UnpackResult& result, const std::function<QString(int)>& lang);
 
 }  // namespace vx

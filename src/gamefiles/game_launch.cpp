@@ -14,6 +14,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace vx {
 
@@ -85,6 +87,71 @@ QString absoluteOf(const QString& gameFolder, const QString& relative) { return 
 
 QByteArray digestOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
+std::function<void()>& pointHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// A point where a launch or a restore may be interrupted.
+void launchPoint()
+{
+    if (pointHook())
+        pointHook()();
+}
+
+const QString LeadsOut = QStringLiteral("leads out of the game folder through a link; it was left as it is");
+
+// Where a step reads or writes the file's content (a link there is followed) and where it
+// only renames or deletes the entry.
+bool contentInside(const QString& game, const QString& relative)
+{
+    return leadsInsideFolder(game, absoluteOf(game, relative));
+}
+
+bool entryInside(const QString& game, const QString& relative)
+{
+    return leadsInsideFolder(game, absoluteOf(game, relative), true);
+}
+
+// The paths of a step that lead out of the game folder (empty when none does).
+QString stepLeadingOut(const QString& game, const LaunchStep& s)
+{
+    switch (s.kind) {
+    case LaunchStep::MakeFolder:
+    case LaunchStep::Created:
+        return entryInside(game, s.to) ? QString() : s.to;
+    case LaunchStep::Move:
+    case LaunchStep::KeepAside:
+        if (!entryInside(game, s.from))
+            return s.from;
+        return entryInside(game, s.to) ? QString() : s.to;
+    case LaunchStep::KeepCopy:
+        if (!contentInside(game, s.from))
+            return s.from;
+        return contentInside(game, s.to) ? QString() : s.to;
+    case LaunchStep::Copy:
+        // The source is only read (the mod INI may well be a link to the modder's own copy).
+        if (!entryInside(game, s.from))
+            return s.from;
+        return contentInside(game, s.to) ? QString() : s.to;
+    }
+    return {};
+}
+
+bool isLink(const QString& path) { return QFileInfo(path).isSymLink(); }
+
+// Replaces `to` by `from` in one rename (no room on the disk needed); false with the reason.
+bool renameOver(const QString& from, const QString& to, QString* why)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            ec);
+    if (ec && why)
+        *why = QString::fromLocal8Bit(ec.message().c_str());
+    return !ec;
+}
+
 const char* kindName(LaunchStep::Kind kind)
 {
     switch (kind) {
@@ -122,6 +189,18 @@ bool writeJournal(const LaunchJournal& journal, const QString& path, QString* er
 }
 
 }  // namespace
+
+bool isLaunchFileName(const QString& name)
+{
+    return isPlainFileName(name) && name != QLatin1String(".") && !name.contains(u':');
+}
+
+std::function<void()> setLaunchPointHookForTesting(std::function<void()> hook)
+{
+    std::function<void()> previous = std::move(pointHook());
+    pointHook() = std::move(hook);
+    return previous;
+}
 
 GameFolderSnapshot snapshotGameFolder(const QString& gameFolder)
 {
@@ -189,7 +268,7 @@ LaunchPlan planLaunch(const LaunchRequest& request, const GameFolderSnapshot& fo
         plan.refusedName = name;
         return plan;
     };
-    if (!isPlainFileName(request.iniName))
+    if (!isLaunchFileName(request.iniName))
         return refuse(LaunchRefusal::IniNotPlain, request.iniName);
 
     // The archives, and the Base only when the VDF value names something.
@@ -202,7 +281,7 @@ LaunchPlan planLaunch(const LaunchRequest& request, const GameFolderSnapshot& fo
             base = modIniBaseName(key.value);
     }
     if (!base.isEmpty()) {
-        if (!isPlainFileName(base))
+        if (!isLaunchFileName(base))
             return refuse(LaunchRefusal::BaseNotPlain, base);
         if (base.compare(request.iniName, Qt::CaseInsensitive) == 0)
             return refuse(LaunchRefusal::BaseIsModIni, base);
@@ -218,7 +297,7 @@ LaunchPlan planLaunch(const LaunchRequest& request, const GameFolderSnapshot& fo
         if (seen.contains(name.toLower()))
             continue;
         seen.insert(name.toLower());
-        if (!isPlainFileName(name)) {
+        if (!isLaunchFileName(name)) {
             plan.notFound.append(name);
             continue;
         }
@@ -234,10 +313,14 @@ LaunchPlan planLaunch(const LaunchRequest& request, const GameFolderSnapshot& fo
 
     QList<LaunchStep> parkings;
     for (const QString& name : folder.dataFiles) {
-        if (!name.endsWith(QLatin1String(".mod"), Qt::CaseInsensitive) || !isPlainFileName(name))
+        if (!name.endsWith(QLatin1String(".mod"), Qt::CaseInsensitive))
             continue;
         if (!findName(plan.activated, name).isEmpty())
             continue;
+        if (!isLaunchFileName(name)) {
+            plan.notParked.append(name);  // the journal could not name it
+            continue;
+        }
         if (!findName(folder.modVdfFiles, name).isEmpty()) {
             plan.notParked.append(name);
             continue;
@@ -296,24 +379,40 @@ LaunchJournal journalOfPlan(const LaunchPlan& plan, const QString& gameFolder, c
     j.iniName = iniName;
     j.dump = plan.dump;
     j.gameDump = plan.gameDump;
+    j.program = plan.program;
     j.steps = plan.steps;
     return j;
 }
 
 bool isInsideRelativePath(const QString& path)
 {
-    if (path.isEmpty() || path.startsWith(u'/') || path.contains(u'\\') || path.contains(u':'))
+    if (path.isEmpty())
         return false;
     const QStringList parts = path.split(u'/');
-    for (const QString& p : parts) {
-        if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String(".."))
-            return false;
-        for (QChar c : p) {
-            if (c.unicode() < 32)
-                return false;
-        }
-    }
-    return true;
+    return std::all_of(parts.begin(), parts.end(), [](const QString& p) { return isLaunchFileName(p); });
+}
+
+bool isSameFolder(const QString& a, const QString& b)
+{
+    const auto plain = [](const QString& path) {
+        QString p = QDir::cleanPath(toProgramPath(path));
+        while (p.size() > 1 && p.endsWith(u'/'))
+            p.chop(1);
+        return p;
+    };
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    const QString pa = plain(a);
+    const QString pb = plain(b);
+    if (pa.isEmpty() || pb.isEmpty())
+        return false;
+    if (pa.compare(pb, cs) == 0)
+        return true;
+    const QString ra = realPathOf(pa);
+    return !ra.isEmpty() && ra.compare(realPathOf(pb), cs) == 0;
 }
 
 QByteArray journalToBytes(const LaunchJournal& j)
@@ -326,6 +425,8 @@ QByteArray journalToBytes(const LaunchJournal& j)
     o.insert(QStringLiteral("ini"), j.iniName);
     o.insert(QStringLiteral("dump"), j.dump);
     o.insert(QStringLiteral("gameDump"), j.gameDump);
+    if (!j.program.isEmpty())
+        o.insert(QStringLiteral("program"), j.program);
     o.insert(QStringLiteral("gameStarted"), j.gameStarted);
     o.insert(QStringLiteral("pid"), QString::number(j.pid));
     o.insert(QStringLiteral("processMark"), j.processMark);
@@ -345,8 +446,11 @@ QByteArray journalToBytes(const LaunchJournal& j)
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
-bool journalFromBytes(const QByteArray& bytes, LaunchJournal* journal, QString* error)
+bool journalFromBytes(const QByteArray& bytes, const QStringList& gameFolders, LaunchJournal* journal, QString* error,
+                      bool* otherFolder)
 {
+    if (otherFolder)
+        *otherFolder = false;
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -363,15 +467,23 @@ bool journalFromBytes(const QByteArray& bytes, LaunchJournal* journal, QString* 
     j.gameFolder = o.value(QStringLiteral("game")).toString();
     if (j.gameFolder.isEmpty() || !QDir::isAbsolutePath(j.gameFolder))
         return fail(QStringLiteral("the journal names no game folder"));
+    if (std::none_of(gameFolders.begin(), gameFolders.end(),
+                     [&](const QString& f) { return isSameFolder(f, j.gameFolder); })) {
+        if (otherFolder)
+            *otherFolder = true;
+        return fail(QStringLiteral("the journal names a folder that is no game folder of the settings: ") +
+                    j.gameFolder);
+    }
     j.gothic2 = o.value(QStringLiteral("gothic2")).toBool();
     j.iniName = o.value(QStringLiteral("ini")).toString();
     j.dump = o.value(QStringLiteral("dump")).toString();
     j.gameDump = o.value(QStringLiteral("gameDump")).toString();
+    j.program = o.value(QStringLiteral("program")).toString();
     j.gameStarted = o.value(QStringLiteral("gameStarted")).toBool();
     j.pid = o.value(QStringLiteral("pid")).toString().toLongLong();
     j.processMark = o.value(QStringLiteral("processMark")).toString();
     j.dumpSaved = o.value(QStringLiteral("dumpSaved")).toBool();
-    for (const QString& p : {j.dump, j.gameDump}) {
+    for (const QString& p : {j.dump, j.gameDump, j.program}) {
         if (!p.isEmpty() && !isInsideRelativePath(p))
             return fail(QStringLiteral("the journal names a path outside the game folder: ") + p);
     }
@@ -385,12 +497,27 @@ bool journalFromBytes(const QByteArray& bytes, LaunchJournal* journal, QString* 
         s.to = so.value(QStringLiteral("to")).toString();
         s.digest = QByteArray::fromHex(so.value(QStringLiteral("digest")).toString().toLatin1());
         const bool needsFrom = s.kind != LaunchStep::MakeFolder && s.kind != LaunchStep::Created;
-        if (!isInsideRelativePath(s.to) || (needsFrom && !isInsideRelativePath(s.from)))
+        if (!isInsideRelativePath(s.to) || (needsFrom && !isInsideRelativePath(s.from)) ||
+            (!needsFrom && !s.from.isEmpty()))
             return fail(QStringLiteral("the journal names a path outside the game folder: ") + s.from + u' ' + s.to);
         j.steps.append(s);
     }
     *journal = j;
     return true;
+}
+
+QString pathLeadingOut(const LaunchJournal& journal)
+{
+    const QString& game = journal.gameFolder;
+    for (const LaunchStep& s : journal.steps) {
+        if (const QString out = stepLeadingOut(game, s); !out.isEmpty())
+            return out;
+    }
+    for (const QString& p : {journal.gameDump, journal.dump}) {
+        if (!p.isEmpty() && !contentInside(game, p))
+            return p;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -399,6 +526,14 @@ bool journalFromBytes(const QByteArray& bytes, LaunchJournal* journal, QString* 
 QString carryOutLaunch(LaunchJournal& journal, const QString& journalPath)
 {
     const QString& game = journal.gameFolder;
+    // A journal that could not be read back would leave a crash unrepaired: it is tried first.
+    LaunchJournal readBack;
+    QString unreadable;
+    if (!journalFromBytes(journalToBytes(journal), {game}, &readBack, &unreadable))
+        return unreadable;
+    if (const QString out = pathLeadingOut(journal); !out.isEmpty())
+        return out + QStringLiteral(": ") + LeadsOut;
+
     // The bytes of every copy are read first, so that the journal knows what each copy holds.
     QList<QByteArray> copies(journal.steps.size());
     for (qsizetype i = 0; i < journal.steps.size(); ++i) {
@@ -417,9 +552,12 @@ QString carryOutLaunch(LaunchJournal& journal, const QString& journalPath)
         return journalPath + QStringLiteral(": ") + error;
 
     for (qsizetype i = 0; i < journal.steps.size(); ++i) {
+        launchPoint();
         const LaunchStep& s = journal.steps[i];
         const QString from = absoluteOf(game, s.from);
         const QString to = absoluteOf(game, s.to);
+        if (const QString out = stepLeadingOut(game, s); !out.isEmpty())
+            return out + QStringLiteral(": ") + LeadsOut;
         switch (s.kind) {
         case LaunchStep::MakeFolder:
             if (!QDir().mkpath(to))
@@ -444,28 +582,98 @@ QString carryOutLaunch(LaunchJournal& journal, const QString& journalPath)
     return {};
 }
 
-QStringList restoreGameFolder(LaunchJournal& journal, const QString& journalPath)
+QString markGameStarting(LaunchJournal& journal, const QString& journalPath)
 {
-    QStringList problems;
+    journal.gameStarted = true;
+    QString error;
+    if (!writeJournal(journal, journalPath, &error))
+        return journalPath + QStringLiteral(": ") + error;
+    return {};
+}
+
+namespace {
+
+// The step that keeps the game's VDFS.DMP aside while the game runs; nullptr when there was
+// none before the launch.
+const LaunchStep* keepOfGameDump(const LaunchJournal& j)
+{
+    for (const LaunchStep& s : j.steps) {
+        if (s.kind == LaunchStep::KeepCopy && s.from == j.gameDump)
+            return &s;
+    }
+    return nullptr;
+}
+
+// True while VDFS.DMP still holds the dump of the game's run: the game had started, and the
+// original has not been put back yet (or there was none).
+bool runDumpInPlace(const LaunchJournal& j)
+{
+    if (!j.gameStarted || j.dumpSaved || j.dump.isEmpty() || j.gameDump.isEmpty())
+        return false;
+    if (!QFileInfo(absoluteOf(j.gameFolder, j.gameDump)).isFile())
+        return false;
+    const LaunchStep* keep = keepOfGameDump(j);
+    return !keep || present(absoluteOf(j.gameFolder, keep->to));
+}
+
+// Stores the run's dump as the mod's; the reason when it could not be stored.
+QString saveRunDump(const LaunchJournal& j)
+{
+    const QString& game = j.gameFolder;
+    if (!contentInside(game, j.gameDump))
+        return j.gameDump + QStringLiteral(": ") + LeadsOut;
+    if (!contentInside(game, j.dump))
+        return j.dump + QStringLiteral(": ") + LeadsOut;
+    const QString from = absoluteOf(game, j.gameDump);
+    const QString to = absoluteOf(game, j.dump);
+    // Plain files change places in one rename, which needs no room on the disk; the original
+    // VDFS.DMP then comes back from where it was kept. A link stays a link: its target is
+    // written.
+    QString why;
+    if (!isLink(from) && !isLink(to) && !QFileInfo(to).isDir() && renameOver(from, to, &why))
+        return {};
+    const ReadResult r = readWholeFile(from);
+    if (!r.ok)
+        return r.error;
+    return writeFileAtomically(to, r.bytes);
+}
+
+}  // namespace
+
+RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPath)
+{
+    RestoreReport report;
+    QStringList& problems = report.problems;
     const QString& game = journal.gameFolder;
-    if (journal.gameStarted && !journal.dumpSaved && !journal.dump.isEmpty()) {
-        // The dump as the game left it becomes the mod's dump; tried once only, so that a
-        // later retry never stores the restored VDFS.DMP as the mod's.
-        const QString gameDump = absoluteOf(game, journal.gameDump);
-        if (QFileInfo(gameDump).isFile()) {
-            const ReadResult r = readWholeFile(gameDump);
-            const QString why = r.ok ? writeFileAtomically(absoluteOf(game, journal.dump), r.bytes) : r.error;
-            if (!why.isEmpty())
-                problems.append(journal.dump + QStringLiteral(": ") + why);
+
+    // The steps that the run's dump depends on stay as they are while it is not stored.
+    bool keepGameDump = false;
+    launchPoint();
+    if (runDumpInPlace(journal)) {
+        if (const QString why = saveRunDump(journal); !why.isEmpty()) {
+            keepGameDump = true;
+            report.dumpKeptAt = journal.gameDump;
+            report.dumpError = why;
+            if (const LaunchStep* keep = keepOfGameDump(journal))
+                report.originalKeptAt = keep->to;
+        } else {
+            journal.dumpSaved = true;
+            writeJournal(journal, journalPath, nullptr);  // a retry looks at the files anyway
         }
-        journal.dumpSaved = true;
-        writeJournal(journal, journalPath, nullptr);
     }
 
     for (qsizetype i = journal.steps.size() - 1; i >= 0; --i) {
+        launchPoint();
         const LaunchStep& s = journal.steps[i];
+        if (keepGameDump && (s.from == journal.gameDump || s.to == journal.gameDump))
+            continue;
         const QString from = absoluteOf(game, s.from);
         const QString to = absoluteOf(game, s.to);
+        if (const QString out = stepLeadingOut(game, s); !out.isEmpty()) {
+            if (present(to) || (!s.from.isEmpty() && present(from)))
+                problems.append(out + QStringLiteral(": ") + LeadsOut);
+            continue;
+        }
         switch (s.kind) {
         case LaunchStep::MakeFolder:
             QDir().rmdir(to);  // only when empty
@@ -480,7 +688,6 @@ QStringList restoreGameFolder(LaunchJournal& journal, const QString& journalPath
             }
             break;
         case LaunchStep::KeepAside:
-        case LaunchStep::KeepCopy:
             if (present(to)) {
                 if (present(from) && !QFile::remove(from))
                     problems.append(s.from + QStringLiteral(": could not be replaced by the kept file ") + s.to);
@@ -488,8 +695,27 @@ QStringList restoreGameFolder(LaunchJournal& journal, const QString& journalPath
                     problems.append(s.to + QStringLiteral(": could not be put back as ") + s.from);
             }
             break;
+        case LaunchStep::KeepCopy:
+            if (!present(to))
+                break;
+            if (isLink(from)) {
+                // The link stays; its target (inside the game folder) gets the kept bytes back.
+                const ReadResult r = readWholeFile(to);
+                const QString why = r.ok ? writeFileAtomically(from, r.bytes) : r.error;
+                if (!why.isEmpty())
+                    problems.append(s.from + QStringLiteral(": could not be put back from ") + s.to +
+                                    QStringLiteral(" (") + why + u')');
+                else if (!QFile::remove(to))
+                    problems.append(s.to + QStringLiteral(": could not be deleted"));
+            } else if (present(from) && !QFile::remove(from)) {
+                problems.append(s.from + QStringLiteral(": could not be replaced by the kept file ") + s.to);
+            } else if (!QFile::rename(to, from)) {
+                problems.append(s.to + QStringLiteral(": could not be put back as ") + s.from);
+            }
+            break;
         case LaunchStep::Copy:
-            if (QFileInfo(to).isFile()) {
+            // A link there is never the launch's copy.
+            if (QFileInfo(to).isFile() && !isLink(to)) {
                 const ReadResult r = readWholeFile(to);
                 if (r.ok && digestOf(r.bytes) == s.digest && !QFile::remove(to))
                     problems.append(s.to + QStringLiteral(": the copy could not be deleted"));
@@ -501,13 +727,27 @@ QStringList restoreGameFolder(LaunchJournal& journal, const QString& journalPath
             break;
         }
     }
+
+    // Copies that an interrupted launch or restore left half written.
+    QSet<QString> folders;
+    for (const LaunchStep& s : std::as_const(journal.steps)) {
+        if (s.kind == LaunchStep::Copy || s.kind == LaunchStep::KeepCopy)
+            folders.insert(QFileInfo(absoluteOf(game, s.to)).path());
+    }
+    if (!journal.dump.isEmpty())
+        folders.insert(QFileInfo(absoluteOf(game, journal.dump)).path());
+    for (const QString& folder : std::as_const(folders)) {
+        if (leadsInsideFolder(game, folder))
+            removeStaleSaveTemporaries(folder);
+    }
+
     if (!journalPath.isEmpty()) {
-        if (problems.isEmpty())
+        if (report.ok())
             QFile::remove(journalPath);
         else
             writeJournal(journal, journalPath, nullptr);
     }
-    return problems;
+    return report;
 }
 
 }  // namespace vx

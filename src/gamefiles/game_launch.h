@@ -13,10 +13,15 @@
 // when the start fails, or at the next start of the program after a crash.
 //
 // Rules that keep the user's files safe:
-// - the Base and the archive names must be plain file names (no folder, no "..");
+// - the INI, the Base and the archive names must be plain file names the journal can hold
+//   (isLaunchFileName: no folder, no "..", no ':'), so that whatever the launch moves, the
+//   journal can name when it is read back;
 // - a Base naming the mod INI itself or GOTHIC.INI is refused; any other file of the Base's
 //   name is kept aside and put back; only the copy the launch made is deleted;
-// - the mod's dump vdfs_<name>.dmp is copied, never moved, and VDFS.DMP is kept aside.
+// - the mod's dump vdfs_<name>.dmp is copied, never moved, and VDFS.DMP is kept aside;
+// - nothing is written, read or deleted through a link that leads out of the game folder
+//   (a link whose target lies inside is written through, and stays a link);
+// - the dump of a game's run is kept in VDFS.DMP until it is really stored as the mod's.
 
 #include "app/settings.h"
 
@@ -25,7 +30,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vx {
+
+// A file name the launch may move or copy, and its journal can hold: a plain file name (see
+// platform/path_resolver.h) that is neither "." nor holds a ':' (a drive or a stream on
+// Windows). The one rule of the plan and of the journal reader.
+bool isLaunchFileName(const QString& name);
 
 // What the launch needs to know of the game folder, read before anything moves. Paths are
 // relative to the game folder, '/'-separated, with the real letter case of what exists.
@@ -55,8 +67,8 @@ struct LaunchRequest {
 
 enum class LaunchRefusal {
     None,
-    IniNotPlain,      // the INI's own name is not a plain file name
-    BaseNotPlain,     // the Base value names a path
+    IniNotPlain,      // the INI's own name is not a launch file name
+    BaseNotPlain,     // the Base value names a path, or a name the journal cannot hold
     BaseIsModIni,     // the Base is the mod INI itself
     BaseIsGothicIni,  // the Base is the game's own GOTHIC.INI
 };
@@ -85,7 +97,8 @@ struct LaunchPlan {
     QStringList activated;   // archives visible to the game (real names)
     QStringList parked;      // archives moved from Data/ to Data/ModVDF/
     QStringList notFound;    // listed archives found in neither folder, or not plain names
-    QStringList notParked;   // archives of Data/ that could not be parked (the same name is parked already)
+    QStringList notParked;   // archives of Data/ that could not be parked (the same name is parked
+                             // already, or a name the journal cannot hold)
     QList<LaunchStep> steps; // in order
     QString dump;            // Gothic II: the mod's dump vdfs_<name>.dmp; empty for Gothic I
     QString gameDump;        // Gothic II: VDFS.DMP (real name when it exists)
@@ -111,9 +124,12 @@ struct LaunchJournal {
     QString iniName;
     QString dump;         // see LaunchPlan
     QString gameDump;
+    QString program;      // the game's executable, relative to the game folder
     QList<LaunchStep> steps;
+    // Set (and written) before the game is started: from then on the game may run, and the
+    // folder is never put back while it does.
     bool gameStarted = false;
-    qint64 pid = 0;
+    qint64 pid = 0;       // 0 while the started process is not known
     QString processMark;  // identifies the started process (platform/process_probe.h)
     bool dumpSaved = false;
     bool operator==(const LaunchJournal&) const = default;
@@ -122,23 +138,57 @@ struct LaunchJournal {
 LaunchJournal journalOfPlan(const LaunchPlan& plan, const QString& gameFolder, const QString& iniName, bool gothic2);
 
 QByteArray journalToBytes(const LaunchJournal& journal);
-// False (with the reason) for anything that is not a journal of ours or names a path
+// False (with the reason) for anything that is not a journal of ours, that is for another
+// folder than one of `gameFolders` (the game folders of the settings), or that names a path
 // outside the game folder.
-bool journalFromBytes(const QByteArray& bytes, LaunchJournal* journal, QString* error);
+// `otherFolder` (when given) tells that the journal was refused for its folder alone.
+bool journalFromBytes(const QByteArray& bytes, const QStringList& gameFolders, LaunchJournal* journal,
+                      QString* error, bool* otherFolder = nullptr);
+
+// True when both name the same folder (separators, a trailing '/', links and, on Windows,
+// letter case aside).
+bool isSameFolder(const QString& a, const QString& b);
+
+// Empty when every path of the journal stays inside the game folder, links followed where
+// the launch or its undo would read or write through them; else the first path that leads
+// out.
+QString pathLeadingOut(const LaunchJournal& journal);
 
 // Carries out the journal's steps in order, after writing the journal to `journalPath`.
-// The digests of the copies are filled in before the journal is written. Stops at the first
-// step that fails and returns its reason; the caller then puts the folder back.
+// The digests of the copies are filled in before the journal is written. Nothing moves when
+// the journal could not be written, cannot be read back, or names a path that leads out of
+// the game folder. Stops at the first step that fails and returns its reason; the caller
+// then puts the folder back.
 QString carryOutLaunch(LaunchJournal& journal, const QString& journalPath);
 
-// Puts the game folder back from a journal: first, when the game had started and its dump
-// was not saved yet, VDFS.DMP becomes the mod's dump; then every step is undone in reverse
-// order. Each undo looks at what is there, so running it twice or after a partial launch is
-// safe. Returns what could not be put back (empty when all is in order); the journal file is
-// deleted when nothing is left, otherwise rewritten with the dump marked saved.
-QStringList restoreGameFolder(LaunchJournal& journal, const QString& journalPath);
+// Marks the journal's game as started and writes the journal; the reason when it could not
+// be written (the game must then not be started).
+QString markGameStarting(LaunchJournal& journal, const QString& journalPath);
 
-// True when a relative journal path stays inside its folder.
+struct RestoreReport {
+    QStringList problems;   // what could not be put back
+    // The dump of the game's run could not be stored as the mod's dump (`dumpError` says
+    // why): it is kept in the game folder at `dumpKeptAt` (relative), and the original
+    // VDFS.DMP, if there was one, stays aside at `originalKeptAt`.
+    QString dumpKeptAt;
+    QString originalKeptAt;
+    QString dumpError;
+    bool ok() const { return problems.isEmpty() && dumpKeptAt.isEmpty(); }
+};
+
+// Puts the game folder back from a journal: first, when the game had started and its dump
+// is still where the game left it, the dump becomes the mod's; then every step is undone in
+// reverse order, and the temporary copies an interrupted launch left are removed. Each undo
+// looks at what is there, so running it twice or after a partial launch is safe. A dump
+// that could not be stored stays as VDFS.DMP (and the original aside) until a later run
+// stores it. The journal file is deleted when everything is in order, otherwise rewritten.
+RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPath);
+
+// True when a relative journal path stays inside its folder: launch file names joined by '/'.
 bool isInsideRelativePath(const QString& path);
+
+// Test seam: called at every point where a launch or a restore could be interrupted (before
+// each step and each undo); an empty function removes it. Returns the previous one.
+std::function<void()> setLaunchPointHookForTesting(std::function<void()> hook);
 
 }  // namespace vx

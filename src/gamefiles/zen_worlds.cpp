@@ -37,6 +37,7 @@ QStringList scanZenFiles(const QString& worldsFolder, bool subFolders)
         root += u'/';
     FolderWalkOptions options;
     options.SubFolders = subFolders;
+    options.FollowFolderLinks = false;
     const QStringList files = listFolderFiles(root, options, hasZenExtension);
     QStringList relative;
     relative.reserve(files.size());
@@ -118,12 +119,17 @@ QList<ZenUpdateFailure> updateZenWorlds(const QString& worldsFolder, const QList
         if (before)
             before(w);
         const QString target = zenWorldTarget(w);
+        const QString targetPath = resolveCaseInsensitive(root, target);
+        if (!leadsInsideFolder(root, root + w.FullName) || !leadsInsideFolder(root, targetPath)) {
+            failures.append({target, {}, true});
+            continue;
+        }
         const ReadResult source = readWholeFile(root + w.FullName);
         if (!source.ok) {
             failures.append({target, w.FullName + QStringLiteral(": ") + source.error});
             continue;
         }
-        const QString error = writeFileAtomically(resolveCaseInsensitive(root, target), source.bytes);
+        const QString error = writeFileAtomically(targetPath, source.bytes);
         if (!error.isEmpty())
             failures.append({target, error});
     }

@@ -15,6 +15,9 @@
 //   first found under. Among equal numbers (W_1 and W_01) the file found first stays.
 // - The copy never deletes before it writes: the newest file is written beside the target
 //   and renamed over it, so a copy that fails leaves the old world as it was.
+// - Nothing leads out of the worlds folder: linked folders are not entered, a save that is a
+//   link out is not read, and a world file that is a link out is not written (one whose
+//   target lies inside has that target replaced, and stays a link).
 
 #include <QList>
 #include <QString>
@@ -37,7 +40,7 @@ QString zenWorldsFolder(const QString& gameFolder);
 
 // The ZEN files (extension ".ZEN" in any case) in `worldsFolder`, and in its subfolders when
 // `subFolders` is set, as '/'-separated paths relative to it, in walk order
-// (platform/folder_walk.h). A missing folder gives none.
+// (platform/folder_walk.h); linked folders are not entered. A missing folder gives none.
 QStringList scanZenFiles(const QString& worldsFolder, bool subFolders);
 
 // The number of a world file (see above), -1 when it has none.
@@ -54,7 +57,8 @@ QStringList zenCopyLines(const QList<ZenWorld>& worlds);
 
 struct ZenUpdateFailure {
     QString Target;  // relative to the worlds folder
-    QString Reason;
+    QString Reason;  // empty when LeadsOut
+    bool LeadsOut = false;  // the save or the world file is a link out of the worlds folder
     bool operator==(const ZenUpdateFailure&) const = default;
 };
 

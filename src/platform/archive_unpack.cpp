@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace vx {
 
@@ -64,11 +67,98 @@ bool makeFoldersInside(const QString& root, const QString& relative)
     return true;
 }
 
-// Reads the entries of an opened archive. With a folder, plain files and folders are
-// written there; without one nothing is written.
-UnpackResult readEntries(archive* a, const QString* root)
+// What an entry is: a plain file or a folder that may land at `where`, or the reason it may not.
+struct EntryKind {
+    bool file = false;
+    bool folder = false;
+    bool refused = false;
+    UnpackRefusal::Reason reason = UnpackRefusal::Reason::Outside;
+    EntryPath where;
+};
+
+EntryKind kindOfEntry(archive_entry* e, const QString& name)
 {
-    UnpackResult r;
+    EntryKind k;
+    const auto refuse = [&](UnpackRefusal::Reason reason) {
+        k.refused = true;
+        k.reason = reason;
+        return k;
+    };
+    if (archive_entry_hardlink(e) || archive_entry_filetype(e) == AE_IFLNK)
+        return refuse(UnpackRefusal::Reason::Link);
+    const auto type = archive_entry_filetype(e);
+    if (type != AE_IFREG && type != AE_IFDIR)
+        return refuse(UnpackRefusal::Reason::Special);
+    k.where = entryPathInFolder(name);
+    if (!k.where.allowed)
+        return refuse(k.where.reason);
+    if (type == AE_IFDIR) {
+        k.folder = true;
+        return k;
+    }
+    if (k.where.relative.isEmpty())
+        return refuse(UnpackRefusal::Reason::Outside);
+    k.file = true;
+    return k;
+}
+
+bool cancelled(const UnpackOptions& options)
+{
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+constexpr qint64 ProgressStep = 1 << 20;
+
+// The first reading: the size of the files that would land (as the headers declare it).
+// False (with the reason in `r`) when the archive cannot be read or the reading was cancelled.
+bool countEntries(archive* a, qint64 archiveSize, const UnpackOptions& options, UnpackResult& r)
+{
+    archive_entry* e = nullptr;
+    qint64 reported = -ProgressStep;
+    for (;;) {
+        if (cancelled(options)) {
+            r.cancelled = true;
+            r.readable = true;
+            return false;
+        }
+        const int status = archive_read_next_header(a, &e);
+        if (status == ARCHIVE_EOF)
+            return true;
+        if (status < ARCHIVE_WARN) {
+            r.error = lastError(a);
+            return false;
+        }
+        const EntryKind k = kindOfEntry(e, entryName(e));
+        if (k.file && archive_entry_size_is_set(e) && archive_entry_size(e) > 0)
+            r.needed += archive_entry_size(e);
+        const qint64 read = archive_filter_bytes(a, -1);
+        if (options.progress && read - reported >= ProgressStep) {
+            reported = read;
+            options.progress({true, qMin(read, archiveSize), archiveSize, {}});
+        }
+        if (archive_read_data_skip(a) < ARCHIVE_WARN) {
+            r.error = lastError(a);
+            return false;
+        }
+    }
+}
+
+// Reads the entries of an opened archive. With a folder, plain files and folders are
+// written there, each file in blocks; without one nothing is written.
+UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& options, UnpackResult r)
+{
+    // More than `space` bytes coming out means the headers understated the sizes: the disk
+    // would fill up, and the unpacking stops there.
+    const qint64 space = root ? r.available : -1;
+    qint64 total = 0;
+    qint64 reported = -ProgressStep;
+    const auto progress = [&](const QString& entry, bool force) {
+        if (options.progress && (force || total - reported >= ProgressStep)) {
+            reported = total;
+            options.progress({false, total, r.needed, entry});
+        }
+    };
+    std::vector<char> block(65536);
     archive_entry* e = nullptr;
     for (;;) {
         const int status = archive_read_next_header(a, &e);
@@ -82,21 +172,13 @@ UnpackResult readEntries(archive* a, const QString* root)
         const auto refuse = [&](UnpackRefusal::Reason reason, const QString& detail = {}) {
             r.refused.append(UnpackRefusal{name, reason, detail});
         };
-        if (archive_entry_hardlink(e) || archive_entry_filetype(e) == AE_IFLNK) {
-            refuse(UnpackRefusal::Reason::Link);
+        const EntryKind k = kindOfEntry(e, name);
+        if (k.refused) {
+            refuse(k.reason);
             continue;
         }
-        const auto type = archive_entry_filetype(e);
-        if (type != AE_IFREG && type != AE_IFDIR) {
-            refuse(UnpackRefusal::Reason::Special);
-            continue;
-        }
-        const EntryPath where = entryPathInFolder(name);
-        if (!where.allowed) {
-            refuse(where.reason);
-            continue;
-        }
-        if (type == AE_IFDIR) {
+        const EntryPath& where = k.where;
+        if (k.folder) {
             if (where.relative.isEmpty())
                 continue;  // the folder itself
             if (root && !makeFoldersInside(*root, where.relative)) {
@@ -106,48 +188,93 @@ UnpackResult readEntries(archive* a, const QString* root)
             r.folders.append(where.relative);
             continue;
         }
-        if (where.relative.isEmpty()) {
-            refuse(UnpackRefusal::Reason::Outside);
-            continue;
+
+        std::unique_ptr<AtomicFileWriter> writer;
+        if (root) {
+            const int slash = where.relative.lastIndexOf(u'/');
+            if (slash > 0 && !makeFoldersInside(*root, where.relative.left(slash))) {
+                refuse(UnpackRefusal::Reason::Outside);
+                continue;
+            }
+            const QString target = *root + u'/' + where.relative;
+            if (QFileInfo(target).isSymLink()) {
+                // A write would replace the link's target, wherever it points.
+                refuse(UnpackRefusal::Reason::Outside);
+                continue;
+            }
+            writer = std::make_unique<AtomicFileWriter>(target);
+            if (const QString why = writer->open(); !why.isEmpty()) {
+                refuse(UnpackRefusal::Reason::WriteFailed, why);
+                continue;
+            }
+            progress(where.relative, true);
         }
 
-        // The file's bytes, read in blocks (the size the header claims is not trusted).
-        QByteArray bytes;
-        char block[65536];
+        // The file's bytes, in blocks (the size the header claims is not trusted).
+        QString failed;
+        bool full = false;
         for (;;) {
-            const la_ssize_t n = archive_read_data(a, block, sizeof block);
+            if (cancelled(options)) {
+                r.cancelled = true;
+                r.readable = true;
+                return r;  // the writer goes, and its temporary file with it
+            }
+            const la_ssize_t n = archive_read_data(a, block.data(), block.size());
             if (n == 0)
                 break;
             if (n < 0) {
                 r.error = lastError(a);
                 return r;
             }
-            bytes.append(block, qsizetype(n));
+            if (!writer)
+                continue;
+            total += n;
+            if (space >= 0 && total > space) {
+                full = true;
+                break;
+            }
+            if (!writer->write(block.data(), qint64(n))) {
+                failed = writer->error();
+                break;
+            }
+            progress(where.relative, false);
         }
-        if (!root) {
-            r.written.append(where.relative);
+        if (full) {
+            refuse(UnpackRefusal::Reason::NoSpace);
+            r.readable = true;
+            return r;
+        }
+        if (!failed.isEmpty()) {
+            refuse(UnpackRefusal::Reason::WriteFailed, failed);
             continue;
         }
-        const int slash = where.relative.lastIndexOf(u'/');
-        if (slash > 0 && !makeFoldersInside(*root, where.relative.left(slash))) {
-            refuse(UnpackRefusal::Reason::Outside);
-            continue;
-        }
-        const QString target = *root + u'/' + where.relative;
-        if (QFileInfo(target).isSymLink()) {
-            // The save would replace the link's target, wherever it points.
-            refuse(UnpackRefusal::Reason::Outside);
-            continue;
-        }
-        const QString error = writeFileAtomically(target, bytes);
-        if (!error.isEmpty()) {
-            refuse(UnpackRefusal::Reason::WriteFailed, error);
-            continue;
+        if (writer) {
+            if (const QString why = writer->commit(); !why.isEmpty()) {
+                refuse(UnpackRefusal::Reason::WriteFailed, why);
+                continue;
+            }
         }
         r.written.append(where.relative);
     }
+    progress({}, true);
     r.readable = true;
     return r;
+}
+
+ArchivePtr openFile(const QString& archivePath, QString* error)
+{
+    ArchivePtr a = newReader();
+#ifdef Q_OS_WIN
+    const int opened = archive_read_open_filename_w(a.get(), reinterpret_cast<const wchar_t*>(archivePath.utf16()),
+                                                    65536);
+#else
+    const int opened = archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), 65536);
+#endif
+    if (opened != ARCHIVE_OK) {
+        *error = lastError(a.get());
+        return ArchivePtr(nullptr, archive_read_free);
+    }
+    return a;
 }
 
 }  // namespace
@@ -176,7 +303,7 @@ EntryPath entryPathInFolder(const QString& entryName)
     return p;
 }
 
-UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder)
+UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder, const UnpackOptions& options)
 {
     UnpackResult r;
     if (!QFileInfo(archivePath).isFile()) {
@@ -192,29 +319,45 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder
         r.error = QStringLiteral("The folder cannot be created");
         return r;
     }
-    ArchivePtr a = newReader();
-#ifdef Q_OS_WIN
-    const int opened = archive_read_open_filename_w(a.get(), reinterpret_cast<const wchar_t*>(archivePath.utf16()),
-                                                    65536);
-#else
-    const int opened = archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), 65536);
-#endif
-    if (opened != ARCHIVE_OK) {
-        r.error = lastError(a.get());
+    {
+        ArchivePtr a = openFile(archivePath, &r.error);
+        if (!a)
+            return r;
+        if (!countEntries(a.get(), QFileInfo(archivePath).size(), options, r))
+            return r;
+    }
+    r.available = options.freeSpace >= 0 ? options.freeSpace : QStorageInfo(root).bytesAvailable();
+    if (r.available >= 0 && r.needed > r.available) {
+        r.tooLarge = true;
+        r.readable = true;
         return r;
     }
-    return readEntries(a.get(), &root);
+    if (r.available < 0)
+        r.available = std::numeric_limits<qint64>::max();
+    ArchivePtr a = openFile(archivePath, &r.error);
+    if (!a)
+        return r;
+    return readEntries(a.get(), &root, options, r);
 }
 
 UnpackResult inspectArchive(const QByteArray& bytes)
 {
     UnpackResult r;
+    {
+        ArchivePtr a = newReader();
+        if (archive_read_open_memory(a.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK) {
+            r.error = lastError(a.get());
+            return r;
+        }
+        if (!countEntries(a.get(), bytes.size(), {}, r))
+            return r;
+    }
     ArchivePtr a = newReader();
     if (archive_read_open_memory(a.get(), bytes.constData(), size_t(bytes.size())) != ARCHIVE_OK) {
         r.error = lastError(a.get());
         return r;
     }
-    return readEntries(a.get(), nullptr);
+    return readEntries(a.get(), nullptr, {}, r);
 }
 
 }  // namespace vx

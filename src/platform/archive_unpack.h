@@ -4,11 +4,20 @@
 // entry whose path climbs out ("..") or is absolute, a link, a device or any other special
 // entry is left out and reported. Every file is written through the atomic save. Nothing
 // that is unpacked is ever run.
+//
+// Memory stays small whatever the archive holds: each entry goes to its file in blocks. An
+// archive is read twice: first its entries are counted up, and an archive whose files would
+// not fit the free space of the folder's disk is refused before anything is written; then
+// it is unpacked. unpackArchive() may run on any thread; it reports its progress and can be
+// cancelled.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+#include <functional>
 
 namespace vx {
 
@@ -19,6 +28,7 @@ struct UnpackRefusal {
         Link,         // a symbolic or hard link
         Special,      // a device, pipe or socket
         WriteFailed,  // the file could not be written (detail: the system's reason)
+        NoSpace,      // the disk of the folder was full (more came out than the archive declared)
     };
     QString entry;  // the entry's name as the archive gives it
     Reason reason = Reason::Outside;
@@ -31,15 +41,37 @@ struct UnpackResult {
     QStringList written;       // files written, relative to the folder, in archive order
     QStringList folders;       // folders the archive named, relative to the folder
     QList<UnpackRefusal> refused;
+    // The files would not fit: `needed` bytes, `available` free; nothing was written.
+    bool tooLarge = false;
+    qint64 needed = 0;
+    qint64 available = 0;
+    // Cancelled: what was written until then stays, the entry being written does not.
+    bool cancelled = false;
     // Everything in the archive landed.
-    bool ok() const { return readable && refused.isEmpty(); }
+    bool ok() const { return readable && refused.isEmpty() && !tooLarge && !cancelled; }
+};
+
+struct UnpackProgress {
+    bool checking = true;  // the first reading; then the unpacking
+    qint64 done = 0;       // checking: bytes of the archive read; unpacking: bytes written
+    qint64 total = 0;      // checking: the archive's size; unpacking: the size of its files
+    QString entry;         // the entry being written
+};
+
+struct UnpackOptions {
+    // Called now and then, on the unpacking thread.
+    std::function<void(const UnpackProgress&)> progress;
+    // Set from any thread to stop at the next block.
+    const std::atomic<bool>* cancel = nullptr;
+    // The free space of the folder's disk; -1 asks the system.
+    qint64 freeSpace = -1;
 };
 
 // Unpacks `archivePath` into `destFolder` (created when missing).
-UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder);
+UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder, const UnpackOptions& options = {});
 
 // Reads an archive held in memory and sorts its entries as unpackArchive would, without
-// writing anything: `written` and `folders` list what would land.
+// writing anything: `written` and `folders` list what would land, `needed` their size.
 UnpackResult inspectArchive(const QByteArray& bytes);
 
 // The path an entry would land at, relative to the folder and with '/' separators, or the

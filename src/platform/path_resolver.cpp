@@ -64,4 +64,69 @@ bool isPlainFileName(const QString& name)
     return true;
 }
 
+namespace {
+
+QString realPathOf(const QString& path, int depth)
+{
+    if (depth > 40)
+        return {};
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    if (info.isSymLink())  // dangling: where a write through it would land
+        return realPathOf(info.symLinkTarget(), depth + 1);
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    const qsizetype slash = absolute.lastIndexOf(u'/');
+    if (slash < 0)
+        return {};
+    const QString parent = slash == 0 ? QStringLiteral("/") : absolute.left(slash);
+    if (parent == absolute)
+        return {};
+    const QString realParent = realPathOf(parent, depth + 1);
+    if (realParent.isEmpty())
+        return {};
+    return realParent.endsWith(u'/') ? realParent + absolute.mid(slash + 1) : realParent + absolute.mid(slash);
+}
+
+bool sameOrBelow(const QString& root, const QString& path)
+{
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    if (root.isEmpty() || path.isEmpty())
+        return false;
+    if (path.compare(root, cs) == 0)
+        return true;
+    const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+    return path.startsWith(prefix, cs);
+}
+
+}  // namespace
+
+QString realPathOf(const QString& path)
+{
+    return path.isEmpty() ? QString() : realPathOf(toProgramPath(path), 0);
+}
+
+bool leadsInsideFolder(const QString& folder, const QString& path, bool entryOnly)
+{
+    const QString root = realPathOf(folder);
+    if (root.isEmpty() || path.isEmpty())
+        return false;
+    QString p = QDir::cleanPath(QFileInfo(toProgramPath(path)).absoluteFilePath());
+    if (entryOnly) {
+        const qsizetype slash = p.lastIndexOf(u'/');
+        if (slash < 0)
+            return false;
+        // The entry lies in a folder that stays inside.
+        const QString name = p.mid(slash + 1);
+        if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+            return false;
+        return sameOrBelow(root, realPathOf(slash == 0 ? QStringLiteral("/") : p.left(slash)));
+    }
+    return sameOrBelow(root, realPathOf(p));
+}
+
 }  // namespace vx

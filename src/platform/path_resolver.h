@@ -23,4 +23,15 @@ QString existingFolderOrHome(const QString& folder);
 // backslash nor "..", nor control characters.
 bool isPlainFileName(const QString& name);
 
+// The real path `path` leads to, every link on the way followed (a dangling link to where it
+// points); a part that does not exist yet is kept as written. Empty when it cannot be told
+// (a loop of links).
+QString realPathOf(const QString& path);
+
+// True when `path`, every link on the way followed, lies inside `folder` (or is the folder):
+// what a write to it, or a read of it, would really touch. With `entryOnly` only the folders
+// on the way count, not a link that `path` itself may be: for a rename or a delete, which act
+// on the entry and never follow it.
+bool leadsInsideFolder(const QString& folder, const QString& path, bool entryOnly = false);
+
 }  // namespace vx

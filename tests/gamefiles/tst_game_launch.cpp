@@ -2,11 +2,15 @@
 #include "platform/file_io.h"
 #include "support/program_files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <system_error>
 
 // The launch plan computed from a mod INI and the game folder, the journal, and the folder
 // put back exactly as it was after the game, after a failed start and after a crash.
@@ -28,6 +32,17 @@ private Q_SLOTS:
     void hostileJournalIsRefused_data();
     void hostileJournalIsRefused();
     void snapshotFindsFoldersIgnoringCase();
+    void everyPlannedNameFitsTheJournal_data();
+    void everyPlannedNameFitsTheJournal();
+    void journalOfAnotherFolderIsRefused();
+    void linkLeadingOutIsRefusedBeforeAnythingMoves_data();
+    void linkLeadingOutIsRefusedBeforeAnythingMoves();
+    void linkInsideIsWrittenThroughAndStaysALink();
+    void restoreNeverActsThroughALinkOut();
+    void fullDiskOnRestoreKeepsTheRunsDump();
+    void dumpThatCannotBeStoredStaysWhereItIs();
+    void leftoverTemporariesAreRemoved();
+    void interruptedAtAnyPointTheFolderComesBack();
 
 private:
     QString game() const { return dir->path(); }
@@ -37,6 +52,9 @@ private:
     vx::LaunchPlan planFor(const QString& iniName, const QByteArray& iniText, bool gothic2 = true,
                            const vx::TGothic& options = {});
     void standardTree();
+    vx::LaunchJournal standardJournal();
+    vx::LaunchJournal gameRanAndLeftItsDump(const QString& journalPath);
+    void link(const QString& relative, const QString& target);
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -97,6 +115,41 @@ void GameLaunchTest::standardTree()
     put(QStringLiteral("vdfs_B.dmp"), "mod dump");
 }
 
+vx::LaunchJournal GameLaunchTest::standardJournal()
+{
+    return vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))), game(),
+                             QStringLiteral("MyMod.ini"), true);
+}
+
+// The standard launch carried out, its game started and ended, leaving "dump of the run".
+vx::LaunchJournal GameLaunchTest::gameRanAndLeftItsDump(const QString& journalPath)
+{
+    vx::LaunchJournal j = standardJournal();
+    const QString launched = vx::carryOutLaunch(j, journalPath);
+    const QString marked = vx::markGameStarting(j, journalPath);
+    if (!launched.isEmpty() || !marked.isEmpty())
+        qFatal("the launch failed: %s%s", qPrintable(launched), qPrintable(marked));
+    put(QStringLiteral("VDFS.DMP"), "dump of the run");
+    return j;
+}
+
+// The folder before the launch, with the run's dump stored as the mod's.
+static QMap<QString, QByteArray> withRunDump(QMap<QString, QByteArray> before)
+{
+    before[QStringLiteral("vdfs_B.dmp")] = "dump of the run";
+    return before;
+}
+
+// A link at `relative` (its old file removed) to `target`, an absolute path or one relative
+// to the link's folder.
+void GameLaunchTest::link(const QString& relative, const QString& target)
+{
+    const QString path = dir->filePath(relative);
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(QFile::link(target, path));
+}
+
 void GameLaunchTest::plan_data()
 {
     QTest::addColumn<QString>("ini");
@@ -141,6 +194,10 @@ void GameLaunchTest::plan_data()
                                              << int(vx::LaunchRefusal::BaseNotPlain);
     QTest::newRow("Base into a sub-folder") << "VDF=a.mod\r\nBase=sub/x.ini" << data << parked << "" << "" << "" << ""
                                             << int(vx::LaunchRefusal::BaseNotPlain);
+    QTest::newRow("Base with a colon") << "VDF=a.mod\r\nBase=a:b.ini" << data << parked << "" << "" << "" << ""
+                                       << int(vx::LaunchRefusal::BaseNotPlain);
+    QTest::newRow("archive with a colon") << "VDF=a:b.mod a.mod" << data << QStringList{"a.mod", "a:b.mod"} << "a.mod"
+                                          << "c.mod" << "a:b.mod" << "M.ini" << ok;
 }
 
 void GameLaunchTest::plan()
@@ -256,7 +313,7 @@ void GameLaunchTest::gothic1LaunchLeavesTheDumpAlone()
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     put(QStringLiteral("VDFS.DMP"), "written by the game");
     j.gameStarted = true;
-    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("written by the game"));
     QCOMPARE(get(QStringLiteral("vdfs_B.dmp")), QByteArray("mod dump"));
 }
@@ -284,7 +341,7 @@ void GameLaunchTest::folderIsBackAfterTheGame()
     // The game writes its dump and ends.
     put(QStringLiteral("VDFS.DMP"), "dump of the mod's run");
     j.gameStarted = true;
-    QCOMPARE(vx::restoreGameFolder(j, journalPath), QStringList());
+    QVERIFY(vx::restoreGameFolder(j, journalPath).ok());
     QVERIFY(!QFile::exists(journalPath));
 
     QMap<QString, QByteArray> expected = before;
@@ -303,7 +360,7 @@ void GameLaunchTest::failedStepPutsEverythingBack()
     const QString why = vx::carryOutLaunch(j, {});
     QVERIFY(why.contains(QLatin1String("b.MOD")));
     QVERIFY(QFile::exists(dir->filePath(QStringLiteral("Data/a.mod"))));  // done before the failure
-    QCOMPARE(vx::restoreGameFolder(j, {}), QStringList());
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QCOMPARE(tree(), before);
 }
 
@@ -315,11 +372,11 @@ void GameLaunchTest::restoringTwiceIsHarmless()
                                             game(), QStringLiteral("MyMod.ini"), true);
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     j.gameStarted = true;
-    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QVERIFY(j.dumpSaved);
     // A second pass (a retry after a crash during the first) changes nothing, and does not
     // store the vanilla dump as the mod's.
-    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QCOMPARE(tree(), before);
 }
 
@@ -332,7 +389,7 @@ void GameLaunchTest::copyChangedAfterTheLaunchIsKept()
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     // Somebody edits the Base copy while the game runs: it is no longer only our copy.
     put(QStringLiteral("System/B.ini"), "edited");
-    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QCOMPARE(get(QStringLiteral("System/B.ini")), QByteArray("edited"));
     // Without the edit, the copy goes.
     QVERIFY(QFile::remove(dir->filePath(QStringLiteral("System/B.ini"))));
@@ -340,7 +397,7 @@ void GameLaunchTest::copyChangedAfterTheLaunchIsKept()
                           QStringLiteral("MyMod.ini"), true);
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     QVERIFY(QFile::exists(dir->filePath(QStringLiteral("System/B.ini"))));
-    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("System/B.ini"))));
 }
 
@@ -358,14 +415,14 @@ void GameLaunchTest::journalRoundTrip()
     QVERIFY(r.ok);
     vx::LaunchJournal read;
     QString why;
-    QVERIFY(vx::journalFromBytes(r.bytes, &read, &why));
+    QVERIFY(vx::journalFromBytes(r.bytes, {game()}, &read, &why));
     QVERIFY(!read.gameStarted);  // written before the game started
     read.gameStarted = true;
     read.pid = 4242;
     read.processMark = QStringLiteral("123456");
     QCOMPARE(read, j);
     QVERIFY(!j.steps.at(4).digest.isEmpty());  // the Base copy knows what it holds
-    QVERIFY(vx::journalFromBytes(vx::journalToBytes(j), &read, &why));
+    QVERIFY(vx::journalFromBytes(vx::journalToBytes(j), {game()}, &read, &why));
     QCOMPARE(read, j);
 }
 
@@ -388,7 +445,7 @@ void GameLaunchTest::hostileJournalIsRefused()
     QFETCH(QByteArray, json);
     vx::LaunchJournal j;
     QString why;
-    QVERIFY(!vx::journalFromBytes(json, &j, &why));
+    QVERIFY(!vx::journalFromBytes(json, {QStringLiteral("/g")}, &j, &why));
     QVERIFY(!why.isEmpty());
 }
 
@@ -419,8 +476,274 @@ void GameLaunchTest::snapshotFindsFoldersIgnoringCase()
     QCOMPARE(j.steps.first().kind, vx::LaunchStep::MakeFolder);
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     QCOMPARE(get(QStringLiteral("Data/ModVDF/c.mod")), QByteArray("c"));
-    QVERIFY(vx::restoreGameFolder(j, {}).isEmpty());
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QCOMPARE(tree(), before);
+}
+
+// Whatever name the plan lets through, the journal of the launch can be read back: a crash
+// never leaves a folder that the next start cannot put back.
+void GameLaunchTest::everyPlannedNameFitsTheJournal_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"B.ini", "a:b.ini", "a..b.ini", "C:b.ini", "x.ini:stream", "Ümlaut b.ini", ".ini", "\x01.ini"})
+        QTest::newRow(n) << QString::fromUtf8(n);
+}
+
+void GameLaunchTest::everyPlannedNameFitsTheJournal()
+{
+    QFETCH(QString, name);
+    for (const bool asBase : {true, false}) {
+        vx::LaunchRequest r;
+        r.iniName = asBase ? QStringLiteral("M.ini") : name;
+        r.iniText = QStringLiteral("VDF=a.mod ") + (asBase ? QString() : name.chopped(4) + QStringLiteral(".mod")) +
+                    QStringLiteral("\r\nBase=") + (asBase ? name : QStringLiteral("B.ini"));
+        const QStringList files{"a.mod", name.chopped(4) + QStringLiteral(".mod")};
+        const vx::LaunchPlan p = vx::planLaunch(r, snapshot(files, files, {"M.ini", name}, {"VDFS.DMP"}));
+        if (p.refusal != vx::LaunchRefusal::None)
+            continue;
+        const vx::LaunchJournal j = vx::journalOfPlan(p, QStringLiteral("/g"), r.iniName, true);
+        vx::LaunchJournal read;
+        QString why;
+        QVERIFY2(vx::journalFromBytes(vx::journalToBytes(j), {QStringLiteral("/g")}, &read, &why), qPrintable(why));
+        QCOMPARE(read, j);
+    }
+}
+
+void GameLaunchTest::journalOfAnotherFolderIsRefused()
+{
+    standardTree();
+    QTemporaryDir other;
+    vx::LaunchJournal j = standardJournal();
+    const QByteArray bytes = vx::journalToBytes(j);
+    vx::LaunchJournal read;
+    bool otherFolder = false;
+    QVERIFY(vx::journalFromBytes(bytes, {other.path(), game() + u'/'}, &read, nullptr, &otherFolder));
+    QVERIFY(!otherFolder);
+    QString why;
+    QVERIFY(!vx::journalFromBytes(bytes, {other.path()}, &read, &why, &otherFolder));
+    QVERIFY(otherFolder);
+    QVERIFY(why.contains(game()));
+    QVERIFY(!vx::journalFromBytes(bytes, {}, &read, nullptr));
+}
+
+void GameLaunchTest::linkLeadingOutIsRefusedBeforeAnythingMoves_data()
+{
+    QTest::addColumn<QString>("linked");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("the game's dump") << "VDFS.DMP" << false;
+    QTest::newRow("the mod's dump") << "vdfs_B.dmp" << false;
+    QTest::newRow("the parking folder") << "Data/ModVDF" << true;
+    QTest::newRow("the System folder") << "System" << true;
+}
+
+void GameLaunchTest::linkLeadingOutIsRefusedBeforeAnythingMoves()
+{
+    QFETCH(QString, linked);
+    QFETCH(bool, folder);
+    standardTree();
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("target"));
+    if (folder) {
+        // The folder's content moves out, and the link takes its place.
+        QVERIFY(QDir().rename(dir->filePath(linked), target));
+    } else {
+        QVERIFY(writeTestFile(target, "outside"));
+    }
+    link(linked, target);
+    const QMap<QString, QByteArray> before = tree();
+    const QMap<QString, QByteArray> outsideBefore = folderTree(outside.path());
+
+    vx::LaunchJournal j = standardJournal();
+    QVERIFY(vx::pathLeadingOut(j).startsWith(linked));
+    const QString why = vx::carryOutLaunch(j, dir->filePath(QStringLiteral("journal.json")));
+    QVERIFY2(why.startsWith(linked) && why.contains(QLatin1String("link")), qPrintable(why));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("journal.json"))));
+    QCOMPARE(tree(), before);
+    QCOMPARE(folderTree(outside.path()), outsideBefore);
+}
+
+void GameLaunchTest::linkInsideIsWrittenThroughAndStaysALink()
+{
+    standardTree();
+    // The game's dump lives in a sub-folder and is linked; so is the Base's own file.
+    put(QStringLiteral("Dumps/real.dmp"), "vanilla dump");
+    link(QStringLiteral("VDFS.DMP"), QStringLiteral("Dumps/real.dmp"));
+    link(QStringLiteral("System/B.ini"), QStringLiteral("../Dumps/real.dmp"));
+    const QMap<QString, QByteArray> before = tree();
+
+    vx::LaunchJournal j = standardJournal();
+    QCOMPARE(vx::pathLeadingOut(j), QString());
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    QVERIFY(QFileInfo(dir->filePath(QStringLiteral("VDFS.DMP"))).isSymLink());
+    QCOMPARE(get(QStringLiteral("Dumps/real.dmp")), QByteArray("mod dump"));  // the target took the mod's dump
+    put(QStringLiteral("VDFS.DMP"), "dump of the run");                          // the game writes through it
+    j.gameStarted = true;
+    const vx::RestoreReport report = vx::restoreGameFolder(j, {});
+    QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n') + report.dumpError));
+
+    for (const QString& l : {QStringLiteral("VDFS.DMP"), QStringLiteral("System/B.ini")})
+        QVERIFY2(QFileInfo(dir->filePath(l)).isSymLink(), qPrintable(l));
+    QMap<QString, QByteArray> expected = before;
+    expected[QStringLiteral("vdfs_B.dmp")] = "dump of the run";
+    QCOMPARE(tree(), expected);
+}
+
+// A journal that is good, in a folder where a link leading out appeared later: the restore
+// acts on nothing behind it.
+void GameLaunchTest::restoreNeverActsThroughALinkOut()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QTemporaryDir outside;
+    QVERIFY(writeTestFile(outside.filePath(QStringLiteral("victim.txt")), "keep me"));
+    QVERIFY(writeTestFile(outside.filePath(QStringLiteral("copy.ini")), "copied"));
+    QVERIFY(writeTestFile(outside.filePath(QStringLiteral("parked.mod")), "parked"));
+    link(QStringLiteral("Out"), outside.path());
+    put(QStringLiteral("System/M.ini"), "copied");
+    using S = vx::LaunchStep;
+    vx::LaunchJournal j;
+    j.gameFolder = game();
+    j.steps = {{S::Move, "Data/parked.mod", "Out/parked.mod", {}},
+               {S::Copy, "System/M.ini", "Out/copy.ini", QCryptographicHash::hash("copied", QCryptographicHash::Sha256)},
+               {S::Created, {}, "Out/victim.txt", {}}};
+    QVERIFY(vx::journalFromBytes(vx::journalToBytes(j), {game()}, &j, nullptr));
+    const QMap<QString, QByteArray> outsideBefore = folderTree(outside.path());
+    const vx::RestoreReport report = vx::restoreGameFolder(j, {});
+    QCOMPARE(report.problems.size(), 3);
+    for (const QString& p : report.problems)
+        QVERIFY2(p.contains(QLatin1String("link")), qPrintable(p));
+    QCOMPARE(folderTree(outside.path()), outsideBefore);
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("Data/parked.mod"))));
+}
+
+// The disk is full when the game has ended: storing the run's dump needs no room, and the
+// folder comes back exactly as it was.
+void GameLaunchTest::fullDiskOnRestoreKeepsTheRunsDump()
+{
+    standardTree();
+    const QMap<QString, QByteArray> before = tree();
+    QTemporaryDir program;
+    const QString journalPath = program.filePath(QStringLiteral("launch_journal.json"));
+    vx::LaunchJournal j = gameRanAndLeftItsDump(journalPath);
+    vx::setAtomicWriteFaultForTesting(
+        [](vx::AtomicWriteStep, qint64) { return std::make_error_code(std::errc::no_space_on_device); });
+    const vx::RestoreReport report = vx::restoreGameFolder(j, journalPath);
+    vx::setAtomicWriteFaultForTesting({});
+    QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n') + report.dumpError));
+    QVERIFY(!QFile::exists(journalPath));
+    QCOMPARE(tree(), withRunDump(before));
+}
+
+// The run's dump cannot be stored (here a folder took the mod dump's name): it stays as
+// VDFS.DMP, the original stays aside, the journal stays, and the next try finishes.
+void GameLaunchTest::dumpThatCannotBeStoredStaysWhereItIs()
+{
+    standardTree();
+    const QMap<QString, QByteArray> before = tree();
+    QTemporaryDir program;
+    const QString journalPath = program.filePath(QStringLiteral("launch_journal.json"));
+    vx::LaunchJournal j = gameRanAndLeftItsDump(journalPath);
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("vdfs_B.dmp"))));
+    QVERIFY(QDir().mkpath(dir->filePath(QStringLiteral("vdfs_B.dmp"))));
+
+    vx::RestoreReport report = vx::restoreGameFolder(j, journalPath);
+    QVERIFY(!report.ok());
+    QCOMPARE(report.dumpKeptAt, QStringLiteral("VDFS.DMP"));
+    QCOMPARE(report.originalKeptAt, QStringLiteral("VDFS.DMP.vxkeep"));
+    QVERIFY(!report.dumpError.isEmpty());
+    QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("dump of the run"));
+    QCOMPARE(get(QStringLiteral("VDFS.DMP.vxkeep")), QByteArray("vanilla dump"));
+    QCOMPARE(get(QStringLiteral("System/B.ini")), QByteArray("the user's own B"));  // the rest is back
+    QVERIFY(QFile::exists(journalPath));
+
+    // The next start, from the journal on the disk, once the way is clear.
+    QVERIFY(QDir().rmdir(dir->filePath(QStringLiteral("vdfs_B.dmp"))));
+    vx::LaunchJournal again;
+    QVERIFY(vx::journalFromBytes(vx::readWholeFile(journalPath).bytes, {game()}, &again, nullptr));
+    report = vx::restoreGameFolder(again, journalPath);
+    QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n') + report.dumpError));
+    QVERIFY(!QFile::exists(journalPath));
+    QCOMPARE(tree(), withRunDump(before));
+}
+
+void GameLaunchTest::leftoverTemporariesAreRemoved()
+{
+    standardTree();
+    const QMap<QString, QByteArray> before = tree();
+    vx::LaunchJournal j = standardJournal();
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    // What a launch killed in the middle of its copies leaves.
+    put(QStringLiteral("VDFS.DMP.vxkeep.vxsave-a1b2c3"), "half");
+    put(QStringLiteral("System/B.ini.vxsave-Zz9Yy8"), "half");
+    QVERIFY(vx::restoreGameFolder(j, {}).ok());
+    QCOMPARE(tree(), before);
+}
+
+// A launch, and then a restore, stopped dead at every point where they can be interrupted:
+// the next start always puts the folder back exactly, keeping the dump of the game's run.
+void GameLaunchTest::interruptedAtAnyPointTheFolderComesBack()
+{
+#ifndef VX_LAUNCH_DRIVER
+    QSKIP("the launch driver is not built");
+#else
+    QTemporaryDir program;
+    const QString journalPath = program.filePath(QStringLiteral("launch_journal.json"));
+    const auto drive = [&](const char* mode, int point) {
+        QProcess driver;
+        driver.start(QStringLiteral(VX_LAUNCH_DRIVER),
+                     {QLatin1String(mode), game(), journalPath, QString::number(point)});
+        if (!driver.waitForFinished(20000))
+            return QByteArray("hung");
+        // Stopped dead: nothing; through: "done"; anything else went wrong.
+        if (driver.exitCode() == 9)
+            return QByteArray();
+        return driver.exitCode() == 0 ? driver.readAllStandardOutput().trimmed()
+                                      : "exit " + QByteArray::number(driver.exitCode());
+    };
+    // The next start: the journal, if there is one, is put back.
+    const auto nextStart = [&]() -> QString {
+        if (!QFile::exists(journalPath))
+            return {};
+        vx::LaunchJournal j;
+        QString why;
+        if (!vx::journalFromBytes(vx::readWholeFile(journalPath).bytes, {game()}, &j, &why))
+            return why;
+        const vx::RestoreReport r = vx::restoreGameFolder(j, journalPath);
+        return r.problems.join(u'\n') + r.dumpError;
+    };
+
+    int launchPoints = 0;
+    for (int point = 1; point < 200; ++point) {
+        standardTree();
+        const QMap<QString, QByteArray> before = tree();
+        const QByteArray out = drive("launch", point);
+        if (out == "done")
+            break;
+        QCOMPARE(out, QByteArray());
+        launchPoints = point;
+        QCOMPARE(nextStart(), QString());
+        QVERIFY2(tree() == before, qPrintable(QStringLiteral("launch stopped at point %1").arg(point)));
+        QVERIFY(!QFile::exists(journalPath));
+    }
+    QVERIFY(launchPoints > 10);
+
+    int restorePoints = 0;
+    for (int point = 1; point < 200; ++point) {
+        standardTree();
+        const QMap<QString, QByteArray> expected = withRunDump(tree());
+        gameRanAndLeftItsDump(journalPath);
+        const QByteArray out = drive("restore", point);
+        if (out == "done") {
+            QCOMPARE(tree(), expected);
+            break;
+        }
+        QCOMPARE(out, QByteArray());
+        restorePoints = point;
+        QCOMPARE(nextStart(), QString());
+        QVERIFY2(tree() == expected, qPrintable(QStringLiteral("restore stopped at point %1").arg(point)));
+    }
+    QVERIFY(restorePoints > 5);
+    qInfo("launch stopped at %d points, restore at %d", launchPoints, restorePoints);
+#endif
 }
 
 QTEST_GUILESS_MAIN(GameLaunchTest)

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void updateCopiesTheNewestOverTheWorld();
     void failedCopyLeavesTheWorldIntact();
     void missingSourceIsReportedAndTheOthersGoOn();
+    void noLinkIsFollowedOutOfTheWorldsFolder();
 };
 
 namespace {
@@ -217,6 +218,40 @@ void ZenWorldsTest::missingSourceIsReportedAndTheOthersGoOn()
 
     // Without a worlds folder nothing is written anywhere.
     QCOMPARE(updateZenWorlds(QString(), worlds).size(), 2);
+}
+
+// Links leading out of the worlds folder are neither entered, read nor written; a world file
+// linked to a file inside has that file replaced and stays a link.
+void ZenWorldsTest::noLinkIsFollowedOutOfTheWorldsFolder()
+{
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString root = dir.path();
+    const QString out = outside.path();
+    writeFile(out + QStringLiteral("/LINKED/DEEP_5.ZEN"), "deep five");
+    writeFile(out + QStringLiteral("/secret.zen"), "secret");
+    writeFile(out + QStringLiteral("/world.zen"), "someone else's world");
+    QVERIFY(QFile::link(out + QStringLiteral("/LINKED"), root + QStringLiteral("/LINKED")));
+    // A save that is a link out, and a world file that is a link out.
+    QVERIFY(QFile::link(out + QStringLiteral("/secret.zen"), root + QStringLiteral("/LEAK_2.ZEN")));
+    writeFile(root + QStringLiteral("/WORLD_1.ZEN"), "world one");
+    QVERIFY(QFile::link(out + QStringLiteral("/world.zen"), root + QStringLiteral("/WORLD.ZEN")));
+    // A world file linked inside.
+    writeFile(root + QStringLiteral("/store/in.zen"), "old in");
+    writeFile(root + QStringLiteral("/IN_3.ZEN"), "in three");
+    QVERIFY(QFile::link(QStringLiteral("store/in.zen"), root + QStringLiteral("/IN.ZEN")));
+
+    const QStringList files = scanZenFiles(root, true);
+    QVERIFY2(!files.join(u' ').contains(QLatin1String("DEEP")), qPrintable(files.join(u' ')));
+    const QList<ZenUpdateFailure> failures = updateZenWorlds(root, groupZenWorlds(files));
+    QCOMPARE(failures.size(), 2);
+    for (const ZenUpdateFailure& f : failures)
+        QVERIFY2(f.LeadsOut, qPrintable(f.Target));
+    QCOMPARE(readFile(out + QStringLiteral("/world.zen")), QByteArray("someone else's world"));
+    QCOMPARE(readFile(root + QStringLiteral("/LEAK.ZEN")), QByteArray("<missing>"));
+    QVERIFY(QFileInfo(root + QStringLiteral("/WORLD.ZEN")).isSymLink());
+    QVERIFY(QFileInfo(root + QStringLiteral("/IN.ZEN")).isSymLink());
+    QCOMPARE(readFile(root + QStringLiteral("/store/in.zen")), QByteArray("in three"));
 }
 
 QTEST_MAIN(ZenWorldsTest)

@@ -1,4 +1,5 @@
 #include "platform/archive_unpack.h"
+#include "support/sparse_tar.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,19 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The most memory this process has held so far, in bytes; -1 where the system does not say.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
 QStringList filesBelow(const QString& root)
 {
     QStringList out;
@@ -113,6 +127,9 @@ private Q_SLOTS:
     void damagedArchiveIsAFailure();
     void missingArchiveIsAFailure();
     void inspectWritesNothing();
+    void archiveLargerThanTheFreeSpaceIsRefused();
+    void largeEntryIsWrittenInBlocks();
+    void cancelLeavesWhatLandedAndNoTemporary();
 };
 
 void ArchiveUnpackTest::entryPaths_data()
@@ -268,6 +285,83 @@ void ArchiveUnpackTest::inspectWritesNothing()
     QCOMPARE(r.folders, QStringList{QStringLiteral("d")});
     QCOMPARE(r.refused.size(), 1);
     QVERIFY(!inspectArchive(QByteArray("junk")).readable);
+}
+
+// A 3 GiB entry in an archive of a few hundred bytes on a disk with 1 GiB free: refused
+// before anything is written.
+void ArchiveUnpackTest::archiveLargerThanTheFreeSpaceIsRefused()
+{
+    QTemporaryDir work;
+    const QString tar = work.filePath(QStringLiteral("huge.tar"));
+    QVERIFY(writeSparseTar(tar, {{QStringLiteral("small.asc"), "model"}, {QStringLiteral("huge.asc"), {}, 3LL << 30}}));
+    const QString target = work.filePath(QStringLiteral("out"));
+    UnpackOptions options;
+    options.freeSpace = 1LL << 30;
+    const UnpackResult r = unpackArchive(tar, target, options);
+    QVERIFY(r.tooLarge);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.needed, (3LL << 30) + 5);
+    QCOMPARE(r.available, 1LL << 30);
+    QCOMPARE(filesBelow(target), QStringList());
+
+    // With room enough the small archive lands.
+    const QString small = writeArchive(work, QStringLiteral("small.7z"), makeArchive({{"a.asc", Entry::File, "aaaa"}}));
+    options.freeSpace = 3;
+    QVERIFY(unpackArchive(small, target, options).tooLarge);
+    options.freeSpace = 4;
+    QVERIFY(unpackArchive(small, target, options).ok());
+}
+
+// A large entry goes to its file block by block: the memory the unpacking takes does not
+// grow with the entry.
+void ArchiveUnpackTest::largeEntryIsWrittenInBlocks()
+{
+    const qint64 before = peakMemory();
+    if (before < 0)
+        QSKIP("the system does not tell the memory a process holds");
+    QTemporaryDir work;
+    const qint64 size = 256LL << 20;
+    const QString tar = work.filePath(QStringLiteral("large.tar"));
+    QVERIFY(writeSparseTar(tar, {{QStringLiteral("Anims/large.asc"), {}, size}}));
+    qint64 lastDone = -1;
+    qint64 lastTotal = -1;
+    bool checked = false;
+    UnpackOptions options;
+    options.progress = [&](const UnpackProgress& p) {
+        checked = checked || p.checking;
+        if (!p.checking) {
+            lastDone = p.done;
+            lastTotal = p.total;
+        }
+    };
+    const UnpackResult r = unpackArchive(tar, work.filePath(QStringLiteral("out")), options);
+    QVERIFY(r.ok());
+    QCOMPARE(QFileInfo(work.filePath(QStringLiteral("out/Anims/large.asc"))).size(), size);
+    QVERIFY(checked);
+    QCOMPARE(lastDone, size);
+    QCOMPARE(lastTotal, size);
+    const qint64 grown = peakMemory() - before;
+    QVERIFY2(grown < (32LL << 20), qPrintable(QStringLiteral("%1 MiB more").arg(grown >> 20)));
+}
+
+void ArchiveUnpackTest::cancelLeavesWhatLandedAndNoTemporary()
+{
+    QTemporaryDir work;
+    const QString tar = work.filePath(QStringLiteral("two.tar"));
+    QVERIFY(writeSparseTar(tar, {{QStringLiteral("first.asc"), "first"}, {QStringLiteral("second.asc"), {}, 64LL << 20}}));
+    std::atomic<bool> cancel{false};
+    UnpackOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](const UnpackProgress& p) {
+        if (!p.checking && p.entry == QLatin1String("second.asc") && p.done > (8 << 20))
+            cancel = true;
+    };
+    const QString target = work.filePath(QStringLiteral("out"));
+    const UnpackResult r = unpackArchive(tar, target, options);
+    QVERIFY(r.cancelled);
+    QVERIFY(!r.ok());
+    QCOMPARE(r.written, QStringList{"first.asc"});
+    QCOMPARE(filesBelow(target), QStringList{"first.asc"});
 }
 
 QTEST_GUILESS_MAIN(ArchiveUnpackTest)

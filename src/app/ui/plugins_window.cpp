@@ -6,14 +6,23 @@
 #include "app/ui/label_events.h"
 #include "app/ui/main_window.h"
 #include "platform/archive_unpack.h"
+#include "app/shell_service.h"
 #include "app/string_helpers.h"
 #include "platform/shell.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -111,7 +120,58 @@ QString TForm34::GetPluginPath(int Plugin)
 
 bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason)
 {
-    const vx::UnpackResult r = vx::unpackArchive(InPathFile, OutDest);
+    // The unpacking runs on a thread of its own; the window's thread shows its progress and
+    // keeps the program's windows painted. The progress window is modal: nothing else can
+    // start meanwhile.
+    std::atomic<bool> cancel{false};
+    QProgressDialog progress(QApplication::activeWindow());
+    progress.setObjectName(QStringLiteral("UnpackProgress"));
+    progress.setWindowTitle(QFileInfo(InPathFile).fileName());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(400);
+    progress.setMinimumWidth(420);
+    progress.setRange(0, 1000);
+    progress.setLabelText(vx::langOr(1085, "Checking the archive ..."));
+    progress.setCancelButtonText(vx::langOr(68, "Cancel"));
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+
+    vx::UnpackOptions options;
+    options.cancel = &cancel;
+    QProgressDialog* dialog = &progress;
+    std::atomic<bool>* stop = &cancel;
+    options.progress = [dialog, stop](const vx::UnpackProgress& p) {
+        // Checking takes the first tenth of the bar, unpacking the rest.
+        const double part = p.total > 0 ? double(qMin(p.done, p.total)) / double(p.total) : 0.0;
+        const int value = p.checking ? int(100 * part) : 100 + int(900 * part);
+        const QString entry = p.entry;
+        const bool checking = p.checking;
+        // Queued to the window's thread; dropped when the window is gone.
+        QMetaObject::invokeMethod(
+            dialog,
+            [dialog, stop, value, entry, checking] {
+                if (dialog->wasCanceled()) {
+                    *stop = true;
+                    return;
+                }
+                dialog->setLabelText(checking ? vx::langOr(1085, "Checking the archive ...")
+                                              : vx::langOr(1086, "Unpacking ...") + u'\n' + entry);
+                dialog->setValue(value);
+            },
+            Qt::QueuedConnection);
+    };
+
+    vx::UnpackResult r;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&r, InPathFile, OutDest, options] { r = vx::unpackArchive(InPathFile, OutDest, options); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    progress.hide();
+
     if (Reason)
         *Reason = vx::describeUnpackFailure(r, [](int n) { return Form1 ? Form1->GetLangString(n) : QString(); });
     return r.ok();

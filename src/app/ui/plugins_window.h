@@ -20,8 +20,10 @@ public:
     // other number.
     static QString GetPluginName(int Plugin);
     static QString GetPluginPath(int Plugin);
-    // Unpacks an archive into a folder in this process (see vx::unpackArchive); false when
-    // anything failed or was left out, with the reason in the interface language.
+    // Unpacks an archive into a folder in this process (see vx::unpackArchive), on a thread
+    // of its own behind a modal progress window whose Cancel stops it; returns when it has
+    // ended. False when anything failed, was left out or was cancelled, with the reason in
+    // the interface language.
     static bool Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason = nullptr);
 
     void FormShow();      // also Rescan: installed versions now, online ones as they arrive

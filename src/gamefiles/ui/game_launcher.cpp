@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
 
@@ -19,6 +21,51 @@ namespace {
 TGameLauncher* current = nullptr;
 
 QString joined(const QString& folder, const QString& relative) { return folder + u'/' + relative; }
+
+// Language lines of the launch.
+enum : int {
+    LineLinkLeadsOut = 1073,
+    LineJournalNotWritten = 1074,
+    LineOtherFolder = 1075,
+    LineDumpKept = 1076,
+    LineOriginalKept = 1077,
+    LineTriesAgain = 1078,
+};
+
+// The game folders a journal may name: those of the settings.
+QStringList settingsGameFolders()
+{
+    if (!vx::hasShellService())
+        return {};
+    const vx::TSettings& s = vx::shellService().settings();
+    QStringList folders;
+    for (const QString& f : {s.PathGothic, s.PathGothic1, s.PathGothic2}) {
+        if (!f.isEmpty())
+            folders.append(f);
+    }
+    return folders;
+}
+
+// A process of the journal's game that runs now: the one started, or, when its id was never
+// recorded or it has ended, any that runs the game's program. Zero when none runs.
+qint64 runningGameOf(vx::LaunchJournal& journal)
+{
+    if (!journal.gameStarted)
+        return 0;
+    if (journal.pid > 0 && vx::processIsRunning(journal.pid, journal.processMark))
+        return journal.pid;
+    if (journal.program.isEmpty())
+        return 0;
+    for (qint64 pid : vx::processesOfProgram(joined(journal.gameFolder, journal.program))) {
+        const QString mark = vx::processStartMark(pid);
+        if (mark.isEmpty())
+            continue;
+        journal.pid = pid;
+        journal.processMark = mark;
+        return pid;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -46,7 +93,7 @@ TGameLauncher::~TGameLauncher()
         current = nullptr;
     if (state_ == State::WaitingForZSpy) {
         // The game never started: nothing of the launch may stay behind.
-        vx::restoreGameFolder(journal_, JournalPath());
+        (void)vx::restoreGameFolder(journal_, JournalPath());
     } else if (process_ && process_->state() != QProcess::NotRunning) {
         // The game goes on without us: its process object is let go without ending it (the
         // object's destructor would), and the journal stays for the next start.
@@ -92,23 +139,45 @@ bool TGameLauncher::readJournal(vx::LaunchJournal* journal)
     const QString path = JournalPath();
     const vx::ReadResult r = vx::readWholeFile(path);
     QString why = r.error;
-    if (r.ok && vx::journalFromBytes(r.bytes, journal, &why))
+    bool otherFolder = false;
+    if (r.ok && vx::journalFromBytes(r.bytes, settingsGameFolders(), journal, &why, &otherFolder))
         return true;
-    // A journal that cannot be read is set aside, so that it does not block every launch.
+    // A journal that cannot be used is set aside, so that it does not block every launch.
     const QString aside = path + QStringLiteral(".unreadable");
     QFile::remove(aside);
     QFile::rename(path, aside);
-    showError(vx::langOr(1270, "The launch journal could not be read and was set aside:") + u'\n' + aside + u'\n' + why);
+    if (otherFolder)
+        showError(vx::langOr(LineOtherFolder, "The launch journal names a folder that is no game folder of the "
+                                              "settings, so nothing was changed there; the journal was set aside:") +
+                  u'\n' + aside + u'\n' +
+                  QJsonDocument::fromJson(r.bytes).object().value(QStringLiteral("game")).toString());
+    else
+        showError(vx::langOr(1270, "The launch journal could not be read and was set aside:") + u'\n' + aside + u'\n' +
+                  why);
     return false;
 }
 
 bool TGameLauncher::restoreJournal(bool tellDone)
 {
-    const QStringList problems = vx::restoreGameFolder(journal_, JournalPath());
-    if (!problems.isEmpty()) {
-        showError(vx::langOr(1266, "These files of the game folder could not be put back; the next start of the program "
-                             "tries again:") +
-                  u'\n' + problems.join(u'\n'));
+    const vx::RestoreReport report = vx::restoreGameFolder(journal_, JournalPath());
+    if (!report.ok()) {
+        QStringList text;
+        const QString& game = journal_.gameFolder;
+        if (!report.dumpKeptAt.isEmpty()) {
+            text << vx::langOr(LineDumpKept, "The dump of the game's run could not be stored as the mod's dump; it stays "
+                                             "in the game folder as:")
+                 << joined(game, report.dumpKeptAt) + QStringLiteral(" (") + report.dumpError + u')';
+            if (!report.originalKeptAt.isEmpty())
+                text << vx::langOr(LineOriginalKept, "The game's own dump is kept aside as:")
+                     << joined(game, report.originalKeptAt);
+        }
+        if (!report.problems.isEmpty())
+            text << vx::langOr(1266, "These files of the game folder could not be put back; the next start of the "
+                                     "program tries again:")
+                 << report.problems;
+        else
+            text << vx::langOr(LineTriesAgain, "The next start of the program tries again.");
+        showError(text.join(u'\n'));
         return false;
     }
     if (tellDone)
@@ -176,13 +245,19 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
         }
     }
 
-    musicBeforeGame();
     journal_ = vx::journalOfPlan(plan_, game, request.iniName, Gothic2);
+    if (const QString out = vx::pathLeadingOut(journal_); !out.isEmpty()) {
+        showError(vx::langOr(LineLinkLeadsOut, "This mod cannot be started: a file of the game folder that the launch "
+                                               "would change is a link that leads out of the game folder:") +
+                  u'\n' + joined(game, out));
+        return false;
+    }
+    musicBeforeGame();
     if (const QString why = vx::carryOutLaunch(journal_, JournalPath()); !why.isEmpty()) {
-        const QStringList problems = vx::restoreGameFolder(journal_, JournalPath());
+        const vx::RestoreReport report = vx::restoreGameFolder(journal_, JournalPath());
         showError(vx::langOr(1264, "The game folder could not be prepared, so the game was not started; everything was "
                              "put back:") +
-                  u'\n' + why + (problems.isEmpty() ? QString() : u'\n' + problems.join(u'\n')));
+                  u'\n' + why + (report.problems.isEmpty() ? QString() : u'\n' + report.problems.join(u'\n')));
         musicAfterGame();
         return false;
     }
@@ -209,18 +284,30 @@ void TGameLauncher::startGame()
     state_ = State::Idle;
     const QString& game = journal_.gameFolder;
     const QString program = joined(game, plan_.program);
+    // The start is recorded before the game can run: whatever happens to this program from
+    // here on, the next start knows that the game may be running.
+    if (const QString why = vx::markGameStarting(journal_, JournalPath()); !why.isEmpty()) {
+        journal_.gameStarted = false;
+        restoreJournal(false);
+        showError(vx::langOr(LineJournalNotWritten, "The game was not started, because the launch journal could not "
+                                                    "be written; the game folder was put back:") +
+                  u'\n' + why);
+        musicAfterGame();
+        return;
+    }
     QString why;
     process_ = vx::shellService().programs().startWatched(
         {program, plan_.arguments, QFileInfo(program).absolutePath()}, &why);
     if (!process_) {
+        journal_.gameStarted = false;
         restoreJournal(false);
         showError(vx::langOr(1263, "The game could not be started:") + u'\n' + why);
         musicAfterGame();
         return;
     }
-    journal_.gameStarted = true;
     journal_.pid = process_->processId();
     journal_.processMark = vx::processStartMark(journal_.pid);
+    // Not written: the next start finds the game by its program.
     vx::writeFileAtomically(JournalPath(), vx::journalToBytes(journal_));
     connect(process_.get(), &QProcess::finished, this, &TGameLauncher::processFinished);
     state_ = State::Running;
@@ -251,7 +338,7 @@ void TGameLauncher::gameEnded()
 
 void TGameLauncher::TimerGTimer()
 {
-    if (vx::processIsRunning(journal_.pid, journal_.processMark))
+    if (vx::processIsRunning(journal_.pid, journal_.processMark) || runningGameOf(journal_) != 0)
         return;
     TimerG->stop();
     gameEnded();
@@ -263,8 +350,9 @@ void TGameLauncher::RecoverOnStart()
         return;
     if (!readJournal(&journal_))
         return;
-    if (journal_.gameStarted && vx::processIsRunning(journal_.pid, journal_.processMark)) {
+    if (runningGameOf(journal_) != 0) {
         // The game started by an earlier run still runs: its end puts the folder back.
+        vx::writeFileAtomically(JournalPath(), vx::journalToBytes(journal_));  // the process found, if it was not known
         state_ = State::Adopted;
         musicBeforeGame();
         TimerG->start();
@@ -285,7 +373,7 @@ void TGameLauncher::RestoreNow()
     }
     if (!readJournal(&journal_))
         return;
-    if (journal_.gameStarted && vx::processIsRunning(journal_.pid, journal_.processMark) &&
+    if (runningGameOf(journal_) != 0 &&
         !DialogService::instance().askYesNo(
             vx::shellService().mainWindow(),
             vx::langOr(1268, "The game started earlier still seems to be running. Put the game folder back anyway?")))

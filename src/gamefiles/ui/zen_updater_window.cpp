@@ -20,6 +20,7 @@ enum : int {
     LineUpdated = 685,
     LineUpdating = 687,
     LineNotUpdated = 1280,
+    LineLeadsOut = 1079,
 };
 
 QPlainTextEdit* listEditor(QWidget* parent, const char* name)
@@ -157,7 +158,9 @@ void TForm25::BitBtn3Click()
     }
     QStringList lines;
     for (const vx::ZenUpdateFailure& f : failures)
-        lines.append(f.Target + QStringLiteral(" (") + f.Reason + u')');
+        lines.append(f.Target + QStringLiteral(" (") +
+                     (f.LeadsOut ? vx::langOr(LineLeadsOut, "a link that leads out of the worlds folder") : f.Reason) +
+                     u')');
     setReport(vx::langOr(LineNotUpdated, "These worlds could not be updated") + QStringLiteral(": ") +
               lines.join(QStringLiteral("; ")));
 }

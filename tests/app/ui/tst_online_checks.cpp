@@ -15,6 +15,7 @@
 #include "support/program_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/seven_zip.h"
+#include "support/sparse_tar.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,8 +24,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -59,6 +62,8 @@ private Q_SLOTS:
     void featureNotAvailable();
     void archiveMenus();
     void shellServiceOfThePacks();
+    void unpackingRunsBesideTheWindowsAndCanBeCancelled();
+    void archiveThatDoesNotFitIsRefused();
 
 private:
     QString url(const QString& path) const { return server->base() + path.mid(1); }
@@ -458,6 +463,52 @@ void OnlineChecksTest::shellServiceOfThePacks()
     QVERIFY(shell.GameRunning());
     shell.MusicAfterGame();
     QVERIFY(!shell.GameRunning());
+}
+
+// The unpacking runs on a thread of its own: the window's thread goes on, shows the progress,
+// and Cancel stops it with what had landed kept and the reason told.
+void OnlineChecksTest::unpackingRunsBesideTheWindowsAndCanBeCancelled()
+{
+    const QString tar = dir->filePath(QStringLiteral("big.tar"));
+    QVERIFY(writeSparseTar(tar, {{QStringLiteral("first.asc"), "first"}, {QStringLiteral("big.asc"), {}, 1LL << 30}}));
+    const QString out = dir->filePath(QStringLiteral("out"));
+    int ticks = 0;
+    int seenProgress = 0;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (!progress || progress->objectName() != QLatin1String("UnpackProgress"))
+                continue;
+            seenProgress = qMax(seenProgress, progress->value());
+            // Once the big entry is being written.
+            if (progress->value() > 100 && progress->labelText().contains(QLatin1String("big.asc")))
+                progress->findChild<QPushButton*>()->click();
+        }
+    });
+    watcher.start();
+    QString reason;
+    const bool unpacked = TForm34::Un7zip(tar, out, &reason);
+    watcher.stop();
+    QVERIFY(!unpacked);
+    QVERIFY(ticks > 1);
+    QVERIFY(seenProgress > 100);
+    QVERIFY2(reason.startsWith(QStringLiteral("L1088")), qPrintable(reason));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"first.asc"});
+}
+
+void OnlineChecksTest::archiveThatDoesNotFitIsRefused()
+{
+    // More than any test machine's disk has free, in a few kilobytes.
+    const QString tar = dir->filePath(QStringLiteral("huge.tar"));
+    QVERIFY(writeSparseTar(tar, {{QStringLiteral("huge.asc"), {}, 2LL << 40}}));
+    const QString out = dir->filePath(QStringLiteral("out"));
+    QString reason;
+    QVERIFY(!TForm34::Un7zip(tar, out, &reason));
+    QVERIFY2(reason.startsWith(QStringLiteral("L1087")), qPrintable(reason));
+    QVERIFY(QDir(out).isEmpty());
 }
 
 QTEST_MAIN(OnlineChecksTest)

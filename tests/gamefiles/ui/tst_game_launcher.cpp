@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <system_error>
+
 // The game launch in a game folder of its own, with a fake game (a script standing in for
 // Wine that records how it was started, looks at the folder and waits to be let go).
 class GameLauncherTest : public QObject {
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void crashBeforeTheGameStartedIsPutBack();
     void unreadableJournalIsSetAside();
     void restoreWithNothingToDo();
+    void journalTable_data();
+    void journalTable();
 
 private:
     void put(const QString& relative, const QByteArray& bytes);
@@ -64,6 +68,21 @@ public:
         *error = QStringLiteral("refused by the test");
         return nullptr;
     }
+};
+
+// The desktop runner, noting what the launch journal holds at the moment the game starts.
+class JournalAtStartRunner : public vx::DesktopProgramRunner {
+public:
+    JournalAtStartRunner(const QString& wine, QString journal) : DesktopProgramRunner(wine), journal_(std::move(journal)) {}
+    std::unique_ptr<QProcess> startWatched(const vx::ProgramCall& call, QString* error) override
+    {
+        AtStart = vx::readWholeFile(journal_).bytes;
+        return DesktopProgramRunner::startWatched(call, error);
+    }
+    QByteArray AtStart;
+
+private:
+    QString journal_;
 };
 
 }  // namespace
@@ -136,6 +155,7 @@ void GameLauncherTest::init()
     put(QStringLiteral("System/B.ini"), "the user's own B");
     put(QStringLiteral("VDFS.DMP"), "vanilla dump");
     put(QStringLiteral("vdfs_B.dmp"), "mod dump");
+    shell->Settings.PathGothic2 = game();
     launcher = std::make_unique<TGameLauncher>();
 }
 
@@ -150,6 +170,7 @@ void GameLauncherTest::cleanup()
     launcher.reset();
     shell.reset();
     DialogService::install(nullptr);
+    vx::setAtomicWriteFaultForTesting({});
 }
 
 void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
@@ -177,7 +198,7 @@ void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
     QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("mod dump"));
     QVERIFY(QFile::exists(journal()));
     vx::LaunchJournal j;
-    QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, &j, nullptr));
+    QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, {game()}, &j, nullptr));
     QVERIFY(j.gameStarted);
     QVERIFY(vx::processIsRunning(j.pid, j.processMark));
 
@@ -300,7 +321,7 @@ void GameLauncherTest::closedProgramLeavesTheGameAndTheNextStartRestores()
     QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
     QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
     vx::LaunchJournal j;
-    QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, &j, nullptr));
+    QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, {game()}, &j, nullptr));
 
     // The program ends while the game runs: the game goes on, the journal stays.
     launcher.reset();
@@ -370,7 +391,8 @@ void GameLauncherTest::unreadableJournalIsSetAside()
     QDir().mkpath(programDir->filePath(QStringLiteral("data")));
     QFile f(journal());
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("{\"kind\":\"vyxtrelda-launch-journal\",\"version\":1,\"game\":\"/\",\"steps\":[{\"kind\":\"created\",\"to\":\"../etc\"}]}");
+    f.write("{\"kind\":\"vyxtrelda-launch-journal\",\"version\":1,\"game\":\"" + game().toUtf8() +
+            "\",\"steps\":[{\"kind\":\"created\",\"to\":\"../etc\"}]}");
     f.close();
     launcher->RecoverOnStart();
     QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("error: L1270")));
@@ -385,6 +407,177 @@ void GameLauncherTest::restoreWithNothingToDo()
 {
     launcher->RestoreNow();
     QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1269")));
+}
+
+namespace {
+
+enum Scenario {
+    KilledAfterStartMarkGameRuns,
+    KilledAfterStartMarkGameNeverRan,
+    JournalWriteFails,
+    JournalOfAnotherFolder,
+    LinksInsideTheGameFolder,
+    BaseWithAColon,
+    FullDiskOnRestore,
+    RestoreWithOneProblem,
+};
+
+std::error_code fullDisk(vx::AtomicWriteStep, qint64) { return std::make_error_code(std::errc::no_space_on_device); }
+
+}  // namespace
+
+// The launch journal through what can go wrong between a launch and the next start. Unless
+// the row says otherwise, the folder ends exactly as before the launch, and the mod keeps the
+// dump the game left (`dump`).
+void GameLauncherTest::journalTable_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<QString>("message");  // how the last message begins; empty: none
+    QTest::addColumn<bool>("journalKept");
+    QTest::addColumn<QByteArray>("dump");  // vdfs_B.dmp at the end
+    QTest::newRow("killed after the start mark, the game runs on")
+        << int(KilledAfterStartMarkGameRuns) << "" << false << QByteArray("run dump");
+    QTest::newRow("killed after the start mark, the game never ran")
+        << int(KilledAfterStartMarkGameNeverRan) << "inform: L1265" << false << QByteArray("mod dump");
+    QTest::newRow("the start mark cannot be written")
+        << int(JournalWriteFails) << "error: L1074" << false << QByteArray("mod dump");
+    QTest::newRow("an edited journal names another folder")
+        << int(JournalOfAnotherFolder) << "error: L1075" << false << QByteArray("mod dump");
+    QTest::newRow("links inside the game folder")
+        << int(LinksInsideTheGameFolder) << "" << false << QByteArray("run dump");
+    QTest::newRow("Base=a:b.ini") << int(BaseWithAColon) << "error: L1262" << false << QByteArray("mod dump");
+    QTest::newRow("full disk when the game has ended")
+        << int(FullDiskOnRestore) << "" << false << QByteArray("run dump");
+    QTest::newRow("a restore with one problem keeps the journal and says so")
+        << int(RestoreWithOneProblem) << "error: L1266" << true << QByteArray("run dump");
+}
+
+void GameLauncherTest::journalTable()
+{
+    QFETCH(int, scenario);
+    QFETCH(QString, message);
+    QFETCH(bool, journalKept);
+    QFETCH(QByteArray, dump);
+    const auto launch = [&] {
+        shell->SureAnswers = {true};
+        QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+        QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
+    };
+    const auto gameEnds = [&] {
+        QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
+        release();
+        QVERIFY(ended.wait(5000));
+    };
+    QTemporaryDir other;
+    const QString victim = other.filePath(QStringLiteral("victim.txt"));
+
+    if (scenario == LinksInsideTheGameFolder) {
+        put(QStringLiteral("Dumps/real.dmp"), "vanilla dump");
+        QVERIFY(QFile::remove(gameDir->filePath(QStringLiteral("VDFS.DMP"))));
+        QVERIFY(QFile::link(QStringLiteral("Dumps/real.dmp"), gameDir->filePath(QStringLiteral("VDFS.DMP"))));
+    } else if (scenario == BaseWithAColon) {
+        put(QStringLiteral("System/MyMod.ini"), "VDF=a.mod b.MOD\r\nBase=a:b.ini\r\n");
+    }
+    QMap<QString, QByteArray> expected = tree();
+    expected[QStringLiteral("vdfs_B.dmp")] = dump;
+
+    switch (scenario) {
+    case KilledAfterStartMarkGameRuns: {
+        auto* runner = new JournalAtStartRunner(logDir->filePath(QStringLiteral("wine")), journal());
+        shell->Runner.reset(runner);
+        launch();
+        // The start was on record before the game ran.
+        vx::LaunchJournal atStart;
+        QVERIFY(vx::journalFromBytes(runner->AtStart, {game()}, &atStart, nullptr));
+        QVERIFY(atStart.gameStarted);
+        // The program died after marking the start, before it could note the game's process.
+        vx::LaunchJournal j;
+        QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, {game()}, &j, nullptr));
+        j.pid = 0;
+        j.processMark.clear();
+        QVERIFY(vx::writeFileAtomically(journal(), vx::journalToBytes(j)).isEmpty());
+        launcher.reset();
+        launcher = std::make_unique<TGameLauncher>();
+        launcher->TimerG->setInterval(50);
+        launcher->RecoverOnStart();
+        // Nothing moves under the running game: it is found and waited for.
+        QVERIFY(launcher->GameRunning());
+        QCOMPARE(get(QStringLiteral("Data/a.mod")), QByteArray("a"));
+        gameEnds();
+        break;
+    }
+    case KilledAfterStartMarkGameNeverRan: {
+        vx::LaunchRequest r;
+        r.iniName = QStringLiteral("MyMod.ini");
+        r.iniText = QString::fromUtf8(get(QStringLiteral("System/MyMod.ini")));
+        vx::LaunchJournal j = vx::journalOfPlan(vx::planLaunch(r, vx::snapshotGameFolder(game())), game(), r.iniName, true);
+        QCOMPARE(vx::carryOutLaunch(j, journal()), QString());
+        QCOMPARE(vx::markGameStarting(j, journal()), QString());
+        launcher->RecoverOnStart();
+        QVERIFY(!launcher->GameRunning());
+        break;
+    }
+    case JournalWriteFails: {
+        // zSpy's pause lies between preparing the folder and marking the start.
+        put(QStringLiteral("_work/tools/zSpy/zSpy.exe"), "zspy");
+        expected = tree();
+        shell->Settings.Gothic.ZSpy = 4;
+        shell->SureAnswers = {true};
+        launcher->TimerZSpy->setInterval(50);
+        QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+        vx::setAtomicWriteFaultForTesting(fullDisk);
+        QTRY_VERIFY(!launcher->GameRunning());
+        vx::setAtomicWriteFaultForTesting({});
+        QTRY_COMPARE(log(QStringLiteral("zSpy.exe")).size(), 1);
+        QVERIFY(log(QStringLiteral("Gothic2.exe")).isEmpty());
+        QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
+        break;
+    }
+    case JournalOfAnotherFolder: {
+        QVERIFY(writeTestFile(victim, "keep me"));
+        vx::LaunchJournal j;
+        j.gameFolder = other.path();
+        j.steps = {{vx::LaunchStep::Created, {}, QStringLiteral("victim.txt"), {}}};
+        QVERIFY(writeTestFile(journal(), vx::journalToBytes(j)));
+        launcher->RecoverOnStart();
+        QCOMPARE(readTestFile(victim), QByteArray("keep me"));
+        QVERIFY(QFile::exists(journal() + QStringLiteral(".unreadable")));
+        break;
+    }
+    case LinksInsideTheGameFolder:
+        launch();
+        gameEnds();
+        QVERIFY(QFileInfo(gameDir->filePath(QStringLiteral("VDFS.DMP"))).isSymLink());
+        break;
+    case BaseWithAColon:
+        shell->SureAnswers = {true};
+        QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+        break;
+    case FullDiskOnRestore:
+        launch();
+        vx::setAtomicWriteFaultForTesting(fullDisk);
+        gameEnds();
+        vx::setAtomicWriteFaultForTesting({});
+        break;
+    case RestoreWithOneProblem:
+        launch();
+        put(QStringLiteral("Data/c.mod"), "a new c");  // where the parked c.mod goes back
+        gameEnds();
+        QVERIFY(dialogs->asked.last().contains(QLatin1String("Data/ModVDF/c.mod")));
+        QCOMPARE(get(QStringLiteral("Data/ModVDF/c.mod")), QByteArray("c"));
+        expected[QStringLiteral("Data/c.mod")] = "a new c";
+        expected[QStringLiteral("Data/ModVDF/c.mod")] = "c";
+        break;
+    }
+
+    if (message.isEmpty())
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+    else
+        QVERIFY2(!dialogs->asked.isEmpty() && dialogs->asked.last().startsWith(message),
+                 qPrintable(dialogs->asked.join(u'\n')));
+    QCOMPARE(QFile::exists(journal()), journalKept);
+    QVERIFY(!launcher->GameRunning());
+    QCOMPARE(tree(), expected);
 }
 
 QTEST_MAIN(GameLauncherTest)
