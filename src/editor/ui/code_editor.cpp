@@ -183,11 +183,33 @@ void TCodeEditor::ReplaceChangedPart(const QString& text)
     const QByteArray middle = QStringView(text).mid(prefix, text.size() - prefix - suffix).toUtf8();
     const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    // Caret and anchor: before the changed part they stay, after it they move with the text,
+    // inside it they keep their line and column.
+    struct Place {
+        long pos, line, column;
+    };
+    auto placeOf = [this](long pos) {
+        return Place{pos, long(SendScintilla(SCI_LINEFROMPOSITION, pos)), long(SendScintilla(SCI_GETCOLUMN, pos))};
+    };
+    const Place caret = placeOf(long(SendScintilla(SCI_GETCURRENTPOS)));
+    const Place anchor = placeOf(long(SendScintilla(SCI_GETANCHOR)));
+    const long delta = long(middle.size()) - (to - from);
+
     beginUndoAction();
     SendScintilla(SCI_SETTARGETSTART, from);
     SendScintilla(SCI_SETTARGETEND, to);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(middle.size()), middle.constData());
     endUndoAction();
+
+    auto placed = [&](const Place& p) -> long {
+        if (p.pos <= from)
+            return p.pos;
+        if (p.pos >= to)
+            return p.pos + delta;
+        const long line = qMin(p.line, long(SendScintilla(SCI_GETLINECOUNT)) - 1);
+        return long(SendScintilla(SCI_FINDCOLUMN, line, p.column));
+    };
+    SendScintilla(SCI_SETSEL, placed(anchor), placed(caret));
     SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
     SendScintilla(SCI_SETXOFFSET, xOffset);
 }

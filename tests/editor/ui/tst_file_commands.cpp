@@ -999,13 +999,14 @@ void FileCommandsTest::programWriteReachesTheTabsOfTheFile()
     QFETCH(bool, takesFile);
     QFETCH(bool, saveAsks);
     const QString path = dir->filePath(QStringLiteral("a.d"));
-    const QString before = QStringLiteral("// tset\r\nfunc void A()\r\n{\r\n};\r\n");
-    const QString after = QStringLiteral("// test\r\nfunc void A()\r\n{\r\n};\r\n");
+    // The caret stands between the two changes.
+    const QString before = QStringLiteral("// tset\r\nfunc void A()\r\n{\r\n\tPrint(\"tset\");\r\n};\r\n");
+    const QString after = QStringLiteral("// test\r\nfunc void A()\r\n{\r\n\tPrint(\"test\");\r\n};\r\n");
     writeFile(path, before.toUtf8());
     form->OpenFile(path, false);
     TCodeEditor* e = Edits[0].Edit;
     if (modified)
-        e->insertAt(QStringLiteral("  B();\r\n"), 3, 0);
+        e->insertAt(QStringLiteral("  B();\r\n"), 4, 0);
     const QString shown = e->text();
     e->setCursorPosition(2, 1);
     QCoreApplication::processEvents();

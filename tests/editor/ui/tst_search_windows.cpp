@@ -330,7 +330,7 @@ void SearchWindowsTest::searchInFilesRecordsTheFolderAndReplaces()
 
 void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
 {
-    const int a = openFile(QStringLiteral("mod/a.d"), "// tset one\r\nfunc void A() {};\r\n");
+    const int a = openFile(QStringLiteral("mod/a.d"), "// tset one\r\nfunc void A() {};\r\n// tset\r\n");
     const int b = openFile(QStringLiteral("mod/b.d"), "// tset two\r\n");
     editor(a)->setCursorPosition(1, 5);
     editor(b)->append(QStringLiteral("// mine\r\n"));
@@ -347,7 +347,7 @@ void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
     QCoreApplication::processEvents();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("choice: ") + path(QStringLiteral("mod/b.d")) +
                                          QStringLiteral("\n\nL1003")});
-    QCOMPARE(editor(a)->text(), QStringLiteral("// test one\r\nfunc void A() {};\r\n"));
+    QCOMPARE(editor(a)->text(), QStringLiteral("// test one\r\nfunc void A() {};\r\n// test\r\n"));
     QVERIFY(!Edits[a].Changed);
     int line = 0, index = 0;
     editor(a)->getCursorPosition(&line, &index);
@@ -359,7 +359,7 @@ void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
     editor(a)->insert(QStringLiteral("x"));
     dialogs->asked.clear();
     QVERIFY(form->SaveMyFile(a, false));
-    QCOMPARE(bytesOf(path(QStringLiteral("mod/a.d"))), QByteArray("// test one\r\nfunc xvoid A() {};\r\n"));
+    QCOMPARE(bytesOf(path(QStringLiteral("mod/a.d"))), QByteArray("// test one\r\nfunc xvoid A() {};\r\n// test\r\n"));
     QVERIFY(dialogs->asked.isEmpty());
     // The user's own edits of b come back with one undo.
     editor(b)->undo();
