@@ -1,5 +1,6 @@
 #include "editor/file_text.h"
 
+#include "app/text_files.h"
 #include "platform/file_io.h"
 
 #include <QCryptographicHash>
@@ -50,16 +51,15 @@ bool isSameFile(const QString& a, const QString& b)
 OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage)
 {
     OpenedText out;
-    ReadResult raw = readWholeFile(path);
-    if (!raw.ok) {
-        out.error = raw.error;
-        return out;
+    QByteArray bytes;
+    TextFileRead r = loadTextFile(path, ansiCodePage, &bytes);
+    out.ok = r.ok;
+    out.error = r.error;
+    out.encoding = r.encoding;
+    if (r.ok) {
+        out.text = withNulSymbols(std::move(r.text));
+        out.stamp = DiskStamp::of(bytes);
     }
-    DecodedText decoded = decodeText(raw.bytes, ansiCodePage);
-    out.ok = true;
-    out.encoding = decoded.encoding;
-    out.text = withNulSymbols(std::move(decoded.text));
-    out.stamp = DiskStamp::of(raw.bytes);
     return out;
 }
 
