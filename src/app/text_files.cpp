@@ -4,7 +4,7 @@
 
 namespace vx {
 
-TextFileRead loadTextFile(const QString& path, const QByteArray& ansiCodePage)
+TextFileRead loadTextFile(const QString& path, const QByteArray& ansiCodePage, QByteArray* bytes)
 {
     TextFileRead r;
     ReadResult raw = readWholeFile(path);
@@ -16,6 +16,8 @@ TextFileRead loadTextFile(const QString& path, const QByteArray& ansiCodePage)
     r.ok = true;
     r.text = std::move(decoded.text);
     r.encoding = decoded.encoding;
+    if (bytes)
+        *bytes = std::move(raw.bytes);
     return r;
 }
 

@@ -15,7 +15,8 @@ struct TextFileRead {
     QString error;
 };
 
-TextFileRead loadTextFile(const QString& path, const QByteArray& ansiCodePage);
+// `bytes`, when given, receives the bytes read.
+TextFileRead loadTextFile(const QString& path, const QByteArray& ansiCodePage, QByteArray* bytes = nullptr);
 
 // Returns an empty string on success, else a short reason.
 QString saveTextFileUtf8(const QString& path, const QString& text);

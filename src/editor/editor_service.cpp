@@ -1,8 +1,19 @@
 #include "editor/editor_service.h"
 
+#include "editor/file_text.h"
+
 #include <QtGlobal>
 
 namespace vx {
+
+int EditorService::tabOfFile(const QString& Path) const
+{
+    for (int i = 0; i < tabCount(); ++i) {
+        if (isSameFile(tab(i).fullPath(), Path))
+            return i;
+    }
+    return -1;
+}
 
 namespace {
 EditorService* current = nullptr;

@@ -34,6 +34,9 @@ public:
     virtual int activeTab() const = 0;  // -1 without tabs
     virtual EditorTabInfo tab(int Index) const = 0;
     virtual QString tabText(int Index) const = 0;
+    // The first tab that holds the file Path (the same file under another spelling counts),
+    // -1 for none.
+    int tabOfFile(const QString& Path) const;
     // Replaces the whole text of a tab as one undo step; the tab becomes modified.
     virtual bool replaceTabText(int Index, const QString& Text) = 0;
     // Replaces Length characters from Start (indexes into tabText) as one undo step; the caret
@@ -49,7 +52,8 @@ public:
     // tab is open.
     virtual bool insertLines(const QStringList& Lines) = 0;
     // A new, empty, unsaved tab for the file Folder + Name (Folder ends with '/'), made active,
-    // highlighter by extension, initial dialogue context. Returns its index.
+    // highlighter by extension, initial dialogue context. Returns its index. The tab has not
+    // read that file: its first save asks before it replaces a file of that name.
     virtual int newFileAuto(const QString& Folder, const QString& Name) = 0;
     // From now on the tab is written in CodePage (e.g. "windows-1252"); its text stays as it
     // is. False when there is no such tab.

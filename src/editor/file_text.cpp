@@ -3,17 +3,63 @@
 #include "app/text_files.h"
 #include "platform/file_io.h"
 
+#include <QCryptographicHash>
+#include <QFileInfo>
+
 namespace vx {
+
+DiskStamp DiskStamp::of(const QByteArray& bytes)
+{
+    DiskStamp s;
+    s.known = true;
+    s.size = bytes.size();
+    s.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return s;
+}
+
+bool DiskStamp::matches(const QByteArray& bytes) const
+{
+    return known && size == bytes.size() && hash == QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+DiskState diskStateOf(const DiskStamp& stamp, const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return DiskState::Missing;  // also a dangling link: a save makes its target
+    if (!stamp.known)
+        return DiskState::Changed;
+    // A size that differs needs no reading.
+    if (info.isFile() && info.size() != stamp.size)
+        return DiskState::Changed;
+    const ReadResult r = readWholeFile(path);
+    if (!r.ok)
+        return DiskState::Unreadable;
+    return stamp.matches(r.bytes) ? DiskState::Same : DiskState::Changed;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    if (QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
 
 OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage)
 {
     OpenedText out;
-    TextFileRead r = loadTextFile(path, ansiCodePage);
+    QByteArray bytes;
+    TextFileRead r = loadTextFile(path, ansiCodePage, &bytes);
     out.ok = r.ok;
     out.error = r.error;
     out.encoding = r.encoding;
-    if (r.ok)
+    if (r.ok) {
         out.text = withNulSymbols(std::move(r.text));
+        out.stamp = DiskStamp::of(bytes);
+    }
     return out;
 }
 
@@ -27,6 +73,7 @@ OpenedText readBytesForEditor(const QString& path, const RawByteView& view)
     }
     out.ok = true;
     out.text = view.toText(r.bytes);
+    out.stamp = DiskStamp::of(r.bytes);
     return out;
 }
 

@@ -17,11 +17,38 @@
 
 namespace vx {
 
+// What a tab last read from its file or wrote to it: the size and a hash of the bytes. A
+// save compares the file on disk with it, so that a change made there meanwhile is never
+// written over unseen; a write of the program to the file is compared with it to decide
+// whether the tab has to follow.
+struct DiskStamp {
+    bool known = false;  // false: the tab has not read or written the file
+    qint64 size = 0;
+    QByteArray hash;
+
+    static DiskStamp of(const QByteArray& bytes);
+    bool matches(const QByteArray& bytes) const;
+};
+
+// How the file on disk stands against a stamp.
+enum class DiskState {
+    Same,        // the bytes the stamp was taken of
+    Changed,     // other bytes (or the tab never read or wrote the file, which exists)
+    Missing,     // no file there
+    Unreadable,  // a file (or folder) there that cannot be read
+};
+DiskState diskStateOf(const DiskStamp& stamp, const QString& path);
+
+// Two names of one file: equal, or the same existing file once links, doubled separators
+// and (where the file system ignores it) letter case are resolved.
+bool isSameFile(const QString& a, const QString& b);
+
 struct OpenedText {
     bool ok = false;
     QString text;
     QString error;  // why the file could not be read
     DetectedEncoding encoding;  // what a decoded file was read as
+    DiskStamp stamp;  // of the bytes read
 };
 
 // Reads a file and decodes it for the editor. A missing file, a folder or a dangling link in

@@ -31,14 +31,24 @@ bool byteTable(const QByteArray& codePage, std::array<char16_t, 256>& table)
 
 }  // namespace
 
+QString nulStandIn()
+{
+    return QString::fromUcs4(&NulStandIn, 1);
+}
+
 QString withNulSymbols(QString text)
 {
-    return text.replace(QChar(0), QChar(NulSymbol));
+    if (!text.contains(QChar(0)))
+        return text;
+    return text.replace(QChar(0), nulStandIn());
 }
 
 QString withNulCharacters(QString text)
 {
-    return text.replace(QChar(NulSymbol), QChar(0));
+    static const QString standIn = nulStandIn();
+    if (!text.contains(standIn))
+        return text;
+    return text.replace(standIn, QChar(0));
 }
 
 RawByteView RawByteView::forCodePage(const QByteArray& codePage)
@@ -58,8 +68,9 @@ RawByteView RawByteView::forCodePage(const QByteArray& codePage)
         for (int b = 0; b < 256; ++b)
             view.chars_[b] = char16_t(b);
     }
-    view.chars_[0] = NulSymbol;
-    for (int b = 0; b < 256; ++b)
+    // The zero byte has its stand-in (two units), handled apart from the table.
+    view.chars_[0] = char16_t(0);
+    for (int b = 1; b < 256; ++b)
         view.bytes_.insert(view.chars_[b], static_cast<unsigned char>(b));
     view.bytes_.insert(char16_t(0), 0);
     cache.insert(codePage, view);
@@ -68,10 +79,20 @@ RawByteView RawByteView::forCodePage(const QByteArray& codePage)
 
 QString RawByteView::toText(const QByteArray& bytes) const
 {
-    QString out(bytes.size(), Qt::Uninitialized);
+    const qsizetype zeros = bytes.count('\0');
+    QString out(bytes.size() + zeros, Qt::Uninitialized);
     QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(chars_[static_cast<unsigned char>(bytes[i])]);
+    const char16_t high = QChar::highSurrogate(NulStandIn);
+    const char16_t low = QChar::lowSurrogate(NulStandIn);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0) {
+            *d++ = QChar(high);
+            *d++ = QChar(low);
+        } else {
+            *d++ = QChar(chars_[b]);
+        }
+    }
     return out;
 }
 
@@ -90,6 +111,10 @@ EncodedText RawByteView::toBytes(QStringView text) const
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             cp = QChar::surrogateToUcs4(c, text[i + 1].unicode());
             ++i;
+            if (cp == NulStandIn) {
+                out.bytes.append('\0');
+                continue;
+            }
         }
         if (!out.unencodable.contains(cp))
             out.unencodable.append(cp);

@@ -5,9 +5,9 @@
 //
 // The view reads bytes in a single-byte code page (the interface language's ANSI code page
 // for opened files), so that letters show as they are meant; a code page that does not map
-// all 256 bytes one to one falls back to Latin-1. The zero byte shows as U+2400, because an
-// editor cannot hold a NUL character. Characters typed into such a tab that the view has no
-// byte for are reported by toBytes(), so that the caller can ask what to do.
+// all 256 bytes one to one falls back to Latin-1. The zero byte shows as the zero stand-in
+// below, because an editor cannot hold a NUL character. Characters typed into such a tab that
+// the view has no byte for are reported by toBytes(), so that the caller can ask what to do.
 
 #include "platform/text_codec.h"
 
@@ -19,9 +19,12 @@
 
 namespace vx {
 
-// The zero character shown as U+2400 and back. The editor ends its text at a zero character,
-// so text read from a file shows its zero bytes this way; a save writes them as zero again.
-constexpr char16_t NulSymbol = 0x2400;
+// The stand-in of a zero byte in the editor, and back. The editor ends its text at a zero
+// character, so text read from a file shows its zero bytes as U+10FFFD, a private-use
+// character of the last plane that no keyboard types and that the editor draws as "NUL"; a
+// save writes it as zero again. Real text, "␀" included, keeps its own characters.
+constexpr char32_t NulStandIn = 0x10FFFD;
+QString nulStandIn();  // the two UTF-16 units of NulStandIn
 QString withNulSymbols(QString text);
 QString withNulCharacters(QString text);
 

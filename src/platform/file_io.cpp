@@ -37,6 +37,18 @@ AtomicWriteFault& faultHook()
     return hook;
 }
 
+FileWrittenObserver& writtenObserver()
+{
+    static FileWrittenObserver observer;
+    return observer;
+}
+
+void reportWritten(const QString& path)
+{
+    if (const FileWrittenObserver& observer = writtenObserver())
+        observer(path);
+}
+
 std::error_code injectedFault(AtomicWriteStep step, qint64 written)
 {
     const AtomicWriteFault& hook = faultHook();
@@ -273,7 +285,17 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
         return QStringLiteral("The path is a folder, not a file.");
     if (info.exists() && !info.isWritable())
         return reasonOf(std::make_error_code(std::errc::permission_denied));
-    return writeAtomicallyNative(target, bytes);
+    const QString error = writeAtomicallyNative(target, bytes);
+    if (error.isEmpty())
+        reportWritten(path);
+    return error;
+}
+
+FileWrittenObserver setFileWrittenObserver(FileWrittenObserver observer)
+{
+    FileWrittenObserver previous = std::move(writtenObserver());
+    writtenObserver() = std::move(observer);
+    return previous;
 }
 
 bool isSaveTemporaryName(const QString& fileName)
@@ -390,6 +412,7 @@ QString AtomicFileWriter::commit()
         QFile::remove(temp_.fileName());
         return QString::fromStdString(ec.message());
     }
+    reportWritten(path_);
     return {};
 }
 

@@ -27,6 +27,13 @@ ReadResult readWholeFile(const QString& path);
 // kept; a link is followed and its target replaced.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Every file written through writeFileAtomically() or AtomicFileWriter::commit() is reported
+// to one observer, with the path as the writer gave it, after it is in place; the editor uses
+// it to bring open tabs of that file up to date. Installs the observer (an empty one removes
+// it) and returns the previous one.
+using FileWrittenObserver = std::function<void(const QString& path)>;
+FileWrittenObserver setFileWrittenObserver(FileWrittenObserver observer);
+
 // The temporary copy of a save is named "<file name>.vxsave-XXXXXX" (six letters or digits)
 // and lies beside its target. A copy left by a save that never finished (the program was
 // killed or the machine stopped) holds no data that was reported saved.

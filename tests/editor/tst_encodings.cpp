@@ -66,7 +66,7 @@ void EncodingsTest::towardsUtf8_data()
     QTest::newRow("lf lines end with cr lf") << QByteArray("a\nb\n\nc") << int(EncCp1252) << 0
                                              << QStringLiteral("a\r\nb\r\n\r\nc\r\n");
     QTest::newRow("zero byte shown, not ending the text") << QByteArray("a\0b", 3) << int(EncCp1252) << 0
-                                                          << QStringLiteral("a\u2400b\r\n");
+                                                          << QStringLiteral("a") + vx::nulStandIn() + QStringLiteral("b\r\n");
     QTest::newRow("empty stays empty") << QByteArray() << int(EncCp1252) << 0 << QString();
     QTest::newRow("ansi follows czech") << QByteArray("\xE8") << int(EncAnsi) << 2 << QStringLiteral("č\r\n");
     QTest::newRow("console follows russian") << QByteArray("\x8F") << int(EncConsole) << 4

@@ -20,6 +20,10 @@ private Q_SLOTS:
     void lossySaveIsReportedAndUtf8WithMarkKeepsTheText();
     void unreadableFileFails_data();
     void unreadableFileFails();
+    void zeroStandInIsNoCharacterOfText();
+    void diskStateAgainstAStamp_data();
+    void diskStateAgainstAStamp();
+    void sameFileUnderAnotherName();
 };
 
 static QByteArray fixture(const QString& name)
@@ -81,7 +85,7 @@ void FileTextTest::byteForByteRoundTrip()
     QByteArray all(256, Qt::Uninitialized);
     for (int b = 0; b < 256; ++b)
         all[b] = char(b);
-    QCOMPARE(view.toText(all).size(), 256);
+    QCOMPARE(view.toText(all).toUcs4().size(), 256);  // one character per byte
     QCOMPARE(view.toBytes(view.toText(all)).bytes, all);
 }
 
@@ -143,6 +147,69 @@ void FileTextTest::unreadableFileFails()
     QVERIFY(!t.ok);
     QVERIFY(!t.error.isEmpty());
     QVERIFY(!readBytesForEditor(path, RawByteView::latin1()).ok);
+}
+
+void FileTextTest::zeroStandInIsNoCharacterOfText()
+{
+    const QString sign = QStringLiteral("\u2400");
+    // Read: a zero byte becomes the stand-in, "\u2400" stays itself.
+    const QString shown = withNulSymbols(QString(QChar(0)) + sign);
+    QCOMPARE(shown, nulStandIn() + sign);
+    QCOMPARE(withNulCharacters(shown), QString(QChar(0)) + sign);
+    // Written: the stand-in is the zero byte; "\u2400" is a character a code page may lack.
+    const SavePlan ansi = planAnsiSave(shown, "windows-1252");
+    QCOMPARE(ansi.bytes, QByteArray("\0?", 2));
+    QCOMPARE(ansi.unencodable, (QList<char32_t>{U'\u2400'}));
+    const RawByteView view = RawByteView::forCodePage("windows-1252");
+    QCOMPARE(view.toText(QByteArray("a\0b", 3)), QStringLiteral("a") + nulStandIn() + QStringLiteral("b"));
+    const EncodedText raw = view.toBytes(shown);
+    QCOMPARE(raw.bytes, QByteArray("\0?", 2));
+    QCOMPARE(raw.unencodable, (QList<char32_t>{U'\u2400'}));
+}
+
+void FileTextTest::diskStateAgainstAStamp_data()
+{
+    QTest::addColumn<QByteArray>("read");     // what the stamp was taken of; "-" for no stamp
+    QTest::addColumn<QByteArray>("onDisk");   // "-" for no file
+    QTest::addColumn<int>("state");
+    QTest::newRow("unchanged") << QByteArray("tset") << QByteArray("tset") << int(DiskState::Same);
+    QTest::newRow("same size, other bytes") << QByteArray("tset") << QByteArray("test") << int(DiskState::Changed);
+    QTest::newRow("other size") << QByteArray("tset") << QByteArray("tset!") << int(DiskState::Changed);
+    QTest::newRow("gone") << QByteArray("tset") << QByteArray("-") << int(DiskState::Missing);
+    QTest::newRow("never read, a file is there") << QByteArray("-") << QByteArray("") << int(DiskState::Changed);
+    QTest::newRow("never read, no file") << QByteArray("-") << QByteArray("-") << int(DiskState::Missing);
+}
+
+void FileTextTest::diskStateAgainstAStamp()
+{
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(int, state);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.d"));
+    if (onDisk != "-") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(onDisk);
+    }
+    const DiskStamp stamp = read == "-" ? DiskStamp{} : DiskStamp::of(read);
+    QCOMPARE(int(diskStateOf(stamp, path)), state);
+}
+
+void FileTextTest::sameFileUnderAnotherName()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.d"));
+    QFile f(a);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(a, dir.filePath(QStringLiteral("sub/a.d"))));
+    QVERIFY(isSameFile(a, a));
+    QVERIFY(isSameFile(a, dir.path() + QStringLiteral("//a.d")));
+    QVERIFY(isSameFile(a, dir.filePath(QStringLiteral("sub/a.d"))));
+    QVERIFY(!isSameFile(a, dir.filePath(QStringLiteral("sub/../b.d"))));
+    QVERIFY(!isSameFile(dir.filePath(QStringLiteral("x.d")), dir.filePath(QStringLiteral("sub/x.d"))));
 }
 
 QTEST_GUILESS_MAIN(FileTextTest)

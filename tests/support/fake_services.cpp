@@ -3,6 +3,8 @@
 #include "app/plugins.h"
 #include "platform/archive_unpack.h"
 
+#include <QFile>
+
 int ScriptedRandomSource::next(int Range)
 {
     ranges.append(Range);
@@ -186,6 +188,13 @@ bool FakeEditorService::setTabCodePage(int Index, const QByteArray& CodePage)
 bool FakeEditorService::openFile(const QString& Path, int Line)
 {
     Opened.append(Line >= 0 ? Path + QStringLiteral(":%1").arg(Line) : Path);
+    if (OpenedFilesBecomeTabs && tabOfFile(Path) < 0) {
+        QFile f(Path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const qsizetype slash = Path.lastIndexOf(u'/');
+        addTab(Path.left(slash + 1), Path.mid(slash + 1), QString::fromUtf8(f.readAll()));
+    }
     return true;
 }
 

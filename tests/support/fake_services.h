@@ -116,6 +116,8 @@ public:
     QList<Tab> Tabs;
     int Active = -1;
     QStringList Opened;      // paths given to openFile, with ":line" when a line was given
+    // openFile of an existing file that no tab holds adds an unmodified tab with its text.
+    bool OpenedFilesBecomeTabs = false;
     int SaveAllCalls = 0;
     QList<QWidget*> Styled;
     QList<int> StyledAs;     // highlighters given through styleCodeViewAs, in order

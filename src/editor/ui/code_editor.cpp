@@ -1,6 +1,7 @@
 #include "editor/ui/code_editor.h"
 
 #include "app/ui/globals.h"
+#include "editor/raw_bytes.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -61,6 +62,9 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETMARGINS, 3);
+    // A zero byte of the file is held as its stand-in and drawn "NUL", as control characters are.
+    const QByteArray nul = vx::nulStandIn().toUtf8();
+    SendScintilla(SCI_SETREPRESENTATION, nul.constData(), "NUL");
 
     // Gutter: marks, line numbers, changed lines.
     setMarginType(MarginMarks, SymbolMarginColor);
@@ -154,6 +158,60 @@ void TCodeEditor::ReplaceAllText(const QString& text)
     selectAll();
     replaceSelectedText(text);
     endUndoAction();
+}
+
+void TCodeEditor::ReplaceChangedPart(const QString& text)
+{
+    const QString old = this->text();
+    if (old == text)
+        return;
+    const qsizetype common = qMin(old.size(), text.size());
+    qsizetype prefix = 0;
+    while (prefix < common && old.at(prefix) == text.at(prefix))
+        ++prefix;
+    if (prefix > 0 && old.at(prefix - 1).isHighSurrogate())
+        --prefix;  // never split a character of two units
+    qsizetype suffix = 0;
+    while (suffix < common - prefix && old.at(old.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
+        ++suffix;
+    if (suffix > 0 && old.at(old.size() - suffix).isLowSurrogate())
+        --suffix;
+
+    // The document counts in bytes of its UTF-8 text.
+    const long from = long(QStringView(old).left(prefix).toUtf8().size());
+    const long to = from + long(QStringView(old).mid(prefix, old.size() - prefix - suffix).toUtf8().size());
+    const QByteArray middle = QStringView(text).mid(prefix, text.size() - prefix - suffix).toUtf8();
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    // Caret and anchor: before the changed part they stay, after it they move with the text,
+    // inside it they keep their line and column.
+    struct Place {
+        long pos, line, column;
+    };
+    auto placeOf = [this](long pos) {
+        return Place{pos, long(SendScintilla(SCI_LINEFROMPOSITION, pos)), long(SendScintilla(SCI_GETCOLUMN, pos))};
+    };
+    const Place caret = placeOf(long(SendScintilla(SCI_GETCURRENTPOS)));
+    const Place anchor = placeOf(long(SendScintilla(SCI_GETANCHOR)));
+    const long delta = long(middle.size()) - (to - from);
+
+    beginUndoAction();
+    SendScintilla(SCI_SETTARGETSTART, from);
+    SendScintilla(SCI_SETTARGETEND, to);
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(middle.size()), middle.constData());
+    endUndoAction();
+
+    auto placed = [&](const Place& p) -> long {
+        if (p.pos <= from)
+            return p.pos;
+        if (p.pos >= to)
+            return p.pos + delta;
+        const long line = qMin(p.line, long(SendScintilla(SCI_GETLINECOUNT)) - 1);
+        return long(SendScintilla(SCI_FINDCOLUMN, line, p.column));
+    };
+    SendScintilla(SCI_SETSEL, placed(anchor), placed(caret));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
+    SendScintilla(SCI_SETXOFFSET, xOffset);
 }
 
 void TCodeEditor::setTextSilently(const QString& text)

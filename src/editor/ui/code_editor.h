@@ -58,6 +58,10 @@ public:
     void setTextSilently(const QString& text);
     // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.
     void ReplaceAllText(const QString& text);
+    // Takes a new whole text as one undo step that replaces only the part that differs, so
+    // that the caret stays with its text and the view does not scroll. Nothing when the text
+    // is the same.
+    void ReplaceChangedPart(const QString& text);
     bool IsLoading() const { return loading_ > 0; }
 
     // The document's line ending as text ("\r\n", "\n" or "\r").

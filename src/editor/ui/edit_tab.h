@@ -2,6 +2,7 @@
 // One editor tab and the list of all of them, kept in the order of the tab strip.
 
 #include "analysis/dialog_context.h"
+#include "editor/file_text.h"
 
 #include <QList>
 #include <QString>
@@ -30,6 +31,9 @@ struct TEdit {
     // the tab shows (a file opened byte for byte, or text converted away from UTF-8): every
     // save writes the bytes shown, so a conversion "UTF8 -> X" is saved in X.
     QByteArray WriteCodePage;
+    // What the tab last read from its file or wrote to it; unknown for a tab that has done
+    // neither. A save asks before it writes over a file that differs from it.
+    vx::DiskStamp Disk;
 };
 
 // One entry per open tab; the index is the tab's page index.

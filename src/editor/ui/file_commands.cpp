@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace {
 
 // Language lines of the questions about code pages, replacing and converting.
@@ -37,6 +39,17 @@ constexpr int LineConvertModified = 955;
 constexpr int LineConversionLossy = 956;
 constexpr int LineNotAFileName = 1000;
 constexpr int LineOldFileKept = 1002;
+constexpr int LineWrittenWhileModified = 1003;
+constexpr int LineKeepMyText = 1004;
+constexpr int LineTakeFileText = 1005;
+constexpr int LineChangedOnDisk = 1006;
+constexpr int LineOverwrite = 1007;
+constexpr int LineOldFileChanged = 1011;
+constexpr int LineReload = 65;
+constexpr int LineCancel = 68;
+
+// The one file commands object that follows the program's own writes.
+TFileCommands* followingWrites = nullptr;
 
 QString lineOr(int line, const char* english)
 {
@@ -62,6 +75,19 @@ QString textConversionLossy(const QStringList& paths)
 {
     return lineOr(LineConversionLossy, "Characters that the chosen encoding cannot hold were replaced by \"?\" in:") +
            QLatin1Char('\n') + paths.join(QLatin1Char('\n'));
+}
+
+QString textWrittenWhileModified(const QString& path)
+{
+    return path + QStringLiteral("\n\n") +
+           lineOr(LineWrittenWhileModified, "The file was changed on disk while this tab holds unsaved changes.");
+}
+
+QString textChangedOnDisk(const QString& path)
+{
+    return path + QStringLiteral("\n\n") +
+           lineOr(LineChangedOnDisk, "The file has changed on disk since this tab read or saved it. Overwrite it "
+                                     "with the text of the tab?");
 }
 
 QString folderPart(const QString& path)
@@ -102,6 +128,17 @@ TFileCommands::TFileCommands(TForm1* form) : QObject(form), form_(form)
 {
     setObjectName(QStringLiteral("FileCommands"));
     form_->Tabs()->Hooks.ReopenAdd = [this](const QString& path) { ReopenAdd(path); };
+    followingWrites = this;
+    vx::setFileWrittenObserver([](const QString& path) {
+        if (followingWrites)
+            followingWrites->fileWritten(path);
+    });
+}
+
+TFileCommands::~TFileCommands()
+{
+    if (followingWrites == this)
+        followingWrites = nullptr;
 }
 
 QString TFileCommands::lang(int n) const
@@ -171,6 +208,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
             if (t.ok) {
                 putText(i, t.text);
                 Edits[i].WriteCodePage = view.codePage();
+                Edits[i].Disk = t.stamp;
                 markChanged(i, false);
                 form_->OnEditsChange();
             } else {
@@ -199,6 +237,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
     Edits[i].FilePath = folderPart(FileName);
     Edits[i].Changed = false;
     Edits[i].WriteCodePage = IsAnsi ? view.codePage() : QByteArray();
+    Edits[i].Disk = t.stamp;
     putText(i, t.text);
     form_->Tabs()->FinishNamedTab();
     form_->OnEditsChange();
@@ -236,6 +275,7 @@ void TFileCommands::ReloadFile()
     }
     putText(i, t.text);
     Edits[i].WriteCodePage.clear();
+    Edits[i].Disk = t.stamp;
     markChanged(i, false);
     form_->OnEditsChange();
     if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
@@ -278,16 +318,49 @@ bool TFileCommands::writeTab(int index, const QByteArray& bytes)
 
 bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
 {
+    return saveTab(Index, IsAnsi, true);
+}
+
+// Whether tab `index` may write over what its file holds now: yes when the file is gone or
+// holds what the tab read or wrote last; otherwise the user decides.
+bool TFileCommands::mayWriteOver(int index)
+{
+    const QString path = tabPath(index);
+    const vx::DiskState state = vx::diskStateOf(Edits[index].Disk, path);
+    if (state == vx::DiskState::Missing || state == vx::DiskState::Same)
+        return true;
+    // The tab was only given a name: a file of that name is not replaced without a question.
+    if (!Edits[index].Disk.known)
+        return DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(path));
+    const quint64 id = Edits[index].Id;
+    const int answer = DialogService::instance().askChoice(
+        form_, textChangedOnDisk(path),
+        {lineOr(LineOverwrite, "Overwrite"), lineOr(LineReload, "Reload"), lineOr(LineCancel, "Cancel")}, 2);
+    if (answer == 0)
+        return true;
+    const int i = IndexOfTabId(id);
+    if (answer == 1 && i >= 0) {
+        const vx::OpenedText file = readAsTabReads(i);
+        if (file.ok)
+            takeFileText(i, file);
+        else
+            DialogService::instance().showError(form_, path + QStringLiteral("\n") + file.error);
+    }
+    return false;
+}
+
+bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
+{
     if (Index < 0 || Index >= Edits.size())
+        return false;
+    const quint64 id = Edits[Index].Id;
+    if (askAboutDisk && !mayWriteOver(Index))
+        return false;
+    Index = IndexOfTabId(id);
+    if (Index < 0)
         return false;
     const QString path = tabPath(Index);
     const QString text = tabText(Index);
-    const quint64 id = Edits[Index].Id;
-    // A new tab was only given a name: a file of that name already there is not replaced
-    // without a question.
-    if (neverWritten_.contains(id) && QFileInfo::exists(path) &&
-        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(path)))
-        return false;
 
     vx::SavePlan plan;
     QString question;
@@ -312,7 +385,7 @@ bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
     }
     if (!writeTab(Index, bytes))
         return false;
-    neverWritten_.remove(id);
+    Edits[Index].Disk = vx::DiskStamp::of(bytes);
     markChanged(Index, false);
     return true;
 }
@@ -346,22 +419,21 @@ void TFileCommands::saveAs(bool ansi)
     const QString chosen = DialogService::instance().saveFileName(form_, caption, tabPath(i), QString());
     if (chosen.isEmpty())
         return;
-    // Only the tab's own file, once written by it, is replaced without a question.
-    const bool ownFile = chosen == tabPath(i) && !neverWritten_.contains(Edits[i].Id);
+    // The tab's own file is saved as Save saves it; another existing file is asked about.
+    const bool ownFile = chosen == tabPath(i);
     if (!ownFile && QFileInfo::exists(chosen) &&
         !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen)))
         return;
     const QString oldName = Edits[i].FileName;
     const QString oldPath = Edits[i].FilePath;
-    const bool neverWritten = neverWritten_.remove(Edits[i].Id);  // the name was just chosen
+    const vx::DiskStamp oldDisk = Edits[i].Disk;
     Edits[i].FileName = namePart(chosen);
     Edits[i].FilePath = folderPart(chosen);
-    if (!SaveMyFile(i, ansi)) {
+    if (!saveTab(i, ansi, ownFile)) {
         // Nothing was written: the tab stays bound to its former file.
         Edits[i].FileName = oldName;
         Edits[i].FilePath = oldPath;
-        if (neverWritten)
-            neverWritten_.insert(Edits[i].Id);
+        Edits[i].Disk = oldDisk;
         form_->SetLabelsModified(i);
         return;
     }
@@ -388,8 +460,8 @@ bool TFileCommands::RenameTab(int Index, const QString& NewName)
     if (newPath == oldPath)
         return SaveMyFile(Index, false);
 
-    const quint64 id = Edits[Index].Id;
-    const bool ownsOldFile = !neverWritten_.contains(id);
+    // Only a file the tab read or wrote is its own, to be removed after the rename.
+    const bool ownsOldFile = Edits[Index].Disk.known;
     // On a file system that ignores letter case, "a.d" and "A.d" are one file.
     const QString oldCanonical = QFileInfo(oldPath).canonicalFilePath();
     const bool sameFile = !oldCanonical.isEmpty() && QFileInfo(newPath).canonicalFilePath() == oldCanonical;
@@ -398,24 +470,32 @@ bool TFileCommands::RenameTab(int Index, const QString& NewName)
         return false;
 
     const QString oldName = Edits[Index].FileName;
-    neverWritten_.remove(id);  // asked above already
+    const vx::DiskStamp oldDisk = Edits[Index].Disk;
     Edits[Index].FileName = name;
-    if (!SaveMyFile(Index, false)) {
+    // Under another letter case the file is still the tab's own: a change on disk is asked about.
+    if (!saveTab(Index, false, sameFile)) {
         // Nothing was written: the tab and the old file stay as they were.
         Edits[Index].FileName = oldName;
-        if (!ownsOldFile)
-            neverWritten_.insert(id);
+        Edits[Index].Disk = oldDisk;
         form_->SetLabelsModified(Index);
         return false;
     }
     if (ownsOldFile && !sameFile && QFileInfo(oldPath).isFile()) {
-        QFile old(oldPath);
-        if (!old.remove())
-            DialogService::instance().showError(
+        // A file that changed on disk since the tab read it holds what nobody has seen: kept.
+        if (vx::diskStateOf(oldDisk, oldPath) != vx::DiskState::Same) {
+            DialogService::instance().inform(
                 form_, oldPath + QStringLiteral("\n\n") +
-                           lineOr(LineOldFileKept, "The file was saved under its new name; the old file could not "
-                                                   "be deleted:") +
-                           u' ' + old.errorString());
+                           lineOr(LineOldFileChanged, "The old file was kept: it has changed on disk since the tab "
+                                                      "read it."));
+        } else {
+            QFile old(oldPath);
+            if (!old.remove())
+                DialogService::instance().showError(
+                    form_, oldPath + QStringLiteral("\n\n") +
+                               lineOr(LineOldFileKept, "The file was saved under its new name; the old file could not "
+                                                       "be deleted:") +
+                               u' ' + old.errorString());
+        }
     }
     form_->SetLabelsModified(Index);
     if (form_->Tabs()->Hooks.HighlighterOnStart)
@@ -434,6 +514,101 @@ void TFileCommands::ToolButton6Click()
     const int back = IndexOfTabId(activeId);
     if (back >= 0)
         setActive(back);
+}
+
+// ---------------------------------------------------------------------------------------
+// Files the program wrote
+
+vx::OpenedText TFileCommands::readAsTabReads(int index) const
+{
+    const QString path = tabPath(index);
+    if (HoldsBytes(index))
+        return vx::readBytesForEditor(path, vx::RawByteView::forCodePage(Edits[index].WriteCodePage));
+    return vx::readTextForEditor(path, ansiCodePage());
+}
+
+void TFileCommands::takeFileText(int index, const vx::OpenedText& file)
+{
+    if (TCodeEditor* e = Edits[index].Edit) {
+        e->ReplaceChangedPart(file.text);
+        e->ClearChangeMarks();  // the tab holds the file as it is
+    }
+    Edits[index].Disk = file.stamp;
+    markChanged(index, false);
+    form_->OnEditsChange();
+}
+
+void TFileCommands::fileWritten(const QString& path)
+{
+    written_.append(path);
+    if (followQueued_)
+        return;
+    followQueued_ = true;
+    // After the handler that writes has ended: a run over many files asks its questions at
+    // its end, not between two files.
+    QMetaObject::invokeMethod(this, &TFileCommands::FollowWrittenFiles, Qt::QueuedConnection);
+}
+
+void TFileCommands::FollowWrittenFiles()
+{
+    followQueued_ = false;
+    if (following_ || written_.isEmpty())
+        return;  // a question is open: the files wait for its end
+    following_ = true;
+    QStringList paths = written_;
+    written_.clear();
+    paths.removeDuplicates();
+    QList<quint64> tabs;
+    for (const TEdit& e : Edits) {
+        const QString path = e.FilePath + e.FileName;
+        if (std::any_of(paths.cbegin(), paths.cend(), [&](const QString& p) { return vx::isSameFile(p, path); }))
+            tabs.append(e.Id);
+    }
+    for (quint64 id : tabs)
+        followFile(id);
+    following_ = false;
+    if (!written_.isEmpty() && !followQueued_) {
+        followQueued_ = true;
+        QMetaObject::invokeMethod(this, &TFileCommands::FollowWrittenFiles, Qt::QueuedConnection);
+    }
+}
+
+void TFileCommands::followFile(quint64 id)
+{
+    int i = IndexOfTabId(id);
+    if (i < 0)
+        return;
+    const vx::OpenedText file = readAsTabReads(i);
+    if (!file.ok)
+        return;  // gone or unreadable: the tab keeps its text; a save writes it again
+    const vx::DiskStamp& known = Edits[i].Disk;
+    if (known.known && known.size == file.stamp.size && known.hash == file.stamp.hash)
+        return;  // the tab's own save, or nothing new
+    if (tabText(i) == file.text) {
+        Edits[i].Disk = file.stamp;
+        return;
+    }
+    if (!Edits[i].Changed) {
+        takeFileText(i, file);
+        return;
+    }
+    const QString path = tabPath(i);
+    const int answer = DialogService::instance().askChoice(
+        form_, textWrittenWhileModified(path),
+        {lineOr(LineKeepMyText, "Keep my text"), lineOr(LineTakeFileText, "Take the file's text")}, 2);
+    i = IndexOfTabId(id);
+    if (i < 0)
+        return;
+    if (answer == 0) {
+        // The user has seen this file: a save may write over it.
+        Edits[i].Disk = file.stamp;
+    } else if (answer == 1) {
+        // Undo brings the tab's own text back.
+        const vx::OpenedText now = readAsTabReads(i);
+        if (now.ok)
+            takeFileText(i, now);
+    }
+    // Dismissed: nothing changes; the next save asks.
 }
 
 // ---------------------------------------------------------------------------------------
@@ -484,6 +659,8 @@ bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, Q
     const vx::EncodingConversion c = vx::convertEncoding(r.bytes, encoding, direction, Settings.Language);
     if (!c.applied)
         return false;
+    // The tab's text now comes from these bytes.
+    Edits[index].Disk = vx::DiskStamp::of(r.bytes);
     TCodeEditor* e = Edits[index].Edit;
     if (e) {
         // An edit the user can undo; the tab becomes modified.
@@ -773,7 +950,6 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
     Edits[i].FileName = name;
     Edits[i].FilePath = ApplicationFolder;
     Edits[i].Changed = true;
-    neverWritten_.insert(Edits[i].Id);
     form_->Tabs()->FinishNamedTab();
     return true;
 }

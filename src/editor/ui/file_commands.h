@@ -4,6 +4,8 @@
 // the reopen list, and the New File window's use. The main window owns one instance and
 // forwards its named operations to it.
 
+#include "editor/file_text.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -28,6 +30,7 @@ class TFileCommands : public QObject {
     Q_OBJECT
 public:
     explicit TFileCommands(TForm1* form);
+    ~TFileCommands() override;
 
     // Finds the menu items and tool buttons of these commands by name (creating the ones the
     // frame does not have) and connects them.
@@ -39,7 +42,10 @@ public:
     bool OpenFile(const QString& FileName, bool IsAnsi);  // true when the file is in the active tab
     void IfOpenFile(const QString& FileName);
     void ReloadFile();
-    bool SaveMyFile(int Index, bool IsAnsi);  // false when nothing was written
+    // The one save of a tab (Save, Save ANSI, Save All, Save As, Rename): asks before it
+    // writes over a file that changed on disk since the tab read or wrote it, or that the
+    // tab never read; false when nothing was written.
+    bool SaveMyFile(int Index, bool IsAnsi);
     void Button1Click();      // Open
     void MenuItem406Click();  // Open ANSI
     void Button2Click();      // Save
@@ -83,7 +89,14 @@ public:
     // Tabs whose text is a byte view (opened byte for byte or converted away from UTF-8),
     // with the code page of the view.
     bool HoldsBytes(int Index) const;
-    void ForgetTab(quint64 Id) { neverWritten_.remove(Id); }
+
+    // --- files the program wrote ---
+    // Brings the tabs of the files written since the last call up to date: a tab whose file
+    // now holds other bytes than it read or wrote takes the new text when it has no unsaved
+    // changes (one undo step, caret and view kept), and asks whether to keep its text or take
+    // the file's when it has. Runs by itself after every write of the program (the atomic
+    // save reports each file); callers may run it at once.
+    void FollowWrittenFiles();
 
 private:
     QString lang(int n) const;
@@ -95,6 +108,12 @@ private:
     void putText(int index, const QString& text);
     void markChanged(int index, bool changed);
     bool writeTab(int index, const QByteArray& bytes);
+    bool saveTab(int index, bool ansi, bool askAboutDisk);
+    bool mayWriteOver(int index);
+    vx::OpenedText readAsTabReads(int index) const;
+    void takeFileText(int index, const vx::OpenedText& file);
+    void followFile(quint64 id);
+    void fileWritten(const QString& path);
     void saveAs(bool ansi);
     bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
     void showReopenItems();
@@ -106,7 +125,9 @@ private:
     void bindToggle(QAction* a, void (TFileCommands::*handler)());
 
     TForm1* form_;
-    QSet<quint64> neverWritten_;  // tabs of the New File window not saved yet
+    QStringList written_;  // files written by the program, not followed yet
+    bool followQueued_ = false;
+    bool following_ = false;
     QStringList reopen_;
     QMenu* reopenMenu_ = nullptr;
     QList<QAction*> reopenItems_;

@@ -254,8 +254,9 @@ void TSplitWindow::BitBtn38Click()
     const QString chosen = DialogService::instance().saveFileName(form_, lang(26, "Save As"), own, QString());
     if (chosen.isEmpty())
         return;
-    if (chosen != own && vx::entryExists(chosen) &&
-        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen)))
+    // Also the split window's own file: it may have changed since it was read, or be the
+    // file of a tab. A tab that holds the file follows the write.
+    if (vx::entryExists(chosen) && !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen)))
         return;
     const QString text = SynEdit3->text();
     vx::SavePlan plan = vx::planEncodedSave(text, encoding_);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -67,6 +68,13 @@ private Q_SLOTS:
     void loadedSettingsKeepTheirCheckItems();
     void zeroBytesSurviveOpeningAndSaving_data();
     void zeroBytesSurviveOpeningAndSaving();
+    void realNullSignIsNoZeroByte_data();
+    void realNullSignIsNoZeroByte();
+    void programWriteReachesTheTabsOfTheFile_data();
+    void programWriteReachesTheTabsOfTheFile();
+    void saveAfterAnOutsideChangeAsks_data();
+    void saveAfterAnOutsideChangeAsks();
+    void renameKeepsAnOldFileThatChangedOnDisk();
     void missingChangeLogIsReportedOnceAndStartUpGoesOn();
 
 private:
@@ -800,6 +808,17 @@ void FileCommandsTest::newTabAsksBeforeReplacingAFileOfItsName()
     dialogs->asked.clear();
     QVERIFY(form->SaveMyFile(1, false));
     QCOMPARE(dialogs->asked, QStringList{});
+
+    // A tab a tool made under a name that a file has is asked about the same way.
+    const QString generated = dir->filePath(QStringLiteral("NPC_901_Atmus.d"));
+    writeFile(generated, "edited and saved");
+    form->NewFileAuto(dir->path() + QLatin1Char('/'), QStringLiteral("NPC_901_Atmus.d"));
+    Edits.last().Edit->setText(QStringLiteral("generated again"));
+    dialogs->answers = {false};
+    QVERIFY(!form->SaveMyFile(int(Edits.size()) - 1, false));
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: ") + generated +
+                                         QStringLiteral("\n\nThe file already exists. Replace it?")});
+    QCOMPARE(bytesOf(generated), QByteArray("edited and saved"));
 }
 
 void FileCommandsTest::newFileWindowOpensFilesInstead()
@@ -916,6 +935,183 @@ void FileCommandsTest::zeroBytesSurviveOpeningAndSaving()
     QVERIFY(textOf(0).contains(QStringLiteral("tail \u00E4\r\nend")));
     QVERIFY(form->SaveMyFile(0, false));
     QCOMPARE(bytesOf(path), bytes + "\r\n");  // the conversion ends the last line
+}
+
+void FileCommandsTest::realNullSignIsNoZeroByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("openAnsi");
+    QTest::addColumn<bool>("typed");     // "\u2400" typed at the start of the text
+    QTest::addColumn<bool>("saveAnsi");
+    QTest::addColumn<QVariant>("answer");  // of the question about characters; invalid: none asked
+    QTest::addColumn<QByteArray>("written");  // empty: the file stays as it was
+    const QByteArray utf8 = QByteArrayLiteral("// \xE2\x90\x80 marks a gap\r\n");
+    QTest::newRow("utf-8 file holding it, Save ANSI") << utf8 << false << false << true << QVariant() << utf8;
+    QTest::newRow("utf-8 file holding it, Save asks for UTF-8")
+        << utf8 << false << false << false << QVariant(0) << QByteArray("\xEF\xBB\xBF") + utf8;
+    const QByteArray zeros = QByteArrayLiteral("K\xE4se\0\0Brot\r\n");
+    QTest::newRow("typed into a windows-1252 file with zero bytes")
+        << zeros << false << true << false << QVariant(1) << QByteArray();
+    QTest::newRow("typed into a byte view with zero bytes")
+        << zeros << true << true << true << QVariant(1) << QByteArray();
+    QTest::newRow("typed, then written as UTF-8")
+        << zeros << false << true << false << QVariant(0)
+        << QByteArray("\xEF\xBB\xBF\xE2\x90\x80K\xC3\xA4se\0\0Brot\r\n", 19);
+}
+
+void FileCommandsTest::realNullSignIsNoZeroByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, openAnsi);
+    QFETCH(bool, typed);
+    QFETCH(bool, saveAnsi);
+    QFETCH(QVariant, answer);
+    QFETCH(QByteArray, written);
+    const QString path = dir->filePath(QStringLiteral("sign.d"));
+    writeFile(path, bytes);
+    form->OpenFile(path, openAnsi);
+    if (typed)
+        Edits[0].Edit->insertAt(QStringLiteral("\u2400"), 0, 0);
+    dialogs->asked.clear();
+    if (answer.isValid())
+        dialogs->answers = {answer};
+    QCOMPARE(form->SaveMyFile(0, saveAnsi), !written.isEmpty());
+    QCOMPARE(dialogs->asked.size(), answer.isValid() ? 1 : 0);
+    QCOMPARE(bytesOf(path), written.isEmpty() ? bytes : written);
+}
+
+void FileCommandsTest::programWriteReachesTheTabsOfTheFile_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QVariant>("answer");  // keep mine 0, take the file's 1; invalid: dismissed
+    QTest::addColumn<bool>("takesFile");
+    QTest::addColumn<bool>("saveAsks");    // the next save asks before it writes
+    QTest::newRow("unmodified tab follows") << false << QVariant() << true << false;
+    QTest::newRow("modified, keep mine") << true << QVariant(0) << false << false;
+    QTest::newRow("modified, take the file's") << true << QVariant(1) << true << false;
+    QTest::newRow("modified, dismissed") << true << QVariant() << false << true;
+}
+
+void FileCommandsTest::programWriteReachesTheTabsOfTheFile()
+{
+    QFETCH(bool, modified);
+    QFETCH(QVariant, answer);
+    QFETCH(bool, takesFile);
+    QFETCH(bool, saveAsks);
+    const QString path = dir->filePath(QStringLiteral("a.d"));
+    // The caret stands between the two changes.
+    const QString before = QStringLiteral("// tset\r\nfunc void A()\r\n{\r\n\tPrint(\"tset\");\r\n};\r\n");
+    const QString after = QStringLiteral("// test\r\nfunc void A()\r\n{\r\n\tPrint(\"test\");\r\n};\r\n");
+    writeFile(path, before.toUtf8());
+    form->OpenFile(path, false);
+    TCodeEditor* e = Edits[0].Edit;
+    if (modified)
+        e->insertAt(QStringLiteral("  B();\r\n"), 4, 0);
+    const QString shown = e->text();
+    e->setCursorPosition(2, 1);
+    QCoreApplication::processEvents();
+    dialogs->asked.clear();
+    if (answer.isValid())
+        dialogs->answers = {answer};
+
+    writeFile(path, after.toUtf8());  // as Replace In Files writes
+    QCOMPARE(e->text(), shown);       // nothing happens while the writer runs
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs->asked.size(), modified ? 1 : 0);
+    if (modified)
+        QCOMPARE(dialogs->asked.first(), QStringLiteral("choice: ") + path +
+                                             QStringLiteral("\n\nThe file was changed on disk while this tab holds "
+                                                            "unsaved changes."));
+    QCOMPARE(e->text(), takesFile ? after : shown);
+    QCOMPARE(Edits[0].Changed, modified && !takesFile);
+    int line = 0, index = 0;
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(line, 2);
+    QCOMPARE(index, 1);
+
+    dialogs->asked.clear();
+    dialogs->answers = {2};  // Cancel, when asked
+    QCOMPARE(form->SaveMyFile(0, false), !saveAsks);
+    QCOMPARE(dialogs->asked.size(), saveAsks ? 1 : 0);
+    QCOMPARE(QString::fromUtf8(bytesOf(path)), saveAsks ? after : e->text());
+    if (takesFile) {
+        // Taking the file's text is one step: undo shows the tab's text from before.
+        e->undo();
+        QCOMPARE(e->text(), shown);
+    }
+}
+
+void FileCommandsTest::saveAfterAnOutsideChangeAsks_data()
+{
+    QTest::addColumn<QByteArray>("outside");  // written by another program
+    QTest::addColumn<QVariant>("answer");     // overwrite 0, reload 1, cancel 2; invalid: dismissed
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("tabAfter");
+    QTest::newRow("same bytes again: nothing to ask") << QByteArray("tset\r\n") << QVariant() << false << true << "mine\r\n";
+    // Of the same size: the bytes decide, not the size.
+    QTest::newRow("overwrite") << QByteArray("test\r\n") << QVariant(0) << true << true << "mine\r\n";
+    QTest::newRow("reload") << QByteArray("test\r\n") << QVariant(1) << true << false << "test\r\n";
+    QTest::newRow("cancel") << QByteArray("test\r\n") << QVariant(2) << true << false << "mine\r\n";
+    QTest::newRow("dismissed") << QByteArray("test\r\n") << QVariant() << true << false << "mine\r\n";
+    QTest::newRow("another size") << QByteArray("tests\r\n") << QVariant(2) << true << false << "mine\r\n";
+}
+
+void FileCommandsTest::saveAfterAnOutsideChangeAsks()
+{
+    QFETCH(QByteArray, outside);
+    QFETCH(QVariant, answer);
+    QFETCH(bool, asks);
+    QFETCH(bool, saved);
+    QFETCH(QString, tabAfter);
+    const QString path = dir->filePath(QStringLiteral("a.d"));
+    writeFile(path, "tset\r\n");
+    form->OpenFile(path, false);
+    Edits[0].Edit->setText(QStringLiteral("mine\r\n"));
+    {
+        QFile f(path);  // not through the program's own save
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(outside);
+    }
+    QCoreApplication::processEvents();
+    dialogs->asked.clear();
+    if (answer.isValid())
+        dialogs->answers = {answer};
+    QCOMPARE(form->SaveMyFile(0, false), saved);
+    QCOMPARE(dialogs->asked.size(), asks ? 1 : 0);
+    if (asks)
+        QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("choice: ") + path + QStringLiteral("\n\nThe file has changed")));
+    QCOMPARE(bytesOf(path), saved ? QByteArray("mine\r\n") : outside);
+    QCOMPARE(textOf(0), tabAfter);
+    QCOMPARE(Edits[0].Changed, !saved && tabAfter == QLatin1String("mine\r\n"));
+    if (tabAfter == QLatin1String("test\r\n")) {
+        Edits[0].Edit->undo();  // the reload is one step: the edits come back
+        QCOMPARE(textOf(0), QStringLiteral("mine\r\n"));
+    }
+}
+
+void FileCommandsTest::renameKeepsAnOldFileThatChangedOnDisk()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    writeFile(a, "first");
+    form->OpenFile(a, false);
+    {
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("written elsewhere");
+    }
+    dialogs->asked.clear();
+    QVERIFY(form->Files()->RenameTab(0, QStringLiteral("b.d")));
+    QCOMPARE(bytesOf(dir->filePath(QStringLiteral("b.d"))), QByteArray("first"));
+    QCOMPARE(bytesOf(a), QByteArray("written elsewhere"));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("inform: ") + a));
+
+    // Unchanged, the old file goes.
+    dialogs->asked.clear();
+    QVERIFY(form->Files()->RenameTab(0, QStringLiteral("c.d")));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("b.d"))));
+    QCOMPARE(dialogs->asked, QStringList{});
 }
 
 void FileCommandsTest::missingChangeLogIsReportedOnceAndStartUpGoesOn()

@@ -15,6 +15,7 @@
 #include "support/main_window_fixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void openInSplitWindowFromTheFolderView();
     void saveAsWritesTheEncodingReadIn_data();
     void saveAsWritesTheEncodingReadIn();
+    void saveAsOverATabsFileReachesTheTab();
     void unsavedSplitTextIsAskedAbout();
     void bookmarkBarJumpsAndDeletes();
 
@@ -416,17 +418,44 @@ void ProjectsAndSplitTest::saveAsWritesTheEncodingReadIn()
     QVERIFY(!split->Modified());
     QCOMPARE(split->Label86->text(), QStringLiteral("in.d"));  // the labels keep their texts
 
-    // Over another existing file: asked first. The file it was read from is its own.
+    // Over an existing file: asked first, also over the file it was read from, which may
+    // have changed since.
     const QString other = write(QStringLiteral("mod/other.d"), "keep");
     dialogs->answers = {other, false};
     split->BitBtn38Click();
     QCOMPARE(vx::readWholeFile(other).bytes, QByteArray("keep"));
     QCOMPARE(dialogs->asked.last(), QStringLiteral("question: ") + other + QStringLiteral("\n\nL954"));
     dialogs->asked.clear();
-    dialogs->answers = {source};
+    QVERIFY(!write(QStringLiteral("mod/in.d"), "changed meanwhile").isEmpty());
+    dialogs->answers = {source, false};
+    split->BitBtn38Click();
+    QCOMPARE(vx::readWholeFile(source).bytes, QByteArray("changed meanwhile"));
+    dialogs->answers = {source, true};
     split->BitBtn38Click();
     QCOMPARE(vx::readWholeFile(source).bytes, saved);
-    QCOMPARE(dialogs->asked, QStringList({"save: L26"}));
+    QCOMPARE(dialogs->asked.filter(QStringLiteral("question: ") + source).size(), 2);
+}
+
+void ProjectsAndSplitTest::saveAsOverATabsFileReachesTheTab()
+{
+    TSplitWindow* split = form->SplitWindow();
+    const QString file = write(QStringLiteral("mod/a.d"), "// tset\r\nfunc void A() {};\r\n");
+    form->OpenFile(file, false);
+    QCoreApplication::processEvents();
+    split->MenuItem426Click();
+    split->SynEdit3->setText(QStringLiteral("// test\r\nfunc void A() {};\r\n"));
+
+    dialogs->asked.clear();
+    dialogs->answers = {file, true};
+    split->BitBtn38Click();
+    QCOMPARE(dialogs->asked, (QStringList{"save: L26", QStringLiteral("question: ") + file + QStringLiteral("\n\nL954")}));
+    QCoreApplication::processEvents();
+    QCOMPARE(Edits[0].Edit->text(), QStringLiteral("// test\r\nfunc void A() {};\r\n"));
+    QVERIFY(!Edits[0].Changed);
+    // So the next save of the tab keeps what the split window wrote.
+    Edits[0].Edit->append(QStringLiteral("// more\r\n"));
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(vx::readWholeFile(file).bytes, QByteArray("// test\r\nfunc void A() {};\r\n// more\r\n"));
 }
 
 void ProjectsAndSplitTest::unsavedSplitTextIsAskedAbout()

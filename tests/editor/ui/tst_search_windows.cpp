@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void replaceInOpenedFilesChangesEveryTab();
     void searchInOpenedFilesListsLinkedLinesAndHighlights();
     void searchInFilesRecordsTheFolderAndReplaces();
+    void replaceInFilesReachesTheOpenTabs();
     void folderRunsNeedAFolderAndAText();
     void dropDownShowsEachFolderOnce();
     void optionsReachQuickSearchAndTools();
@@ -324,6 +326,44 @@ void SearchWindowsTest::searchInFilesRecordsTheFolderAndReplaces()
     QCOMPARE(bytesOf(history), (mod + QStringLiteral("\r\n") + mod + QStringLiteral("\r\n")).toUtf8());
     // The replacement is what the list marks after a replace run.
     QCOMPARE(form->ResultPanel()->HighlightRanges().size(), 1);
+}
+
+void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
+{
+    const int a = openFile(QStringLiteral("mod/a.d"), "// tset one\r\nfunc void A() {};\r\n// tset\r\n");
+    const int b = openFile(QStringLiteral("mod/b.d"), "// tset two\r\n");
+    editor(a)->setCursorPosition(1, 5);
+    editor(b)->append(QStringLiteral("// mine\r\n"));
+    QVERIFY(Edits[b].Changed);
+    QCoreApplication::processEvents();
+    dialogs->asked.clear();
+    dialogs->answers = {1};  // b: take the file's text
+
+    Form10->ComboBox1->setEditText(path(QStringLiteral("mod")));
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("tset"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("test"));
+    Form10->Button11Click();
+    QVERIFY(dialogs->asked.isEmpty());  // nothing is asked between two files of the run
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("choice: ") + path(QStringLiteral("mod/b.d")) +
+                                         QStringLiteral("\n\nL1003")});
+    QCOMPARE(editor(a)->text(), QStringLiteral("// test one\r\nfunc void A() {};\r\n// test\r\n"));
+    QVERIFY(!Edits[a].Changed);
+    int line = 0, index = 0;
+    editor(a)->getCursorPosition(&line, &index);
+    QCOMPARE(line, 1);
+    QCOMPARE(index, 5);
+    QCOMPARE(editor(b)->text(), QStringLiteral("// test two\r\n"));
+
+    // Editing and saving the tab keeps the replacement.
+    editor(a)->insert(QStringLiteral("x"));
+    dialogs->asked.clear();
+    QVERIFY(form->SaveMyFile(a, false));
+    QCOMPARE(bytesOf(path(QStringLiteral("mod/a.d"))), QByteArray("// test one\r\nfunc xvoid A() {};\r\n// test\r\n"));
+    QVERIFY(dialogs->asked.isEmpty());
+    // The user's own edits of b come back with one undo.
+    editor(b)->undo();
+    QCOMPARE(editor(b)->text(), QStringLiteral("// tset two\r\n// mine\r\n"));
 }
 
 void SearchWindowsTest::folderRunsNeedAFolderAndAText()

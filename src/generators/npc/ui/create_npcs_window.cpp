@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,23 @@ namespace {
 
 constexpr int LineCannotCreateFolder = 1147;
 constexpr int LineCannotWrite = 1240;
+constexpr int LineReplace = 137;
+constexpr int LineNameTaken = 1008;
+constexpr int LineKeepBoth = 1009;
+constexpr int LineSkip = 1010;
+
+// "NPC_901_Atmus.d" -> "NPC_901_Atmus_2.d", the first number that no tab and no file has.
+QString freeNumberedName(vx::EditorService& editor, const QString& Folder, const QString& Name)
+{
+    const qsizetype dot = Name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? Name.left(dot) : Name;
+    const QString extension = dot > 0 ? Name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + u'_' + QString::number(n) + extension;
+        if (editor.tabOfFile(Folder + candidate) < 0 && !QFileInfo::exists(Folder + candidate))
+            return candidate;
+    }
+}
 
 QStringList linesOf(const QPlainTextEdit* Memo) { return vx::ListLines(Memo->toPlainText()); }
 
@@ -421,13 +439,48 @@ void TForm15::Label9Click()
             }
         }
         for (const vx::NpcBatchFile& file : r.Files) {
-            const int tab = editor.newFileAuto(file.Folder, file.Name);
+            const int tab = tabForGeneratedFile(file.Folder, file.Name);
+            if (tab < 0)
+                continue;
             editor.setTabDialog(tab, file.Dialog);
             editor.insertLines(file.Lines);
         }
     }
     Memo2->setPlainText(r.Output.join(QLatin1Char('\n')));
     Memo3->setPlainText(report.join(QLatin1Char('\n')));
+}
+
+int TForm15::tabForGeneratedFile(const QString& Folder, const QString& Name)
+{
+    vx::EditorService& editor = vx::editorService();
+    const QString path = Folder + Name;
+    int tab = editor.tabOfFile(path);
+    if (tab < 0 && !QFileInfo::exists(path))
+        return editor.newFileAuto(Folder, Name);
+
+    const int answer = DialogService::instance().askChoice(
+        this,
+        path + QStringLiteral("\n\n") +
+            vx::langOr(LineNameTaken, "A file of this name is already open in a tab or exists on disk."),
+        {vx::langOr(LineReplace, "Replace"), vx::langOr(LineKeepBoth, "Keep both (new number)"),
+         vx::langOr(LineSkip, "Skip")},
+        2);
+    if (answer == 1)
+        return editor.newFileAuto(Folder, freeNumberedName(editor, Folder, Name));
+    if (answer != 0)
+        return -1;
+    // Replace: the generated text goes into the tab of the file (opened first when only the
+    // disk has it), in place of its text, as edits the user can undo and saves like any.
+    if (tab < 0) {
+        if (!editor.openFile(path))
+            return -1;  // the editor said why
+        tab = editor.tabOfFile(path);
+        if (tab < 0)
+            return -1;
+    }
+    editor.replaceTabText(tab, QString());
+    editor.showTabLine(tab, 0);
+    return tab;
 }
 
 void TForm15::Label7Click()

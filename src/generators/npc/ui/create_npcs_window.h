@@ -110,6 +110,10 @@ protected:
 
 private:
     TForm16* campsite() const;
+    // The tab a generated file is written into, -1 to leave it out: a name that a tab or a
+    // file on disk already has is asked about (replace it, keep both under a new number, or
+    // skip), so that no file is replaced unseen and no two tabs hold one file.
+    int tabForGeneratedFile(const QString& Folder, const QString& Name);
     QWidget* checkPair(QCheckBox* Box, const char* LabelName, const char* Text);
 
     TForm16* campsite_ = nullptr;

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void threeNamesOpenTheirTabs();
     void badListLineOpensNoTab();
     void nameWithASlashIsSkipped();
+    void generatingAgainAsksAboutTakenNames_data();
+    void generatingAgainAsksAboutTakenNames();
     void genericAndIntelligentExcludeEachOther();
     void intelligentUsesTheCampOfTheCampsite();
     void listHelpers();
@@ -139,6 +141,62 @@ void CreateNpcsWindowTest::nameWithASlashIsSkipped()
     QCOMPARE(editor->Tabs.size(), 1);
     QCOMPARE(editor->Tabs[0].Info.FileName, QStringLiteral("NPC_901_Atmus.d"));
     QCOMPARE(form->Memo3->toPlainText(), QStringLiteral("L1220\nL261 1 L262."));
+}
+
+void CreateNpcsWindowTest::generatingAgainAsksAboutTakenNames_data()
+{
+    QTest::addColumn<int>("answer");  // 0 replace, 1 keep both, 2 skip
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("replace") << 0 << QStringList{"NPC_901_Atmus.d", "DIA_NPC_901_Atmus.d"};
+    QTest::newRow("keep both, a free number")
+        << 1 << QStringList{"NPC_901_Atmus.d", "NPC_901_Atmus_3.d", "DIA_NPC_901_Atmus_2.d"};
+    QTest::newRow("skip") << 2 << QStringList{"NPC_901_Atmus.d"};
+}
+
+void CreateNpcsWindowTest::generatingAgainAsksAboutTakenNames()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, names);
+    form->Memo1->setPlainText(QStringLiteral("Atmus"));
+    form->Label9Click();
+    QCOMPARE(editor->Tabs.size(), 2);
+    // The NPC's tab was edited; the dialogue file was saved and its tab closed; a file of the
+    // first new number lies on disk.
+    editor->Tabs[0].Text = QStringLiteral("// my edits");
+    const QString npcs = dir->path() + QStringLiteral("/saves/npcs/");
+    const QString dialogue = dir->path() + QStringLiteral("/saves/dialogs/DIA_NPC_901_Atmus.d");
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(dialogue, "// saved dialogue");
+    write(npcs + QStringLiteral("NPC_901_Atmus_2.d"), "// another");
+    editor->Tabs.removeAt(1);
+    editor->Active = 0;
+    editor->OpenedFilesBecomeTabs = true;
+
+    dialogs->answers = {answer, answer};
+    form->Label9Click();
+    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("choice: ") + npcs + QStringLiteral("NPC_901_Atmus.d\n\nL1008"),
+                                          QStringLiteral("choice: ") + dialogue + QStringLiteral("\n\nL1008")}));
+    QStringList got;
+    for (const FakeEditorService::Tab& t : editor->Tabs)
+        got.append(t.Info.FileName);
+    QCOMPARE(got, names);  // never two tabs on one file
+    // What the disk holds is only replaced by a save.
+    QFile saved(dialogue);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("// saved dialogue"));
+
+    const QString& first = editor->Tabs[0].Text;
+    QCOMPARE(first.contains(QLatin1String("my edits")), answer != 0);
+    QCOMPARE(first.contains(QLatin1String("instance NPC_901_Atmus (Npc_Default)")), answer == 0);
+    for (int i = 1; i < editor->Tabs.size(); ++i) {
+        QVERIFY(!editor->Tabs[i].Text.contains(QLatin1String("saved dialogue")));
+        QVERIFY(editor->Tabs[i].Text.contains(QLatin1String("NPC_901_Atmus")));
+    }
+    QCOMPARE(form->Memo3->toPlainText(), QStringLiteral("L261 1 L262."));
 }
 
 void CreateNpcsWindowTest::genericAndIntelligentExcludeEachOther()
