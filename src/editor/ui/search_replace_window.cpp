@@ -520,7 +520,7 @@ void TForm10::filesRun(bool replace)
 
 void TForm10::filesRunSlice()
 {
-    if (!filesRun_)
+    if (!filesRun_ || !Form1)
         return;
     if (Form1->ResultPanel()->Results().generation() != filesRunList_) {
         // Another tool has taken the result list over: the run stops and writes no more.
@@ -559,7 +559,8 @@ void TForm10::filesRunEnded()
         Form1->ResultPanel()->Results().addVoid(lang(vx::LineSearchStopped));
     EndFilesSearch(false);
     if (totals.Cancelled) {
+        // The summary stays in full; the line below it says that the run was stopped.
         ProgressBar1->setValue(reached);
-        Label10->setText(lang(vx::LineSearchStopped) + u' ' + Label10->text());
+        Label12->setText(lang(vx::LineSearchStopped));
     }
 }

@@ -445,7 +445,8 @@ void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
     QCOMPARE(lines.size(), 3 * 3 + 2);  // the blocks so far, the stop, the summary
     QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("L1027"));
     QVERIFY(lines.last().startsWith(QStringLiteral("L859 ")));
-    QVERIFY(Form10->Label10->text().startsWith(QStringLiteral("L1027 L859 ")));
+    QCOMPARE(Form10->Label10->text(), lines.last());
+    QCOMPARE(Form10->Label12->text(), QStringLiteral("L1027"));
 
     // Cancel with no run going closes the window, as before.
     Form10->Button4Click();
