@@ -134,13 +134,17 @@ void BM_SearchInTexts(benchmark::State& state)
     state.counters["hits"] = hits;
 }
 
-// A folder with `scripts` script files of the base and one more file made by `write`.
+// A folder with `scripts` script files of the base that hold the word searched for, and one
+// more file made by `write`.
 QString folderWith(QTemporaryDir& dir, int scripts, const QString& name, const std::function<bool(QFile&)>& write)
 {
     const ScriptBase& b = scriptBase();
-    for (int i = 0; i < scripts && i < b.texts.size(); ++i) {
+    for (qsizetype i = 0; scripts > 0 && i < b.texts.size(); ++i) {
+        if (!b.texts.at(i).contains(kWord))
+            continue;
         if (!writeFileAtomically(dir.filePath(QStringLiteral("s%1.d").arg(i)), b.texts.at(i).toUtf8()).isEmpty())
             return {};
+        --scripts;
     }
     QFile f(dir.filePath(name));
     if (!f.open(QIODevice::WriteOnly) || !write(f))

@@ -9,8 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <memory>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define VX_SEARCH_SSE2 1
+#endif
 
 namespace vx {
 
@@ -139,6 +145,33 @@ qsizetype foldedMatchEnd(const FoldTable& t, const char16_t* s, qsizetype to, qs
     return k;
 }
 
+// The next position from `i` on whose unit can begin a match: `a` or `b` (the letter cases
+// of an ASCII first unit of the folded pattern), or any unit from U+0080 on, since a
+// character beyond ASCII may fold to anything. `to` when there is none.
+inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, char16_t a, char16_t b)
+{
+#ifdef VX_SEARCH_SSE2
+    const __m128i va = _mm_set1_epi16(short(a));
+    const __m128i vb = _mm_set1_epi16(short(b));
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i same = _mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, beyondAscii), zero);
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(same, _mm_andnot_si128(ascii, _mm_set1_epi16(-1)))));
+        if (mask)
+            return i + (std::countr_zero(mask) >> 1);
+    }
+#endif
+    for (; i < to; ++i) {
+        const char16_t c = s[i];
+        if (c == a || c == b || c >= 0x80)
+            return i;
+    }
+    return to;
+}
+
 inline bool startsPair(const char16_t* s, qsizetype n, qsizetype i)
 {
     return QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]);
@@ -205,7 +238,12 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         }
         return {};
     }
-    for (qsizetype i = from; i < to; i += startsPair(s, to, i) ? 2 : 1) {
+    const char16_t a = first;
+    const char16_t b = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
+    for (qsizetype i = nextCandidate(s, from, to, a, b); i < to; i = nextCandidate(s, i + 1, to, a, b)) {
+        // The low half of a pair is tried with its high half.
+        if (QChar::isLowSurrogate(s[i]) && i > from && QChar::isHighSurrogate(s[i - 1]))
+            continue;
         if (const TextMatch m = matchAt(i); m.found())
             return m;
     }
@@ -536,6 +574,9 @@ void PieceSearchRun::searchHeld(bool final)
 
     auto countTo = [&](qint64 pos) {
         for (; counted_ < pos; ++counted_) {
+            const char16_t c = view[qsizetype(counted_ - heldStart_)].unicode();
+            if (c > u'\r' || c < u'\n')
+                continue;
             if (breakEndsAfter(view, qsizetype(counted_ - heldStart_))) {
                 ++line_;
                 lineStart_ = counted_ + 1;
@@ -554,9 +595,9 @@ void PieceSearchRun::searchHeld(bool final)
         matches_.append({line_, shownLine(view, ls >= 0 ? qsizetype(ls) : -1, m.start)});
         lo = m.end;
     }
-    countTo(heldStart_ + cut);
     if (final)
         return;
+    countTo(heldStart_ + cut);
     // Keep what is not searched yet and a little before it.
     const qsizetype keep = std::max<qsizetype>(0, cut - context_);
     held_.remove(0, keep);

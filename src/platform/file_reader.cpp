@@ -1,6 +1,5 @@
 #include "platform/file_reader.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -45,11 +44,7 @@ QString FileReader::open()
         error_ = reasonOf(ec);
         return error_;
     }
-    if (QFileInfo(path_).isDir()) {
-        error_ = QStringLiteral("The path is a folder, not a file.");
-        return error_;
-    }
-    if (!file_.open(QIODevice::ReadOnly)) {
+    if (!file_.open(QIODevice::ReadOnly)) {  // a folder does not open either
         error_ = file_.errorString();
         return error_;
     }
@@ -69,7 +64,9 @@ QByteArray FileReader::read(qint64 max)
         error_ = reasonOf(ec);
         return {};
     }
-    QByteArray block = file_.read(max);
+    // No more than the file holds, so that a small file gets a small buffer.
+    const qint64 rest = file_.size() - position_;
+    QByteArray block = file_.read(rest > 0 ? std::min(max, rest) : max);
     if (file_.error() != QFileDevice::NoError) {
         error_ = file_.errorString();
         return {};
