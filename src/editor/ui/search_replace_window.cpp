@@ -510,10 +510,21 @@ void TForm10::filesRun(bool replace)
             text.truncate(mark);
         Label10->setText(text + QStringLiteral(" \u2014 ") + QString::number(done * 100 / size) + u'%');
     };
-    ProgressBar1->setRange(0, 0);  // busy while the folder is walked
-    filesRun_ = std::make_unique<vx::FolderSearchRun>(folder, request, hooks, resultSink(),
-                                                      [this](int n) { return lang(n); });
+    // The lines go into the list the run started with; once another tool has cleared it for
+    // its own lines, the run adds nothing more and stops.
     filesRunList_ = Form1->ResultPanel()->Results().generation();
+    const vx::SearchResultSink all = resultSink();
+    vx::SearchResultSink sink;
+    sink.addLine = [this, all](const QString& text, qint32 line, const QString& path) {
+        if (Form1->ResultPanel()->Results().generation() == filesRunList_)
+            all.addLine(text, line, path);
+    };
+    sink.addVoid = [this, all](const QString& text) {
+        if (Form1->ResultPanel()->Results().generation() == filesRunList_)
+            all.addVoid(text);
+    };
+    ProgressBar1->setRange(0, 0);  // busy while the folder is walked
+    filesRun_ = std::make_unique<vx::FolderSearchRun>(folder, request, hooks, sink, [this](int n) { return lang(n); });
     setRunButtonsEnabled(false);
     filesRunTimer_->start(0);
 }
@@ -522,6 +533,9 @@ void TForm10::filesRunSlice()
 {
     if (!filesRun_ || !Form1)
         return;
+    // Long enough to get on, short enough that the window answers at once.
+    const bool more = filesRun_->step(std::chrono::milliseconds(25));
+    Form1->ResultPanel()->Sync();
     if (Form1->ResultPanel()->Results().generation() != filesRunList_) {
         // Another tool has taken the result list over: the run stops and writes no more.
         filesRun_.reset();
@@ -530,9 +544,6 @@ void TForm10::filesRunSlice()
         Label10->setText(lang(vx::LineSearchStopped));
         return;
     }
-    // Long enough to get on, short enough that the window answers at once.
-    const bool more = filesRun_->step(std::chrono::milliseconds(25));
-    Form1->ResultPanel()->Sync();
     if (more)
         filesRunTimer_->start(0);
     else
@@ -546,14 +557,13 @@ void TForm10::filesRunEnded()
     setRunButtonsEnabled(true);
     FoundObjects = totals.Found;
     SearchedFiles = totals.Searched;
+    if (ProgressBar1->maximum() == 0)
+        ProgressBar1->setRange(0, 1);  // ended while the folder was walked
     if (!totals.Error.isEmpty()) {
-        ProgressBar1->setRange(0, 1);
         Form1->ResultPanel()->Sync(true);
         DialogService::instance().showError(this, totals.Error);
         return;
     }
-    if (ProgressBar1->maximum() == 0)
-        ProgressBar1->setRange(0, 1);  // stopped while the folder was walked
     const int reached = ProgressBar1->value();
     if (totals.Cancelled)
         Form1->ResultPanel()->Results().addVoid(lang(vx::LineSearchStopped));

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void sameAnswersInATabAndInFiles_data();
     void sameAnswersInATabAndInFiles();
     void folderRunShowsProgressAndCanBeCancelled();
+    void folderRunStopsWhenAnotherToolTakesTheResultList();
     void folderRunsNeedAFolderAndAText();
     void dropDownShowsEachFolderOnce();
     void optionsReachQuickSearchAndTools();
@@ -451,6 +452,32 @@ void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
     // Cancel with no run going closes the window, as before.
     Form10->Button4Click();
     QVERIFY(!Form10->isVisible());
+}
+
+void SearchWindowsTest::folderRunStopsWhenAnotherToolTakesTheResultList()
+{
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/f%1.d").arg(i), "hero\r\n"), QString());
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    // A syntax check starts while the third file is read: it clears the list for its lines.
+    int opened = 0;
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString&, vx::FileReadStep step, qint64, qint64) {
+            if (step == vx::FileReadStep::Open && ++opened == 3) {
+                form->ResultClear();
+                form->ResultAddVoid(QStringLiteral("other"));
+            }
+            return std::error_code();
+        });
+    Form10->Button3Click();
+    waitForFilesRun();
+    vx::setFileReadFaultForTesting(previous);
+    QCOMPARE(resultLines(), QStringList{QStringLiteral("other")});
+    QCOMPARE(Form10->Label10->text(), QStringLiteral("L1027"));
+    QVERIFY(Form10->Button3->isEnabled());
 }
 
 void SearchWindowsTest::folderRunsNeedAFolderAndAText()
