@@ -3,20 +3,28 @@
 // file, the search and the result lines. Each benchmark reports bytes per second and its time
 // as a multiple of a plain pass over the same files (reading them and counting their line
 // breaks). The word searched for has a few hundred hits.
+//
+// Two more rows search a folder with Only .D Files off as a game's data folder holds it: a
+// 256 MB archive beside a few scripts (the archive is judged by its first block and not read
+// further: "archive_blocks_read"), and one 64 MB text file, searched block by block.
 
 #include "editor/files_search.h"
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
 #include "platform/folder_walk.h"
 
 #include <benchmark/benchmark.h>
 
 #include "script_base.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 using namespace vx;
 using namespace benchbase;
@@ -126,11 +134,117 @@ void BM_SearchInTexts(benchmark::State& state)
     state.counters["hits"] = hits;
 }
 
+// A folder with `scripts` script files of the base that hold the word searched for, and one
+// more file made by `write`.
+QString folderWith(QTemporaryDir& dir, int scripts, const QString& name, const std::function<bool(QFile&)>& write)
+{
+    const ScriptBase& b = scriptBase();
+    for (qsizetype i = 0; scripts > 0 && i < b.texts.size(); ++i) {
+        if (!b.texts.at(i).contains(kWord))
+            continue;
+        if (!writeFileAtomically(dir.filePath(QStringLiteral("s%1.d").arg(i)), b.texts.at(i).toUtf8()).isEmpty())
+            return {};
+        --scripts;
+    }
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || !write(f))
+        return {};
+    return dir.path();
+}
+
+const QString& archiveFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = folderWith(dir, 20, QStringLiteral("Textures.vdf"), [](QFile& f) {
+        // An archive's header, then 256 MB of packed data (bytes of every value).
+        QByteArray block(1 << 20, '\0');
+        std::uint32_t x = 2463534242u;
+        f.write("PSVDSC_V2.00\r\n\r\nITAR_Bau_L");
+        for (int i = 0; i < 256; ++i) {
+            for (char& c : block) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                c = char(x);
+            }
+            if (f.write(block) != block.size())
+                return false;
+        }
+        return true;
+    });
+    return folder;
+}
+
+const QString& largeTextFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = folderWith(dir, 0, QStringLiteral("OU.csl"), [](QFile& f) {
+        const ScriptBase& b = scriptBase();
+        qint64 written = 0;
+        for (int i = 0; written < (qint64(64) << 20); i = (i + 1) % int(b.texts.size())) {
+            const QByteArray bytes = b.texts.at(i).toUtf8();
+            if (f.write(bytes) != bytes.size())
+                return false;
+            written += bytes.size();
+        }
+        return true;
+    });
+    return folder;
+}
+
+void searchOtherFiles(benchmark::State& state, const QString& folder, const QString& watched)
+{
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot write the folder");
+        return;
+    }
+    FilesSearchRequest req;
+    req.Pattern = kWord;
+    req.OnlyDFiles = false;
+    req.AnsiCodePage = "windows-1252";
+    int watchedReads = 0;  // blocks read of the watched file in the last run
+    const FileReadFault previous = setFileReadFaultForTesting([&](const QString& path, FileReadStep step, qint64, qint64) {
+        if (step == FileReadStep::Read && !watched.isEmpty() && path.endsWith(watched))
+            ++watchedReads;
+        return std::error_code();
+    });
+    FilesSearchTotals totals;
+    for (auto _ : state) {
+        watchedReads = 0;
+        SearchResultSink sink;
+        sink.addLine = [](const QString&, qint32, const QString&) {};
+        sink.addVoid = [](const QString&) {};
+        totals = searchFolder(folder, req, {}, sink, numberedLang);
+    }
+    setFileReadFaultForTesting(previous);
+    qint64 bytes = 0;
+    FolderWalkOptions options;
+    for (const QString& path : listFolderFiles(folder, options))
+        bytes += QFileInfo(path).size();
+    state.SetBytesProcessed(bytes * state.iterations());
+    state.counters["searched"] = totals.Searched;
+    state.counters["hits"] = totals.Found;
+    if (!watched.isEmpty())
+        state.counters["archive_blocks_read"] = watchedReads;
+}
+
+void BM_SearchFolderWithLargeArchive(benchmark::State& state)
+{
+    searchOtherFiles(state, archiveFolder(), QStringLiteral("Textures.vdf"));
+}
+
+void BM_SearchLargeTextFile(benchmark::State& state)
+{
+    searchOtherFiles(state, largeTextFolder(), QString());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadAndCountLineBreaks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchInFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchInFilesWholeWordMatchCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLargeTextFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -2,10 +2,12 @@
 
 #include "editor/tab_lists.h"
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
 #include "platform/folder_walk.h"
 #include "platform/path_resolver.h"
 #include "platform/text_codec.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace vx {
@@ -104,14 +106,13 @@ QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onl
     return listFolderFiles(toProgramPath(folder), options, accept);
 }
 
-bool looksBinary(const QByteArray& bytes)
+bool looksBinary(const QByteArray& head)
 {
-    // UTF-16 and UTF-32 texts hold zero bytes; with their mark they are text.
-    for (TextEncodingKind kind : {TextEncodingKind::Utf16LE, TextEncodingKind::Utf16BE, TextEncodingKind::Utf32BE}) {
-        if (bytes.startsWith(byteOrderMark(kind)))
-            return false;
-    }
-    return bytes.left(8192).contains('\0');
+    if (!head.left(8192).contains('\0'))
+        return false;
+    // UTF-16 and UTF-32 texts hold zero bytes.
+    const std::optional<DetectedEncoding> e = encodingFromHead(head);
+    return !e || e->kind == TextEncodingKind::Utf8;
 }
 
 std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& original, const QByteArray& ansiCodePage)
@@ -131,59 +132,249 @@ std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& or
     return encoded.bytes;
 }
 
-FilesSearchTotals searchFolder(const QString& folder, const FilesSearchRequest& request, const FilesSearchHooks& hooks,
-                               const SearchResultSink& sink, const SearchLangFn& lang)
-{
+// --- folder runs ---
+
+struct FolderSearchRun::Impl {
+    FilesSearchRequest request;
+    FilesSearchHooks hooks;
+    SearchResultSink sink;
+    SearchLangFn lang;
+    TextSearch search;
     FilesSearchTotals totals;
-    if (request.Pattern.isEmpty())
-        return totals;
-    const TextSearch search(request.Pattern, request.Options.forWholeTexts());
-    const QStringList files = filesOfSearchFolder(folder, request.SubFolders, request.OnlyDFiles);
-    totals.Searched = int(files.size());
-    const int count = int(files.size());
-    for (int i = 0; i < count; ++i) {
-        const QString& path = files.at(i);
-        if (hooks.beforeFile)
-            hooks.beforeFile({i + 1, count, nameOfPath(path), folderOfPath(path)});
-        const QFileInfo info(path);
-        if (info.isFile()) {
-            const ReadResult read = readWholeFile(path);
-            if (!read.ok) {
-                totals.Finished = false;
-                totals.Error = path + u'\n' + read.error;
-                return totals;
-            }
-            if (!(request.Replace && looksBinary(read.bytes))) {
-                const DecodedText decoded = decodeText(read.bytes, request.AnsiCodePage);
-                const WholeTextRun run =
-                    search.runOverText(decoded.text, request.Replace ? &request.Replacement : nullptr);
-                bool listed = true;
-                if (request.Replace && !run.Matches.isEmpty()) {
-                    const std::optional<QByteArray> bytes = encodeAsRead(run.Text, read.bytes, request.AnsiCodePage);
-                    if (!bytes) {
-                        listed = false;
-                        sink.addVoid(lang(LineNotWrittenEncoding) + QStringLiteral(": \"") + path +
-                                     QStringLiteral("\"."));
-                    } else if (*bytes != read.bytes) {
-                        const QString error = writeFileAtomically(path, *bytes);
-                        if (!error.isEmpty()) {
-                            totals.Finished = false;
-                            totals.Error = path + u'\n' + error;
-                            return totals;
-                        }
-                        ++totals.Written;
-                    }
-                }
-                if (listed) {
-                    writeSearchBlock(path, run.Matches, sink, lang);
-                    totals.Found += int(run.Matches.size());
-                }
-            }
-        }
+    bool cancelRequested = false;
+    bool done = false;
+
+    std::unique_ptr<FolderWalker> walker;
+    QStringList files;
+    int next = 0;  // index of the next file
+
+    // The file being searched.
+    QString path;
+    std::unique_ptr<FileReader> reader;
+    std::unique_ptr<TextStreamDecoder> decoder;
+    std::unique_ptr<PieceSearchRun> run;
+    QByteArray whole;  // the file's bytes when its first block held all of it
+
+    Impl(FilesSearchRequest r, FilesSearchHooks h, SearchResultSink s, SearchLangFn l)
+        : request(std::move(r)), hooks(std::move(h)), sink(std::move(s)), lang(std::move(l)),
+          search(request.Pattern, request.Options.forWholeTexts())
+    {
+    }
+
+    void fail(const QString& error)
+    {
+        totals.Finished = false;
+        totals.Error = path + u'\n' + error;
+        done = true;
+        closeFile();
+    }
+
+    void closeFile()
+    {
+        reader.reset();
+        decoder.reset();
+        run.reset();
+        whole.clear();
+    }
+
+    void endFile()
+    {
+        closeFile();
+        ++next;
+        ++totals.Searched;
         if (hooks.afterFile)
             hooks.afterFile();
     }
-    return totals;
+
+    void beginFile()
+    {
+        path = files.at(next);
+        if (hooks.beforeFile)
+            hooks.beforeFile({next + 1, int(files.size()), nameOfPath(path), folderOfPath(path)});
+        if (!QFileInfo(path).isFile()) {
+            endFile();  // gone since the walk
+            return;
+        }
+        reader = std::make_unique<FileReader>(path);
+        if (const QString error = reader->open(); !error.isEmpty())
+            return fail(error);
+        const QByteArray head = reader->read(FileHeadBytes);
+        if (!reader->error().isEmpty())
+            return fail(reader->error());
+        if (looksBinary(head)) {
+            endFile();  // nothing more of it is read
+            return;
+        }
+        qsizetype mark = 0;
+        const std::optional<DetectedEncoding> encoding = encodingFromHead(head, &mark);
+        decoder = std::make_unique<TextStreamDecoder>(encoding ? *encoding : DetectedEncoding{});
+        run = std::make_unique<PieceSearchRun>(search);
+        if (reader->atEnd())
+            whole = head;
+        feed(QByteArrayView(head).sliced(mark));
+    }
+
+    void continueFile()
+    {
+        const QByteArray block = reader->read(FileBlockBytes);
+        if (!reader->error().isEmpty())
+            return fail(reader->error());
+        if (hooks.reading)
+            hooks.reading(reader->position(), reader->size());
+        feed(block);
+    }
+
+    // The text of the next block into the search; at the end of the file its matches.
+    void feed(QByteArrayView bytes)
+    {
+        const bool last = reader->atEnd();
+        const QString text = decoder->decode(bytes, last);
+        if (decoder->failed()) {
+            // Not UTF-8 after all: the whole file reads in the ANSI code page.
+            DetectedEncoding ansi;
+            ansi.kind = TextEncodingKind::CodePage;
+            ansi.codePage = request.AnsiCodePage;
+            decoder = std::make_unique<TextStreamDecoder>(ansi);
+            run->reset();
+            if (!reader->rewind())
+                fail(reader->error());
+            return;
+        }
+        run->add(text);
+        if (!last)
+            return;
+        run->finish();
+        const QList<LineMatch> matches = run->matches();
+        if (!request.Replace) {
+            writeSearchBlock(path, matches, sink, lang);
+            totals.Found += int(matches.size());
+        } else if (!matches.isEmpty()) {
+            replaceInFile();
+            if (done)
+                return;
+        }
+        endFile();
+    }
+
+    // Reads the file whole, replaces and writes it back when it reads back cleanly.
+    void replaceInFile()
+    {
+        QByteArray bytes = whole;
+        if (bytes.isEmpty()) {
+            FileReader all(path);
+            if (const QString error = all.open(); !error.isEmpty())
+                return fail(error);
+            bytes = all.readAll();
+            if (!all.error().isEmpty())
+                return fail(all.error());
+        }
+        const DecodedText decoded = decodeText(bytes, request.AnsiCodePage);
+        if (encodeAsRead(decoded.text, bytes, request.AnsiCodePage) != bytes) {
+            // Writing it back would change more than the replacements.
+            sink.addVoid(lang(LineNotWrittenDamaged) + QStringLiteral(": \"") + path + QStringLiteral("\"."));
+            return;
+        }
+        const WholeTextRun replaced = search.runOverText(decoded.text, &request.Replacement);
+        if (replaced.Matches.isEmpty())
+            return;
+        const std::optional<QByteArray> encoded = encodeAsRead(replaced.Text, bytes, request.AnsiCodePage);
+        if (!encoded) {
+            sink.addVoid(lang(LineNotWrittenEncoding) + QStringLiteral(": \"") + path + QStringLiteral("\"."));
+            return;
+        }
+        if (*encoded != bytes) {
+            const QString error = writeFileAtomically(path, *encoded);
+            if (!error.isEmpty())
+                return fail(error);
+            ++totals.Written;
+        }
+        writeSearchBlock(path, replaced.Matches, sink, lang);
+        totals.Found += int(replaced.Matches.size());
+    }
+
+    void stepOnce()
+    {
+        if (walker) {
+            const bool more = walker->advance(files, 8);
+            if (hooks.listing)
+                hooks.listing(int(files.size()));
+            if (!more)
+                walker.reset();
+            return;
+        }
+        if (reader) {
+            continueFile();
+            return;
+        }
+        if (next >= files.size()) {
+            done = true;
+            return;
+        }
+        beginFile();
+    }
+};
+
+FolderSearchRun::FolderSearchRun(const QString& folder, FilesSearchRequest request, FilesSearchHooks hooks,
+                                 SearchResultSink sink, SearchLangFn lang)
+    : d_(std::make_unique<Impl>(std::move(request), std::move(hooks), std::move(sink), std::move(lang)))
+{
+    if (d_->request.Pattern.isEmpty()) {
+        d_->done = true;
+        return;
+    }
+    FolderWalkOptions options;
+    options.SubFolders = d_->request.SubFolders;
+    options.FollowFolderLinks = false;
+    std::function<bool(const QString&)> accept;
+    if (d_->request.OnlyDFiles)
+        accept = hasScriptExtension;
+    d_->walker = std::make_unique<FolderWalker>(toProgramPath(folder), options, accept);
+}
+
+FolderSearchRun::~FolderSearchRun() = default;
+
+bool FolderSearchRun::step(std::chrono::milliseconds budget)
+{
+    Impl& d = *d_;
+    QElapsedTimer timer;
+    timer.start();
+    while (!d.done) {
+        if (d.cancelRequested) {
+            d.closeFile();
+            d.totals.Finished = false;
+            d.totals.Cancelled = true;
+            d.done = true;
+            break;
+        }
+        d.stepOnce();
+        if (timer.elapsed() >= budget.count())
+            break;
+    }
+    return !d.done;
+}
+
+void FolderSearchRun::cancel()
+{
+    d_->cancelRequested = true;
+}
+
+bool FolderSearchRun::done() const
+{
+    return d_->done;
+}
+
+const FilesSearchTotals& FolderSearchRun::totals() const
+{
+    return d_->totals;
+}
+
+FilesSearchTotals searchFolder(const QString& folder, const FilesSearchRequest& request, const FilesSearchHooks& hooks,
+                               const SearchResultSink& sink, const SearchLangFn& lang)
+{
+    FolderSearchRun run(folder, request, hooks, sink, lang);
+    while (run.step(std::chrono::milliseconds(1000))) {
+    }
+    return run.totals();
 }
 
 // --- folder history ---

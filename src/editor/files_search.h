@@ -4,11 +4,17 @@
 // linked line per match); the caller ends the run with the summary line. Also the folder
 // history of the Search and Replace window (data/src_fld.dat) and its drop-down list.
 //
+// A folder run goes a step at a time (FolderSearchRun), so that the window stays usable and
+// the user can stop it; what was found up to then stays listed. A file is read block by
+// block: the first block decides whether it is binary (then nothing more is read) and which
+// encoding it is in, and a large text is searched block by block too.
+//
 // A replace run over a folder writes back only the files that got at least one replacement,
-// in the encoding and with the byte-order mark they were read in, atomically; it never
-// touches a file that looks binary. Every run searches forwards from the start of each
-// text, past each match (TextSearchOptions::forWholeTexts), and does nothing for an empty
-// pattern.
+// in the encoding and with the byte-order mark they were read in, atomically. It never
+// touches a binary file, nor a file whose text does not read back to the very bytes it came
+// from (damaged UTF-16/UTF-32, invalid UTF-8 behind a mark): the result list names such a
+// file instead. Every run searches forwards from the start of each text, past each match
+// (TextSearchOptions::forWholeTexts), and does nothing for an empty pattern.
 
 #include "editor/text_search.h"
 
@@ -17,7 +23,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vx {
@@ -30,6 +38,8 @@ constexpr int LineSearchFolder = 741;
 constexpr int LineSearchLine = 198;
 constexpr int LineSearching = 858;
 constexpr int LineNotWrittenEncoding = 1001;
+constexpr int LineNotWrittenDamaged = 1026;
+constexpr int LineSearchStopped = 1027;
 
 // Where a run writes its lines: a line that links to a file and line, or a plain one.
 struct SearchResultSink {
@@ -70,14 +80,17 @@ struct FilesSearchStep {
 struct FilesSearchHooks {
     std::function<void(const FilesSearchStep&)> beforeFile;
     std::function<void()> afterFile;  // once per searched text (the progress bar's step)
+    std::function<void(int listed)> listing;  // folder runs: files listed so far, while the folder is walked
+    std::function<void(qint64 done, qint64 size)> reading;  // folder runs: bytes of a large file searched so far
 };
 
 struct FilesSearchTotals {
     int Found = 0;     // matches (replacements in a replace run)
     int Searched = 0;  // texts searched
     int Written = 0;   // files written back
-    bool Finished = true;
-    QString Error;     // why the run ended early: the file and the reason
+    bool Finished = true;    // false when the run ended early
+    bool Cancelled = false;  // the user stopped it
+    QString Error;     // why the run ended early on a file: the file and the reason
 };
 
 // One open tab's text.
@@ -97,15 +110,41 @@ FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const Files
 // symbolic links to folders left alone; with Only .D Files only names ending in ".d" (any case).
 QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onlyDFiles);
 
-// Search In Files / Replace In Files over a folder. Every listed file counts as searched; one
-// that is gone when its turn comes is passed over. A file that cannot be read, or written
-// back, ends the run (Finished false, Error set); the blocks so far stay.
+// Search In Files / Replace In Files over a folder, a step at a time: first the folder walk,
+// then file by file (a large file block by block). Every listed file counts as searched when
+// its turn comes; one that is gone by then is passed over, and so is a binary one. A file
+// that cannot be read, or written back, ends the run (Finished false, Error set); so does
+// cancel() (Cancelled set). The blocks written so far stay.
+class FolderSearchRun {
+public:
+    FolderSearchRun(const QString& folder, FilesSearchRequest request, FilesSearchHooks hooks, SearchResultSink sink,
+                    SearchLangFn lang);
+    ~FolderSearchRun();
+    FolderSearchRun(const FolderSearchRun&) = delete;
+    FolderSearchRun& operator=(const FolderSearchRun&) = delete;
+
+    // Works on for about `budget` (one step at least); false once the run is over.
+    bool step(std::chrono::milliseconds budget);
+    // The run ends before its next step.
+    void cancel();
+    bool done() const;
+    const FilesSearchTotals& totals() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// A whole folder run at once.
 FilesSearchTotals searchFolder(const QString& folder, const FilesSearchRequest& request, const FilesSearchHooks& hooks,
                                const SearchResultSink& sink, const SearchLangFn& lang);
 
-// A file looks binary when one of its first 8 KB is a zero byte, unless it starts with a
-// UTF-16 or UTF-32 byte-order mark.
-bool looksBinary(const QByteArray& bytes);
+// The first block of a file (FileHeadBytes) decides whether it is binary: one of its first
+// 8 KB is a zero byte, unless it is UTF-16 or UTF-32 text (with a byte-order mark, or
+// recognised without one, see encodingFromHead()).
+constexpr qint64 FileHeadBytes = 64 * 1024;
+constexpr qint64 FileBlockBytes = 1024 * 1024;
+bool looksBinary(const QByteArray& head);
 
 // The bytes of `text` in the form `original` was read in: the same byte-order mark and
 // encoding. A file of plain ASCII bytes (read as UTF-8) is written in the ANSI code page,

@@ -2,7 +2,21 @@
 
 #include "analysis/daedalus_text.h"
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <QHash>
+
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <memory>
+
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#include <emmintrin.h>
+#define VX_SEARCH_SSE2 1
+#endif
 
 namespace vx {
 
@@ -16,22 +30,224 @@ TextSearchOptions TextSearchOptions::forWholeTexts() const
     return o;
 }
 
+// --- case folding ---
+
+namespace {
+
+// The full case folding of every character of the Basic Multilingual Plane, worked out once:
+// most fold to one unit; the few that fold to more (ß, ŉ, ǰ, the ligatures, ...) are kept
+// apart.
+struct FoldTable {
+    std::array<char16_t, 0x10000> one{};  // the unit a character folds to (the first of several)
+    std::bitset<0x10000> longer;          // folds to more than one unit
+    QHash<char16_t, QString> longFolds;
+};
+
+const FoldTable& foldTable()
+{
+    static const std::unique_ptr<const FoldTable> table = [] {
+        auto t = std::make_unique<FoldTable>();
+        for (uint u = 0; u < 0x10000; ++u) {
+            t->one[u] = char16_t(u);
+            if (u < 0x80) {
+                if (u >= 'A' && u <= 'Z')
+                    t->one[u] = char16_t(u + 32);
+                continue;
+            }
+            if (QChar::isSurrogate(u))
+                continue;
+            const UChar src = UChar(u);
+            UChar dst[8];
+            UErrorCode err = U_ZERO_ERROR;
+            const int32_t n = u_strFoldCase(dst, 8, &src, 1, U_FOLD_CASE_DEFAULT, &err);
+            if (U_FAILURE(err) || n < 1 || n > 4)
+                continue;
+            t->one[u] = dst[0];
+            if (n > 1) {
+                t->longer.set(u);
+                t->longFolds.insert(char16_t(u), QString(reinterpret_cast<const QChar*>(dst), n));
+            }
+        }
+        return std::unique_ptr<const FoldTable>(std::move(t));
+    }();
+    return *table;
+}
+
+// The fold of the character at `i` of s[0, n): written to `out` (at most 4 units), its
+// length returned; `len` receives the character's own length (2 for a surrogate pair).
+inline int foldAt(const FoldTable& t, const char16_t* s, qsizetype n, qsizetype i, char16_t* out, int& len)
+{
+    const char16_t c = s[i];
+    len = 1;
+    if (c < 0x80) {
+        out[0] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+        return 1;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        len = 2;
+        UChar dst[8];
+        UErrorCode err = U_ZERO_ERROR;
+        const int32_t f = u_strFoldCase(dst, 8, reinterpret_cast<const UChar*>(s + i), 2, U_FOLD_CASE_DEFAULT, &err);
+        if (U_FAILURE(err) || f < 1 || f > 4) {
+            out[0] = s[i];
+            out[1] = s[i + 1];
+            return 2;
+        }
+        std::copy(dst, dst + f, out);
+        return f;
+    }
+    if (!t.longer.test(c)) {
+        out[0] = t.one[c];
+        return 1;
+    }
+    const QString& f = *t.longFolds.constFind(c);
+    std::copy(f.utf16(), f.utf16() + f.size(), out);
+    return int(f.size());
+}
+
+// The first folded unit of the character at `i`.
+inline char16_t firstFoldedUnit(const FoldTable& t, const char16_t* s, qsizetype n, qsizetype i)
+{
+    const char16_t c = s[i];
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    if (!QChar::isSurrogate(c))
+        return t.one[c];
+    char16_t out[4];
+    int len = 0;
+    foldAt(t, s, n, i, out, len);
+    return out[0];
+}
+
+// Where a match of the folded pattern starting at `i` ends, or -1: whole characters of
+// s[i, to) whose folds, put together, are the folded pattern.
+qsizetype foldedMatchEnd(const FoldTable& t, const char16_t* s, qsizetype to, qsizetype i, QStringView folded)
+{
+    const qsizetype m = folded.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(folded.utf16());
+    qsizetype j = 0;
+    qsizetype k = i;
+    char16_t buf[4];
+    int len = 0;
+    while (j < m) {
+        if (k >= to)
+            return -1;
+        const int f = foldAt(t, s, to, k, buf, len);
+        if (j + f > m)
+            return -1;
+        for (int q = 0; q < f; ++q) {
+            if (buf[q] != p[j + q])
+                return -1;
+        }
+        j += f;
+        k += len;
+    }
+    return k;
+}
+
+// The next position from `i` on whose unit can begin a match: `a` or `b` (the letter cases
+// of an ASCII first unit of the folded pattern), or any unit from U+0080 on, since a
+// character beyond ASCII may fold to anything. `to` when there is none.
+inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, char16_t a, char16_t b)
+{
+#ifdef VX_SEARCH_SSE2
+    const __m128i va = _mm_set1_epi16(short(a));
+    const __m128i vb = _mm_set1_epi16(short(b));
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i same = _mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, beyondAscii), zero);
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(same, _mm_andnot_si128(ascii, _mm_set1_epi16(-1)))));
+        if (mask)
+            return i + (std::countr_zero(mask) >> 1);
+    }
+#endif
+    for (; i < to; ++i) {
+        const char16_t c = s[i];
+        if (c == a || c == b || c >= 0x80)
+            return i;
+    }
+    return to;
+}
+
+inline bool startsPair(const char16_t* s, qsizetype n, qsizetype i)
+{
+    return QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]);
+}
+
+}  // namespace
+
+QString foldedCase(QStringView text)
+{
+    const FoldTable& t = foldTable();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    QString out;
+    out.reserve(n);
+    char16_t buf[4];
+    int len = 0;
+    for (qsizetype i = 0; i < n; i += len) {
+        const int f = foldAt(t, s, n, i, buf, len);
+        out.append(reinterpret_cast<const QChar*>(buf), f);
+    }
+    return out;
+}
+
 // --- plain text ---
 
 TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qsizetype from, qsizetype to,
                                       bool backwards) const
 {
-    const qsizetype n = pattern.size();
     from = std::max<qsizetype>(from, 0);
     to = std::min(to, text_.size());
-    if (n == 0 || to - from < n)
+    if (pattern.isEmpty() || from >= to)
         return {};
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QStringView view = QStringView(text_).first(to);
-    const qsizetype at = backwards ? view.lastIndexOf(pattern, to - n, cs) : view.indexOf(pattern, from, cs);
-    if (at < from)
+    if (matchCase) {
+        const qsizetype n = pattern.size();
+        if (to - from < n)
+            return {};
+        const QStringView view = QStringView(text_).first(to);
+        const qsizetype at = backwards ? view.lastIndexOf(pattern, to - n) : view.indexOf(pattern, from);
+        if (at < from)
+            return {};
+        return {at, at + n};
+    }
+
+    if (foldedFor_ != pattern || folded_.isEmpty()) {
+        foldedFor_ = pattern;
+        folded_ = foldedCase(pattern);
+    }
+    const FoldTable& t = foldTable();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text_.utf16());
+    const char16_t first = folded_.at(0).unicode();
+    auto matchAt = [&](qsizetype i) -> TextMatch {
+        if (firstFoldedUnit(t, s, to, i) != first)
+            return {};
+        const qsizetype end = foldedMatchEnd(t, s, to, i, folded_);
+        return end >= 0 ? TextMatch{i, end} : TextMatch{};
+    };
+    if (backwards) {
+        for (qsizetype i = to - 1; i >= from; --i) {
+            // The low half of a pair is tried with its high half.
+            if (QChar::isLowSurrogate(s[i]) && i > from && QChar::isHighSurrogate(s[i - 1]))
+                continue;
+            if (const TextMatch m = matchAt(i); m.found())
+                return m;
+        }
         return {};
-    return {at, at + n};
+    }
+    const char16_t a = first;
+    const char16_t b = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
+    for (qsizetype i = nextCandidate(s, from, to, a, b); i < to; i = nextCandidate(s, i + 1, to, a, b)) {
+        // The low half of a pair is tried with its high half.
+        if (QChar::isLowSurrogate(s[i]) && i > from && QChar::isHighSurrogate(s[i - 1]))
+            continue;
+        if (const TextMatch m = matchAt(i); m.found())
+            return m;
+    }
+    return {};
 }
 
 QChar PlainTextTarget::charBefore(qsizetype pos) const
@@ -42,6 +258,19 @@ QChar PlainTextTarget::charBefore(qsizetype pos) const
 QChar PlainTextTarget::charAt(qsizetype pos) const
 {
     return pos >= 0 && pos < text_.size() ? text_.at(pos) : QChar();
+}
+
+qsizetype PlainTextTarget::nextPosition(qsizetype pos) const
+{
+    const char16_t* s = reinterpret_cast<const char16_t*>(text_.utf16());
+    return pos >= 0 && pos < text_.size() && startsPair(s, text_.size(), pos) ? pos + 2 : pos + 1;
+}
+
+qsizetype PlainTextTarget::previousPosition(qsizetype pos) const
+{
+    if (pos >= 2 && pos <= text_.size() && text_.at(pos - 1).isLowSurrogate() && text_.at(pos - 2).isHighSurrogate())
+        return pos - 2;
+    return pos - 1;
 }
 
 qsizetype PlainTextTarget::replace(const TextMatch& match, const QString& with)
@@ -81,6 +310,13 @@ bool TextSearch::passesWholeWord(const SearchTarget& target, const TextMatch& ma
     return isWordBoundary(target.charBefore(match.start), target.charAt(match.end));
 }
 
+qsizetype TextSearch::longestMatch() const
+{
+    // Unit for unit with Match Case; folded, a character of one or two units folds to one to
+    // three, so a match is never longer than twice the folded pattern.
+    return options_.MatchCase ? pattern_.size() : 2 * foldedCase(pattern_).size();
+}
+
 TextMatch TextSearch::findIn(const SearchTarget& target, qsizetype lo, qsizetype hi) const
 {
     if (pattern_.isEmpty())
@@ -107,6 +343,27 @@ TextMatch TextSearch::find(const SearchTarget& target, qsizetype start, qsizetyp
     return findIn(target, r.lo, r.hi);
 }
 
+QList<TextMatch> TextSearch::findAll(const SearchTarget& target, qsizetype selStart, qsizetype selEnd) const
+{
+    QList<TextMatch> out;
+    if (pattern_.isEmpty())
+        return out;
+    Range r = range(target.length(), 0, selStart, selEnd);
+    for (;;) {
+        const TextMatch m = findIn(target, r.lo, r.hi);
+        if (!m.found())
+            break;
+        out.append(m);
+        if (options_.Backwards)
+            r.hi = m.start;
+        else
+            r.lo = m.end;
+    }
+    if (options_.Backwards)
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
 TextMatch TextSearch::replaceNext(SearchTarget& target, const QString& with, qsizetype start, qsizetype selStart,
                                   qsizetype selEnd) const
 {
@@ -119,33 +376,63 @@ TextMatch TextSearch::replaceNext(SearchTarget& target, const QString& with, qsi
 
 int TextSearch::replaceAll(SearchTarget& target, const QString& with, qsizetype selStart, qsizetype selEnd) const
 {
-    if (pattern_.isEmpty())
-        return 0;
-    Range r = range(target.length(), 0, selStart, selEnd);
-    int count = 0;
-    if (options_.Backwards) {
-        // From the end of the range down; what lies before a replacement never moves.
-        for (;;) {
-            const TextMatch m = findIn(target, r.lo, r.hi);
-            if (!m.found())
-                break;
-            target.replace(m, with);
-            ++count;
-            r.hi = m.start;
-        }
-        return count;
-    }
-    for (;;) {
-        const TextMatch m = findIn(target, r.lo, r.hi);
-        if (!m.found())
-            break;
-        const qsizetype end = target.replace(m, with);
-        ++count;
-        r.hi += end - m.end;  // the end of the range moves with the text behind it
-        r.lo = end;           // on past the new text, so a replacement is never searched again
-    }
-    return count;
+    const QList<TextMatch> matches = findAll(target, selStart, selEnd);
+    // From the last to the first: what lies before a replacement never moves.
+    for (auto it = matches.crbegin(); it != matches.crend(); ++it)
+        target.replace(*it, with);
+    return int(matches.size());
 }
+
+// --- runs over whole texts ---
+
+namespace {
+
+inline bool isLineBreakChar(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// The text a result line shows for a match at `matchStart` in the line starting at
+// `lineStart` (below 0: the line began before `text`): the whole line, or for a long line the
+// part around the match with "…" where it is cut.
+QString shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
+{
+    const qsizetype n = text.size();
+    if (lineStart >= 0) {
+        qsizetype e = matchStart;
+        while (e < n && e - lineStart <= ShownLineMax && !isLineBreakChar(text[e]))
+            ++e;
+        if (e - lineStart <= ShownLineMax && (e == n || isLineBreakChar(text[e])))
+            return text.sliced(lineStart, e - lineStart).toString();
+    }
+    qsizetype s = std::max<qsizetype>(matchStart - ShownBeforeMatch, 0);
+    if (lineStart >= 0)
+        s = std::max(s, lineStart);
+    if (s > 0 && s < n && text[s].isLowSurrogate())
+        ++s;
+    const qsizetype limit = std::min(n, s + ShownLineMax);
+    qsizetype e = matchStart;
+    while (e < limit && !isLineBreakChar(text[e]))
+        ++e;
+    const bool cutAfter = e < n && !isLineBreakChar(text[e]);
+    if (cutAfter && e > s && text[e - 1].isHighSurrogate())
+        --e;
+    QString shown;
+    if (lineStart < 0 || s > lineStart)
+        shown += QChar(0x2026);
+    shown += text.sliced(s, e - s);
+    if (cutAfter)
+        shown += QChar(0x2026);
+    return shown;
+}
+
+// A line break ends at i + 1: an LF, or a CR not followed by an LF.
+inline bool breakEndsAfter(QStringView s, qsizetype i)
+{
+    return s[i] == u'\n' || (s[i] == u'\r' && (i + 1 >= s.size() || s[i + 1] != u'\n'));
+}
+
+}  // namespace
 
 WholeTextRun TextSearch::runOverText(const QString& text, const QString* replacement) const
 {
@@ -154,19 +441,19 @@ WholeTextRun TextSearch::runOverText(const QString& text, const QString* replace
         run.Text = text;
         return run;
     }
+    if (!replacement) {
+        PieceSearchRun pieces(*this);
+        pieces.add(text);
+        pieces.finish();
+        run.Matches = pieces.matches();
+        run.Text = text;
+        return run;
+    }
+
     const TextSearch forward(pattern_, options_.forWholeTexts());
     const PlainTextTarget target(text);
     const qsizetype n = text.size();
-    const QChar* s = text.constData();
-
-    auto isBreakAt = [&](qsizetype i) {
-        return s[i] == u'\n' || (s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'));
-    };
-    auto lineEndFrom = [&](qsizetype i) {
-        while (i < n && s[i] != u'\n' && s[i] != u'\r')
-            ++i;
-        return i;
-    };
+    const QStringView view(text);
 
     int line = 1;
     qsizetype counted = 0;    // line breaks before this position are counted
@@ -174,8 +461,7 @@ WholeTextRun TextSearch::runOverText(const QString& text, const QString* replace
     qsizetype copied = 0;     // input copied (or replaced) into the output up to here
     qsizetype outLineStart = 0;
     QString out;
-    if (replacement)
-        out.reserve(text.size());
+    out.reserve(text.size());
 
     qsizetype lo = 0;
     for (;;) {
@@ -183,35 +469,141 @@ WholeTextRun TextSearch::runOverText(const QString& text, const QString* replace
         if (!m.found())
             break;
         for (; counted < m.start; ++counted) {
-            if (isBreakAt(counted)) {
+            if (breakEndsAfter(view, counted)) {
                 ++line;
                 lineStart = counted + 1;
             }
         }
-        const qsizetype lineEnd = lineEndFrom(m.end);
-        LineMatch hit;
-        hit.Line = line;
-        if (replacement) {
-            // The output up to here, then the rest of the line as it still reads.
-            if (lineStart >= copied)
-                outLineStart = out.size() + (lineStart - copied);
-            out.append(QStringView(text).sliced(copied, m.start - copied));
-            out.append(*replacement);
-            copied = m.end;
-            hit.LineText = QStringView(out).sliced(outLineStart) + QStringView(text).sliced(m.end, lineEnd - m.end);
-        } else {
-            hit.LineText = text.sliced(lineStart, lineEndFrom(lineStart) - lineStart);
+        // The output up to here, then the rest of the line as it still reads.
+        if (lineStart >= copied)
+            outLineStart = out.size() + (lineStart - copied);
+        out.append(view.sliced(copied, m.start - copied));
+        const qsizetype matchOut = out.size();
+        out.append(*replacement);
+        copied = m.end;
+        // The line as it reads now; of a long line only as much as can be shown.
+        qsizetype shownFrom = outLineStart;
+        qsizetype shownLineStart = 0;
+        if (matchOut - outLineStart > ShownLineMax) {
+            shownFrom = matchOut - ShownBeforeMatch - 4;
+            shownLineStart = -1;
         }
-        run.Matches.append(std::move(hit));
+        qsizetype restEnd = m.end;
+        while (restEnd < n && restEnd - m.end <= ShownLineMax && !isLineBreakChar(view[restEnd]))
+            ++restEnd;
+        const QString lineNow = QStringView(out).sliced(shownFrom) + view.sliced(m.end, restEnd - m.end);
+        run.Matches.append({line, shownLine(lineNow, shownLineStart, matchOut - shownFrom)});
         lo = m.end;
     }
-    if (replacement && !run.Matches.isEmpty()) {
-        out.append(QStringView(text).sliced(copied));
+    if (!run.Matches.isEmpty()) {
+        out.append(view.sliced(copied));
         run.Text = std::move(out);
     } else {
         run.Text = text;
     }
     return run;
+}
+
+// --- runs over texts in pieces ---
+
+PieceSearchRun::PieceSearchRun(const TextSearch& search, qsizetype longLine)
+    : search_(search.pattern(), search.options().forWholeTexts())
+{
+    // After the searched part: a whole match, the character after it, and the part of a
+    // long line shown after a match. Before it: the character before a match and the part of
+    // a long line shown before one.
+    lookahead_ = std::max(search_.longestMatch() + 4, ShownLineMax + 4);
+    context_ = ShownBeforeMatch + 4;
+    longLine_ = std::max(longLine, ShownLineMax + lookahead_ + context_ + 16);
+}
+
+void PieceSearchRun::reset()
+{
+    held_.clear();
+    heldStart_ = 0;
+    from_ = 0;
+    noBreakTo_ = 0;
+    counted_ = 0;
+    lineStart_ = 0;
+    line_ = 1;
+    matches_.clear();
+}
+
+void PieceSearchRun::add(QStringView piece)
+{
+    if (search_.isEmpty() || piece.isEmpty())
+        return;
+    held_.append(piece);
+    searchHeld(false);
+}
+
+void PieceSearchRun::finish()
+{
+    if (!search_.isEmpty())
+        searchHeld(true);
+    held_.clear();
+}
+
+void PieceSearchRun::searchHeld(bool final)
+{
+    const QStringView view(held_);
+    const qsizetype n = held_.size();
+    qsizetype cut = n;  // matches starting before here are decided now
+    if (!final) {
+        const qsizetype limit = n - lookahead_;
+        if (limit <= from_)
+            return;
+        // After the last line break that ends by `limit`; a longer stretch without one is cut
+        // anywhere, keeping enough text on both sides.
+        cut = -1;
+        for (qsizetype i = limit - 1; i >= std::max(from_, noBreakTo_); --i) {
+            if (breakEndsAfter(view, i)) {
+                cut = i + 1;
+                break;
+            }
+        }
+        if (cut <= from_) {
+            noBreakTo_ = limit;
+            if (n < longLine_)
+                return;
+            cut = limit;
+            if (view[cut - 1].isHighSurrogate())
+                --cut;
+        }
+    }
+
+    auto countTo = [&](qint64 pos) {
+        for (; counted_ < pos; ++counted_) {
+            const char16_t c = view[qsizetype(counted_ - heldStart_)].unicode();
+            if (c > u'\r' || c < u'\n')
+                continue;
+            if (breakEndsAfter(view, qsizetype(counted_ - heldStart_))) {
+                ++line_;
+                lineStart_ = counted_ + 1;
+            }
+        }
+    };
+
+    const PlainTextTarget target(held_);
+    qsizetype lo = from_;
+    for (;;) {
+        const TextMatch m = search_.findIn(target, lo, n);
+        if (!m.found() || m.start >= cut)
+            break;
+        countTo(heldStart_ + m.start);
+        const qint64 ls = lineStart_ - heldStart_;
+        matches_.append({line_, shownLine(view, ls >= 0 ? qsizetype(ls) : -1, m.start)});
+        lo = m.end;
+    }
+    if (final)
+        return;
+    countTo(heldStart_ + cut);
+    // Keep what is not searched yet and a little before it.
+    const qsizetype keep = std::max<qsizetype>(0, cut - context_);
+    held_.remove(0, keep);
+    heldStart_ += keep;
+    from_ = std::max(lo, cut) - keep;
+    noBreakTo_ = from_;
 }
 
 }  // namespace vx

@@ -1,16 +1,25 @@
 #pragma once
 // The program's one text search: the options of the Search and Replace window and the rules
-// they stand for, over any text that can be searched (a plain text here, an editor's
-// document through its own target search in editor/ui/editor_search.h).
+// they stand for, over any text that can be searched. A tab's text, an open tab in Search In
+// Opened Files and a file in Search In Files are all searched here, as UTF-16 text
+// (PlainTextTarget); an editor hands over its document's text (editor/ui/editor_search.h).
 //
 // Rules:
-// - Match case: letters must match in case; otherwise case is ignored.
+// - Match case: the pattern must stand in the text unit for unit.
+// - Match case off: Unicode full case folding (the default folding, without the Turkic
+//   rules). A match is a run of whole characters of the text whose folded forms, put
+//   together, are the folded pattern: "Äpfel" finds "äpfel" and "ÄPFEL", "дом" finds "ДОМ",
+//   "straße" finds "STRASSE" and "STRAẞE" (ß folds to "ss"), while "s" alone does not find
+//   "ß" (a match never ends inside the fold of one character). Positions always refer to the
+//   text as it stands.
 // - Whole word: the characters on both sides of a match must not be Daedalus word
 //   characters (isDaedalusWordChar); the ends of the text count as non-word.
 // - Where one search looks: the selection when Selected Only is on and something is
 //   selected; else the whole text with Entire Scope; else from the start position to the end
 //   (backwards: from the text's start up to the start position).
 // - Backwards finds the last match of that range, otherwise the first.
+// - Replace All replaces the matches one pass over the text as it stood finds (forwards: each
+//   search starts after the previous match; backwards: each ends before the previous one).
 // - An empty pattern matches nothing.
 
 #include <QChar>
@@ -44,8 +53,8 @@ struct TextMatch {
     bool operator==(const TextMatch&) const = default;
 };
 
-// What a search runs over. Positions are the target's own units (UTF-16 code units of a
-// text, bytes of an editor's document); the search only passes back positions it was given.
+// What a search runs over. Positions are the target's own units; the search only passes
+// back positions it was given or got from the target.
 class SearchTarget {
 public:
     virtual ~SearchTarget() = default;
@@ -64,7 +73,8 @@ public:
     virtual qsizetype replace(const TextMatch& match, const QString& with) = 0;
 };
 
-// A plain text as a search target.
+// A text as a search target: positions are UTF-16 units, letter case follows the folding rule
+// above.
 class PlainTextTarget : public SearchTarget {
 public:
     explicit PlainTextTarget(QString text) : text_(std::move(text)) {}
@@ -75,21 +85,30 @@ public:
                          bool backwards) const override;
     QChar charBefore(qsizetype pos) const override;
     QChar charAt(qsizetype pos) const override;
-    qsizetype nextPosition(qsizetype pos) const override { return pos + 1; }
-    qsizetype previousPosition(qsizetype pos) const override { return pos - 1; }
+    qsizetype nextPosition(qsizetype pos) const override;
+    qsizetype previousPosition(qsizetype pos) const override;
     qsizetype replace(const TextMatch& match, const QString& with) override;
 
 private:
     QString text_;
+    mutable QString foldedFor_;  // the pattern whose fold is kept
+    mutable QString folded_;
 };
 
-// One match of a run over a whole text: its 1-based line and the whole text of that line
-// (in a replace run, as it reads right after this replacement).
+// The case fold of a text under the rule above.
+QString foldedCase(QStringView text);
+
+// One match of a run over a whole text: its 1-based line and the text of that line (in a
+// replace run, as it reads right after this replacement). A line longer than ShownLineMax
+// characters is shown as the part around the match, with "…" where it is cut.
 struct LineMatch {
     int Line = 0;
     QString LineText;
     bool operator==(const LineMatch&) const = default;
 };
+
+constexpr qsizetype ShownLineMax = 2000;
+constexpr qsizetype ShownBeforeMatch = 500;  // of a long line: characters shown before the match
 
 struct WholeTextRun {
     QList<LineMatch> Matches;
@@ -116,6 +135,8 @@ public:
     TextMatch findIn(const SearchTarget& target, qsizetype lo, qsizetype hi) const;
     // One search from `start` with the selection given (see range()).
     TextMatch find(const SearchTarget& target, qsizetype start, qsizetype selStart = 0, qsizetype selEnd = 0) const;
+    // The matches Replace All takes, in text order.
+    QList<TextMatch> findAll(const SearchTarget& target, qsizetype selStart = 0, qsizetype selEnd = 0) const;
 
     // Whether a match passes the whole-word rule (always true without Whole Word).
     bool passesWholeWord(const SearchTarget& target, const TextMatch& match) const;
@@ -125,8 +146,7 @@ public:
     // (not found: nothing changed).
     TextMatch replaceNext(SearchTarget& target, const QString& with, qsizetype start, qsizetype selStart = 0,
                           qsizetype selEnd = 0) const;
-    // Replace All: every match of the range a search from the start of the target covers,
-    // each search moving past the previous replacement. Returns the number replaced.
+    // Replace All: the matches of findAll(), each replaced. Returns the number replaced.
     int replaceAll(SearchTarget& target, const QString& with, qsizetype selStart = 0, qsizetype selEnd = 0) const;
 
     // The run over one whole file or tab: every match from the start, forwards, each past the
@@ -134,9 +154,45 @@ public:
     // match is replaced. The options are taken as forWholeTexts() gives them.
     WholeTextRun runOverText(const QString& text, const QString* replacement) const;
 
+    // The longest stretch of text one match can cover, in UTF-16 units.
+    qsizetype longestMatch() const;
+
 private:
     QString pattern_;
     TextSearchOptions options_;
+};
+
+// The search run over a text handed over in pieces (a large file read block by block): the
+// same matches and lines as runOverText() without replacement gives for the whole text,
+// while holding only the lines not searched yet. A line longer than about `longLine`
+// characters is searched in overlapping parts.
+class PieceSearchRun {
+public:
+    explicit PieceSearchRun(const TextSearch& search, qsizetype longLine = qsizetype(1) << 20);
+
+    void add(QStringView piece);
+    // The text is complete: searches what is left.
+    void finish();
+    // Starts over with an empty text.
+    void reset();
+
+    const QList<LineMatch>& matches() const { return matches_; }
+
+private:
+    void searchHeld(bool final);
+
+    TextSearch search_;
+    qsizetype lookahead_ = 0;  // text kept after the searched part, so a match there is decided
+    qsizetype context_ = 0;    // text kept before it, for the word rule and long-line excerpts
+    qsizetype longLine_ = 0;
+    QString held_;
+    qint64 heldStart_ = 0;     // position of held_[0] in the whole text
+    qsizetype from_ = 0;       // where the next search starts in held_
+    qsizetype noBreakTo_ = 0;  // held_[from_, noBreakTo_) holds no line break
+    qint64 counted_ = 0;       // line breaks before this position are counted
+    qint64 lineStart_ = 0;     // start of the line holding counted_
+    int line_ = 1;
+    QList<LineMatch> matches_;
 };
 
 }  // namespace vx

@@ -8,58 +8,95 @@
 
 namespace vx {
 
-namespace {
-
-struct Walk {
-    const FolderWalkOptions& options;
-    const std::function<bool(const QString&)>& accept;
+struct FolderWalker::Impl {
+    FolderWalkOptions options;
+    std::function<bool(const QString&)> accept;
     QSet<QString> seen;
-    QStringList files;
+    struct Frame {
+        QString path;  // ending with '/'
+        QFileInfoList entries;
+        qsizetype next = 0;
+    };
+    QList<Frame> stack;
 
-    void folder(const QString& path)
+    // Lists a folder onto the stack; false when it is no folder or was walked already.
+    bool enter(const QString& path)
     {
         const QFileInfo info(path);
         if (!info.isDir())
-            return;
+            return false;
         const QString canonical = info.canonicalFilePath();
         if (seen.contains(canonical))
-            return;
+            return false;
         seen.insert(canonical);
-
         QFileInfoList entries = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
             const int ci = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
             return ci != 0 ? ci < 0 : a.fileName() < b.fileName();
         });
-        for (const QFileInfo& e : std::as_const(entries)) {
-            const QString name = e.fileName();
-            if (name.startsWith(u'.'))
-                continue;
-            if (e.isDir()) {
-                if (e.isSymLink() && !options.FollowFolderLinks)
-                    continue;
-                if (options.SubFolders && (!options.EnterFolder || options.EnterFolder(name)))
-                    folder(path + name + u'/');
-                continue;
-            }
-            if (!accept || accept(name))
-                files.append(path + name);
-        }
+        stack.append({path, std::move(entries), 0});
+        return true;
     }
 };
 
-}  // namespace
+FolderWalker::FolderWalker(const QString& folder, FolderWalkOptions options,
+                           std::function<bool(const QString& name)> accept)
+    : d_(std::make_unique<Impl>())
+{
+    d_->options = std::move(options);
+    d_->accept = std::move(accept);
+    QString start = QDir::fromNativeSeparators(folder);
+    if (!start.endsWith(u'/'))
+        start += u'/';
+    d_->enter(start);
+}
+
+FolderWalker::~FolderWalker() = default;
+
+bool FolderWalker::done() const
+{
+    return d_->stack.isEmpty();
+}
+
+bool FolderWalker::advance(QStringList& files, int maxFolders)
+{
+    Impl& d = *d_;
+    int listed = 0;
+    while (!d.stack.isEmpty()) {
+        Impl::Frame& top = d.stack.last();
+        if (top.next >= top.entries.size()) {
+            d.stack.removeLast();
+            continue;
+        }
+        const QFileInfo e = top.entries.at(top.next++);
+        const QString name = e.fileName();
+        if (name.startsWith(u'.'))
+            continue;
+        if (e.isDir()) {
+            if (e.isSymLink() && !d.options.FollowFolderLinks)
+                continue;
+            if (d.options.SubFolders && (!d.options.EnterFolder || d.options.EnterFolder(name))) {
+                // A subfolder's files stand where it stands among its parent's entries.
+                if (d.enter(top.path + name + u'/') && ++listed >= maxFolders)
+                    return true;
+            }
+            continue;
+        }
+        if (!d.accept || d.accept(name))
+            files.append(top.path + name);
+    }
+    return false;
+}
 
 QStringList listFolderFiles(const QString& folder, const FolderWalkOptions& options,
                             const std::function<bool(const QString& name)>& accept)
 {
-    QString start = QDir::fromNativeSeparators(folder);
-    if (!start.endsWith(u'/'))
-        start += u'/';
-    Walk walk{options, accept, {}, {}};
-    walk.folder(start);
-    return walk.files;
+    FolderWalker walker(folder, options, accept);
+    QStringList files;
+    while (walker.advance(files, 64)) {
+    }
+    return files;
 }
 
 bool hasScriptExtension(const QString& name)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace vx {
 
@@ -26,6 +27,26 @@ struct FolderWalkOptions {
 // caller can report it instead of losing it silently.
 QStringList listFolderFiles(const QString& folder, const FolderWalkOptions& options,
                             const std::function<bool(const QString& name)>& accept = {});
+
+// The same walk a step at a time, so that the walk of a large tree (a whole game folder)
+// can give way to the window between steps.
+class FolderWalker {
+public:
+    FolderWalker(const QString& folder, FolderWalkOptions options,
+                 std::function<bool(const QString& name)> accept = {});
+    ~FolderWalker();
+    FolderWalker(const FolderWalker&) = delete;
+    FolderWalker& operator=(const FolderWalker&) = delete;
+
+    // Walks on until `maxFolders` more folders have been listed or the walk is over, and
+    // appends the files met to `files` in walk order. False once the walk is over.
+    bool advance(QStringList& files, int maxFolders = 1);
+    bool done() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 // True for a script file name: the extension ".d" in any letter case.
 bool hasScriptExtension(const QString& name);

@@ -221,54 +221,102 @@ QByteArray byteOrderMark(TextEncodingKind kind)
     return {};
 }
 
-bool isValidUtf8(const char* data, qsizetype size)
+int utf8SequenceAt(const char* data, qsizetype size, qsizetype i, char32_t* codePoint)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(data);
-    qsizetype i = 0;
-    while (i < size) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+        if (codePoint)
+            *codePoint = c;
+        return 1;
+    }
+    int extra;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= size)
+            return 0;
+        const unsigned char cc = s[i + k];
+        if ((cc & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    if (codePoint)
+        *codePoint = cp;
+    return extra + 1;
+}
+
+bool isValidUtf8(const char* data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size;) {
+        if (static_cast<unsigned char>(data[i]) < 0x80) {
             ++i;
             continue;
         }
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
+        const int len = utf8SequenceAt(data, size, i);
+        if (!len)
             return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= size)
-                return false;
-            const unsigned char cc = s[i + k];
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
+        i += len;
     }
     return true;
+}
+
+std::optional<DetectedEncoding> encodingFromHead(QByteArrayView head, qsizetype* markLength)
+{
+    auto marked = [&](TextEncodingKind kind) -> std::optional<DetectedEncoding> {
+        const QByteArray mark = byteOrderMark(kind);
+        if (!head.startsWith(mark))
+            return std::nullopt;
+        if (markLength)
+            *markLength = mark.size();
+        DetectedEncoding e;
+        e.kind = kind;
+        e.bom = true;
+        return e;
+    };
+    if (markLength)
+        *markLength = 0;
+    // UTF-32 LE before UTF-16 LE: its mark begins with the UTF-16 LE mark.
+    for (TextEncodingKind kind : {TextEncodingKind::Utf8, TextEncodingKind::Utf32LE, TextEncodingKind::Utf32BE,
+                                  TextEncodingKind::Utf16LE, TextEncodingKind::Utf16BE}) {
+        if (auto e = marked(kind))
+            return e;
+    }
+    // Without a mark, zero bytes near the start mean UTF-16 or UTF-32 only when they fall
+    // where those forms put them; any other zero byte is a character of the text.
+    const QByteArrayView probe = head.first(std::min<qsizetype>(head.size(), UnmarkedProbeBytes));
+    if (memchr(probe.data(), 0, size_t(probe.size()))) {
+        if (const auto wide = unmarkedWideForm(probe)) {
+            DetectedEncoding e;
+            e.kind = *wide;
+            return e;
+        }
+    }
+    return std::nullopt;
 }
 
 DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
 {
     DecodedText result;
-    auto take = [&](TextEncodingKind kind, bool bom, qsizetype skip) {
-        result.encoding.kind = kind;
-        result.encoding.bom = bom;
+    qsizetype skip = 0;
+    if (const auto e = encodingFromHead(bytes, &skip)) {
+        result.encoding = *e;
         const QByteArray body = bytes.mid(skip);
-        switch (kind) {
+        switch (e->kind) {
         case TextEncodingKind::Utf8: result.text = QString::fromUtf8(body); break;
         case TextEncodingKind::Utf16LE: result.text = decodeUtf16(body, true); break;
         case TextEncodingKind::Utf16BE: result.text = decodeUtf16(body, false); break;
@@ -277,35 +325,122 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
         case TextEncodingKind::CodePage: break;
         }
         return result;
-    };
-
-    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf8)))
-        return take(TextEncodingKind::Utf8, true, 3);
-    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf32LE)))
-        return take(TextEncodingKind::Utf32LE, true, 4);
-    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf32BE)))
-        return take(TextEncodingKind::Utf32BE, true, 4);
-    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf16LE)))
-        return take(TextEncodingKind::Utf16LE, true, 2);
-    if (bytes.startsWith(byteOrderMark(TextEncodingKind::Utf16BE)))
-        return take(TextEncodingKind::Utf16BE, true, 2);
-
-    // Without a mark, zero bytes near the start mean UTF-16 or UTF-32 only when they fall
-    // where those forms put them; any other zero byte is a character of the text.
-    const qsizetype probe = std::min<qsizetype>(bytes.size(), UnmarkedProbeBytes);
-    if (memchr(bytes.constData(), 0, size_t(probe))) {
-        const QByteArrayView head(bytes.constData(), probe);
-        if (const auto wide = unmarkedWideForm(head))
-            return take(*wide, false, 0);
     }
-    if (isValidUtf8(bytes))
-        return take(TextEncodingKind::Utf8, false, 0);
-
+    if (isValidUtf8(bytes)) {
+        result.text = QString::fromUtf8(bytes);
+        return result;
+    }
     result.encoding.kind = TextEncodingKind::CodePage;
     result.encoding.bom = false;
     result.encoding.codePage = ansiCodePage;
     result.text = decodeWithCodePage(bytes, ansiCodePage);
     return result;
+}
+
+// --- decoding in pieces ---
+
+namespace {
+
+// Where the bytes end that hold only whole UTF-8 sequences: before a lead byte in the last
+// three bytes whose sequence needs more bytes than are there.
+qsizetype wholeUtf8End(QByteArrayView b)
+{
+    const qsizetype n = b.size();
+    for (qsizetype i = n - 1; i >= 0 && i >= n - 3; --i) {
+        const unsigned char c = static_cast<unsigned char>(b[i]);
+        if (c < 0x80)
+            return n;
+        if (c >= 0xC0) {
+            const qsizetype need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return i + need > n ? i : n;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+struct TextStreamDecoder::Impl {
+    DetectedEncoding encoding;
+    bool strictUtf8 = false;
+    bool failed = false;
+    QByteArray held;  // bytes of a character that the next piece ends
+    ConverterPtr converter;
+    bool latin1 = false;  // a code page without a converter reads as Latin-1, as decodeWithCodePage does
+};
+
+TextStreamDecoder::TextStreamDecoder(const DetectedEncoding& encoding) : d_(std::make_unique<Impl>())
+{
+    d_->encoding = encoding;
+    d_->strictUtf8 = encoding.kind == TextEncodingKind::Utf8 && !encoding.bom;
+    if (encoding.kind == TextEncodingKind::CodePage) {
+        d_->converter = openConverter(encoding.codePage);
+        d_->latin1 = !d_->converter;
+        if (d_->converter) {
+            UErrorCode err = U_ZERO_ERROR;
+            ucnv_setToUCallBack(d_->converter.get(), toUnicodeKeepBytes, nullptr, nullptr, nullptr, &err);
+        }
+    }
+}
+
+TextStreamDecoder::~TextStreamDecoder() = default;
+
+bool TextStreamDecoder::failed() const
+{
+    return d_->failed;
+}
+
+QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
+{
+    Impl& d = *d_;
+    if (d.failed)
+        return {};
+    // The units of the Unicode forms: whole units now, the rest with the next piece; a
+    // part-unit at the very end is dropped, as decoding the whole drops it.
+    auto wholeUnits = [&](qsizetype unit) {
+        d.held.append(bytes.data(), bytes.size());
+        const qsizetype whole = d.held.size() - d.held.size() % unit;
+        QByteArray now = d.held.first(whole);
+        d.held.remove(0, whole);
+        if (last)
+            d.held.clear();
+        return now;
+    };
+    switch (d.encoding.kind) {
+    case TextEncodingKind::Utf16LE: return decodeUtf16(wholeUnits(2), true);
+    case TextEncodingKind::Utf16BE: return decodeUtf16(wholeUnits(2), false);
+    case TextEncodingKind::Utf32LE: return decodeUtf32(wholeUnits(4), true);
+    case TextEncodingKind::Utf32BE: return decodeUtf32(wholeUnits(4), false);
+    case TextEncodingKind::Utf8: {
+        d.held.append(bytes.data(), bytes.size());
+        const qsizetype end = last ? d.held.size() : wholeUtf8End(d.held);
+        const QByteArrayView now(d.held.constData(), end);
+        if (d.strictUtf8 && !isValidUtf8(now.data(), now.size())) {
+            d.failed = true;
+            d.held.clear();
+            return {};
+        }
+        QString text = QString::fromUtf8(now);
+        d.held.remove(0, end);
+        return text;
+    }
+    case TextEncodingKind::CodePage: {
+        if (d.latin1)
+            return QString::fromLatin1(bytes);
+        QString out(bytes.size() * 2 + 16, Qt::Uninitialized);
+        UChar* target = reinterpret_cast<UChar*>(out.data());
+        UChar* const start = target;
+        const char* source = bytes.data();
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_toUnicode(d.converter.get(), &target, start + out.size(), &source, bytes.data() + bytes.size(),
+                       nullptr, last, &err);
+        if (U_FAILURE(err))
+            return QString::fromLatin1(bytes);
+        out.truncate(target - start);
+        return out;
+    }
+    }
+    return {};
 }
 
 QString decodeWithCodePage(const QByteArray& bytes, const QByteArray& codePage)

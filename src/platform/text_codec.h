@@ -16,6 +16,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <optional>
+
 namespace vx {
 
 enum class TextEncodingKind { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, CodePage };
@@ -37,7 +40,40 @@ struct DecodedText {
 
 DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage);
 
+// What the first bytes of a text decide on their own: a byte-order mark, or the unmarked
+// UTF-16 and UTF-32 forms (zero bytes in the first 2,048 bytes where those forms put them).
+// Nothing for 8-bit text, which is UTF-8 when the whole of it is valid UTF-8 and the ANSI
+// code page otherwise. `markLength` receives the length of the byte-order mark (0 for none).
+// `head` is the start of the text: at least its first 2,048 bytes, or all of a shorter one.
+std::optional<DetectedEncoding> encodingFromHead(QByteArrayView head, qsizetype* markLength = nullptr);
+
+// Decodes a text handed over in pieces (a large file read block by block) into exactly the
+// text decodeText() gives for the whole. Set up with the encoding from encodingFromHead(),
+// and handed the bytes after the byte-order mark. For 8-bit text it starts as UTF-8: when
+// the bytes turn out not to be valid UTF-8, failed() becomes true and the caller starts over
+// with the ANSI code page (decodeText() would have read the whole in it).
+class TextStreamDecoder {
+public:
+    explicit TextStreamDecoder(const DetectedEncoding& encoding);
+    ~TextStreamDecoder();
+    TextStreamDecoder(const TextStreamDecoder&) = delete;
+    TextStreamDecoder& operator=(const TextStreamDecoder&) = delete;
+
+    // The text of the next piece; a character split between pieces comes with the piece
+    // that ends it. `last` marks the final piece.
+    QString decode(QByteArrayView bytes, bool last);
+    // 8-bit text only: the bytes so far are not valid UTF-8.
+    bool failed() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
 bool isValidUtf8(const char* data, qsizetype size);
+// The length in bytes of the valid UTF-8 sequence starting at data[i] (its code point in
+// `codePoint`), or 0 when none starts there (overlong forms and surrogates are not valid).
+int utf8SequenceAt(const char* data, qsizetype size, qsizetype i, char32_t* codePoint = nullptr);
 inline bool isValidUtf8(const QByteArray& bytes) { return isValidUtf8(bytes.constData(), bytes.size()); }
 
 // The byte-order mark of an encoding ("" for code pages).

@@ -1,4 +1,5 @@
 #include "editor/files_search.h"
+#include "platform/file_reader.h"
 #include "platform/text_codec.h"
 
 #include <QDateTime>
@@ -82,6 +83,12 @@ private Q_SLOTS:
     void asciiFilesGetTheAnsiCodePage();
     void searchRunCountsEveryListedFile();
     void unreadableFileEndsTheRun();
+    void damagedFilesAreNotWrittenBack_data();
+    void damagedFilesAreNotWrittenBack();
+    void binaryFilesAreJudgedByTheirFirstBlock();
+    void largeFilesAreSearchedBlockByBlock_data();
+    void largeFilesAreSearchedBlockByBlock();
+    void runStopsWhenCancelledAndKeepsWhatItFound();
     void emptyPatternDoesNothing();
     void historyKeepsTheNewestTwenty();
     void dropDownListsGameFoldersThenUsableHistory();
@@ -298,17 +305,201 @@ void FilesSearchTest::unreadableFileEndsTheRun()
     writeBytes(r + QStringLiteral("c.d"), "hero");
     const QString locked = r + QStringLiteral("b2.d");
     writeBytes(locked, "hero");
-    QFile::setPermissions(locked, QFileDevice::Permissions());
-    QFile probe(locked);
-    if (probe.open(QIODevice::ReadOnly))
-        QSKIP("this user reads files whatever their permissions");
+    // The system refuses to open it, whoever runs the test.
+    const FileReadFault previous = setFileReadFaultForTesting([&](const QString& path, FileReadStep step, qint64, qint64) {
+        return path == locked && step == FileReadStep::Open ? std::make_error_code(std::errc::permission_denied)
+                                                            : std::error_code();
+    });
     FilesSearchRequest req;
     req.Pattern = QStringLiteral("hero");
     Collected c;
     const FilesSearchTotals t = searchFolder(dir.path(), req, {}, c.sink(), lang);
+    setFileReadFaultForTesting(previous);
     QVERIFY(!t.Finished);
-    QVERIFY(t.Error.startsWith(locked));
+    QVERIFY(!t.Cancelled);
+    QVERIFY(t.Error.startsWith(locked + u'\n'));
+    QVERIFY(t.Error.size() > locked.size() + 1);  // with the system's reason
     QCOMPARE(t.Found, 1);  // a.d before it; c.d after it was not reached
+    QCOMPARE(c.lines.size(), 3);
+}
+
+void FilesSearchTest::damagedFilesAreNotWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray le16 = QByteArray("\xFF\xFE", 2) + encodeText(u"x hero\r\n", "UTF-16LE").bytes;
+    QTest::newRow("UTF-16 with an odd last byte") << le16 + QByteArray("\x41", 1);
+    QTest::newRow("UTF-16 with a lone surrogate") << le16 + QByteArray("\x00\xD8" "a\0", 4);
+    QTest::newRow("UTF-16 without a mark, odd last byte") << encodeText(u"x hero hero\r\n", "UTF-16LE").bytes + "z";
+    QTest::newRow("UTF-32 with a unit beyond Unicode")
+        << QByteArray("\xFF\xFE\0\0", 4) + encodeText(u"hero", "UTF-32LE").bytes + QByteArray("\0\0\x20\0", 4);
+    QTest::newRow("UTF-32 with a part unit at the end")
+        << QByteArray("\xFF\xFE\0\0", 4) + encodeText(u"hero", "UTF-32LE").bytes + QByteArray("\x41\0", 2);
+    QTest::newRow("UTF-8 with a mark and a stray byte") << QByteArray("\xEF\xBB\xBFhero \xFF\r\n");
+}
+
+void FilesSearchTest::damagedFilesAreNotWrittenBack()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.d"));
+    writeBytes(path, bytes);
+    age(path);
+    const QDateTime time = modified(path);
+    FilesSearchRequest req;
+    req.Pattern = QStringLiteral("hero");
+    req.Replacement = QStringLiteral("npc");
+    req.Replace = true;
+    req.AnsiCodePage = "windows-1252";
+    Collected c;
+    const FilesSearchTotals t = searchFolder(dir.path(), req, {}, c.sink(), lang);
+    QVERIFY(t.Finished);
+    QCOMPARE(t.Written, 0);
+    QCOMPARE(readBytes(path), bytes);
+    QCOMPARE(modified(path), time);
+    QCOMPARE(c.lines, QStringList{QStringLiteral("L1026: \"%1\".").arg(path)});
+
+    // A search run reads it as it is.
+    req.Replace = false;
+    Collected found;
+    QVERIFY(searchFolder(dir.path(), req, {}, found.sink(), lang).Found >= 1);
+}
+
+void FilesSearchTest::binaryFilesAreJudgedByTheirFirstBlock()
+{
+    QTemporaryDir dir;
+    const QString r = dir.path() + u'/';
+    writeBytes(r + QStringLiteral("a.d"), "var int hero;\r\n");
+    // A large archive (sparse: no disk space taken) holding nothing but zero bytes.
+    const QString archive = r + QStringLiteral("Textures.vdf");
+    {
+        QFile f(archive);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("PSVDSC_V2.00\r\n\r\nhero");
+        QVERIFY(f.resize(qint64(300) << 20));
+    }
+    // Text without a mark whose zero bytes are those of UTF-16: text, not binary.
+    writeBytes(r + QStringLiteral("notes.txt"), encodeText(u"a hero\r\n", "UTF-16LE").bytes);
+
+    QList<QPair<qint64, qint64>> archiveReads;  // offset, bytes asked for
+    const FileReadFault previous =
+        setFileReadFaultForTesting([&](const QString& path, FileReadStep step, qint64 at, qint64 length) {
+            if (path == archive && step == FileReadStep::Read)
+                archiveReads.append({at, length});
+            return std::error_code();
+        });
+    for (bool replace : {false, true}) {
+        archiveReads.clear();
+        FilesSearchRequest req;
+        req.Pattern = QStringLiteral("hero");
+        req.Replacement = QStringLiteral("hero");  // the same text: nothing to write
+        req.Replace = replace;
+        req.OnlyDFiles = false;
+        req.AnsiCodePage = "windows-1252";
+        Collected c;
+        const FilesSearchTotals t = searchFolder(dir.path(), req, {}, c.sink(), lang);
+        QVERIFY(t.Finished);
+        QCOMPARE(t.Searched, 3);
+        QCOMPARE(t.Found, 2);
+        QCOMPARE(t.Written, 0);
+        QCOMPARE(archiveReads, (QList<QPair<qint64, qint64>>{{0, FileHeadBytes}}));  // its first block only
+    }
+    setFileReadFaultForTesting(previous);
+    QCOMPARE(QFileInfo(archive).size(), qint64(300) << 20);
+
+    QVERIFY(looksBinary(QByteArray("ab\0c", 4)));
+    QVERIFY(!looksBinary(QByteArray("\xFF\xFE" "a\0", 4)));
+    QVERIFY(looksBinary(QByteArray("\xEF\xBB\xBF" "a\0b", 6)));
+    QVERIFY(!looksBinary(QByteArray(9000, 'a') + QByteArray(1, '\0')));
+}
+
+void FilesSearchTest::largeFilesAreSearchedBlockByBlock_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("pattern");
+
+    // Lines of different lengths, so that matches and line breaks fall on every side of the
+    // block borders.
+    QString text;
+    for (int i = 0; text.size() < 2200 * 1024; ++i)
+        text += QStringLiteral("\t\u00c4pfel_%1 = HERO + hero%2;\r\n").arg(i).arg(QString(i % 13, u'x'));
+    // Plain ASCII until its last line: it reads as UTF-8 until then, then starts over.
+    QString ascii = text;
+    ascii.replace(QChar(0xC4), u'A');
+    const QByteArray cp1252 = encodeText(QString(ascii + QStringLiteral("\u00c4pfel_1 = hero;\r\n")), "windows-1252").bytes;
+    QTest::newRow("windows-1252: not UTF-8, found out late") << cp1252 << QStringLiteral("\u00e4PFEL_1");
+    QTest::newRow("windows-1252, a word found before the end") << cp1252 << QStringLiteral("apfel_1");
+    QTest::newRow("UTF-8 without a mark") << text.toUtf8() << QStringLiteral("hero");
+    QTest::newRow("UTF-16 with a mark")
+        << QByteArray("\xFF\xFE", 2) + encodeText(text, "UTF-16LE").bytes << QStringLiteral("\u00c4PFEL_4");
+    QTest::newRow("UTF-32 without a mark") << encodeText(text, "UTF-32BE").bytes << QStringLiteral("x;");
+}
+
+void FilesSearchTest::largeFilesAreSearchedBlockByBlock()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, pattern);
+    QVERIFY(bytes.size() > 2 * FileBlockBytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.d"));
+    writeBytes(path, bytes);
+    FilesSearchRequest req;
+    req.Pattern = pattern;
+    req.AnsiCodePage = "windows-1252";
+    qint64 lastDone = 0;
+    FilesSearchHooks hooks;
+    hooks.reading = [&](qint64 done, qint64 size) {
+        QCOMPARE(size, qint64(bytes.size()));
+        lastDone = done;
+    };
+    Collected c;
+    const FilesSearchTotals t = searchFolder(dir.path(), req, hooks, c.sink(), lang);
+    QVERIFY(t.Finished);
+    QCOMPARE(lastDone, qint64(bytes.size()));
+
+    // The same as the whole file read at once.
+    const QList<LineMatch> whole =
+        TextSearch(pattern, {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(t.Found, int(whole.size()));
+    Collected expected;
+    writeSearchBlock(path, whole, expected.sink(), lang);
+    QCOMPARE(c.lines, expected.lines);
+}
+
+void FilesSearchTest::runStopsWhenCancelledAndKeepsWhatItFound()
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 20; ++i)
+        writeBytes(dir.filePath(QStringLiteral("f%1.d").arg(i, 2, 10, QLatin1Char('0'))), "hero\r\n");
+    FilesSearchRequest req;
+    req.Pattern = QStringLiteral("hero");
+    req.Replacement = QStringLiteral("npc");
+    req.Replace = true;
+    Collected c;
+    int after = 0;
+    FilesSearchHooks hooks;
+    std::unique_ptr<FolderSearchRun> run;
+    hooks.afterFile = [&] {
+        if (++after == 5)
+            run->cancel();
+    };
+    run = std::make_unique<FolderSearchRun>(dir.path(), req, hooks, c.sink(), lang);
+    int steps = 0;
+    while (run->step(std::chrono::milliseconds(0)))
+        ++steps;
+    QVERIFY(steps > 5);  // one file (or folder listing) a step
+    QVERIFY(run->done());
+    QVERIFY(!run->step(std::chrono::milliseconds(0)));
+    const FilesSearchTotals& t = run->totals();
+    QVERIFY(t.Cancelled);
+    QVERIFY(!t.Finished);
+    QVERIFY(t.Error.isEmpty());
+    QCOMPARE(t.Searched, 5);
+    QCOMPARE(t.Found, 5);
+    QCOMPARE(t.Written, 5);
+    QCOMPARE(c.lines.size(), 5 * 3);
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("f04.d"))), QByteArray("npc\r\n"));
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("f05.d"))), QByteArray("hero\r\n"));
 }
 
 void FilesSearchTest::emptyPatternDoesNothing()

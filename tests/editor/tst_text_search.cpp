@@ -42,6 +42,10 @@ class TextSearchTest : public QObject {
 private Q_SLOTS:
     void findOnce_data();
     void findOnce();
+    void caseIsFoldedForEveryLanguage_data();
+    void caseIsFoldedForEveryLanguage();
+    void foldedMatchesCoverWholeCharacters_data();
+    void foldedMatchesCoverWholeCharacters();
     void replaceAll_data();
     void replaceAll();
     void replaceNextReplacesWhatOneSearchFinds();
@@ -50,6 +54,9 @@ private Q_SLOTS:
     void runReplacesAndShowsEachLineAfterItsReplacement();
     void runEndsWhateverTheOptions();
     void runOfNothingChangesNothing();
+    void longLinesShowThePartAroundTheMatch();
+    void runInPiecesAnswersAsTheWholeText_data();
+    void runInPiecesAnswersAsTheWholeText();
 };
 
 void TextSearchTest::findOnce_data()
@@ -83,6 +90,8 @@ void TextSearchTest::findOnce_data()
     QTest::newRow("backwards: last before the start") << t << "hero" << opts("b") << 14 << 0 << 0 << 10;
     QTest::newRow("backwards: a match must end before the start") << t << "hero" << opts("b") << 13 << 0 << 0 << 5;
     QTest::newRow("backwards from the text's start finds nothing") << t << "hero" << opts("b") << 0 << 0 << 0 << -1;
+    QTest::newRow("backwards whole word looks on past a match inside a word")
+        << QStringLiteral("hero xhero") << "hero" << opts("wb") << 10 << 0 << 0 << 0;
     QTest::newRow("backwards, entire scope: the last of all") << t << "hero" << opts("be") << 0 << 0 << 0 << 18;
     QTest::newRow("entire scope ignores the caret") << t << "hero" << opts("e") << 20 << 0 << 0 << 0;
     QTest::newRow("selected only: inside the selection") << t << "hero" << opts("s") << 0 << 3 << 14 << 5;
@@ -108,6 +117,86 @@ void TextSearchTest::findOnce()
     QCOMPARE(int(m.start), found);
     if (found >= 0)
         QCOMPARE(int(m.end - m.start), int(pattern.size()));
+}
+
+void TextSearchTest::caseIsFoldedForEveryLanguage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<TextSearchOptions>("options");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("German umlaut") << QStringLiteral("\u00e4pfel \u00c4pfel \u00c4PFEL") << "\u00e4pfel" << opts("") << 3;
+    QTest::newRow("German umlaut, upper-case pattern")
+        << QStringLiteral("\u00e4pfel \u00c4pfel \u00c4PFEL") << "\u00c4PFEL" << opts("") << 3;
+    QTest::newRow("German sharp s and SS") << QStringLiteral("Stra\u00dfe STRASSE strasse STRA\u1e9eE") << "stra\u00dfe"
+                                           << opts("") << 4;
+    QTest::newRow("German SS finds sharp s") << QStringLiteral("Stra\u00dfe STRASSE") << "STRASSE" << opts("") << 2;
+    QTest::newRow("one s is not half a sharp s") << QStringLiteral("Stra\u00dfe") << "stras" << opts("") << 0;
+    QTest::newRow("Czech") << QStringLiteral("\u017dlu\u0165ou\u010dk\u00fd \u017dLU\u0164OU\u010cK\u00dd \u017elu\u0165ou\u010dk\u00fd")
+                           << "\u017elu\u0165ou\u010dk\u00fd" << opts("") << 3;
+    QTest::newRow("Slovak") << QStringLiteral("\u013d\u00fabi\u0165 \u013e\u00fabi\u0165 \u013d\u00daBI\u0164") << "\u013e\u00fabi\u0165"
+                            << opts("") << 3;
+    QTest::newRow("Polish") << QStringLiteral("\u0141\u00f3d\u017a \u0141\u00d3D\u0179 \u0142\u00f3d\u017a") << "\u0142\u00f3d\u017a"
+                            << opts("") << 3;
+    QTest::newRow("Russian") << QStringLiteral("\u0414\u043e\u043c \u0434\u043e\u043c \u0414\u041e\u041c") << "\u0434\u043e\u043c"
+                             << opts("") << 3;
+    QTest::newRow("French") << QStringLiteral("\u0152uvre \u0153uvre \u0152UVRE \u00c7a \u00e7a") << "\u0153uvre" << opts("")
+                            << 3;
+    QTest::newRow("match case keeps the case")
+        << QStringLiteral("\u0414\u043e\u043c \u0434\u043e\u043c \u0414\u041e\u041c") << "\u0434\u043e\u043c" << opts("c") << 1;
+    QTest::newRow("whole word with a letter of the script code page")
+        << QStringLiteral("B\u00e4r_Max b\u00e4r B\u00c4R") << "B\u00c4R" << opts("w") << 2;
+}
+
+void TextSearchTest::caseIsFoldedForEveryLanguage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(TextSearchOptions, options);
+    QFETCH(int, count);
+    const TextSearch search(pattern, options);
+    // The run over a whole text (files, opened tabs) and Replace All (a tab) agree.
+    QCOMPARE(search.runOverText(text, nullptr).Matches.size(), count);
+    PlainTextTarget target(text);
+    QCOMPARE(search.findAll(target).size(), count);
+    QCOMPARE(search.replaceAll(target, QStringLiteral("#")), count);
+    QCOMPARE(target.text().count(u'#'), count);
+}
+
+void TextSearchTest::foldedMatchesCoverWholeCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<TextSearchOptions>("options");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("matchStart");  // -1 for none
+    QTest::addColumn<int>("matchEnd");
+
+    QTest::newRow("SS covers the one sharp s") << QStringLiteral("Stra\u00dfe") << "STRASSE" << opts("") << 0 << 0 << 6;
+    QTest::newRow("sharp s covers two letters") << QStringLiteral("a STRASSE") << "stra\u00dfe" << opts("") << 0 << 2 << 9;
+    QTest::newRow("a match never ends inside a fold") << QStringLiteral("\u00df") << "s" << opts("") << 0 << -1 << -1;
+    QTest::newRow("nor starts inside one") << QStringLiteral("s\u00df") << "ss" << opts("") << 0 << 1 << 2;
+    QTest::newRow("backwards over a sharp s") << QStringLiteral("stra\u00dfe STRA\u00dfE x") << "strasse" << opts("b") << 16
+                                              << 7 << 13;
+    QTest::newRow("ligature") << QStringLiteral("x \ufb01le") << "FILE" << opts("") << 0 << 2 << 5;
+    QTest::newRow("Kelvin sign") << QStringLiteral("5\u212a") << "k" << opts("") << 0 << 1 << 2;
+    QTest::newRow("letters beyond 16 bits") << QStringLiteral("x\U00010428y") << QStringLiteral("\U00010400Y") << opts("")
+                                            << 0 << 1 << 4;
+    QTest::newRow("whole word after a sharp s") << QStringLiteral("Ma\u00df mass") << "MASS" << opts("w") << 0 << 0 << 3;
+}
+
+void TextSearchTest::foldedMatchesCoverWholeCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(TextSearchOptions, options);
+    QFETCH(int, start);
+    QFETCH(int, matchStart);
+    QFETCH(int, matchEnd);
+    const TextMatch m = TextSearch(pattern, options).find(PlainTextTarget(text), start);
+    const TextMatch expected = matchStart < 0 ? TextMatch{} : TextMatch{matchStart, matchEnd};
+    QCOMPARE(m, expected);
 }
 
 void TextSearchTest::replaceAll_data()
@@ -239,6 +328,75 @@ void TextSearchTest::runOfNothingChangesNothing()
     const WholeTextRun none = TextSearch(QStringLiteral("npc"), opts("")).runOverText(text, &with);
     QVERIFY(none.Matches.isEmpty());
     QCOMPARE(none.Text, text);
+}
+
+void TextSearchTest::longLinesShowThePartAroundTheMatch()
+{
+    const QString before(3000, u'a');
+    const QString after(3000, u'b');
+    const QString text = QStringLiteral("x hero\n") + before + QStringLiteral(" hero ") + after + QStringLiteral("\nz");
+    const TextSearch search(QStringLiteral("HERO"), opts("w"));
+    const WholeTextRun run = search.runOverText(text, nullptr);
+    QCOMPARE(run.Matches.size(), 2);
+    QCOMPARE(run.Matches.at(0), (LineMatch{1, QStringLiteral("x hero")}));
+    const QString& shown = run.Matches.at(1).LineText;
+    QCOMPARE(run.Matches.at(1).Line, 2);
+    QCOMPARE(shown.size(), ShownLineMax + 2);
+    QVERIFY(shown.startsWith(QChar(0x2026) + QString(ShownBeforeMatch - 1, u'a') + QStringLiteral(" hero ")));
+    QVERIFY(shown.endsWith(QStringLiteral("b") + QChar(0x2026)));
+
+    // A replace run shows the line as it reads after the replacement, cut the same way.
+    const QString with = QStringLiteral("npc");
+    const WholeTextRun replaced = search.runOverText(text, &with);
+    QCOMPARE(replaced.Matches.size(), 2);
+    QCOMPARE(replaced.Matches.at(0).LineText, QStringLiteral("x npc"));
+    QVERIFY(replaced.Matches.at(1).LineText.startsWith(QChar(0x2026) + QString(ShownBeforeMatch - 1, u'a') +
+                                                       QStringLiteral(" npc ")));
+    QCOMPARE(replaced.Text, QStringLiteral("x npc\n") + before + QStringLiteral(" npc ") + after + QStringLiteral("\nz"));
+}
+
+void TextSearchTest::runInPiecesAnswersAsTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<TextSearchOptions>("options");
+
+    QString lines;
+    for (int i = 0; i < 300; ++i)
+        lines += QStringLiteral("Hero%1 hero \u00c4pfel\r\n\rSTRASSE x\n").arg(i % 3 ? QString() : QStringLiteral("_x"));
+    QTest::newRow("short lines, every kind of break") << lines << "hero" << opts("w");
+    QTest::newRow("folded across pieces") << lines << "stra\u00dfe" << opts("");
+    QTest::newRow("match case") << lines << "Hero" << opts("c");
+
+    // One line far longer than the run keeps at a time, with matches all along it.
+    QString longLine = QStringLiteral("start\r\n");
+    for (int i = 0; i < 4000; ++i)
+        longLine += i % 7 ? QStringLiteral("ab hero ") : QStringLiteral("\U00010428x ");
+    longLine += QStringLiteral("\r\nhero end");
+    QTest::newRow("a very long line") << longLine << "HERO" << opts("w");
+    QTest::newRow("letters beyond 16 bits in a long line") << longLine << QStringLiteral("\U00010400X") << opts("");
+}
+
+void TextSearchTest::runInPiecesAnswersAsTheWholeText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(TextSearchOptions, options);
+    const TextSearch search(pattern, options);
+    const QList<LineMatch> whole = search.runOverText(text, nullptr).Matches;
+    QVERIFY(!whole.isEmpty());
+    for (qsizetype piece : {1, 2, 7, 500, 5000}) {
+        PieceSearchRun run(search, 0);  // the shortest long line it takes
+        for (qsizetype i = 0; i < text.size(); i += piece)
+            run.add(QStringView(text).sliced(i, std::min(piece, text.size() - i)));
+        run.finish();
+        QCOMPARE(run.matches().size(), whole.size());
+        QCOMPARE(run.matches(), whole);
+        run.reset();
+        run.add(QStringLiteral("hero"));
+        run.finish();
+        QCOMPARE(run.matches().size(), search.runOverText(QStringLiteral("hero"), nullptr).Matches.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TextSearchTest)

@@ -1,5 +1,6 @@
 #include "platform/text_codec.h"
 
+#include "support/piece_decode.h"
 #include "support/text_bytes.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ class TextCodecTest : public QObject {
 private Q_SLOTS:
     void decodes_data();
     void decodes();
+    void decodesInPiecesAsWhole_data();
+    void decodesInPiecesAsWhole();
     void legacyBytesFollowTheGivenCodePage();
     void utf8Validation_data();
     void utf8Validation();
@@ -88,6 +91,41 @@ void TextCodecTest::decodes()
     QCOMPARE(d.text, text);
     QCOMPARE(d.encoding.kind, kind);
     QCOMPARE(d.encoding.bom, bom);
+}
+
+void TextCodecTest::decodesInPiecesAsWhole_data()
+{
+    decodes_data();
+    // Damaged texts, and 8-bit text that turns out not to be UTF-8 only far into the file.
+    const QByteArray le16 = QByteArray("\xFF\xFE", 2) + utf16Bytes(QStringLiteral("K\u00e4se"), true);
+    QTest::newRow("utf-16le, odd last byte") << le16 + "x" << QStringLiteral("K\u00e4se") << TextEncodingKind::Utf16LE
+                                             << true;
+    QTest::newRow("utf-16le, lone surrogate") << le16 + QByteArray("\x00\xD8", 2)
+                                              << QStringLiteral("K\u00e4se") + QChar(0xD800) << TextEncodingKind::Utf16LE
+                                              << true;
+    QTest::newRow("utf-8 with mark, broken sequences")
+        << QByteArray("\xEF\xBB\xBF" "a\xC3\xA4\xE2\x82" "b\xF0\x9D\x84" "c\xFF\xC3")
+        << QString::fromUtf8(QByteArray("a\xC3\xA4\xE2\x82" "b\xF0\x9D\x84" "c\xFF\xC3")) << TextEncodingKind::Utf8
+        << true;
+    const QByteArray late = QByteArray(5000, 'a') + "\r\n\xC3\xA4 K\xE4se";
+    QTest::newRow("not UTF-8 after 5000 bytes") << late << decodeWithCodePage(late, "windows-1252")
+                                                << TextEncodingKind::CodePage << false;
+    const QByteArray cut = QByteArray(5000, 'a') + "\xE2\x82";
+    QTest::newRow("a UTF-8 sequence cut off at the end")
+        << cut << decodeWithCodePage(cut, "windows-1252") << TextEncodingKind::CodePage << false;
+}
+
+void TextCodecTest::decodesInPiecesAsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(TextEncodingKind, kind);
+    QCOMPARE(decodeText(bytes, "windows-1252").text, text);
+    for (qsizetype piece : {1, 2, 3, 5, 4096}) {
+        DetectedEncoding used;
+        QCOMPARE(decodeInPieces(bytes, piece, "windows-1252", &used), text);
+        QCOMPARE(used.kind, kind);
+    }
 }
 
 void TextCodecTest::legacyBytesFollowTheGivenCodePage()

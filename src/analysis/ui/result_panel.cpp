@@ -157,18 +157,13 @@ void TResultPanel::applyHighlight()
     }
     if (highlight_.isEmpty())
         return;
-    const TScintillaSearchTarget target(SynEdit1);
     const vx::TextSearch search(highlight_, vx::TextSearchOptions{});
-    for (qsizetype from = 0;;) {
-        const vx::TextMatch m = search.findIn(target, from, length);
-        if (!m.found())
-            break;
+    for (const vx::TextMatch& m : EditorSearch::FindAll(SynEdit1, search)) {
         for (int indicator : {IndicatorSearchHighlight, IndicatorSearchHighlightText}) {
             SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
             SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(m.start),
                                     static_cast<long>(m.end - m.start));
         }
-        from = m.end;
     }
 }
 

@@ -1,27 +1,33 @@
 #pragma once
-// The program's text search (editor/text_search.h) on an editor: candidates come from the
-// editor's own target search, the whole-word rule and where a search looks are the search
-// core's. Positions are the document's bytes.
+// The program's text search (editor/text_search.h) on an editor: the search runs over the
+// document's text, so that a tab answers exactly as the same text does in Search In Files;
+// what it finds is turned back into the document's byte positions to select or replace.
 
 #include "app/ui/qsci_include.h"
 #include "editor/text_search.h"
 
-// An editor's document as a search target.
-class TScintillaSearchTarget : public vx::SearchTarget {
-public:
-    explicit TScintillaSearchTarget(QsciScintilla* editor) : editor_(editor) {}
+#include <QByteArray>
 
-    qsizetype length() const override;
-    vx::TextMatch occurrence(const QString& pattern, bool matchCase, qsizetype from, qsizetype to,
-                             bool backwards) const override;
-    QChar charBefore(qsizetype pos) const override;
-    QChar charAt(qsizetype pos) const override;
-    qsizetype nextPosition(qsizetype pos) const override;
-    qsizetype previousPosition(qsizetype pos) const override;
-    qsizetype replace(const vx::TextMatch& match, const QString& with) override;
+// An editor's document as text: its bytes read as UTF-8 (a byte that starts no valid
+// sequence reads as U+FFFD), with positions turned between the document's bytes and the
+// text's UTF-16 units. Taken at one moment; it does not follow later edits.
+class TDocumentText {
+public:
+    explicit TDocumentText(QsciScintilla* editor);
+
+    const QString& text() const { return text_; }
+    // The text position of a byte position, and back. Cheap for positions in rising order.
+    qsizetype toText(qsizetype bytePos) const;
+    qsizetype toBytes(qsizetype textPos) const;
 
 private:
-    QsciScintilla* editor_;
+    void walkTo(bool byBytes, qsizetype target) const;
+
+    QByteArray bytes_;
+    QString text_;
+    bool utf8_ = true;
+    mutable qsizetype atByte_ = 0;  // a pair of positions known to belong together
+    mutable qsizetype atText_ = 0;
 };
 
 namespace EditorSearch {
@@ -39,5 +45,8 @@ bool ReplaceNext(QsciScintilla* editor, const vx::TextSearch& search, const QStr
 
 // Replace All as one undo step; returns the number of replacements.
 int ReplaceAll(QsciScintilla* editor, const vx::TextSearch& search, const QString& with);
+
+// The matches Replace All would take, as byte ranges of the document.
+QList<vx::TextMatch> FindAll(QsciScintilla* editor, const vx::TextSearch& search);
 
 }  // namespace EditorSearch

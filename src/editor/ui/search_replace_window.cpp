@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 void TFolderComboBox::showPopup()
@@ -173,6 +174,9 @@ TForm10::TForm10(QWidget* parent) : TToolWindow(QStringLiteral("Form10"), QStrin
     connect(Button10, &QPushButton::clicked, this, &TForm10::Button10Click);
     connect(Button11, &QPushButton::clicked, this, &TForm10::Button11Click);
     connect(CheckBox7, &QCheckBox::toggled, this, &TForm10::CheckBox7Change);
+    filesRunTimer_ = new QTimer(this);
+    filesRunTimer_->setSingleShot(true);
+    connect(filesRunTimer_, &QTimer::timeout, this, &TForm10::filesRunSlice);
     // A long path can be read in full in the box's hint.
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& t) { ComboBox1->setToolTip(t); });
 }
@@ -296,6 +300,10 @@ void TForm10::Label13Click()
 
 void TForm10::Button4Click()
 {
+    if (filesRun_) {
+        filesRun_->cancel();  // the next slice ends the run
+        return;
+    }
     hide();
 }
 
@@ -417,7 +425,7 @@ void TForm10::EndFilesSearch(bool OpenedFiles)
 
 void TForm10::Button7Click()
 {
-    if (!Form1 || searchText().isEmpty())
+    if (!Form1 || filesRun_ || searchText().isEmpty())
         return;
     IsReplace = false;
     StartFilesSearch();
@@ -447,9 +455,15 @@ void TForm10::Button11Click()
     filesRun(true);
 }
 
+void TForm10::setRunButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : {Button3, Button7, Button11})
+        b->setEnabled(enabled);
+}
+
 void TForm10::filesRun(bool replace)
 {
-    if (!Form1 || searchText().isEmpty())
+    if (!Form1 || filesRun_ || searchText().isEmpty())
         return;
     IsReplace = replace;
     const QString typed = ComboBox1->currentText().trimmed();
@@ -475,21 +489,88 @@ void TForm10::filesRun(bool replace)
     request.SubFolders = CheckBox9->isChecked();
     request.AnsiCodePage = vx::legacyAnsiCodePage(Settings.Language);
 
-    vx::FilesSearchHooks hooks = progressHooks();
-    const auto first = hooks.beforeFile;
-    hooks.beforeFile = [this, first](const vx::FilesSearchStep& step) {
+    // The run goes a slice at a time from the event loop: the labels, the bar and the result
+    // list are painted between slices, and Cancel is heard.
+    vx::FilesSearchHooks hooks;
+    hooks.listing = [this](int listed) {
+        Label10->setText(lang(vx::LineSearching) + QStringLiteral(" ... ") + QString::number(listed));
+    };
+    hooks.beforeFile = [this](const vx::FilesSearchStep& step) {
         if (step.Index == 1)
             ProgressBar1->setRange(0, step.Count);
-        first(step);
+        showStep(step);
     };
-    const vx::FilesSearchTotals totals =
-        vx::searchFolder(folder, request, hooks, resultSink(), [this](int n) { return lang(n); });
+    hooks.afterFile = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+    hooks.reading = [this](qint64 done, qint64 size) {
+        if (size <= 0)
+            return;
+        QString text = Label10->text();
+        const qsizetype mark = text.lastIndexOf(QStringLiteral(" \u2014 "));
+        if (mark >= 0)
+            text.truncate(mark);
+        Label10->setText(text + QStringLiteral(" \u2014 ") + QString::number(done * 100 / size) + u'%');
+    };
+    // The lines go into the list the run started with; once another tool has cleared it for
+    // its own lines, the run adds nothing more and stops.
+    filesRunList_ = Form1->ResultPanel()->Results().generation();
+    const vx::SearchResultSink all = resultSink();
+    vx::SearchResultSink sink;
+    sink.addLine = [this, all](const QString& text, qint32 line, const QString& path) {
+        if (Form1->ResultPanel()->Results().generation() == filesRunList_)
+            all.addLine(text, line, path);
+    };
+    sink.addVoid = [this, all](const QString& text) {
+        if (Form1->ResultPanel()->Results().generation() == filesRunList_)
+            all.addVoid(text);
+    };
+    ProgressBar1->setRange(0, 0);  // busy while the folder is walked
+    filesRun_ = std::make_unique<vx::FolderSearchRun>(folder, request, hooks, sink, [this](int n) { return lang(n); });
+    setRunButtonsEnabled(false);
+    filesRunTimer_->start(0);
+}
+
+void TForm10::filesRunSlice()
+{
+    if (!filesRun_ || !Form1)
+        return;
+    // Long enough to get on, short enough that the window answers at once.
+    const bool more = filesRun_->step(std::chrono::milliseconds(25));
+    Form1->ResultPanel()->Sync();
+    if (Form1->ResultPanel()->Results().generation() != filesRunList_) {
+        // Another tool has taken the result list over: the run stops and writes no more.
+        filesRun_.reset();
+        setRunButtonsEnabled(true);
+        ProgressBar1->setRange(0, 1);
+        Label10->setText(lang(vx::LineSearchStopped));
+        return;
+    }
+    if (more)
+        filesRunTimer_->start(0);
+    else
+        filesRunEnded();
+}
+
+void TForm10::filesRunEnded()
+{
+    const vx::FilesSearchTotals totals = filesRun_->totals();
+    filesRun_.reset();
+    setRunButtonsEnabled(true);
     FoundObjects = totals.Found;
     SearchedFiles = totals.Searched;
-    if (!totals.Finished) {
+    if (ProgressBar1->maximum() == 0)
+        ProgressBar1->setRange(0, 1);  // ended while the folder was walked
+    if (!totals.Error.isEmpty()) {
         Form1->ResultPanel()->Sync(true);
         DialogService::instance().showError(this, totals.Error);
         return;
     }
+    const int reached = ProgressBar1->value();
+    if (totals.Cancelled)
+        Form1->ResultPanel()->Results().addVoid(lang(vx::LineSearchStopped));
     EndFilesSearch(false);
+    if (totals.Cancelled) {
+        // The summary stays in full; the line below it says that the run was stopped.
+        ProgressBar1->setValue(reached);
+        Label12->setText(lang(vx::LineSearchStopped));
+    }
 }

@@ -10,11 +10,13 @@
 #include <QComboBox>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QsciScintilla;
 class TLabeledEdit;
 
@@ -37,8 +39,8 @@ public:
 
     void Button1Click();   // Search in the active tab (wraps to the top once)
     void Button2Click();   // Replace the next match in the active tab
-    void Button3Click();   // Search In Files
-    void Button4Click();   // Cancel: closes the window
+    void Button3Click();   // Search In Files (goes on while the window stays usable)
+    void Button4Click();   // Cancel: stops a folder run that is going, else closes the window
     void Button5Click();   // Replace All in the active tab, one undo step
     void Button6Click();   // Replace In Opened Files
     void Button7Click();   // Search In Opened Files
@@ -104,6 +106,9 @@ public:
     int FoundObjects = 0;
     int SearchedFiles = 0;
 
+    // A Search In Files or Replace In Files run is going.
+    bool FilesRunGoing() const { return filesRun_ != nullptr; }
+
     // The result list's highlight colour after a multi-file run.
     static QColor HighlightColour();
 
@@ -119,7 +124,14 @@ private:
     void StartFilesSearch();
     void EndFilesSearch(bool OpenedFiles);
     void filesRun(bool replace);
+    void filesRunSlice();
+    void filesRunEnded();
+    void setRunButtonsEnabled(bool enabled);
     vx::SearchResultSink resultSink();
     vx::FilesSearchHooks progressHooks();
     void showStep(const vx::FilesSearchStep& step);
+
+    std::unique_ptr<vx::FolderSearchRun> filesRun_;
+    QTimer* filesRunTimer_ = nullptr;
+    quint64 filesRunList_ = 0;  // the result list the run writes into (its generation)
 };

@@ -13,6 +13,8 @@
 #include "editor/ui/rename_window.h"
 #include "editor/ui/search_replace_window.h"
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
+#include "platform/text_codec.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
@@ -45,6 +47,10 @@ private Q_SLOTS:
     void searchInOpenedFilesListsLinkedLinesAndHighlights();
     void searchInFilesRecordsTheFolderAndReplaces();
     void replaceInFilesReachesTheOpenTabs();
+    void sameAnswersInATabAndInFiles_data();
+    void sameAnswersInATabAndInFiles();
+    void folderRunShowsProgressAndCanBeCancelled();
+    void folderRunStopsWhenAnotherToolTakesTheResultList();
     void folderRunsNeedAFolderAndAText();
     void dropDownShowsEachFolderOnce();
     void optionsReachQuickSearchAndTools();
@@ -64,6 +70,8 @@ private:
     QByteArray bytesOf(const QString& p) const { return vx::readWholeFile(p).bytes; }
     TCodeEditor* editor(int i) const { return Edits[i].Edit; }
     QStringList resultLines() const { return form->ResultPanel()->Results().lines(); }
+    // A folder run goes on from the event loop; this waits for its end.
+    void waitForFilesRun() { QTRY_VERIFY_WITH_TIMEOUT(!Form10->FilesRunGoing(), 20000); }
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TForm1> form;
@@ -81,7 +89,7 @@ void SearchWindowsTest::init()
     form = std::make_unique<TForm1>();
     Form1 = form.get();
     QStringList lines;
-    for (int i = 0; i <= 1019; ++i)
+    for (int i = 0; i <= 1299; ++i)
         lines.append(QStringLiteral("L%1").arg(i));
     form->Language().setLines(lines);
     Form6 = new TForm6();
@@ -309,6 +317,7 @@ void SearchWindowsTest::searchInFilesRecordsTheFolderAndReplaces()
     Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
     Form10->LabeledEdit2->Edit->setText(QStringLiteral("Held"));
     Form10->Button3Click();
+    waitForFilesRun();
     QCOMPARE(resultLines().size(), 3 + 4 + 1);
     QCOMPARE(resultLines().last(), QStringLiteral("L859 0L593 0L594. L860 3 L861 2 L862."));
     QCOMPARE(Form10->Label12->text(), QStringLiteral("L741: ") + mod);
@@ -318,6 +327,7 @@ void SearchWindowsTest::searchInFilesRecordsTheFolderAndReplaces()
 
     Form10->CheckBox9->setChecked(false);  // the top level only
     Form10->Button11Click();
+    waitForFilesRun();
     QVERIFY(Form10->IsReplace);
     QCOMPARE(bytesOf(mod + QStringLiteral("/a.d")), QByteArray("M\xFCller Held\r\n"));  // still Windows-1252
     QCOMPARE(bytesOf(mod + QStringLiteral("/Sub/b.D")), QByteArray("hero hero\n"));
@@ -364,6 +374,150 @@ void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
     // The user's own edits of b come back with one undo.
     editor(b)->undo();
     QCOMPARE(editor(b)->text(), QStringLiteral("// tset two\r\n// mine\r\n"));
+}
+
+void SearchWindowsTest::sameAnswersInATabAndInFiles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QByteArray>("codePage");  // how the file is written
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("German") << QStringLiteral("\u00e4pfel = \u00c4pfel + \u00c4PFEL;\r\nStra\u00dfe STRASSE")
+                            << QStringLiteral("\u00c4pfel") << false << QByteArray("windows-1252") << 3;
+    QTest::newRow("German sharp s") << QStringLiteral("\u00e4pfel = \u00c4pfel + \u00c4PFEL;\r\nStra\u00dfe STRASSE")
+                                    << QStringLiteral("strasse") << false << QByteArray("windows-1252") << 2;
+    QTest::newRow("Czech") << QStringLiteral("\u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148\r\n\u017dLU\u0164OU\u010cK\u00dd K\u016e\u0147")
+                           << QStringLiteral("\u017elu\u0165ou\u010dk\u00fd K\u016f\u0148") << false
+                           << QByteArray("windows-1250") << 2;
+    QTest::newRow("Polish") << QStringLiteral("\u0141\u00f3d\u017a \u0142\u00f3d\u017a\r\n\u0141\u00d3D\u0179")
+                            << QStringLiteral("\u0142\u00f3d\u017a") << false << QByteArray("windows-1250") << 3;
+    QTest::newRow("Russian") << QStringLiteral("\u0414\u043e\u043c \u0434\u043e\u043c \u0414\u041e\u041c")
+                             << QStringLiteral("\u0434\u043e\u043c") << false << QByteArray("windows-1251") << 3;
+    QTest::newRow("Russian, match case") << QStringLiteral("\u0414\u043e\u043c \u0434\u043e\u043c \u0414\u041e\u041c")
+                                         << QStringLiteral("\u0434\u043e\u043c") << true << QByteArray("windows-1251") << 1;
+    QTest::newRow("French in UTF-8") << QStringLiteral("\u0152uvre \u0153uvre\r\n\u00c7A \u00e7a \u0152UVRE")
+                                     << QStringLiteral("\u0153UVRE") << false << QByteArray("UTF-8") << 3;
+}
+
+void SearchWindowsTest::sameAnswersInATabAndInFiles()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matchCase);
+    QFETCH(QByteArray, codePage);
+    QFETCH(int, count);
+    Form10->LabeledEdit1->Edit->setText(pattern);
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("#"));
+    Form10->CheckBox1->setChecked(matchCase);
+    Form10->CheckBox8->setChecked(false);  // every file
+    // Files that are not UTF-8 are read in the code page of the interface language.
+    Settings.Language = codePage == "windows-1250" ? 2 : codePage == "windows-1251" ? 4 : 0;
+
+    // In a tab: Search steps through each match once before it wraps; Replace All takes them.
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), text);
+    TCodeEditor* e = editor(t);
+    e->setCursorPosition(0, 0);
+    QStringList seen;
+    for (int i = 0; i < 10; ++i) {
+        Form10->Button1Click();
+        int line = 0, index = 0;
+        e->getCursorPosition(&line, &index);
+        const QString at = QStringLiteral("%1:%2").arg(line).arg(index);
+        if (seen.contains(at))
+            break;
+        seen << at;
+    }
+    QCOMPARE(seen.size(), count);
+    Form10->Button7Click();  // Search In Opened Files
+    QCOMPARE(Form10->FoundObjects, count);
+    Form10->Button5Click();
+    QCOMPARE(e->text().count(u'#'), count);
+
+    // In a file, in the code page of the language.
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    QByteArray bytes = vx::encodeText(text, codePage).bytes;
+    if (codePage == "UTF-8")
+        bytes.prepend("\xEF\xBB\xBF");
+    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/a.d"), bytes), QString());
+    Form10->ComboBox1->setEditText(folder);
+    Form10->Button3Click();
+    waitForFilesRun();
+    QCOMPARE(Form10->FoundObjects, count);
+    QCOMPARE(Form10->SearchedFiles, 1);
+}
+
+void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
+{
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 40; ++i)
+        QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/f%1.d").arg(i, 2, 10, QLatin1Char('0')), "hero\r\n"),
+                 QString());
+    Form10->ShowNonModal();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    // The user presses Cancel while the third file is being read.
+    int opened = 0;
+    QString shown;
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString&, vx::FileReadStep step, qint64, qint64) {
+            if (step == vx::FileReadStep::Open && ++opened == 3) {
+                shown = Form10->Label10->text();
+                Form10->Button4Click();
+            }
+            return std::error_code();
+        });
+    Form10->Button3Click();
+    QVERIFY(Form10->FilesRunGoing());
+    QVERIFY(!Form10->Button3->isEnabled() && !Form10->Button11->isEnabled() && !Form10->Button7->isEnabled());
+    waitForFilesRun();
+    vx::setFileReadFaultForTesting(previous);
+    QCOMPARE(shown, QStringLiteral("L207 (3/40): f02.d"));
+    QCOMPARE(Form10->ProgressBar1->maximum(), 40);
+    QCOMPARE(Form10->ProgressBar1->value(), 3);
+    QVERIFY(Form10->isVisible());
+    QVERIFY(Form10->Button3->isEnabled() && Form10->Button11->isEnabled() && Form10->Button7->isEnabled());
+    const QStringList lines = resultLines();
+    QCOMPARE(Form10->SearchedFiles, 3);
+    QCOMPARE(Form10->FoundObjects, 3);
+    QCOMPARE(lines.size(), 3 * 3 + 2);  // the blocks so far, the stop, the summary
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("L1027"));
+    QVERIFY(lines.last().startsWith(QStringLiteral("L859 ")));
+    QCOMPARE(Form10->Label10->text(), lines.last());
+    QCOMPARE(Form10->Label12->text(), QStringLiteral("L1027"));
+
+    // Cancel with no run going closes the window, as before.
+    Form10->Button4Click();
+    QVERIFY(!Form10->isVisible());
+}
+
+void SearchWindowsTest::folderRunStopsWhenAnotherToolTakesTheResultList()
+{
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/f%1.d").arg(i), "hero\r\n"), QString());
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    // A syntax check starts while the third file is read: it clears the list for its lines.
+    int opened = 0;
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString&, vx::FileReadStep step, qint64, qint64) {
+            if (step == vx::FileReadStep::Open && ++opened == 3) {
+                form->ResultClear();
+                form->ResultAddVoid(QStringLiteral("other"));
+            }
+            return std::error_code();
+        });
+    Form10->Button3Click();
+    waitForFilesRun();
+    vx::setFileReadFaultForTesting(previous);
+    QCOMPARE(resultLines(), QStringList{QStringLiteral("other")});
+    QCOMPARE(Form10->Label10->text(), QStringLiteral("L1027"));
+    QVERIFY(Form10->Button3->isEnabled());
 }
 
 void SearchWindowsTest::folderRunsNeedAFolderAndAText()

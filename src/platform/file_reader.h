@@ -1,0 +1,47 @@
+#pragma once
+// Reading a file block by block, so that a large file is never held whole when only its
+// start or one block at a time is needed (the binary test, the search in large files).
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <system_error>
+
+namespace vx {
+
+class FileReader {
+public:
+    explicit FileReader(const QString& path);
+
+    // Empty on success, else a short reason ("Permission denied").
+    QString open();
+    qint64 size() const;
+    // The next up to `max` bytes; empty at the end or on failure (then error() says why).
+    QByteArray read(qint64 max);
+    bool atEnd() const;
+    // Back to the first byte.
+    bool rewind();
+    // The rest of the file from the current position.
+    QByteArray readAll();
+    QString error() const { return error_; }
+    qint64 position() const { return position_; }
+
+private:
+    QString path_;
+    QFile file_;
+    QString error_;
+    qint64 position_ = 0;
+};
+
+// Test seam: a hook asked before a file is opened for reading and before each block is read
+// (with the offset of the block and the most bytes asked for). A hook that returns an error
+// makes that step fail with it, as the system would, whoever runs the test.
+enum class FileReadStep { Open, Read };
+using FileReadFault =
+    std::function<std::error_code(const QString& path, FileReadStep step, qint64 offset, qint64 length)>;
+// Installs the hook (an empty one removes it); returns the previous one.
+FileReadFault setFileReadFaultForTesting(FileReadFault fault);
+
+}  // namespace vx
