@@ -551,6 +551,7 @@ void TMainFrame::buildPanels() {
     Panel6->setAttribute(Qt::WA_StyledBackground, true);
     auto* p6 = new QVBoxLayout(Panel6);
     auto* noFile = new QLabel(QStringLiteral("No file opened at the moment."), Panel6);
+    noFile->setObjectName(QStringLiteral("Label97"));
     noFile->setAlignment(Qt::AlignCenter);
     p6->addWidget(noFile);
     Panel6->setVisible(false);
