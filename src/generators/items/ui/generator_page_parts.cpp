@@ -51,7 +51,9 @@ QPushButton* pageButton(QWidget* Parent, const QString& Name, const QString& Tex
 {
     auto* b = new QPushButton(Text, Parent);
     b->setObjectName(Name);
-    b->setProperty("smallButton", true);
+    // Tight, but never narrower than its caption, in any language.
+    b->setProperty("pageButton", true);
+    b->setSizePolicy(QSizePolicy::Minimum, b->sizePolicy().verticalPolicy());
     return b;
 }
 

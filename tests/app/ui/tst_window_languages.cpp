@@ -1,7 +1,8 @@
-// Every text a user can read in the program's windows comes from the language files: with
-// the shipped files, each window is opened in each language and its visible texts are
-// compared with those of the English run. A text that stays the same and that the
-// language's own file does not hold as well is English the translators never saw.
+// The program's windows in each of the seven languages, with the shipped language files:
+// every text a user can read comes from the language files (a text that stays as in English
+// and that the language's own file does not hold is English the translators never saw), and
+// on a 1280-pixel screen every control of the main window's toolbars and of the Dialog Panel
+// stays in view and whole, however long its caption is in that language.
 
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -14,13 +15,19 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -28,6 +35,7 @@
 #include <QTextDocumentFragment>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -207,13 +215,15 @@ QStringList readLines(const QString& path)
 
 }  // namespace
 
-class TranslatedTextsTest : public QObject {
+class WindowLanguagesTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void init();
     void cleanup();
     void everyVisibleTextComesFromTheLanguageFile();
+    void toolbarsAndDialogPanelStayWhole_data();
+    void toolbarsAndDialogPanelStayWhole();
 
 private:
     Texts textsOf(int language);
@@ -221,7 +231,7 @@ private:
     std::unique_ptr<ProgramFixture> program;
 };
 
-void TranslatedTextsTest::init()
+void WindowLanguagesTest::init()
 {
     program = std::make_unique<ProgramFixture>();
     for (const char* file : kFiles)
@@ -236,10 +246,10 @@ void TranslatedTextsTest::init()
     noFile->show();
 }
 
-void TranslatedTextsTest::cleanup() { program.reset(); }
+void WindowLanguagesTest::cleanup() { program.reset(); }
 
 // The visible texts of every window in one language.
-Texts TranslatedTextsTest::textsOf(int language)
+Texts WindowLanguagesTest::textsOf(int language)
 {
     Form1->LanguageChange(language, false);
     Texts out;
@@ -254,7 +264,7 @@ Texts TranslatedTextsTest::textsOf(int language)
     return out;
 }
 
-void TranslatedTextsTest::everyVisibleTextComesFromTheLanguageFile()
+void WindowLanguagesTest::everyVisibleTextComesFromTheLanguageFile()
 {
     const Texts english = textsOf(0);
     QVERIFY(english.size() > 500);
@@ -288,5 +298,127 @@ void TranslatedTextsTest::everyVisibleTextComesFromTheLanguageFile()
     QVERIFY2(report.isEmpty(), qPrintable(QString::number(report.size()) + QStringLiteral(" English texts left")));
 }
 
-QTEST_MAIN(TranslatedTextsTest)
-#include "tst_translated_texts.moc"
+void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("maximized");
+    const char* const names[] = {"English", "German", "Czech", "Slovak", "Russian", "Polish", "French"};
+    for (int language = 0; language < 7; ++language) {
+        QTest::newRow(names[language]) << language << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(names[language]) + QStringLiteral(", 1600 wide")))
+            << language << true;
+    }
+}
+
+void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
+{
+    QFETCH(int, language);
+    QFETCH(bool, maximized);
+    Form1->LanguageChange(language, false);
+    Form1->resize(maximized ? 1600 : 1280, 800);
+    Form1->show();
+    QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+
+    QStringList faults;
+    // Whole and in view: inside every parent up to the window, and not narrower than its text.
+    const auto check = [&](QWidget* w) {
+        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+        if (!w->isVisible()) {
+            faults << name + QStringLiteral(" is hidden");
+            return;
+        }
+        for (QWidget* p = w; p != Form1; p = p->parentWidget()) {
+            QRect inParent(p->mapTo(p->parentWidget(), QPoint(0, 0)), p->size());
+            QRect parent = p->parentWidget()->rect();
+            // A page that scrolls up and down only needs to fit across.
+            if (p->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport")) {
+                inParent.setTop(0);
+                inParent.setHeight(1);
+                parent.setHeight(1);
+            }
+            if (!parent.contains(inParent)) {
+                faults << QStringLiteral("%1 lies outside %2 (%3 of %4 pixels across)")
+                              .arg(p->objectName().isEmpty() ? name : p->objectName(), p->parentWidget()->objectName())
+                              .arg(inParent.right() + 1)
+                              .arg(parent.width());
+                return;
+            }
+        }
+        // A caption cut short, or shortened with an ellipsis, is not readable.
+        int room = w->width();
+        int needed = w->minimumSizeHint().width();
+        if (auto* push = qobject_cast<QPushButton*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(push);
+            option.text = push->text();
+            option.icon = push->icon();
+            option.iconSize = push->iconSize();
+            const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+            room = contents.width() - (push->icon().isNull() ? 0 : push->iconSize().width() + 4);
+            needed = push->fontMetrics().horizontalAdvance(push->text());
+        }
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        const bool hasText = (button && !button->text().isEmpty()) || qobject_cast<QLabel*>(w);
+        if (hasText && room < needed)
+            faults << QStringLiteral("%1 is cut: %2 of %3 pixels").arg(name).arg(room).arg(needed);
+    };
+
+    // The toolbars: every control in view, none behind an overflow arrow.
+    for (const char* bar : {"ToolBar1", "ToolBar2"}) {
+        auto* toolbar = Form1->findChild<QToolBar*>(QLatin1String(bar));
+        QVERIFY(toolbar);
+        for (QToolButton* ext : toolbar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            if (ext->isVisible())
+                faults << QLatin1String(bar) + QStringLiteral(" hides controls behind its overflow arrow");
+        for (QWidget* w : toolbar->findChildren<QWidget*>()) {
+            const bool sliding = w->property("slideHandle").toBool() || w->objectName().endsWith(QStringLiteral("Content")) ||
+                                 w->parentWidget()->objectName().endsWith(QStringLiteral("Content"));
+            if (w->isHidden() || w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) ||
+                !w->isVisibleTo(toolbar) || sliding)
+                continue;  // unnamed holders, the toolkit's own parts, the sliding panels' handles and contents
+            check(w);
+        }
+    }
+    for (const char* name : {"LabeledEdit11", "BitBtn25", "Button150", "Button152", "Button151", "ToolButton27"})
+        if (auto* w = Form1->findChild<QWidget*>(QLatin1String(name)))
+            check(w);
+        else
+            faults << QLatin1String(name) + QStringLiteral(" does not exist");
+
+    // The Dialog Panel: its tabs whole, and the controls of each page whole and inside it.
+    auto* panel = Form1->findChild<QWidget*>(QStringLiteral("Panel3"));
+    auto* pages = Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"));
+    QVERIFY(panel && pages);
+    QTabBar* tabs = pages->tabBar();
+    for (int i = 0; i < pages->count(); ++i) {
+        const QRect r = tabs->tabRect(i);
+        const int text = tabs->fontMetrics().horizontalAdvance(pages->tabText(i));
+        if (!tabs->rect().contains(r) || r.width() < text)
+            faults << QStringLiteral("tab \"%1\" is cut").arg(pages->tabText(i));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Form1->findChild<QPushButton*>(QStringLiteral("Button13"))),
+                       static_cast<QWidget*>(Form1->findChild<QPushButton*>(QStringLiteral("Button14")))})
+        check(w);
+    const int shown = pages->currentIndex();
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QWidget* page = pages->widget(i);
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) || !w->isVisible() ||
+                w->objectName().isEmpty() || w->parentWidget()->inherits("QAbstractScrollArea"))
+                continue;
+            check(w);
+        }
+    }
+    pages->setCurrentIndex(shown);
+    Form1->hide();
+    faults.removeDuplicates();
+    for (const QString& f : faults)
+        qInfo("%s", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" controls cut or out of view")));
+}
+
+QTEST_MAIN(WindowLanguagesTest)
+#include "tst_window_languages.moc"
