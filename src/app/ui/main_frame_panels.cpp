@@ -142,8 +142,12 @@ private:
                 around = std::max(0, panel_->width() - area->width());
         int needed = kDialogPanelWidth;
         for (QScrollArea* area : areas) {
-            // The contents, the scroll bar beside them and the frame.
-            if (QWidget* content = area->widget())
+            // The contents (with their style applied, even on a page not shown yet), the scroll
+            // bar beside them and the frame.
+            QWidget* content = area->widget();
+            if (content)
+                content->ensurePolished();
+            if (content)
                 needed = std::max(needed, content->minimumSizeHint().width() +
                                               area->verticalScrollBar()->sizeHint().width() +
                                               2 * area->frameWidth() + around);

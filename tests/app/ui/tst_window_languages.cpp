@@ -319,6 +319,7 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
     Form1->show();
     QCoreApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTest::qWait(50);  // the layouts settle
 
     QStringList faults;
     // Whole and in view: inside every parent up to the window, and not narrower than its text.
@@ -364,7 +365,8 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
             faults << QStringLiteral("%1 is cut: %2 of %3 pixels").arg(name).arg(room).arg(needed);
     };
 
-    // The toolbars: every control in view, none behind an overflow arrow.
+    // The toolbars: every control in view, none behind an overflow arrow, none over another.
+    QList<QWidget*> placed;
     for (const char* bar : {"ToolBar1", "ToolBar2"}) {
         auto* toolbar = Form1->findChild<QToolBar*>(QLatin1String(bar));
         QVERIFY(toolbar);
@@ -378,8 +380,16 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
                 !w->isVisibleTo(toolbar) || sliding)
                 continue;  // unnamed holders, the toolkit's own parts, the sliding panels' handles and contents
             check(w);
+            placed << w;
         }
     }
+    for (QWidget* a : placed)
+        for (QWidget* b : placed) {
+            const QRect ra(a->mapTo(Form1, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(Form1, QPoint(0, 0)), b->size());
+            if (a < b && !a->isAncestorOf(b) && !b->isAncestorOf(a) && ra.intersects(rb))
+                faults << QStringLiteral("%1 and %2 lie over each other").arg(a->objectName(), b->objectName());
+        }
     for (const char* name : {"LabeledEdit11", "BitBtn25", "Button150", "Button152", "Button151", "ToolButton27"})
         if (auto* w = Form1->findChild<QWidget*>(QLatin1String(name)))
             check(w);
@@ -400,10 +410,22 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
     for (QWidget* w : {static_cast<QWidget*>(Form1->findChild<QPushButton*>(QStringLiteral("Button13"))),
                        static_cast<QWidget*>(Form1->findChild<QPushButton*>(QStringLiteral("Button14")))})
         check(w);
+    // A page fills some of its fields when it is first shown, so the panel may settle its width
+    // on the first round through the pages; from then on it keeps it from page to page.
     const int shown = pages->currentIndex();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
-        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+    const int panelWidth = panel->width();
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QTest::qWait(20);
+        if (panel->width() != panelWidth)
+            faults << QStringLiteral("the Dialog Panel changes its width from %1 to %2 on page %3")
+                          .arg(panelWidth)
+                          .arg(panel->width())
+                          .arg(i);
         QWidget* page = pages->widget(i);
         for (QWidget* w : page->findChildren<QWidget*>()) {
             if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) || !w->isVisible() ||
@@ -413,6 +435,16 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
         }
     }
     pages->setCurrentIndex(shown);
+
+    // The symbol-tree panel with the music controls, the folder view and the right toolbar.
+    for (const char* name : {"Panel9", "Panel31", "Panel42"}) {
+        auto* side = Form1->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY(side);
+        for (QWidget* w : side->findChildren<QWidget*>())
+            if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) && w->isVisible() &&
+                !w->objectName().isEmpty())
+                check(w);
+    }
     Form1->hide();
     faults.removeDuplicates();
     for (const QString& f : faults)

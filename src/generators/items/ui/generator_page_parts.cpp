@@ -23,6 +23,8 @@ TLabeledEdit* pageEdit(QWidget* Parent, const QString& Name, const QString& Labe
 {
     auto* e = new TLabeledEdit(Name, Parent);
     e->EditLabel->setText(Label);
+    // A long caption wraps rather than widen the narrow generator panel.
+    e->EditLabel->setWordWrap(true);
     e->Edit->setText(Text);
     e->Edit->setMinimumWidth(30);
     if (Digits)
