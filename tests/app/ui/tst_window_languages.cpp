@@ -254,7 +254,8 @@ Texts WindowLanguagesTest::textsOf(int language)
     Form1->LanguageChange(language, false);
     Texts out;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!window->objectName().startsWith(QStringLiteral("Form")))
+        // TForm32 is never shown.
+        if (!window->objectName().startsWith(QStringLiteral("Form")) || window->objectName() == QLatin1String("Form32"))
             continue;
         window->show();
         QCoreApplication::processEvents();
