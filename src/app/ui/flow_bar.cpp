@@ -101,9 +101,14 @@ int TFlowLayout::arrange(const QRect& rect, bool apply, int* rowCount) const
         if (used > 0)
             y += kRowSpacing;
         if (apply)
-            for (const Placed& p : row)
-                p.item->setGeometry(QRect(area.x() + p.x, area.y() + y + (height - p.size.height()) / 2,
-                                          p.size.width(), p.size.height()));
+            for (const Placed& p : row) {
+                // A control that may grow takes the row's height (as in a toolbar); the others
+                // are centred in it.
+                const QWidget* w = p.item->widget();
+                const bool grows = w && (w->sizePolicy().verticalPolicy() & QSizePolicy::GrowFlag);
+                const int h = grows ? std::min(height, p.item->maximumSize().height()) : p.size.height();
+                p.item->setGeometry(QRect(area.x() + p.x, area.y() + y + (height - h) / 2, p.size.width(), h));
+            }
         y += height;
         ++used;
     }

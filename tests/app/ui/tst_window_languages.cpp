@@ -326,7 +326,7 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
     // Whole and in view: inside every parent up to the window, and not narrower than its text.
     const auto check = [&](QWidget* w) {
         const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
-        if (!w->isVisible()) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) {
             faults << name + QStringLiteral(" is hidden");
             return;
         }
