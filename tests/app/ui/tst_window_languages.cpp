@@ -70,7 +70,8 @@ bool isFixed(const QString& key, const QString& text)
         "/MenuItem304Menu/", "/FolderViewJumps/",                         // the game's folders and files
         "MenuItem412",                                                    // ASC plugin packs
         "/BitBtn28#text",                                                 // the Del key
-        "Form14/ComboBox1#", "Form20/ComboBox1#", "Form14/Label1", "Form20/Label1",  // encodings
+        "Form14/ComboBox1#", "Form20/ComboBox1#", "Form14/Label10#", "Form14/Label11#",  // encodings
+        "Form20/Label10#", "Form20/Label11#",
         "Form21/ComboBox3#", "/ColorBox",                                 // colour schemes and colour names
         "Form29/QSplitter#0/QWidget#1/ComboBox",                          // picture formats
         "Form11/Label4#", "Form11/Label7#", "Form12/Label3#", "Form13/Label4#", "Form2/Label12#",  // version
