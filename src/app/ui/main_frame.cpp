@@ -3,6 +3,7 @@
 #include "analysis/speller.h"
 #include "app/ui/controls.h"
 
+#include "app/ui/flow_bar.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -82,7 +83,7 @@ QToolButton* TMainFrame::toolButton(QToolBar* bar, const QString& name, const QS
     b->setCheckable(checkable);
     if (handler)
         connect(b, &QToolButton::clicked, form_, [handler] { handler(); });
-    bar->addWidget(b);
+    AddToToolBar(bar, b);
     return b;
 }
 

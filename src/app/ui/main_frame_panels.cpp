@@ -1,6 +1,7 @@
 // Toolbars, side panels, status lines and notice panels of the main window's frame.
 
 #include "analysis/ui/dialog_settings_window.h"
+#include "app/ui/flow_bar.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/link_label.h"
@@ -24,12 +25,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -42,11 +47,14 @@ const QColor kCheck(160, 72, 62);
 const QColor kTool(78, 92, 112);
 const QColor kGame(150, 110, 40);
 
+constexpr int kDialogPanelWidth = 259;
+
 const char* kFrameStyle = R"(
 QToolBar { background: #2b2d31; border: none; border-bottom: 1px solid #1e1f22; spacing: 1px; padding: 2px 4px; }
 QToolBar QToolButton { padding: 2px; border-radius: 4px; }
 QToolBar QToolButton:hover, QWidget#Panel42 QToolButton:hover { background: #3d4046; }
 QToolBar::separator { background: #3a3d42; width: 1px; margin: 4px 5px; }
+QFrame[flowSeparator="true"] { background: #3a3d42; margin: 4px 5px; }
 QWidget[panelHeader="true"] { background: #25272b; border-bottom: 1px solid #1a1b1e; }
 QLabel[panelTitle="true"] { color: #aeb3bb; font-weight: bold; }
 QToolButton[closeButton="true"] { border-radius: 3px; padding: 1px; }
@@ -74,6 +82,7 @@ QTabWidget#PageControl1 QTabBar::tab:hover:!selected { background: #34373c; }
 QTabWidget#ExtendedNotebook2::pane { border: none; border-top: 1px solid #34363b; }
 QPushButton[navButton="true"] { min-width: 22px; max-width: 28px; padding: 2px 3px; }
 QPushButton[smallButton="true"] { padding: 1px 4px; min-width: 18px; }
+QPushButton[pageButton="true"] { padding: 1px 4px; }
 QWidget#Panel53Content QPushButton { padding: 1px 0; min-width: 17px; max-width: 17px; }
 QWidget#Panel53Content QPushButton#BitBtn28 { min-width: 28px; max-width: 28px; }
 )";
@@ -94,6 +103,63 @@ QPushButton* smallButton(QWidget* parent, const QString& name, const QString& te
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
+
+// Keeps the Dialog Panel 259 pixels wide, or wider where the captions of a language need
+// it, so that no control of its pages is cut: the pages scroll up and down, never across.
+class TDialogPanelFit : public QObject {
+public:
+    TDialogPanelFit(QWidget* panel, QTabWidget* pages) : QObject(panel), panel_(panel), pages_(pages)
+    {
+        for (QScrollArea* area : pages->findChildren<QScrollArea*>())
+            if (area->widget())
+                area->widget()->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A page's contents changed their size (new captions): fit once the layouts settled.
+        if (event->type() == QEvent::LayoutRequest && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                fit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        const QList<QScrollArea*> areas = pages_->findChildren<QScrollArea*>();
+        // What lies between a page's scroll area and the panel's edges, measured on the page
+        // in view.
+        int around = 0;
+        for (QScrollArea* area : areas)
+            if (area->isVisible())
+                around = std::max(0, panel_->width() - area->width());
+        int needed = kDialogPanelWidth;
+        for (QScrollArea* area : areas) {
+            // The contents (with their style applied, even on a page not shown yet), the scroll
+            // bar beside them and the frame.
+            QWidget* content = area->widget();
+            if (content)
+                content->ensurePolished();
+            if (content)
+                needed = std::max(needed, content->minimumSizeHint().width() +
+                                              area->verticalScrollBar()->sizeHint().width() +
+                                              2 * area->frameWidth() + around);
+        }
+        if (panel_->width() != needed)
+            panel_->setFixedWidth(needed);
+    }
+
+    QWidget* panel_;
+    QTabWidget* pages_;
+    bool pending_ = false;
+};
 
 }  // namespace
 
@@ -233,6 +299,10 @@ void TMainFrame::buildToolbars() {
 
     // Dialogue toolbar: dialogue lines, notes, diary, NPCs, checks, catalogue, tab navigation.
     t = ToolBar2;
+    // Its controls wrap onto a second row rather than hide behind an overflow arrow when the
+    // window is narrow or the captions are long.
+    auto* flow = new TFlowBar(QStringLiteral("ToolBar2Flow"), t);
+    t->addWidget(flow);
     // The dialogue buttons run the Dialog page's handlers.
     const auto page = [this](void (TDialogPage::*handler)()) {
         return [this, handler] {
@@ -250,14 +320,14 @@ void TMainFrame::buildToolbars() {
                BadgeIcon(QStringLiteral("DE"), kDialogue), page(&TDialogPage::Button8Click));
     toolButton(t, QStringLiteral("ToolButton19"), QStringLiteral("Dialog Option End"),
                BadgeIcon(QStringLiteral("OE"), kDialogue), page(&TDialogPage::Button120Click));
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton31"), QStringLiteral("Upper Note"), BadgeIcon(QStringLiteral("UN"), kTool),
                [this] { ShowUpperNote(); });
     toolButton(t, QStringLiteral("ToolButton32"), QStringLiteral("Note"), BadgeIcon(QStringLiteral("No"), kTool),
                [this] { ShowSectionNote(); });
     toolButton(t, QStringLiteral("ToolButton33"), QStringLiteral("End Dialog"), BadgeIcon(QStringLiteral("ED"), kTool),
                page(&TDialogPage::Button6Click));
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton50"), QStringLiteral("Diary Start"),
                BadgeIcon(QStringLiteral("D+"), kDiary), page(&TDialogPage::Button9Click));
     toolButton(t, QStringLiteral("ToolButton51"), QStringLiteral("Diary Note"),
@@ -266,7 +336,7 @@ void TMainFrame::buildToolbars() {
                BadgeIcon(QStringLiteral("D\u2713"), kDiary), page(&TDialogPage::Button19Click));
     toolButton(t, QStringLiteral("ToolButton53"), QStringLiteral("Diary End Bad"),
                BadgeIcon(QStringLiteral("D\u2717"), kDiary), page(&TDialogPage::Button20Click));
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton58"), QStringLiteral("Create NPC"), BadgeIcon(QStringLiteral("NPC"), kNpc),
                [this] {
                    if (NpcPage)
@@ -276,7 +346,7 @@ void TMainFrame::buildToolbars() {
                [f] { f->Button145Click(); });
     toolButton(t, QStringLiteral("ToolButton61"), QStringLiteral("Campsite"), BadgeIcon(QStringLiteral("Cmp"), kNpc),
                [f] { f->MenuItem149Click(); });
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton55"), QStringLiteral("Syntax Check"),
                BadgeIcon(QStringLiteral("SC"), kCheck));
     toolButton(t, QStringLiteral("ToolButton56"), QStringLiteral("Show / Hide"),
@@ -291,9 +361,9 @@ void TMainFrame::buildToolbars() {
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(QStringLiteral("Only for testing! Not actual spell check! Don't click!!! Extremely dangerous!!!"));
-        t->addWidget(b);
+        AddToToolBar(t, b);
     }
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton41"), QStringLiteral("Quintrel C->P"),
                BadgeIcon(QStringLiteral("C\u2192P"), kQuintrel));
     toolButton(t, QStringLiteral("ToolButton40"), QStringLiteral("Quintrel P->C"),
@@ -302,7 +372,7 @@ void TMainFrame::buildToolbars() {
                BadgeIcon(QStringLiteral("Q?"), kQuintrel));
     toolButton(t, QStringLiteral("ToolButton27"), QStringLiteral("Dialog Settings"),
                BadgeIcon(QStringLiteral("DS\u2699"), kTool), [this] { ShowDialogSettings(); });
-    t->addSeparator();
+    AddToolBarSeparator(t);
 
     Panel15 = new TSlidingPanel(QStringLiteral("Panel15"), QStringLiteral("SpeedButton29"), QStringLiteral("TimerCat"),
                                 229, 10000, t);
@@ -310,7 +380,7 @@ void TMainFrame::buildToolbars() {
                                      std::pair{"BitBtn24", "PFX"}, std::pair{"BitBtn21", "VOB"}})
         Panel15->ContentLayout()->addWidget(smallButton(Panel15->Content(), QLatin1String(name), QLatin1String(text)));
     Panel15->ContentLayout()->addStretch();
-    t->addWidget(Panel15);
+    AddToToolBar(t, Panel15);
 
     // The notice lies in a holder, so that its owner can show and hide it like any panel.
     auto* holder16 = new QWidget(t);
@@ -326,15 +396,18 @@ void TMainFrame::buildToolbars() {
     label22->setToolTip(QStringLiteral("Download Now"));
     label22->setCursor(Qt::PointingHandCursor);
     p16->addWidget(label22);
-    t->addWidget(holder16);
+    AddToToolBar(t, holder16);
     Panel16->setVisible(false);
 
-    auto* spacer2 = new QWidget(t);
-    spacer2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    t->addWidget(spacer2);
+    // Tab navigation and quick search keep to the right end.
+    auto* trailing = new QWidget(t);
+    trailing->setObjectName(QStringLiteral("ToolBar2End"));
+    auto* end = new QHBoxLayout(trailing);
+    end->setContentsMargins(0, 0, 0, 0);
+    end->setSpacing(0);
 
     // Tab navigation.
-    Panel20 = new QWidget(t);
+    Panel20 = new QWidget(trailing);
     Panel20->setObjectName(QStringLiteral("Panel20"));
     auto* nav = new QHBoxLayout(Panel20);
     nav->setContentsMargins(0, 0, 0, 0);
@@ -360,10 +433,10 @@ void TMainFrame::buildToolbars() {
     navButton(QStringLiteral("Button156"), QStringLiteral(">"), &TForm1::Button156Click);
     navButton(QStringLiteral("Button154"), QStringLiteral(">>"), &TForm1::Button154Click);
     navButton(QStringLiteral("Button151"), QStringLiteral(">|"), &TForm1::Button151Click);
-    t->addWidget(Panel20);
+    end->addWidget(Panel20);
 
     // Quick search: the box's text in the active tab, with the Search and Replace window's options.
-    auto* quick = new QWidget(t);
+    auto* quick = new QWidget(trailing);
     quick->setObjectName(QStringLiteral("QuickSearch"));
     auto* q = new QHBoxLayout(quick);
     q->setContentsMargins(6, 0, 2, 0);
@@ -378,7 +451,9 @@ void TMainFrame::buildToolbars() {
     q->addWidget(BitBtn25);
     connect(BitBtn25, &QPushButton::clicked, f, &TForm1::BitBtn25Click);
     connect(LabeledEdit11, &QLineEdit::returnPressed, f, &TForm1::BitBtn25Click);
-    t->addWidget(quick);
+    end->addWidget(quick);
+    AddToToolBar(t, trailing);
+    flow->Flow()->SetTrailing(trailing);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -422,7 +497,7 @@ void TMainFrame::buildPanels() {
     Panel3 = new QWidget(central);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAttribute(Qt::WA_StyledBackground, true);
-    Panel3->setFixedWidth(259);
+    Panel3->setFixedWidth(kDialogPanelWidth);
     auto* p3 = new QVBoxLayout(Panel3);
     p3->setContentsMargins(0, 0, 0, 0);
     p3->setSpacing(0);
@@ -441,6 +516,9 @@ void TMainFrame::buildPanels() {
     auto* generators = new QTabWidget(Panel3);
     generators->setObjectName(QStringLiteral("ExtendedNotebook2"));
     generators->setDocumentMode(true);
+    // All four page tabs stay in view in every language: no scroll arrows that hide a tab.
+    generators->setUsesScrollButtons(false);
+    generators->setElideMode(Qt::ElideRight);
     for (const auto& [name, text] : {std::pair{"TabSheet5", "Dialog"}, std::pair{"TabSheet6", "NPC"}}) {
         auto* page = new QWidget(generators);
         page->setObjectName(QLatin1String(name));
@@ -464,6 +542,7 @@ void TMainFrame::buildPanels() {
     connect(DialogPage, &TDialogPage::sectionNoteRequested, this, &TMainFrame::ShowSectionNote);
     connect(DialogPage, &TDialogPage::dialogSettingsRequested, this, &TMainFrame::ShowDialogSettings);
     p3->addWidget(generators, 1);
+    new TDialogPanelFit(Panel3, generators);
     Panel11 = new QWidget(Panel3);
     Panel11->setObjectName(QStringLiteral("Panel11"));
     Panel11->setAttribute(Qt::WA_StyledBackground, true);
@@ -550,6 +629,7 @@ void TMainFrame::buildPanels() {
     Panel6->setAttribute(Qt::WA_StyledBackground, true);
     auto* p6 = new QVBoxLayout(Panel6);
     auto* noFile = new QLabel(QStringLiteral("No file opened at the moment."), Panel6);
+    noFile->setObjectName(QStringLiteral("Label97"));
     noFile->setAlignment(Qt::AlignCenter);
     p6->addWidget(noFile);
     Panel6->setVisible(false);

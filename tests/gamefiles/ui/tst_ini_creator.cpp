@@ -138,7 +138,7 @@ void IniCreatorTest::languageRowsFindTheirControls()
         const LanguageApplier::RowCheck c = LanguageApplier::checkRow(row, windows);
         QVERIFY2(c.state == LanguageApplier::RowState::Resolved, qPrintable(row.describe() + u' ' + c.detail));
     }
-    QCOMPARE(rows, 44);  // the window's 43 rows and its Top label
+    QCOMPARE(rows, 52);  // the window's 43 rows, its Top label and the text menu's eight items
     // The settings look for the Top box and colour the two editors by these names.
     QVERIFY(qobject_cast<QCheckBox*>(LanguageApplier::findControl(form.get(), QStringLiteral("CheckBox6"))));
     QVERIFY(qobject_cast<TCodeEditor*>(LanguageApplier::findControl(form.get(), QStringLiteral("RichMemo1"))));

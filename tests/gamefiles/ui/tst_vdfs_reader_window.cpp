@@ -369,7 +369,7 @@ void VdfsReaderWindowTest::languageRowsFindTheirControls()
         ++rows;
         QCOMPARE(int(LanguageApplier::checkRow(row, windows).state), int(LanguageApplier::RowState::Resolved));
     }
-    QCOMPARE(rows, 8);
+    QCOMPARE(rows, 9);  // with the title
 }
 
 QTEST_MAIN(VdfsReaderWindowTest)

@@ -23,6 +23,8 @@ TLabeledEdit* pageEdit(QWidget* Parent, const QString& Name, const QString& Labe
 {
     auto* e = new TLabeledEdit(Name, Parent);
     e->EditLabel->setText(Label);
+    // A long caption wraps rather than widen the narrow generator panel.
+    e->EditLabel->setWordWrap(true);
     e->Edit->setText(Text);
     e->Edit->setMinimumWidth(30);
     if (Digits)
@@ -51,7 +53,9 @@ QPushButton* pageButton(QWidget* Parent, const QString& Name, const QString& Tex
 {
     auto* b = new QPushButton(Text, Parent);
     b->setObjectName(Name);
-    b->setProperty("smallButton", true);
+    // Tight, but never narrower than its caption, in any language.
+    b->setProperty("pageButton", true);
+    b->setSizePolicy(QSizePolicy::Minimum, b->sizePolicy().verticalPolicy());
     return b;
 }
 

@@ -3,6 +3,7 @@
 #include "app/shell_service.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
+#include "app/ui/flow_bar.h"
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
 #include "generators/npc/ui/page_parts.h"
@@ -146,13 +147,18 @@ TDialogPage::TDialogPage(QWidget* parent) : QWidget(parent)
     Label13 = ToggleLabel(content, QStringLiteral("Label13"), QStringLiteral("Important"));
     CheckBox3 = PageCheckBox(content, QStringLiteral("CheckBox3"), false);
     Label14 = ToggleLabel(content, QStringLiteral("Label14"), QStringLiteral("Trade"));
-    auto* boxes = new QHBoxLayout;
-    boxes->setSpacing(8);
-    boxes->addLayout(pair(CheckBox1, Label12));
-    boxes->addLayout(pair(CheckBox2, Label13));
-    boxes->addLayout(pair(CheckBox3, Label14));
-    boxes->addStretch();
-    v->addLayout(boxes);
+    // The three boxes wrap onto a second row where their captions are long.
+    auto* boxes = new QWidget(content);
+    auto* boxesFlow = new TFlowLayout(boxes);
+    for (const auto& [box, label] : {std::pair{CheckBox1, Label12}, std::pair{CheckBox2, Label13},
+                                     std::pair{CheckBox3, Label14}}) {
+        auto* cell = new QWidget(boxes);
+        QHBoxLayout* h = pair(box, label);
+        h->setContentsMargins(0, 0, 8, 0);
+        cell->setLayout(h);
+        boxesFlow->addWidget(cell);
+    }
+    v->addWidget(boxes);
     Label11 = new QLabel(QStringLiteral("Conditions:"), content);
     Label11->setObjectName(QStringLiteral("Label11"));
     v->addWidget(Label11);

@@ -38,6 +38,8 @@ TLabeledEdit* PageField(QWidget* Parent, const QString& Name, const QString& Lab
 {
     auto* e = new TLabeledEdit(Name, Parent);
     e->EditLabel->setText(Label);
+    // A long caption wraps rather than widen the narrow generator panel.
+    e->EditLabel->setWordWrap(true);
     e->Edit->setText(Value);
     if (DigitsOnly)
         TDigitFilter::Install(e->Edit);

@@ -147,7 +147,7 @@ void CampsiteWindowTest::languageRowsFindTheirControls()
 {
     const LanguageRowCount c = languageRowsOf(form.get());
     QCOMPARE(c.resolved, c.rows);
-    QCOMPARE(c.rows, 18);
+    QCOMPARE(c.rows, 25);  // with the captions of the seven lists
 }
 
 QTEST_MAIN(CampsiteWindowTest)
