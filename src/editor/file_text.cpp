@@ -7,6 +7,8 @@ namespace vx {
 
 OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage)
 {
+    // Copies that saves of this file left behind when the program was stopped mid-save.
+    removeStaleSaveTemporariesOf(path);
     OpenedText out;
     TextFileRead r = loadTextFile(path, ansiCodePage);
     out.ok = r.ok;
@@ -19,6 +21,7 @@ OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage
 
 OpenedText readBytesForEditor(const QString& path, const RawByteView& view)
 {
+    removeStaleSaveTemporariesOf(path);
     OpenedText out;
     const ReadResult r = readWholeFile(path);
     if (!r.ok) {
