@@ -50,6 +50,8 @@ bool isSameFile(const QString& a, const QString& b)
 
 OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage)
 {
+    // Copies that saves of this file left behind when the program was stopped mid-save.
+    removeStaleSaveTemporariesOf(path);
     OpenedText out;
     QByteArray bytes;
     TextFileRead r = loadTextFile(path, ansiCodePage, &bytes);
@@ -65,6 +67,7 @@ OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage
 
 OpenedText readBytesForEditor(const QString& path, const RawByteView& view)
 {
+    removeStaleSaveTemporariesOf(path);
     OpenedText out;
     const ReadResult r = readWholeFile(path);
     if (!r.ok) {

@@ -4,7 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -61,14 +63,89 @@ QString reasonOf(const std::error_code& ec)
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
 }
 
+// The longest file name the file systems we write to take: 255 bytes on Linux, 255 UTF-16
+// units on Windows.
+constexpr int MaxFileNameLength = 255;
+constexpr int RandomLetters = 6;
+
+int nameLength(const QString& name)
+{
+#ifdef Q_OS_WIN
+    return int(name.size());
+#else
+    return int(QFile::encodeName(name).size());
+#endif
+}
+
+// The file-name part of the temporary copies of `fileName`, up to and with the marker. A name
+// too long to take the marker and the six letters is cut (never inside a character) and gets
+// a short hash of the whole name, so the copy's name fits wherever the file's own name does
+// and still tells whose copy it is.
+QString temporaryStem(const QString& fileName)
+{
+    const int extra = int(sizeof(SaveTemporaryMarker)) - 1 + RandomLetters;
+    if (nameLength(fileName) + extra <= MaxFileNameLength)
+        return fileName + QLatin1String(SaveTemporaryMarker);
+    const QString hash =
+        QStringLiteral("~%1").arg(qHash(fileName, 0x5EED) & 0xFFFFFFFFu, 8, 16, QLatin1Char('0'));
+    const int room = MaxFileNameLength - extra - nameLength(hash);
+    qsizetype keep = 0;
+    while (keep < fileName.size()) {
+        qsizetype next = keep + 1;
+        if (next < fileName.size() && fileName.at(keep).isHighSurrogate() && fileName.at(next).isLowSurrogate())
+            ++next;
+        if (nameLength(fileName.left(next)) > room)
+            break;
+        keep = next;
+    }
+    return fileName.left(keep) + hash + QLatin1String(SaveTemporaryMarker);
+}
+
+// The path of the temporary copies of `target`, up to and with the marker.
+QString temporaryPrefixFor(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.path() + u'/' + temporaryStem(info.fileName());
+}
+
 // A fresh name for the temporary copy beside `target`: the marker and six letters or digits.
 QString temporaryNameFor(const QString& target)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = target + QLatin1String(SaveTemporaryMarker);
-    for (int i = 0; i < 6; ++i)
+    QString name = temporaryPrefixFor(target);
+    for (int i = 0; i < RandomLetters; ++i)
         name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
     return name;
+}
+
+// The temporary copies of saves running now (a save on another thread), which the clean-up
+// of stale copies leaves alone.
+struct RunningSaves {
+    QMutex mutex;
+    QSet<QString> paths;
+};
+
+RunningSaves& runningSaves()
+{
+    static RunningSaves saves;
+    return saves;
+}
+
+void markRunning(const QString& temp, bool running)
+{
+    RunningSaves& r = runningSaves();
+    QMutexLocker lock(&r.mutex);
+    if (running)
+        r.paths.insert(QFileInfo(temp).absoluteFilePath());
+    else
+        r.paths.remove(QFileInfo(temp).absoluteFilePath());
+}
+
+bool isRunning(const QString& temp)
+{
+    RunningSaves& r = runningSaves();
+    QMutexLocker lock(&r.mutex);
+    return r.paths.contains(QFileInfo(temp).absoluteFilePath());
 }
 
 // The file that a save replaces: a link is followed, so that the link stays a link.
@@ -86,8 +163,16 @@ QString replacedTarget(const QString& path)
 
 #ifdef Q_OS_WIN
 
+// The error a test hook put in place of the system's answer, else the system's own.
+thread_local std::error_code injectedError;
+
 std::error_code lastError()
 {
+    if (injectedError) {
+        const std::error_code ec = injectedError;
+        injectedError = {};
+        return ec;
+    }
     return std::error_code(int(GetLastError()), std::system_category());
 }
 
@@ -96,44 +181,76 @@ std::wstring nativePath(const QString& path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
+// The system calls of a save. The test hook stands in for the system's answer: a step it
+// fails returns failure as the call itself would, so the handling below is the real one.
+HANDLE createNew(const QString& temp)
+{
+    if ((injectedError = injectedFault(AtomicWriteStep::Create, 0))) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(nativePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+BOOL writeSome(HANDLE h, const char* data, DWORD size, DWORD* done, qint64 written)
+{
+    if ((injectedError = injectedFault(AtomicWriteStep::Write, written))) {
+        *done = 0;
+        return FALSE;
+    }
+    return WriteFile(h, data, size, done, nullptr);
+}
+
+BOOL flushToDisk(HANDLE h, qint64 written)
+{
+    const BOOL flushed = FlushFileBuffers(h);
+    if ((injectedError = injectedFault(AtomicWriteStep::Sync, written)))
+        return FALSE;
+    return flushed;
+}
+
+BOOL replaceTarget(const QString& temp, const QString& target, qint64 written)
+{
+    if ((injectedError = injectedFault(AtomicWriteStep::Replace, written)))
+        return FALSE;
+    return MoveFileExW(nativePath(temp).c_str(), nativePath(target).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0))
-        return reasonOf(ec);
     QString temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
         temp = temporaryNameFor(target);
-        h = CreateFileW(nativePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
-        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+        h = createNew(temp);
+        if (h == INVALID_HANDLE_VALUE && (injectedError || GetLastError() != ERROR_FILE_EXISTS))
             return reasonOf(lastError());
     }
     if (h == INVALID_HANDLE_VALUE)
         return reasonOf(lastError());
+    markRunning(temp, true);
 
     auto fail = [&](const std::error_code& ec) {
         if (h != INVALID_HANDLE_VALUE)
             CloseHandle(h);
         DeleteFileW(nativePath(temp).c_str());
+        markRunning(temp, false);
         return reasonOf(ec);
     };
 
     qint64 written = 0;
     while (written < bytes.size()) {
-        if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, written))
-            return fail(ec);
         const DWORD chunk = DWORD(std::min<qint64>(WriteChunk, bytes.size() - written));
         DWORD done = 0;
-        if (!WriteFile(h, bytes.constData() + written, chunk, &done, nullptr))
+        if (!writeSome(h, bytes.constData() + written, chunk, &done, written))
             return fail(lastError());
         if (done == 0)
             return fail(std::make_error_code(std::errc::no_space_on_device));
         written += done;
     }
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, written))
-        return fail(ec);
-    if (!FlushFileBuffers(h))
+    if (!flushToDisk(h, written))
         return fail(lastError());
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(h, &size))
@@ -145,11 +262,9 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
     if (!closed)
         return fail(lastError());
 
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Replace, written))
-        return fail(ec);
-    if (!MoveFileExW(nativePath(temp).c_str(), nativePath(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!replaceTarget(temp, target, written))
         return fail(lastError());
+    markRunning(temp, false);
     return {};
 }
 
@@ -168,22 +283,59 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
+// The system calls of a save. The test hook stands in for the system's answer: a step it
+// fails returns -1 with the hook's errno, as the call itself would, so the handling below is
+// the real one.
+bool injected(AtomicWriteStep step, qint64 written)
+{
+    if (const std::error_code ec = injectedFault(step, written)) {
+        errno = ec.value();
+        return true;
+    }
+    return false;
+}
+
+int createTemporary(char* name)
+{
+    return injected(AtomicWriteStep::Create, 0) ? -1 : ::mkstemp(name);
+}
+
+ssize_t writeSome(int fd, const char* data, size_t size, qint64 written)
+{
+    return injected(AtomicWriteStep::Write, written) ? -1 : ::write(fd, data, size);
+}
+
+int syncToDisk(int fd, qint64 written)
+{
+    const int synced = ::fsync(fd);
+    if (synced == 0 || errno != EINTR) {
+        if (injected(AtomicWriteStep::Sync, written))
+            return -1;
+    }
+    return synced;
+}
+
+int replaceTarget(const char* temp, const char* target, qint64 written)
+{
+    return injected(AtomicWriteStep::Replace, written) ? -1 : ::rename(temp, target);
+}
+
 QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0))
-        return reasonOf(ec);
-
-    QByteArray temp = QFile::encodeName(target) + SaveTemporaryMarker + "XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    QByteArray temp = QFile::encodeName(temporaryPrefixFor(target)) + QByteArray(RandomLetters, 'X');
+    const int fd = createTemporary(temp.data());
     if (fd < 0)
         return reasonOf(errnoError(errno));
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    const QString tempName = QFile::decodeName(temp);
+    markRunning(tempName, true);
 
     bool open = true;
     auto fail = [&](const std::error_code& ec) {
         if (open)
             ::close(fd);
         ::unlink(temp.constData());
+        markRunning(tempName, false);
         return reasonOf(ec);
     };
 
@@ -195,10 +347,8 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 
     qint64 written = 0;
     while (written < bytes.size()) {
-        if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, written))
-            return fail(ec);
         const size_t chunk = size_t(std::min<qint64>(WriteChunk, bytes.size() - written));
-        const ssize_t n = ::write(fd, bytes.constData() + written, chunk);
+        const ssize_t n = writeSome(fd, bytes.constData() + written, chunk, written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -211,11 +361,9 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 
     // Nothing counts as written before the disk has it: a file system that allocates late
     // reports a full disk only here.
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, written))
-        return fail(ec);
     int synced;
     do {
-        synced = ::fsync(fd);
+        synced = syncToDisk(fd, written);
     } while (synced != 0 && errno == EINTR);
     if (synced != 0)
         return fail(errnoError(errno));
@@ -228,10 +376,9 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
     if (::close(fd) != 0 && errno != EINTR)
         return fail(errnoError(errno));
 
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Replace, written))
-        return fail(ec);
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+    if (replaceTarget(temp.constData(), QFile::encodeName(target).constData(), written) != 0)
         return fail(errnoError(errno));
+    markRunning(tempName, false);
 
     // The new name itself reaches the disk with the folder's entry. Some file systems cannot
     // sync a folder; the file is in place either way.
@@ -286,8 +433,10 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
     if (info.exists() && !info.isWritable())
         return reasonOf(std::make_error_code(std::errc::permission_denied));
     const QString error = writeAtomicallyNative(target, bytes);
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        removeStaleSaveTemporariesOf(target);
         reportWritten(path);
+    }
     return error;
 }
 
@@ -315,10 +464,33 @@ QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.isSymLink() || !isSaveTemporaryName(info.fileName()))
+        if (info.isSymLink() || !isSaveTemporaryName(info.fileName()) || isRunning(path))
             continue;
         if (QFile::remove(path))
             removed.append(path);
+    }
+    return removed;
+}
+
+QStringList removeStaleSaveTemporariesOf(const QString& path)
+{
+    QStringList removed;
+    const QFileInfo target(path);
+    const QString folder = target.path();
+    if (target.fileName().isEmpty() || !QFileInfo(folder).isDir())
+        return removed;
+    const QString stem = temporaryStem(target.fileName());
+    QDirIterator it(folder, {QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + QStringLiteral("*")},
+                    QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString fileName = info.fileName();
+        if (fileName.size() != stem.size() + RandomLetters || !fileName.startsWith(stem) ||
+            !isSaveTemporaryName(fileName) || info.isSymLink() || isRunning(name))
+            continue;
+        if (QFile::remove(name))
+            removed.append(name);
     }
     return removed;
 }
@@ -349,8 +521,10 @@ QString AtomicFileWriter::open()
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = temporaryNameFor(path_);
         temp_.setFileName(name);
-        if (temp_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (temp_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            markRunning(name, true);
             return {};
+        }
         if (!QFileInfo::exists(name))
             break;
     }
@@ -400,6 +574,7 @@ QString AtomicFileWriter::commit()
     if (!temp_.isOpen())
         return QStringLiteral("The file is not open.");
     temp_.close();
+    markRunning(temp_.fileName(), false);
     if (temp_.error() != QFileDevice::NoError) {
         const QString e = temp_.errorString();
         QFile::remove(temp_.fileName());
@@ -421,6 +596,7 @@ void AtomicFileWriter::cancel()
     if (temp_.isOpen()) {
         temp_.close();
         QFile::remove(temp_.fileName());
+        markRunning(temp_.fileName(), false);
     }
 }
 

@@ -35,18 +35,27 @@ using FileWrittenObserver = std::function<void(const QString& path)>;
 FileWrittenObserver setFileWrittenObserver(FileWrittenObserver observer);
 
 // The temporary copy of a save is named "<file name>.vxsave-XXXXXX" (six letters or digits)
-// and lies beside its target. A copy left by a save that never finished (the program was
-// killed or the machine stopped) holds no data that was reported saved.
+// and lies beside its target; a name too long to take that ending is cut and gets a short
+// hash of the whole name ("<start of the name>~1a2b3c4d.vxsave-XXXXXX"), so the copy can be
+// made wherever the file itself can. A copy left by a save that never finished (the program
+// was killed or the machine stopped) holds no data that was reported saved.
 inline constexpr char SaveTemporaryMarker[] = ".vxsave-";
 bool isSaveTemporaryName(const QString& fileName);
 
 // Deletes such copies in `folder` (and its subfolders with `recursive`); returns the paths
-// it deleted. Meant for the program's own folders at start, while no save is running.
+// it deleted. Meant for the program's own folders at start. Copies of saves running now (on
+// another thread) are left alone, here and below.
 QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive = false);
 
-// Test seam: the steps of an atomic write, and a hook asked before each. A hook that returns
-// an error makes that step fail with it, as the system would. `written` is the number of
-// bytes already in the temporary file (the Write step is asked before every chunk).
+// Deletes the copies left beside the file `path` by its earlier saves; returns the paths it
+// deleted. A successful save does this itself; opening a file for editing does it too.
+QStringList removeStaleSaveTemporariesOf(const QString& path);
+
+// Test seam: the steps of an atomic write and a hook that stands in for the system's answer
+// to each (Create: making the temporary file; Write: every chunk; Sync: the flush to the disk,
+// asked after the real one; Replace: the rename over the target). A hook that returns an
+// error makes that call fail with it, as the system would, and the save's own error handling
+// takes it from there. `written` is the number of bytes already in the temporary file.
 enum class AtomicWriteStep { Create, Write, Sync, Replace };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.

@@ -135,6 +135,9 @@ void SyntaxCheckTest::fullCheck_data()
     QTest::newRow("same name, other text")
         << "AI_Output (self, other, \"DIA_A_15_00\"); //Hello\nx = 1;\nAI_Output (self, other, \"DIA_A_15_00\"); //Bye"
         << QStringList{"W725@3", "S727@1"};
+    QTest::newRow("same name in other letter case, other text")
+        << "AI_Output (self, other, \"DIA_A_1\"); //Hello\nAI_Output (self, other, \"dia_a_1\"); //Bye"
+        << QStringList{"W725@2", "S727@1"};
     QTest::newRow("reuse reports the newest other text")
         << "AI_Output(a,b,\"N_1\"); //One\nAI_Output(a,b,\"N_1\"); //Two\nAI_Output(a,b,\"N_1\"); //Two\n"
            "AI_Output(a,b,\"N_1\"); //Two"

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void diskStateAgainstAStamp_data();
     void diskStateAgainstAStamp();
     void sameFileUnderAnotherName();
+    void openingTakesAwayCopiesLeftByStoppedSaves();
 };
 
 static QByteArray fixture(const QString& name)
@@ -210,6 +211,25 @@ void FileTextTest::sameFileUnderAnotherName()
     QVERIFY(isSameFile(a, dir.filePath(QStringLiteral("sub/a.d"))));
     QVERIFY(!isSameFile(a, dir.filePath(QStringLiteral("sub/../b.d"))));
     QVERIFY(!isSameFile(dir.filePath(QStringLiteral("x.d")), dir.filePath(QStringLiteral("sub/x.d"))));
+}
+
+// A save that the program never finished leaves its copy beside the script; opening the
+// script, as text or byte for byte, takes it away, and nothing that belongs to another file.
+void FileTextTest::openingTakesAwayCopiesLeftByStoppedSaves()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("B_Story.d"));
+    QCOMPARE(writeFileAtomically(path, "func void B_Story() {};\r\n"), QString());
+    for (bool bytes : {false, true}) {
+        for (const char* name : {"B_Story.d.vxsave-k3Jd9a", "B_Other.d.vxsave-k3Jd9a"})
+            QCOMPARE(writeFileAtomically(dir.filePath(QLatin1String(name)), "half"), QString());
+        const OpenedText opened = bytes ? readBytesForEditor(path, RawByteView::forCodePage("windows-1252"))
+                                        : readTextForEditor(path, "windows-1252");
+        QVERIFY(opened.ok);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"B_Other.d.vxsave-k3Jd9a", "B_Story.d"}));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("B_Other.d.vxsave-k3Jd9a"))));
+    }
 }
 
 QTEST_GUILESS_MAIN(FileTextTest)

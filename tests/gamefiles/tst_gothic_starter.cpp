@@ -238,11 +238,18 @@ void GothicStarterTest::iconOfAPe32PlusProgram()
 void GothicStarterTest::truncatedProgramsGiveNoIcon()
 {
     const QByteArray program = twoIconProgram();
+    const QByteArray whole = vx::programIconFile(program);
+    QVERIFY(!whole.isEmpty());
+    // The file ends with the icon group (6 + 2 * 14 = 34 bytes) and two bytes that pad it to
+    // a multiple of four, which the reader does not need.
+    const qsizetype needed = program.size() - 2;
     for (qsizetype length = 0; length < program.size(); ++length) {
         const QByteArray ico = vx::programIconFile(program.left(length));
         // A cut that leaves every byte the reader needs still gives the icon; none reads past the end.
-        if (!ico.isEmpty())
-            QVERIFY(length > program.size() - 64);
+        if (length >= needed)
+            QCOMPARE(ico, whole);
+        else
+            QVERIFY2(ico.isEmpty(), qPrintable(QString::number(length)));
     }
 }
 

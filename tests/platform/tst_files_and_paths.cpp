@@ -50,6 +50,8 @@ private Q_SLOTS:
     void failedStepKeepsTheOldFile();
     void saveKeepsPermissionsAndLinks();
     void staleTemporaryCopiesAreRemoved();
+    void copiesBesideAFileGoWithItsNextSave_data();
+    void copiesBesideAFileGoWithItsNextSave();
     void killDuringSavesLeavesOldOrNewContent();
     void fullFileSystem_data();
     void fullFileSystem();
@@ -159,7 +161,8 @@ void FilesAndPathsTest::staleTemporaryCopiesAreRemoved()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("projects")));
     const QStringList names{"tbs_dat.dat", "tbs_dat.dat.vxsave-BUahPg", "notes.vxsave-x",
-                            "projects/a.qrx.vxsave-000000", "projects/a.qrx"};
+                            "projects/a.qrx",
+                            "projects/a.qrx.vxsave-000000"};  // (a save takes its own file's old copies away)
     for (const QString& n : names)
         QCOMPARE(writeFileAtomically(dir.filePath(n), "x"), QString());
     QCOMPARE(removeStaleSaveTemporaries(dir.path()), QStringList{dir.filePath(QStringLiteral("tbs_dat.dat.vxsave-BUahPg"))});
@@ -168,6 +171,64 @@ void FilesAndPathsTest::staleTemporaryCopiesAreRemoved()
     QCOMPARE(removeStaleSaveTemporaries(dir.path(), true).size(), 1);
     QCOMPARE(filesIn(dir.filePath(QStringLiteral("projects"))), QStringList{QStringLiteral("a.qrx")});
     QVERIFY(removeStaleSaveTemporaries(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+void FilesAndPathsTest::copiesBesideAFileGoWithItsNextSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short name") << QStringLiteral("script.d");
+    // Names that take the whole 255 bytes a file name may have, or nearly so: the copy's name
+    // must fit too, or such a file could never be saved.
+    QTest::newRow("242 bytes") << QString(240, u'a') + QStringLiteral(".d");
+    QTest::newRow("255 bytes") << QString(253, u'b') + QStringLiteral(".d");
+    QTest::newRow("255 bytes, two-byte letters") << QString(126, u'ä') + QStringLiteral("x.d");
+    QTest::newRow("254 bytes, letter pairs beyond 16 bits")
+        << QString::fromUcs4(std::u32string(63, U'𝄞').c_str()) + QStringLiteral(".d");
+}
+
+// A save that never finished (the program was stopped) leaves its copy beside the file; the
+// next save of that file, or opening it, takes it away, and nothing that belongs to another
+// file.
+void FilesAndPathsTest::copiesBesideAFileGoWithItsNextSave()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(QFile::encodeName(name).size() <= 255);
+    QCOMPARE(writeFileAtomically(path, "old"), QString());
+
+    // The copy's name, seen while it is written; the save then fails as a kill would end it.
+    QString copy;
+    {
+        FaultScope fault([&](AtomicWriteStep s, qint64) {
+            for (const QString& n : filesIn(dir.path()))
+                if (isSaveTemporaryName(n))
+                    copy = n;
+            return s == AtomicWriteStep::Sync ? std::make_error_code(std::errc::io_error) : std::error_code();
+        });
+        QVERIFY(!writeFileAtomically(path, "new").isEmpty());
+    }
+    QVERIFY2(!copy.isEmpty(), "no copy was made");
+    QVERIFY(QFile::encodeName(copy).size() <= 255);
+
+    const QStringList others{QStringLiteral("other.d.vxsave-abc123"), name.left(20) + QStringLiteral("X.vxsave-abc123"),
+                             copy.chopped(1)};
+    const auto leaveStaleCopies = [&] {
+        QCOMPARE(writeFileAtomically(dir.filePath(copy), "half"), QString());
+        for (const QString& other : others)
+            QCOMPARE(writeFileAtomically(dir.filePath(other), "not ours"), QString());
+    };
+    QStringList expected = others + QStringList{name};
+    expected.sort();
+
+    leaveStaleCopies();
+    QCOMPARE(writeFileAtomically(path, "newer"), QString());
+    QCOMPARE(readWholeFile(path).bytes, QByteArray("newer"));
+    QCOMPARE(filesIn(dir.path()), expected);
+
+    leaveStaleCopies();
+    QCOMPARE(removeStaleSaveTemporariesOf(path), QStringList{dir.filePath(copy)});
+    QCOMPARE(filesIn(dir.path()), expected);
 }
 
 void FilesAndPathsTest::killDuringSavesLeavesOldOrNewContent()

@@ -138,6 +138,28 @@ void ProgramRunnerTest::seededRandomStaysInRange()
     }
     QCOMPARE(a.next(0), 0);
     QCOMPARE(a.next(-5), 0);
+
+    // The numbers spread over the whole range: each of ten values comes about a tenth of the
+    // time, and a large range reaches its top and bottom tenth.
+    SeededRandomSource c(20261214);
+    QList<int> counts(10, 0);
+    int low = 0, high = 0;
+    for (int i = 0; i < 10000; ++i) {
+        ++counts[c.next(10)];
+        const int big = c.next(1000000);
+        low += big < 100000;
+        high += big >= 900000;
+    }
+    for (int n : std::as_const(counts))
+        QVERIFY2(n > 850 && n < 1150, qPrintable(QString::number(n)));
+    QVERIFY(low > 850 && low < 1150);
+    QVERIFY(high > 850 && high < 1150);
+    // Another seed, other numbers.
+    SeededRandomSource d(7), e(8);
+    int same = 0;
+    for (int i = 0; i < 100; ++i)
+        same += d.next(1000) == e.next(1000);
+    QVERIFY(same < 5);
 }
 
 QTEST_GUILESS_MAIN(ProgramRunnerTest)

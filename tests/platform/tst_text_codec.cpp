@@ -68,6 +68,18 @@ void TextCodecTest::decodes_data()
                                                      << TextEncodingKind::Utf16LE << false;
     QTest::newRow("utf-16be without mark, cyrillic") << utf16Bytes(russian, false) << russian
                                                      << TextEncodingKind::Utf16BE << false;
+    // Zeros at both parities in equal numbers are no UTF-16, however many there are.
+    const QByteArray bothParities = QByteArrayLiteral("A\0\0B").repeated(50);
+    QTest::newRow("200 bytes of A, 0, 0, B") << bothParities << QString::fromLatin1(bothParities)
+                                             << TextEncodingKind::Utf8 << false;
+    // Two zero bytes at odd offsets of a 600-byte script are too few to make UTF-16.
+    QByteArray script = QByteArrayLiteral("func void ZS_Talk() { AI_Output(self, other, \"A_1\"); }; // x\r\n")
+                            .repeated(10)
+                            .left(600);
+    script[101] = '\0';
+    script[301] = '\0';
+    QTest::newRow("600-byte script, two zeros at odd offsets") << script << QString::fromLatin1(script)
+                                                               << TextEncodingKind::Utf8 << false;
     // Junk with zero bytes at both parities and bytes that are no UTF-8: the code page,
     // every byte kept.
     QByteArray junk;
@@ -77,8 +89,18 @@ void TextCodecTest::decodes_data()
         const char b = char((x >> 16) & 0xFF);
         junk.append(i % 37 == 0 || i % 41 == 0 ? '\0' : b);
     }
-    QTest::newRow("binary junk") << junk << decodeWithCodePage(junk, "windows-1252") << TextEncodingKind::CodePage
-                                 << false;
+    // Windows-1252 by its table: 0x80-0x9F are typographic signs, the five bytes it leaves
+    // undefined stay their own code points, the rest is Latin-1.
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString junkText;
+    for (const char c : std::as_const(junk)) {
+        const uchar b = uchar(c);
+        junkText += b >= 0x80 && b < 0xA0 ? QChar(high[b - 0x80]) : QChar(b);
+    }
+    QTest::newRow("binary junk") << junk << junkText << TextEncodingKind::CodePage << false;
 }
 
 void TextCodecTest::decodes()

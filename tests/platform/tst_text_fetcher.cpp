@@ -72,6 +72,7 @@ void TextFetcherTest::errorStatusIsAnAnswerAndNotAskedAgain()
     QVERIFY(waitFor(o, 5000));
     QVERIFY(!o.result.ok);
     QCOMPARE(o.result.status, 404);
+    QCOMPARE(o.result.error, QStringLiteral("HTTP status 404"));
     QVERIFY(o.result.body.isEmpty());
     QCOMPARE(o.result.attempts, 1);
     QTest::qWait(100);
@@ -90,7 +91,7 @@ void TextFetcherTest::droppedConnectionsAreTriedThreeTimes()
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.result.ok);
     QCOMPARE(o.result.status, 0);
-    QVERIFY(!o.result.error.isEmpty());
+    QVERIFY2(o.result.error.contains(QLatin1String("closed"), Qt::CaseInsensitive), qPrintable(o.result.error));
     QCOMPARE(o.result.attempts, 3);
     // Three tries of ours; the network layer itself may send a try once more when its fresh
     // connection dropped before any answer.
@@ -111,6 +112,10 @@ void TextFetcherTest::silentServerTimesOut()
     start(fetcher, server.url(Path), o, options);
     QVERIFY(waitFor(o, 5000));
     QVERIFY(!o.result.ok);
+    QCOMPARE(o.result.status, 0);
+    QVERIFY2(o.result.error.contains(QLatin1String("cancel"), Qt::CaseInsensitive) ||
+                 o.result.error.contains(QLatin1String("time"), Qt::CaseInsensitive),
+             qPrintable(o.result.error));
     QCOMPARE(o.result.attempts, 3);
     QVERIFY(clock.elapsed() >= 3 * 200 - 50);
     QVERIFY(clock.elapsed() < 4000);
@@ -125,6 +130,7 @@ void TextFetcherTest::tooLongAnswerFails()
     start(fetcher, server.url(Path), o);
     QVERIFY(waitFor(o, 5000));
     QVERIFY(!o.result.ok);
+    QCOMPARE(o.result.error, QStringLiteral("The answer is too long"));
     QVERIFY(o.result.body.isEmpty());
 }
 

@@ -218,6 +218,18 @@ void OuFilesTest::longAndUnencodableStringsAreReported()
     QCOMPARE(c.Names.at(1), QStringLiteral("?EKA_1"));
     QCOMPARE(c.Texts.at(2).size(), OuBinMaxString);
 
+    // The name's speech file NAME.WAV must fit the same limit: a name 4 bytes short of it is
+    // already too long.
+    for (const auto& [length, cut] : {std::pair{65531, false}, std::pair{65532, true}, std::pair{65533, true}}) {
+        const OuEncodedUnits n = encodeOuUnits(units({{QString(length, u'N'), "text"}}), "windows-1252");
+        QCOMPARE(n.Units.at(0).Name.size(), qsizetype(OuBinMaxString - 4));
+        QCOMPARE(n.Issues.size(), qsizetype(cut ? 1 : 0));
+        if (cut) {
+            QCOMPARE(n.Issues.at(0).What, OuUnitIssue::Kind::Cut);
+            QCOMPARE(n.Issues.at(0).Bytes, length);
+        }
+    }
+
     // A cut never splits a character of a multi-byte code page.
     const OuEncodedUnits wide = encodeOuUnits(units({{"W", QString(40000, QChar(0x65E5))}}), "Shift_JIS");
     QCOMPARE(wide.Units.at(0).Text.size(), 65534);

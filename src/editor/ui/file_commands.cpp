@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -540,6 +541,11 @@ void TFileCommands::takeFileText(int index, const vx::OpenedText& file)
 
 void TFileCommands::fileWritten(const QString& path)
 {
+    if (QThread::currentThread() != thread()) {
+        // Written by a worker (an archive being unpacked): noted on the window's thread.
+        QMetaObject::invokeMethod(this, [this, path] { fileWritten(path); }, Qt::QueuedConnection);
+        return;
+    }
     written_.append(path);
     if (followQueued_)
         return;

@@ -131,6 +131,8 @@ void MainWindowBoxesTest::droppedAndHandedOverNamesSkipMissingFiles()
     form->FormDropFiles({QStringLiteral("/no/such/file.d"), QStringLiteral("/")});
     form->UniqueInstance1OtherInstance({QStringLiteral("/no/such/file.d")});
     QVERIFY(dialogs->asked.isEmpty());
+    QVERIFY(Edits.isEmpty());
+    QCOMPARE(form->PageControl1->count(), 0);
 }
 
 QTEST_MAIN(MainWindowBoxesTest)

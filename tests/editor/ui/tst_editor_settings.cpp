@@ -136,9 +136,10 @@ void EditorSettingsTest::presetsFillTheBoxesAndTheSample()
     QCOMPARE(sample->color(int(vx::DaedalusStyle::Keyword)), vx::toQColor(vx::clBackground));
     QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("Courier New"));
     const QString family = sample->font(int(vx::DaedalusStyle::Default)).family();
-    QCOMPARE(family, EditorFontFamily(QStringLiteral("Courier New")));
-    if (!QFontDatabase::hasFamily(QStringLiteral("Courier New")))
-        QCOMPARE(family, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    const QString expectedFamily = QFontDatabase::hasFamily(QStringLiteral("Courier New"))
+                                       ? QStringLiteral("Courier New")
+                                       : QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    QCOMPARE(family, expectedFamily);
     // Index 0 changes nothing.
     const vx::ColourScheme before = w->BoxesScheme();
     w->ComboBox3->setCurrentIndex(0);
