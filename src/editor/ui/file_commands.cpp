@@ -555,11 +555,20 @@ void TFileCommands::fileWritten(const QString& path)
     QMetaObject::invokeMethod(this, &TFileCommands::FollowWrittenFiles, Qt::QueuedConnection);
 }
 
+void TFileCommands::HoldFollowing(bool hold)
+{
+    holds_ = std::max(0, holds_ + (hold ? 1 : -1));
+    if (holds_ == 0 && !written_.isEmpty() && !followQueued_) {
+        followQueued_ = true;
+        QMetaObject::invokeMethod(this, &TFileCommands::FollowWrittenFiles, Qt::QueuedConnection);
+    }
+}
+
 void TFileCommands::FollowWrittenFiles()
 {
     followQueued_ = false;
-    if (following_ || written_.isEmpty())
-        return;  // a question is open: the files wait for its end
+    if (following_ || holds_ > 0 || written_.isEmpty())
+        return;  // a question is open, or a run still writes: the files wait for its end
     following_ = true;
     QStringList paths = written_;
     written_.clear();

@@ -97,6 +97,10 @@ public:
     // the file's when it has. Runs by itself after every write of the program (the atomic
     // save reports each file); callers may run it at once.
     void FollowWrittenFiles();
+    // A command that writes files a piece at a time from the event loop (a folder run) holds
+    // the following while it goes: its writes are noted, and the tabs follow them, with any
+    // question, once the last hold is let go.
+    void HoldFollowing(bool hold);
 
 private:
     QString lang(int n) const;
@@ -128,6 +132,7 @@ private:
     QStringList written_;  // files written by the program, not followed yet
     bool followQueued_ = false;
     bool following_ = false;
+    int holds_ = 0;
     QStringList reopen_;
     QMenu* reopenMenu_ = nullptr;
     QList<QAction*> reopenItems_;

@@ -1,5 +1,7 @@
 #include "editor/ui/search_replace_window.h"
 
+#include "editor/ui/file_commands.h"
+
 #include "analysis/ui/result_panel.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
@@ -525,8 +527,19 @@ void TForm10::filesRun(bool replace)
     };
     ProgressBar1->setRange(0, 0);  // busy while the folder is walked
     filesRun_ = std::make_unique<vx::FolderSearchRun>(folder, request, hooks, sink, [this](int n) { return lang(n); });
+    holdTabFollowing(true);
     setRunButtonsEnabled(false);
     filesRunTimer_->start(0);
+}
+
+// Open tabs of the files a run writes follow them once the run has ended, not between two
+// of its files.
+void TForm10::holdTabFollowing(bool hold)
+{
+    if (hold == followHeld_ || !Form1 || !Form1->Files())
+        return;
+    followHeld_ = hold;
+    Form1->Files()->HoldFollowing(hold);
 }
 
 void TForm10::filesRunSlice()
@@ -539,6 +552,7 @@ void TForm10::filesRunSlice()
     if (Form1->ResultPanel()->Results().generation() != filesRunList_) {
         // Another tool has taken the result list over: the run stops and writes no more.
         filesRun_.reset();
+        holdTabFollowing(false);
         setRunButtonsEnabled(true);
         ProgressBar1->setRange(0, 1);
         Label10->setText(lang(vx::LineSearchStopped));
@@ -554,6 +568,7 @@ void TForm10::filesRunEnded()
 {
     const vx::FilesSearchTotals totals = filesRun_->totals();
     filesRun_.reset();
+    holdTabFollowing(false);
     setRunButtonsEnabled(true);
     FoundObjects = totals.Found;
     SearchedFiles = totals.Searched;

@@ -132,6 +132,8 @@ private:
     void showStep(const vx::FilesSearchStep& step);
 
     std::unique_ptr<vx::FolderSearchRun> filesRun_;
+    bool followHeld_ = false;
+    void holdTabFollowing(bool hold);
     QTimer* filesRunTimer_ = nullptr;
     quint64 filesRunList_ = 0;  // the result list the run writes into (its generation)
 };

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -353,9 +354,18 @@ void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
     Form10->LabeledEdit1->Edit->setText(QStringLiteral("tset"));
     Form10->LabeledEdit2->Edit->setText(QStringLiteral("test"));
     Form10->Button11Click();
-    QVERIFY(dialogs->asked.isEmpty());  // nothing is asked between two files of the run
-    QCoreApplication::processEvents();
-    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("choice: ") + path(QStringLiteral("mod/b.d")) +
+    // The run goes a piece at a time; nothing is asked while it writes, the tabs follow its
+    // files once it has ended.
+    bool askedDuringTheRun = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (Form10->FilesRunGoing() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        askedDuringTheRun = askedDuringTheRun || (Form10->FilesRunGoing() && !dialogs->asked.isEmpty());
+    }
+    QVERIFY(!Form10->FilesRunGoing());
+    QVERIFY(!askedDuringTheRun);
+    QTRY_COMPARE(dialogs->asked, QStringList{QStringLiteral("choice: ") + path(QStringLiteral("mod/b.d")) +
                                          QStringLiteral("\n\nL1003")});
     QCOMPARE(editor(a)->text(), QStringLiteral("// test one\r\nfunc void A() {};\r\n// test\r\n"));
     QVERIFY(!Edits[a].Changed);
