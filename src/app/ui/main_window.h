@@ -557,7 +557,9 @@ private:
     bool quintrelOnlineAsked_ = false;
     vx::TVersion quintrelOnline_;        // 0.0.0 until known
     std::optional<vx::QuintrelVersion> quintrelVersion_;  // the version the tool last reported
-    QString quintrelSilent_;  // why the tool, though there, has not reported a version yet
+    // Why the tool, though there, has not reported a version yet (Failure None: it has, or
+    // it is missing); put into words in the language of the moment.
+    vx::QuintrelRun quintrelSilent_;
 
     // settings and localisation
     void MenuItem102Triggered();

@@ -125,12 +125,12 @@ QString TForm1::CheckQuintrelVersion()
     QString failure;
     if (run.ok() && run.Version) {
         quintrelVersion_ = run.Version;
-        quintrelSilent_.clear();
+        quintrelSilent_ = {};
     } else {
         // One failed run says nothing about whether the tool is installed.
         failure = vx::quintrelFailureText(run, [this](int line) { return GetLangString(line); });
         if (!quintrelVersion_)
-            quintrelSilent_ = failure;
+            quintrelSilent_ = run;
     }
     NoteQuintrel(false);
     return failure;
@@ -141,11 +141,12 @@ void TForm1::NoteQuintrel(bool NotFound)
     ConnectQuintrel();
     if (NotFound) {
         quintrelVersion_.reset();
-        quintrelSilent_.clear();
+        quintrelSilent_ = {};
     }
     const vx::QuintrelStatus s =
         vx::quintrelStatus(quintrelVersion_, quintrelOnline_, site_, BitApplication,
-                           [this](int line) { return GetLangString(line); }, quintrelSilent_);
+                           [this](int line) { return GetLangString(line); },
+                           vx::quintrelFailureText(quintrelSilent_, [this](int line) { return GetLangString(line); }));
     if (!s.Url.isEmpty())
         URLQuintrel = s.Url;
     NewerQuintrel = s.Newer;
@@ -221,9 +222,9 @@ bool TForm1::Quintrel(bool Direction, TCodeEditor* Pane)
     // and the failure of this run is shown.
     if (run.Version) {
         quintrelVersion_ = run.Version;
-        quintrelSilent_.clear();
+        quintrelSilent_ = {};
     } else if (!quintrelVersion_) {
-        quintrelSilent_ = vx::quintrelFailureText(run, [this](int line) { return GetLangString(line); });
+        quintrelSilent_ = run;
     }
     NoteQuintrel(false);
     if (!run.ok()) {

@@ -115,6 +115,7 @@ TForm22::TForm22(QWidget* parent)
     Button14->setEnabled(false);
     Label6 = label("Label6", "Report:");
     Label6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label6->setWordWrap(true);  // a report of what could not be looked up may be long
 
     // --- layout: the options on the left, the text on the right ---
     auto* options = new QGridLayout;

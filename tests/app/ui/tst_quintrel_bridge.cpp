@@ -35,6 +35,7 @@ private Q_SLOTS:
     void failedRunLeavesTheTextAlone_data();
     void failedRunLeavesTheTextAlone();
     void everyEntryConvertsTheActiveTab();
+    void statusFollowsTheLanguage();
     void toolWindowsConvertTheirOwnText();
 
 private:
@@ -234,6 +235,34 @@ void QuintrelBridgeWindowTest::everyEntryConvertsTheActiveTab()
         QVERIFY2(converts([a] { a->trigger(); }), name);
     }
     QVERIFY(dialogs->asked.isEmpty());
+}
+
+void QuintrelBridgeWindowTest::statusFollowsTheLanguage()
+{
+    installTool(QStringLiteral(VX_FAKE_QUINTREL));
+    QVERIFY(writeNumberedLanguageFile(folder->path()));
+    QStringList german;
+    for (int i = 0; i < 1300; ++i)
+        german.append(QStringLiteral("D%1").arg(i));
+    QVERIFY(writeTestFile(folder->path() + QStringLiteral("/data/lng_deu.dat"), german.join(QStringLiteral("\r\n")).toUtf8()));
+    form->SetLanguage();
+    // A tool that did not answer, and why.
+    qputenv("FAKE_QUINTREL_MODE", "noversion");
+    form->CheckQuintrelVersion();
+    qunsetenv("FAKE_QUINTREL_MODE");
+    QCOMPARE(label("Label4")->text(), QStringLiteral("L1107"));
+    QCOMPARE(label("Label4")->toolTip(), QStringLiteral("L1184"));
+    Settings.Language = 1;
+    form->SetLanguage();
+    QCOMPARE(label("Label3")->text(), QStringLiteral("D8:"));
+    QCOMPARE(label("Label4")->text(), QStringLiteral("D1107"));
+    QCOMPARE(label("Label4")->toolTip(), QStringLiteral("D1184"));
+    // A tool that answered.
+    form->CheckQuintrelVersion();
+    Settings.Language = 0;
+    form->SetLanguage();
+    QCOMPARE(label("Label3")->text(), QStringLiteral("L8:"));
+    QCOMPARE(label("Label4")->text(), QStringLiteral("Quintrel 64bit v2.5"));
 }
 
 void QuintrelBridgeWindowTest::toolWindowsConvertTheirOwnText()
