@@ -148,21 +148,25 @@ DubbingResult runDubbingCheck(const QString& gameFolder, const DubbingOptions& o
     return r;
 }
 
+QString volumeProblemText(const VolumeProblem& problem, const LangFn& lang)
+{
+    int line = 1140;
+    switch (problem.Error) {
+    case VdfsError::TooShort: line = 1141; break;
+    case VdfsError::TableOutside: line = 1142; break;
+    case VdfsError::Compressed: line = 1143; break;
+    default: break;
+    }
+    QString text = lang(line) + u' ' + problem.Path;
+    if (!problem.Detail.isEmpty())
+        text += QStringLiteral(" (") + problem.Detail + u')';
+    return text;
+}
+
 void writeDubbingProblems(const DubbingResult& result, ResultList& problems, TProblems& found, const LangFn& lang)
 {
-    for (const VolumeProblem& p : result.Damaged) {
-        int line = 1140;
-        switch (p.Error) {
-        case VdfsError::TooShort: line = 1141; break;
-        case VdfsError::TableOutside: line = 1142; break;
-        case VdfsError::Compressed: line = 1143; break;
-        default: break;
-        }
-        QString text = lang(line) + u' ' + p.Path;
-        if (!p.Detail.isEmpty())
-            text += QStringLiteral(" (") + p.Detail + u')';
-        problems.addVoid(text);
-    }
+    for (const VolumeProblem& p : result.Damaged)
+        problems.addVoid(volumeProblemText(p, lang));
     for (int i : result.Undubbed) {
         const TOUDataItem& u = result.Units.Data.at(i);
         problems.addLine(lang(395) + u": " + u.Name + u' ' + lang(393) + u' ' + u.FileName + u'.', u.Line, u.FileName);

@@ -47,6 +47,10 @@ struct VolumeProblem {
     QString Detail;  // the system's reason when it could not be opened
 };
 
+// The user's line for a volume that could not be read: why, the path, and the system's
+// reason when there is one (language lines 1140-1143).
+QString volumeProblemText(const VolumeProblem& problem, const LangFn& lang);
+
 // Appends the speech names of one volume's WAV entries (entry name up to its first zero byte,
 // the extension from the last "." beginning with .WAV and longer than three characters).
 // Nothing is appended when the volume cannot be read.

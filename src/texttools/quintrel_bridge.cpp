@@ -19,6 +19,7 @@ enum : int {
     LineDownload = 6,
     LineNewer = 7,
     LineCaption = 8,
+    LineSilent = 1107,
     LineTimedOut = 1181,
     LineCrashed = 1182,
     LineExitCode = 1183,
@@ -96,9 +97,15 @@ QString quintrelPackageUrl(const QString& website, const TVersion& online, int b
 }
 
 QuintrelStatus quintrelStatus(const std::optional<QuintrelVersion>& installed, const TVersion& online,
-                              const QString& website, int bitness, const LangFn& lang)
+                              const QString& website, int bitness, const LangFn& lang, const QString& silent)
 {
     QuintrelStatus s;
+    if (!installed && !silent.isEmpty()) {
+        s.Label3 = lang(LineCaption) + u':';
+        s.Label4 = lang(LineSilent);
+        s.Label4Hint = silent;
+        return s;
+    }
     if (!installed) {
         if (online.Version > 0) {
             s.Label3 = lang(LineNotInstalled);

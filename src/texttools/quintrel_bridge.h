@@ -58,13 +58,17 @@ struct QuintrelStatus {
     bool Newer = false;          // the panel gets its third line
     QString Url;                 // the address offered; empty when none is
     bool ConvertEnabled = false; // the conversion buttons
+    QString Label4Hint;          // why the tool did not answer (its hint)
     bool operator==(const QuintrelStatus&) const = default;
 };
 
-// `installed` is the version the tool reported, nothing when it is missing or did not answer.
-// Language lines: 5 "not installed", 6 "Download", 7 "newer version available", 8 caption.
+// `installed` is the version the tool reported, nothing when it is missing or has never
+// answered. `silent` (with no version known) says why the tool, though it is there, gave no
+// version: the panel then says that it did not answer rather than that it is missing.
+// Language lines: 5 "not installed", 6 "Download", 7 "newer version available", 8 caption,
+// 1107 "did not answer".
 QuintrelStatus quintrelStatus(const std::optional<QuintrelVersion>& installed, const TVersion& online,
-                              const QString& website, int bitness, const LangFn& lang);
+                              const QString& website, int bitness, const LangFn& lang, const QString& silent = {});
 
 enum class QuintrelFailure {
     None,

@@ -13,6 +13,15 @@
 
 namespace vx {
 
+namespace {
+
+enum : int {
+    LineSpeechNotLookedUp = 1103,
+    LineSpeechUnread = 1106,
+};
+
+}  // namespace
+
 QString speakersStars()
 {
     return u';' + QString(55, u'=');
@@ -30,6 +39,14 @@ std::optional<int> speakersVoiceFilter(const QString& Voices)
 bool speakersNeedDubbing(const SpeakersOptions& Options)
 {
     return Options.OnlyNonDubbed || Options.DenoteDubbed;
+}
+
+SpeechLookup speechLookupOf(const QString& GameFolder)
+{
+    const QString game = toProgramPath(GameFolder.trimmed());
+    if (game.isEmpty())
+        return SpeechLookup::NoGameFolder;
+    return QFileInfo(game).isDir() ? SpeechLookup::Ready : SpeechLookup::MissingGameFolder;
 }
 
 QStringList speakersDialogueScripts(const QString& GameFolder)
@@ -153,10 +170,18 @@ void SpeakersExport::Finish(const QString& DubbingPage)
     lines_.append(lang(572) + QStringLiteral(": ") + QString::number(NumberOfFiles));
     lines_.append(lang(573) + QStringLiteral(": ") + QString::number(NumberOfNPCTalks));
     lines_.append(lang(574) + QStringLiteral(":  ") + QString::number(NumberOfHeroTalks));
-    if (options_.DenoteDubbed) {
-        lines_.append(lang(575) + QStringLiteral(": ") + QString::number(NumberOfDubbed));
-        lines_.append(lang(576) + QStringLiteral(": ") +
-                      QString::number(NumberOfHeroTalks + NumberOfNPCTalks - NumberOfDubbed));
+    if (speakersNeedDubbing(options_) && !SpeechNotLookedUp.isEmpty()) {
+        lines_.append(lang(LineSpeechNotLookedUp) + u' ' + SpeechNotLookedUp);
+    } else {
+        if (options_.DenoteDubbed) {
+            lines_.append(lang(575) + QStringLiteral(": ") + QString::number(NumberOfDubbed));
+            lines_.append(lang(576) + QStringLiteral(": ") +
+                          QString::number(NumberOfHeroTalks + NumberOfNPCTalks - NumberOfDubbed));
+        }
+        if (speakersNeedDubbing(options_) && !SpeechUnread.isEmpty()) {
+            lines_.append(lang(LineSpeechUnread));
+            lines_ << SpeechUnread;
+        }
     }
     if (options_.AddHint) {
         blank();

@@ -41,6 +41,14 @@ std::optional<int> speakersVoiceFilter(const QString& Voices);
 // True when the speech files of the game must be known (either dubbing option is on).
 bool speakersNeedDubbing(const SpeakersOptions& Options);
 
+// Whether the speech files of a game can be looked up at all.
+enum class SpeechLookup {
+    Ready,
+    NoGameFolder,       // no game folder is set
+    MissingGameFolder,  // the game folder set does not exist
+};
+SpeechLookup speechLookupOf(const QString& GameFolder);
+
 // The scripts of the game's dialogue folder _work/Data/Scripts/Content/Story/Dialoge/ (found
 // ignoring letter case), not its subfolders: extension .d in any letter case, names beginning
 // with "." left out, in case-insensitive name order. Empty when the folder does not exist.
@@ -59,7 +67,16 @@ public:
     // out: then nothing was written or counted.
     bool AddScript(const QString& FileName, const QString& Text);
     // The footer with the counts and, with AddHint, the hint block ending in the address.
+    // With a dubbing option, what could not be looked up (below) is said there too.
     void Finish(const QString& DubbingPage);
+
+    // Set before Finish when a dubbing option is on and the speech files could not be
+    // looked up: why (one line). The footer then says so in place of the dubbed counts,
+    // which would mean nothing.
+    QString SpeechNotLookedUp;
+    // The archives whose speech files could not be read (one line each); the footer lists
+    // them after the counts.
+    QStringList SpeechUnread;
 
     const QStringList& Lines() const { return lines_; }
     QString Text() const { return lines_.join(QStringLiteral("\r\n")); }

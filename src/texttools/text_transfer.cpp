@@ -146,6 +146,14 @@ QStringList transferListLines(const QString& list)
     return text.split(u'\n');
 }
 
+QString transferListText(const QStringList& texts, const QString& lineBreak)
+{
+    QString list;
+    for (const QString& t : texts)
+        list += t + lineBreak;
+    return list;
+}
+
 TransferImport importTexts(const QStringList& scripts, const QStringList& listLines, TransferKind kind)
 {
     TransferImport r;

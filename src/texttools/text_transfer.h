@@ -59,6 +59,11 @@ int countPlaces(const QStringList& scripts, TransferKind kind);
 // at the very end starts no further line; an empty list has no lines.
 QStringList transferListLines(const QString& list);
 
+// The list as the window shows it: every text ends with `lineBreak`, the last one too, so
+// that transferListLines gives back exactly these texts (an empty last text, or a single
+// empty text, included).
+QString transferListText(const QStringList& texts, const QString& lineBreak);
+
 struct TransferImport {
     bool Ok = false;
     int ListLines = 0;      // lines of the list

@@ -173,6 +173,12 @@ void TextTransferTest::listLines()
     QCOMPARE(transferListLines(QStringLiteral("a\r\nb\nc\rd\r\n")), (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(transferListLines(QStringLiteral("a\r\n\r\n")), (QStringList{"a", ""}));
     QCOMPARE(transferListLines(QStringLiteral("\r\n")), QStringList{""});
+    // The list text of an export reads back as the same texts, whatever the last one holds.
+    const QList<QStringList> lists{{},         {""},           {"", ""},          {"a", ""},
+                                   {"a", "b"}, {" a", "", "b"}, {"a", "", "", ""}};
+    for (const QString& eol : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")})
+        for (const QStringList& texts : lists)
+            QCOMPARE(transferListLines(transferListText(texts, eol)), texts);
 }
 
 void TextTransferTest::smallestReplacement()

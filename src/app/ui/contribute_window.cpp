@@ -75,7 +75,34 @@ TForm12::TForm12(QWidget* parent) : TToolWindow(QStringLiteral("Form12"), QStrin
     projects->addWidget(InfoPageLink(this, "Label31", QStringLiteral("Orsgavel"), vx::Page::Orsgavel), 0, 1);
     projects->addWidget(InfoLabel(this, "Label15", QStringLiteral("For project")), 1, 0);
     projects->addWidget(InfoPageLink(this, "Label32", QStringLiteral("Tavrunel"), vx::Page::Tavrunel), 1, 1);
-    projects->setColumnStretch(2, 1);
+    // Each project's pages in its languages, named in their own language.
+    const struct {
+        const char* Name;
+        const char* Caption;
+        vx::Page Page;
+    } languagePages[2][6] = {
+        {{"Label16", "English", vx::Page::OrsgavelEng},
+         {"Label17", "Deutsch", vx::Page::OrsgavelDeu},
+         {"Label18", "\u010Ce\u0161tina", vx::Page::OrsgavelCze},
+         {"Label19", "Polski", vx::Page::OrsgavelPol},
+         {"Label20", "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", vx::Page::OrsgavelRus},
+         {"Label21", "Fran\u00E7ais", vx::Page::OrsgavelFra}},
+        {{"Label22", "English", vx::Page::TavrunelEng},
+         {"Label23", "Deutsch", vx::Page::TavrunelDeu},
+         {"Label24", "Polski", vx::Page::TavrunelPol},
+         {"Label25", "Fran\u00E7ais", vx::Page::TavrunelFra},
+         {"Label26", "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", vx::Page::TavrunelRus},
+         {"Label27", "\u010Ce\u0161tina", vx::Page::TavrunelCze}},
+    };
+    for (int row = 0; row < 2; ++row) {
+        auto* pages = new QHBoxLayout;
+        pages->setSpacing(14);
+        pages->addSpacing(10);
+        for (const auto& p : languagePages[row])
+            pages->addWidget(InfoPageLink(this, p.Name, QString::fromUtf8(p.Caption), p.Page));
+        projects->addLayout(pages, row, 2);
+    }
+    projects->setColumnStretch(3, 1);
     outer->addLayout(projects);
     outer->addSpacing(10);
 

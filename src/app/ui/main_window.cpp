@@ -539,6 +539,9 @@ void TForm1::SetLanguage()
         NoteQuintrel(!quintrelVersion_);
     // The banners have just got their plain captions back: the version pair once more.
     SetNewVersionLabel();
+    // The letter-conversion tool's status, in the new language.
+    if (quintrelConnected_)
+        NoteQuintrel(false);
 }
 
 // The toolkit's own texts (Yes and No of the question boxes, the file dialogs) in the

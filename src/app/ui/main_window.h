@@ -477,10 +477,12 @@ public:
     // --- the letter-conversion tool Quintrel (main_window_quintrel.cpp) ---
     // True when the tool lies in the program folder.
     bool CheckQuintrel() const;
-    // Asks the tool for its version and fills its status panel.
-    void CheckQuintrelVersion();
-    // Fills the status panel: with NotFound the tool is missing or silent, otherwise it is the
-    // version the tool last reported. The newest version online is asked for once a session.
+    // Asks the tool for its version and fills its status panel. A run that fails keeps the
+    // version the tool reported before; returns the failure's text, empty when it answered.
+    QString CheckQuintrelVersion();
+    // Fills the status panel: with NotFound the tool is missing, otherwise it shows the
+    // version the tool last reported (or that the tool is there but has not answered). The
+    // newest version online is asked for once a session.
     void NoteQuintrel(bool NotFound);
     // Converts a whole text with the tool; Direction true is "C->P". Pane is a text tool
     // window's pane; without one the active tab is converted. A failed run leaves the text as
@@ -555,6 +557,9 @@ private:
     bool quintrelOnlineAsked_ = false;
     vx::TVersion quintrelOnline_;        // 0.0.0 until known
     std::optional<vx::QuintrelVersion> quintrelVersion_;  // the version the tool last reported
+    // Why the tool, though there, has not reported a version yet (Failure None: it has, or
+    // it is missing); put into words in the language of the moment.
+    vx::QuintrelRun quintrelSilent_;
 
     // settings and localisation
     void MenuItem102Triggered();

@@ -27,7 +27,7 @@
 
 namespace {
 
-enum : int { LineNotConverted = 1180 };
+enum : int { LineNotConverted = 1180, LineNoVersion = 1108 };
 
 const QColor kLinkColour(0xF5, 0x6F, 0x6B);
 const QColor kHoverColour(0xFF, 0xFF, 0x80);
@@ -109,34 +109,44 @@ bool TForm1::CheckQuintrel() const
     return QFileInfo(vx::quintrelToolPath(ApplicationFolder)).isFile();
 }
 
-void TForm1::CheckQuintrelVersion()
+QString TForm1::CheckQuintrelVersion()
 {
     ConnectQuintrel();
     vx::QuintrelBridge bridge(vx::programRunner(), vx::quintrelToolPath(ApplicationFolder),
                               vx::legacyAnsiCodePage(Settings.Language), QuintrelTimeoutMs);
     if (!bridge.installed()) {
         NoteQuintrel(true);
-        return;
+        return {};
     }
     const vx::QuintrelRun run = [&] {
         WaitCursor wait;
         return bridge.queryVersion();
     }();
+    QString failure;
     if (run.ok() && run.Version) {
         quintrelVersion_ = run.Version;
-        NoteQuintrel(false);
+        quintrelSilent_ = {};
     } else {
-        NoteQuintrel(true);
+        // One failed run says nothing about whether the tool is installed.
+        failure = vx::quintrelFailureText(run, [this](int line) { return GetLangString(line); });
+        if (!quintrelVersion_)
+            quintrelSilent_ = run;
     }
+    NoteQuintrel(false);
+    return failure;
 }
 
 void TForm1::NoteQuintrel(bool NotFound)
 {
     ConnectQuintrel();
-    if (NotFound)
+    if (NotFound) {
         quintrelVersion_.reset();
-    const vx::QuintrelStatus s = vx::quintrelStatus(quintrelVersion_, quintrelOnline_, site_, BitApplication,
-                                                    [this](int line) { return GetLangString(line); });
+        quintrelSilent_ = {};
+    }
+    const vx::QuintrelStatus s =
+        vx::quintrelStatus(quintrelVersion_, quintrelOnline_, site_, BitApplication,
+                           [this](int line) { return GetLangString(line); },
+                           vx::quintrelFailureText(quintrelSilent_, [this](int line) { return GetLangString(line); }));
     if (!s.Url.isEmpty())
         URLQuintrel = s.Url;
     NewerQuintrel = s.Newer;
@@ -146,6 +156,7 @@ void TForm1::NoteQuintrel(bool NotFound)
         label3->setText(s.Label3);
     if (QLabel* label4 = panelLabel(frame_->Panel11, "Label4")) {
         label4->setText(s.Label4);
+        label4->setToolTip(s.Label4Hint);
         if (s.Label4IsLink) {
             label4->setCursor(Qt::PointingHandCursor);
             SetLabelColour(label4, kLinkColour);
@@ -175,7 +186,7 @@ void TForm1::NoteQuintrel(bool NotFound)
         FetchVersionText(vx::quintrelDownloadFolder(site_) + vx::VersionTextQuintrel, 3,
                          [this](const vx::TVersion& release, const vx::TVersion&) {
                              quintrelOnline_ = release;
-                             NoteQuintrel(!quintrelVersion_);
+                             NoteQuintrel(false);
                          });
     }
 }
@@ -207,9 +218,15 @@ bool TForm1::Quintrel(bool Direction, TCodeEditor* Pane)
         WaitCursor wait;
         return bridge.convert(text, Direction);
     }();
-    if (run.Version)
+    // A run that fails keeps what is known of the tool: its version and the buttons stay,
+    // and the failure of this run is shown.
+    if (run.Version) {
         quintrelVersion_ = run.Version;
-    NoteQuintrel(!run.Version);
+        quintrelSilent_ = {};
+    } else if (!quintrelVersion_) {
+        quintrelSilent_ = run;
+    }
+    NoteQuintrel(false);
     if (!run.ok()) {
         refuse(run);
         return false;
@@ -230,7 +247,13 @@ bool TForm1::Quintrel(bool Direction, TCodeEditor* Pane)
 
 void TForm1::Button13Click() { Quintrel(true); }
 void TForm1::Button14Click() { Quintrel(false); }
-void TForm1::Button15Click() { CheckQuintrelVersion(); }
+void TForm1::Button15Click()
+{
+    // Asked for by the user: a tool that does not answer is reported, not only shown.
+    const QString failure = CheckQuintrelVersion();
+    if (!failure.isEmpty())
+        DialogService::instance().showError(this, GetLangString(LineNoVersion) + u'\n' + failure);
+}
 
 void TForm1::Label4MouseEnter()
 {

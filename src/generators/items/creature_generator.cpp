@@ -419,6 +419,13 @@ QStringList creatureLines(const TCreatureForm& F, const ProgramStamp& Marks)
     const bool proto = F.OutputType != TypeInstance;
     const int kind = F.Kind;
     const QString D = F.Difficulty ? QStringLiteral(" + setNiveau*nivInterval") : QString();
+    // The difficulty term raises a protection with the game's difficulty level; an immune
+    // protection stays immune at every level, so it gets none.
+    const auto protection = [&D](const QString& value) -> QString {
+        int v = 0;
+        const bool immune = parseWholeNumber(value, &v) && v == ProtectionImmune;
+        return value + (immune ? QString() : D) + QStringLiteral(";");
+    };
     if (!proto && F.NewVisual)
         writeVisual(out, F);
 
@@ -461,17 +468,17 @@ QStringList creatureLines(const TCreatureForm& F, const ProgramStamp& Marks)
     if (proto || F.TickEdge || F.TickPoint || F.TickMagic || F.TickFire || F.TickFly)
         smallComment(out, QStringLiteral("Protections"));
     if (proto || F.TickEdge) {
-        line(QStringLiteral("protection [PROT_BLUNT]       = ") + F.Edge + D + QStringLiteral(";"));
-        line(QStringLiteral("protection [PROT_EDGE]        = ") + F.Edge + D + QStringLiteral(";"));
+        line(QStringLiteral("protection [PROT_BLUNT]       = ") + protection(F.Edge));
+        line(QStringLiteral("protection [PROT_EDGE]        = ") + protection(F.Edge));
     }
     if (proto || F.TickPoint)
-        line(QStringLiteral("protection [PROT_POINT]       = ") + F.Point + D + QStringLiteral(";"));
+        line(QStringLiteral("protection [PROT_POINT]       = ") + protection(F.Point));
     if (proto || F.TickFire)
-        line(QStringLiteral("protection [PROT_FIRE]        = ") + F.Fire + D + QStringLiteral(";"));
+        line(QStringLiteral("protection [PROT_FIRE]        = ") + protection(F.Fire));
     if (proto || F.TickFly)
-        line(QStringLiteral("protection [PROT_FLY]         = ") + F.Fly + D + QStringLiteral(";"));
+        line(QStringLiteral("protection [PROT_FLY]         = ") + protection(F.Fly));
     if (proto || F.TickMagic)
-        line(QStringLiteral("protection [PROT_MAGIC]       = ") + F.Magic + D + QStringLiteral(";"));
+        line(QStringLiteral("protection [PROT_MAGIC]       = ") + protection(F.Magic));
 
     if (proto) {
         if (const int hit = hitChanceOf(kind)) {

@@ -95,6 +95,7 @@ private:
     const ItemKind& kind;
     QString suffix;
     QStringList out;
+    bool concatDeclared = false;  // the use function's concatText is declared
 
     void constants()
     {
@@ -268,7 +269,10 @@ private:
         const int type = qBound(0, TypeOfUp, 3);
         const QString amount = OnlyOnePoint ? QStringLiteral("1") : QLatin1String(amounts[type]) + suffix;
         out << Separator;
-        out << at(ToRight) + QStringLiteral("var string concatText;");
+        // One declaration per function: the game's compiler refuses a local declared twice.
+        if (!concatDeclared)
+            out << at(ToRight) + QStringLiteral("var string concatText;");
+        concatDeclared = true;
         out << at(ToRight) + QStringLiteral("concatText = ConcatStrings(") + QLatin1String(messages[type]) +
                    QStringLiteral(",IntToString(") + amount + QStringLiteral("));");
         out << at(ToRight) + QStringLiteral("PrintScreen(concatText,55,-1,FONT_Screen,2);");
@@ -277,6 +281,7 @@ private:
     void useFunction()
     {
         out << Separator << QStringLiteral("func void Use_") + suffix + QStringLiteral("()") << QStringLiteral("{");
+        concatDeclared = false;
         if (F.Document && F.DocumentKind >= DocumentLetter && F.DocumentKind <= DocumentMap)
             documentBlock();
         if (F.Life) {

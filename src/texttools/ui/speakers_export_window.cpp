@@ -32,6 +32,10 @@ namespace {
 enum : int {
     LineNoTab = 1189,
     LineUnreadable = 1190,
+    LineSpeechNotLookedUp = 1103,
+    LineNoGameFolder = 1104,
+    LineGameFolderMissing = 1105,
+    LineSpeechUnread = 1106,
 };
 
 }  // namespace
@@ -111,6 +115,7 @@ TForm22::TForm22(QWidget* parent)
     Button14->setEnabled(false);
     Label6 = label("Label6", "Report:");
     Label6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label6->setWordWrap(true);  // a report of what could not be looked up may be long
 
     // --- layout: the options on the left, the text on the right ---
     auto* options = new QGridLayout;
@@ -198,14 +203,31 @@ void TForm22::BitBtn2Click()
     const vx::SpeakersOptions options = Options();
     const QString game = shell.gameFolder();
 
+    // The speech files, when a dubbing option needs them; what could not be looked up is
+    // said in the text and in the report line, never passed off as a count.
     vx::TAudioFiles speech;
+    QString notLookedUp;
+    QStringList unread;
     if (vx::speakersNeedDubbing(options)) {
         report(toolLang(591) + QStringLiteral(" ..."));
-        if (!game.isEmpty() && QFileInfo(game).isDir())
-            speech = vx::collectSpeechNames(game, true, true).Audio;
+        switch (vx::speechLookupOf(game)) {
+        case vx::SpeechLookup::NoGameFolder: notLookedUp = toolLang(LineNoGameFolder); break;
+        case vx::SpeechLookup::MissingGameFolder:
+            notLookedUp = toolLang(LineGameFolderMissing) + u' ' + QDir::toNativeSeparators(game);
+            break;
+        case vx::SpeechLookup::Ready: {
+            vx::SpeechNames names = vx::collectSpeechNames(game, true, true);
+            speech = std::move(names.Audio);
+            for (const vx::VolumeProblem& p : std::as_const(names.Damaged))
+                unread.append(vx::volumeProblemText(p, toolLang));
+            break;
+        }
+        }
     }
 
     vx::SpeakersExport text(options, toolLang, speech);
+    text.SpeechNotLookedUp = notLookedUp;
+    text.SpeechUnread = unread;
     text.Begin(vx::CodeGeneratedMarker(vx::StampOf(shell)));
     const auto progress = [this](int i, int n, const QString& name) {
         report(toolLang(590) + QStringLiteral(" (") + QString::number(i) + u'/' + QString::number(n) + QStringLiteral(") ") +
@@ -244,8 +266,14 @@ void TForm22::BitBtn2Click()
     Memo1->setCursorPosition(0, 0);
 
     const vx::MinutesSeconds took = vx::splitElapsed(started.msecsTo(shell.clock().now()));
-    report(toolLang(592) + u' ' + QString::number(took.minutes) + toolLang(593) + u' ' + QString::number(took.seconds) +
-           toolLang(594) + u'.');
+    QString done = toolLang(592) + u' ' + QString::number(took.minutes) + toolLang(593) + u' ' +
+                   QString::number(took.seconds) + toolLang(594) + u'.';
+    if (!notLookedUp.isEmpty())
+        done += u' ' + toolLang(LineSpeechNotLookedUp) + u' ' + notLookedUp;
+    else if (!unread.isEmpty())
+        done += u' ' + toolLang(LineSpeechUnread);
+    report(done);
+    Label6->setToolTip(notLookedUp.isEmpty() ? unread.join(u'\n') : QString());
     if (!unreadable.isEmpty())
         DialogService::instance().showError(this, toolLang(LineUnreadable) + u'\n' + unreadable.join(u'\n'));
 }

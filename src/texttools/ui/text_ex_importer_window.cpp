@@ -208,7 +208,7 @@ void TForm14::Button3Click()
     QStringList scripts;
     for (int i : ScriptTabs())
         scripts.append(vx::editorService().tabText(i));
-    setList(vx::exportTexts(scripts, Kind()).join(Memo1->LineEnding()));
+    setList(vx::transferListText(vx::exportTexts(scripts, Kind()), Memo1->LineEnding()));
 }
 
 void TForm14::Button4Click()
@@ -227,7 +227,7 @@ void TForm14::Button4Click()
     // The list shows what was written (no double quotes in texts that went into strings).
     const QStringList shown = vx::transferListLines(Memo1->text());
     if (shown != r.List)
-        setList(r.List.join(Memo1->LineEnding()));
+        setList(vx::transferListText(r.List, Memo1->LineEnding()));
     for (qsizetype k = 0; k < tabs.size(); ++k) {
         if (r.Scripts.at(k) == scripts.at(k))
             continue;

@@ -255,6 +255,21 @@ void InfoWindowsTest::contributeWindow()
     // The links lead to the site.
     QTest::mouseClick(Form12->findChild<QLabel*>(QStringLiteral("Label9")), Qt::LeftButton);
     QCOMPARE(program->opened, QStringList{Form1->Site() + QStringLiteral("forum/viewtopic.php?t=1001")});
+    // Each project's main page and its pages in six languages.
+    const std::pair<const char*, const char*> projectPages[] = {
+        {"Label31", "orsgavel/"},    {"Label16", "orsgavel/en/"}, {"Label17", "orsgavel/de/"},
+        {"Label18", "orsgavel/cs/"}, {"Label19", "orsgavel/pl/"}, {"Label20", "orsgavel/ru/"},
+        {"Label21", "orsgavel/fr/"}, {"Label32", "tavrunel/"},    {"Label22", "tavrunel/en/"},
+        {"Label23", "tavrunel/de/"}, {"Label24", "tavrunel/pl/"}, {"Label25", "tavrunel/fr/"},
+        {"Label26", "tavrunel/ru/"}, {"Label27", "tavrunel/cs/"},
+    };
+    for (const auto& [name, page] : projectPages) {
+        auto* link = Form12->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(link && link->isVisible(), name);
+        program->opened.clear();
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(program->opened, QStringList{Form1->Site() + QStringLiteral("pages/projects/") + QLatin1String(page)});
+    }
     QTest::mouseClick(Form12->Label29, Qt::LeftButton);
     QVERIFY(!Form12->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "editor/editor_service.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "support/program_files.h"
 #include "support/scripted_dialogs.h"
 #include "texttools/quintrel_bridge.h"
 #include "texttools/ui/speakers_export_window.h"
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void failedRunLeavesTheTextAlone_data();
     void failedRunLeavesTheTextAlone();
     void everyEntryConvertsTheActiveTab();
+    void statusFollowsTheLanguage();
     void toolWindowsConvertTheirOwnText();
 
 private:
@@ -159,17 +161,55 @@ void QuintrelBridgeWindowTest::failedRunLeavesTheTextAlone()
 {
     QFETCH(QByteArray, mode);
     installTool(QStringLiteral(VX_FAKE_QUINTREL));
-    form->QuintrelTimeoutMs = 400;
+    QVERIFY(writeNumberedLanguageFile(folder->path()));
+    form->SetLanguage();
     const int i = newTab(QStringLiteral("abc"));
-    qputenv("FAKE_QUINTREL_MODE", mode);
-    form->Quintrel(true, 0);
+    const auto failingRun = [&] {
+        form->QuintrelTimeoutMs = 400;
+        qputenv("FAKE_QUINTREL_MODE", mode);
+        const bool converted = form->Quintrel(true, 0);
+        qunsetenv("FAKE_QUINTREL_MODE");
+        form->QuintrelTimeoutMs = 10000;
+        return converted;
+    };
+
+    // A tool that has never answered: it is there, so the panel says that it did not answer.
+    QVERIFY(!failingRun());
     QCOMPARE(Edits[i].Edit->text(), QStringLiteral("abc"));
     QVERIFY(!Edits[i].Changed);
     QCOMPARE(dialogs->asked.size(), 1);
-    QVERIFY(dialogs->asked.at(0).startsWith(QStringLiteral("error: ")));
+    QVERIFY(dialogs->asked.at(0).startsWith(QStringLiteral("error: L1180\n")));
     QVERIFY(!QApplication::overrideCursor());
-    if (mode != "hang" && mode != "crash")
-        QVERIFY(!button("Button13")->isEnabled());  // no readable version: as if missing
+    QCOMPARE(label("Label4")->text(), QStringLiteral("L1107"));
+    QCOMPARE(QStringLiteral("error: L1180\n") + label("Label4")->toolTip(), dialogs->asked.at(0));
+    QVERIFY(!button("Button13")->isEnabled());
+
+    // Once its version is known, one failed run keeps it and the buttons, and says why.
+    form->CheckQuintrelVersion();
+    QCOMPARE(label("Label4")->text(), QStringLiteral("Quintrel 64bit v2.5"));
+    QVERIFY(label("Label4")->toolTip().isEmpty());
+    QVERIFY(!failingRun());
+    QCOMPARE(dialogs->asked.size(), 2);
+    QCOMPARE(dialogs->asked.at(1), dialogs->asked.at(0));
+    QCOMPARE(Edits[i].Edit->text(), QStringLiteral("abc"));
+    QCOMPARE(label("Label3")->text(), QStringLiteral("L8:"));
+    QCOMPARE(label("Label4")->text(), QStringLiteral("Quintrel 64bit v2.5"));
+    for (QPushButton* b : {button("Button13"), button("Button14"), form14->Button13, form14->Button14})
+        QVERIFY(b->isEnabled());
+
+    // Asking for the version by hand reports a failure too, and keeps what is known.
+    form->QuintrelTimeoutMs = 400;
+    qputenv("FAKE_QUINTREL_MODE", mode);
+    form->Button15Click();
+    qunsetenv("FAKE_QUINTREL_MODE");
+    QCOMPARE(dialogs->asked.size(), 3);
+    QVERIFY(dialogs->asked.at(2).startsWith(QStringLiteral("error: L1108\n")));
+    QCOMPARE(label("Label4")->text(), QStringLiteral("Quintrel 64bit v2.5"));
+    QVERIFY(button("Button13")->isEnabled());
+    // The tool answers again: nothing more to report.
+    form->QuintrelTimeoutMs = 10000;
+    form->Button15Click();
+    QCOMPARE(dialogs->asked.size(), 3);
 }
 
 void QuintrelBridgeWindowTest::everyEntryConvertsTheActiveTab()
@@ -195,6 +235,34 @@ void QuintrelBridgeWindowTest::everyEntryConvertsTheActiveTab()
         QVERIFY2(converts([a] { a->trigger(); }), name);
     }
     QVERIFY(dialogs->asked.isEmpty());
+}
+
+void QuintrelBridgeWindowTest::statusFollowsTheLanguage()
+{
+    installTool(QStringLiteral(VX_FAKE_QUINTREL));
+    QVERIFY(writeNumberedLanguageFile(folder->path()));
+    QStringList german;
+    for (int i = 0; i < 1300; ++i)
+        german.append(QStringLiteral("D%1").arg(i));
+    QVERIFY(writeTestFile(folder->path() + QStringLiteral("/data/lng_deu.dat"), german.join(QStringLiteral("\r\n")).toUtf8()));
+    form->SetLanguage();
+    // A tool that did not answer, and why.
+    qputenv("FAKE_QUINTREL_MODE", "noversion");
+    form->CheckQuintrelVersion();
+    qunsetenv("FAKE_QUINTREL_MODE");
+    QCOMPARE(label("Label4")->text(), QStringLiteral("L1107"));
+    QCOMPARE(label("Label4")->toolTip(), QStringLiteral("L1184"));
+    Settings.Language = 1;
+    form->SetLanguage();
+    QCOMPARE(label("Label3")->text(), QStringLiteral("D8:"));
+    QCOMPARE(label("Label4")->text(), QStringLiteral("D1107"));
+    QCOMPARE(label("Label4")->toolTip(), QStringLiteral("D1184"));
+    // A tool that answered.
+    form->CheckQuintrelVersion();
+    Settings.Language = 0;
+    form->SetLanguage();
+    QCOMPARE(label("Label3")->text(), QStringLiteral("L8:"));
+    QCOMPARE(label("Label4")->text(), QStringLiteral("Quintrel 64bit v2.5"));
 }
 
 void QuintrelBridgeWindowTest::toolWindowsConvertTheirOwnText()

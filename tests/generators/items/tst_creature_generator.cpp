@@ -1,3 +1,4 @@
+#include "analysis/syntax_check.h"
 #include "generators/items/creature_generator.h"
 #include "generators/items/creature_pictures.h"
 #include "generators/items/creature_table.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void instanceWithoutTicks();
     void instanceWithOnlyTheEdgeTick();
     void difficultyVariablesOnValuesNotOnTheLevel();
+    void immuneProtectionsStayImmuneAtEveryDifficulty();
     void sleepRoutineLines_data();
     void sleepRoutineLines();
     void dragonDamageAndRest();
@@ -323,6 +325,51 @@ void CreatureGeneratorTest::difficultyVariablesOnValuesNotOnTheLevel()
     QVERIFY(l.contains(QStringLiteral("  protection [PROT_MAGIC]       = 0 + setNiveau*nivInterval;")));
     QVERIFY(l.contains(QStringLiteral("  level                         = 3;")));
     QCOMPARE(int(l.filter(QStringLiteral("setNiveau")).size()), 12);
+}
+
+void CreatureGeneratorTest::immuneProtectionsStayImmuneAtEveryDifficulty()
+{
+    // The page's Auto preset: a prototype and 26 instances from step -5 on, difficulty
+    // variables, spread values, every value ticked.
+    TCreatureForm f;
+    f.Kind = beastTROLL_YOUNG;
+    f.OutputType = TypePrototype;
+    f.CountIndex = 25;
+    f.Step = QStringLiteral("-5");
+    f.Difficulty = true;
+    f.RandomValues = true;
+    f.Autogenerate = true;
+    ScriptedRandomSource random;
+    const CreatureRun run = createAnimals(f, random, marks());
+    QVERIFY(run.Problem.isNull());
+    const QStringList& l = run.Lines;
+
+    // Point and fly: immune in the prototype and in every instance, with no difficulty term.
+    for (const char* prot : {"PROT_POINT", "PROT_FLY"}) {
+        const QStringList lines = l.filter(QRegularExpression(QStringLiteral("protection \\[%1\\]").arg(prot)));
+        QCOMPARE(lines.size(), 27);
+        for (const QString& line : lines)
+            QVERIFY2(line.endsWith(QStringLiteral("= -1;")), qPrintable(line));
+    }
+    // Every other attribute and protection keeps its term.
+    QCOMPARE(l.filter(QStringLiteral(" + setNiveau*nivInterval;")).size(), 27 * 10);
+
+    // A protection typed as -1 is immune too; other negative values are plain values.
+    TCreatureForm typed = fixed();
+    typed.Autogenerate = false;
+    typed.Difficulty = true;
+    typed.Magic = QStringLiteral("-1");
+    typed.Fire = QStringLiteral("-2");
+    const QStringList t = creatureLines(typed, marks());
+    QVERIFY(t.contains(QStringLiteral("  protection [PROT_MAGIC]       = -1;")));
+    QVERIFY(t.contains(QStringLiteral("  protection [PROT_FIRE]        = -2 + setNiveau*nivInterval;")));
+
+    const LangFn lang = [](int n) { return QStringLiteral("L%1").arg(n); };
+    ResultList results;
+    TOuputItems outputs;
+    const QPoint found =
+        SyntaxCheckA(l.join(QStringLiteral("\r\n")), QStringLiteral("/mod/monsters.d"), false, results, outputs, lang);
+    QVERIFY2(found == QPoint(0, 0), qPrintable(results.lines().join(u'\n')));
 }
 
 void CreatureGeneratorTest::sleepRoutineLines_data()

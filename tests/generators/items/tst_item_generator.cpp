@@ -1,6 +1,8 @@
+#include "analysis/syntax_check.h"
 #include "generators/items/item_generator.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace vx;
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void munitionOnlyFromTheList();
     void refusedBeforeAnythingIsWritten_data();
     void refusedBeforeAnythingIsWritten();
+    void everyOptionOnCompiles_data();
+    void everyOptionOnCompiles();
 
 private:
     static ProgramStamp marks() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://x.example/")}; }
@@ -42,6 +46,29 @@ private:
         const int a = l.indexOf(From);
         const int b = l.indexOf(To, a + 1);
         return a < 0 || b < 0 ? QStringList{} : l.mid(a, b - a);
+    }
+    // "func name: local" for every local declared more than once in one function.
+    static QStringList localsDeclaredTwice(const QStringList& l)
+    {
+        static const QRegularExpression func(QStringLiteral("^func\\s+\\w+\\s+(\\w+)"));
+        static const QRegularExpression var(QStringLiteral("^\\s*var\\s+\\w+\\s+(\\w+)"));
+        QStringList twice;
+        QString current;
+        QSet<QString> seen;
+        for (const QString& line : l) {
+            if (const QRegularExpressionMatch m = func.match(line); m.hasMatch()) {
+                current = m.captured(1);
+                seen.clear();
+            } else if (line == QLatin1String("};")) {
+                current.clear();
+            } else if (const QRegularExpressionMatch v = var.match(line); v.hasMatch() && !current.isEmpty()) {
+                const QString name = v.captured(1).toUpper();
+                if (seen.contains(name))
+                    twice.append(current + QStringLiteral(": ") + v.captured(1));
+                seen.insert(name);
+            }
+        }
+        return twice;
     }
 };
 
@@ -548,6 +575,58 @@ void ItemGeneratorTest::refusedBeforeAnythingIsWritten()
     }
     QCOMPARE(run.Problem.Field, field);
     QVERIFY(run.Lines.isEmpty());
+}
+
+void ItemGeneratorTest::everyOptionOnCompiles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("document");
+    QTest::addColumn<int>("counterAttribute");
+    // Every kind, each document and each attribute of the counter in turn.
+    for (int k = 0; k < ItemKindCount; ++k)
+        QTest::addRow("%d %s", k, itemKind(k).Text) << k << DocumentLetter + k % 3 << k % 4;
+}
+
+void ItemGeneratorTest::everyOptionOnCompiles()
+{
+    QFETCH(int, kind);
+    QFETCH(int, document);
+    QFETCH(int, counterAttribute);
+    TItemForm f;
+    f.Kind = kind;
+    f.KindText = QString::fromLatin1(itemKind(kind).Text);
+    f.Wear = WearHealthPotion;
+    f.Life = f.LifeMax = f.Mana = f.ManaMax = f.Strength = f.Dexterity = f.Speed = true;
+    f.SlowTime = f.Sound = f.Funct = f.Counter = true;
+    f.CounterAttribute = counterAttribute;
+    f.Document = true;
+    f.DocumentKind = document;
+    f.Damage = true;
+    f.Munition = MunitionArrow;
+    f.Conditions = {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")};
+    f.Equip = true;
+    for (int i = 0; i < 8; ++i)
+        f.Bonuses[i] = QString::number(i + 1);
+    f.TextOn = {true, true, true};
+    const QStringList l = lines(f);
+    QVERIFY(!l.isEmpty());
+
+    QCOMPARE(localsDeclaredTwice(l), QStringList{});
+    // Each raised attribute shows its message; the one declaration comes before them all.
+    const QStringList use = slice(l, QStringLiteral("func void Use_") + QLatin1String(itemKind(kind).Prefix) +
+                                         QStringLiteral("_Item_01()"),
+                                  QStringLiteral("};"));
+    QCOMPARE(use.filter(QStringLiteral("PrintScreen(concatText")).size(), 5);
+    QCOMPARE(use.filter(QStringLiteral("var string concatText;")).size(), 1);
+    QVERIFY(use.indexOf(QRegularExpression(QStringLiteral(".*var string concatText;"))) <
+            use.indexOf(QRegularExpression(QStringLiteral(".*concatText = .*"))));
+
+    const LangFn lang = [](int n) { return QStringLiteral("L%1").arg(n); };
+    const QString text = l.join(QStringLiteral("\r\n"));
+    ResultList results;
+    TOuputItems outputs;
+    const QPoint found = SyntaxCheckA(text, QStringLiteral("/mod/items.d"), false, results, outputs, lang);
+    QVERIFY2(found == QPoint(0, 0), qPrintable(results.lines().join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(ItemGeneratorTest)

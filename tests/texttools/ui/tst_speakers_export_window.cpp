@@ -41,6 +41,8 @@ private Q_SLOTS:
     void actualFileWithoutATabSaysSo();
     void openTabsWithDubbedMarks();
     void dialogueFolderScope();
+    void speechFilesNotLookedUpAreSaid_data();
+    void speechFilesNotLookedUpAreSaid();
     void saveText();
 
 private:
@@ -94,7 +96,20 @@ void SpeakersExportWindowTest::openTabsWithDubbedMarks()
     QVERIFY(text.contains(QStringLiteral("L575: 1")));
     QVERIFY(text.contains(QStringLiteral("L576: 1")));
     QVERIFY(form->Label6->text().startsWith(QStringLiteral("L589: L592 ")));
+    QVERIFY(!form->Label6->text().contains(QStringLiteral("L1103")));
     QVERIFY(dialogs->asked.isEmpty());
+
+    // An archive that cannot be read: the counts stand, and the archive is named after them.
+    const QString broken = dir.path() + QStringLiteral("/Gothic/Data/Speech_Broken.vdf");
+    writeFile(broken, "VDFS");
+    form->BitBtn2->click();
+    const QStringList lines = form->Memo1->text().split(QStringLiteral("\r\n"));
+    const int unread = lines.indexOf(QStringLiteral("L1106"));
+    QVERIFY(unread > 0);
+    QCOMPARE(lines.at(unread - 1), QStringLiteral("L576: 1"));
+    QCOMPARE(lines.at(unread + 1), QStringLiteral("L1141 ") + broken);
+    QVERIFY(form->Label6->text().endsWith(QStringLiteral(" L1106")));
+    QCOMPARE(form->Label6->toolTip(), QStringLiteral("L1141 ") + broken);
 }
 
 void SpeakersExportWindowTest::dialogueFolderScope()
@@ -110,6 +125,39 @@ void SpeakersExportWindowTest::dialogueFolderScope()
     QVERIFY(text.contains(QStringLiteral("1. Bob: \"Hi\"")));
     QVERIFY(!text.contains(QStringLiteral("notes.txt")));
     QVERIFY(!text.contains(QStringLiteral("L583")));
+}
+
+void SpeakersExportWindowTest::speechFilesNotLookedUpAreSaid_data()
+{
+    QTest::addColumn<QString>("game");        // below the test folder; empty: none set
+    QTest::addColumn<bool>("onlyNonDubbed");  // else Denote Dubbed alone
+    QTest::addColumn<QString>("footer");      // the footer line in place of the counts
+    QTest::newRow("no game folder") << QString() << false << QStringLiteral("L1103 L1104");
+    QTest::newRow("no game folder, only non-dubbed") << QString() << true << QStringLiteral("L1103 L1104");
+    QTest::newRow("missing game folder") << QStringLiteral("/Gone") << false << QStringLiteral("L1103 L1105 ");
+}
+
+void SpeakersExportWindowTest::speechFilesNotLookedUpAreSaid()
+{
+    QFETCH(QString, game);
+    QFETCH(bool, onlyNonDubbed);
+    QFETCH(QString, footer);
+    shell->Settings.PathGothic = game.isEmpty() ? QString() : dir.path() + game;
+    editor->addTab(dir.path() + u'/', QStringLiteral("DIA_Bob.d"), Script);
+    form->RadioButton2->setChecked(true);
+    form->CheckBox3->setChecked(onlyNonDubbed);
+    form->CheckBox4->setChecked(!onlyNonDubbed);
+    form->BitBtn2->click();
+    const QStringList text = form->Memo1->text().split(QStringLiteral("\r\n"));
+    const QString expected = game.isEmpty() ? footer : footer + QDir::toNativeSeparators(dir.path() + game);
+    // Said once, right after the line counts, and no dubbed counts that would mean nothing.
+    QCOMPARE(text.filter(QStringLiteral("L1103")), QStringList{expected});
+    QCOMPARE(text.at(text.indexOf(expected) - 1), QStringLiteral("L574:  1"));
+    QVERIFY(text.filter(QStringLiteral("L575")).isEmpty());
+    QVERIFY(text.filter(QStringLiteral("L576")).isEmpty());
+    QVERIFY(text.contains(QStringLiteral("1. Bob: \"Hi\"")));  // all lines, none marked
+    QVERIFY2(form->Label6->text().startsWith(QStringLiteral("L589: L592 ")), qPrintable(form->Label6->text()));
+    QVERIFY2(form->Label6->text().endsWith(expected), qPrintable(form->Label6->text()));
 }
 
 void SpeakersExportWindowTest::saveText()

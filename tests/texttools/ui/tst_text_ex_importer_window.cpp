@@ -35,6 +35,8 @@ private Q_SLOTS:
     void exportTakesOnlyScriptTabs();
     void importWritesEachTabAsOneStep();
     void importRefusesAListOfAnotherLength();
+    void unchangedExportImportsBack_data();
+    void unchangedExportImportsBack();
     void switchesChooseThePlaces();
     void listFilesAndClipboard();
     void codePageRoundTripKeepsTheLines();
@@ -74,7 +76,7 @@ void TextExImporterWindowTest::exportTakesOnlyScriptTabs()
     QVERIFY(form->CheckBox2->isChecked());
     QVERIFY(!form->CheckBox1->isEnabled());
     form->Button3->click();
-    QCOMPARE(form->Memo1->text(), QStringLiteral("Stone\r\nRound\r\nLog text\r\n Hi there\r\nBye"));
+    QCOMPARE(form->Memo1->text(), QStringLiteral("Stone\r\nRound\r\nLog text\r\n Hi there\r\nBye\r\n"));
     // An export changes no tab.
     QCOMPARE(editor->Tabs[0].Text, ScriptA);
     QCOMPARE(editor->Tabs[0].UndoSteps, 0);
@@ -95,7 +97,7 @@ void TextExImporterWindowTest::importWritesEachTabAsOneStep()
     QCOMPARE(editor->Tabs[2].UndoSteps, 1);
     QCOMPARE(editor->Tabs[1].UndoSteps, 0);
     // The list shows what went in: no quotes in texts written into strings.
-    QCOMPARE(form->Memo1->text(), QStringLiteral("Kámen\r\nKulatý\r\nZáznam\r\n Ahoj\r\nNashle"));
+    QCOMPARE(form->Memo1->text(), QStringLiteral("Kámen\r\nKulatý\r\nZáznam\r\n Ahoj\r\nNashle\r\n"));
     // Importing the same list again changes nothing more.
     form->Button4->click();
     QCOMPARE(editor->Tabs[0].UndoSteps, 1);
@@ -115,16 +117,80 @@ void TextExImporterWindowTest::importRefusesAListOfAnotherLength()
     QCOMPARE(form->Memo1->text(), QStringLiteral("one\r\ntwo\r\nthree"));
 }
 
+void TextExImporterWindowTest::unchangedExportImportsBack_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("unixPane");
+    const QString emptyLast = QStringLiteral("func void G () {\n\tname = \"x\";\n"
+                                             "\tAI_Output (other, self, \"G_15_00\"); //Bye\n"
+                                             "\tAI_Output (other, self, \"G_15_01\"); //\n};\n");
+    const QString onlyEmpty = QStringLiteral("func void H () {\n\tAI_Output (other, self, \"H_15_00\"); //\n};\n");
+    const QString emptyLastCrLf = QString(emptyLast).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const QString onlyEmptyCrLf = QString(onlyEmpty).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    for (bool lf : {false, true}) {
+        const char* pane = lf ? "LF pane" : "CRLF pane";
+        QTest::addRow("empty last text, CRLF scripts, %s", pane) << ScriptA << emptyLastCrLf << lf;
+        QTest::addRow("empty last text, LF scripts, %s", pane) << ScriptA << emptyLast << lf;
+        QTest::addRow("one empty text, CRLF, %s", pane) << QString() << onlyEmptyCrLf << lf;
+        QTest::addRow("one empty text, LF, %s", pane) << QString() << onlyEmpty << lf;
+        QTest::addRow("no text at all, %s", pane) << QString() << QString() << lf;
+    }
+}
+
+void TextExImporterWindowTest::unchangedExportImportsBack()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, unixPane);
+    editor->Tabs[0].Text = a;
+    editor->Tabs[2].Text = b;
+    form->Memo1->setEolMode(unixPane ? QsciScintilla::EolUnix : QsciScintilla::EolWindows);
+    for (bool full : {true, false}) {
+        form->CheckBox2->setChecked(full);
+        form->Button3->click();
+        // What the user sees goes back in: the pane's own text, saved and loaded as a file.
+        const QString path = dir.path() + QStringLiteral("/round.txt");
+        dialogs->answers = {path};
+        form->Button7->click();
+        form->Memo1->setText(QStringLiteral("something else"));
+        dialogs->answers = {path};
+        form->Button8->click();
+        dialogs->asked.clear();
+        form->Button4->click();
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+        QCOMPARE(editor->Tabs[0].Text, a);
+        QCOMPARE(editor->Tabs[2].Text, b);
+        QCOMPARE(editor->Tabs[0].UndoSteps, 0);
+        QCOMPARE(editor->Tabs[2].UndoSteps, 0);
+    }
+    // A changed empty last text is written, through the pane.
+    form->CheckBox2->setChecked(true);
+    form->Button3->click();
+    QString list = form->Memo1->text();
+    if (b.contains(u'/')) {
+        const QString eol = unixPane ? QStringLiteral("\n") : QStringLiteral("\r\n");
+        QVERIFY(list.endsWith(eol + eol) || list == eol);
+        list.insert(list.size() - eol.size(), QStringLiteral(" Later"));
+        form->Memo1->setText(list);
+        form->Button4->click();
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+        QVERIFY2(editor->Tabs[2].Text.contains(QStringLiteral("\"); // Later")), qPrintable(editor->Tabs[2].Text));
+    } else {
+        QCOMPARE(list, QString());
+    }
+}
+
 void TextExImporterWindowTest::switchesChooseThePlaces()
 {
     form->CheckBox2->setChecked(false);
     QVERIFY(form->CheckBox1->isEnabled());
     QVERIFY(form->CheckBox1->isChecked());  // basic: comment places
     form->Button3->click();
-    QCOMPARE(form->Memo1->text(), QStringLiteral(" Hi there\r\nBye"));
+    QCOMPARE(form->Memo1->text(), QStringLiteral(" Hi there\r\nBye\r\n"));
     form->CheckBox1->setChecked(false);
     form->Button3->click();
-    QCOMPARE(form->Memo1->text(), QStringLiteral("Stone\r\nRound\r\nLog text"));
+    QCOMPARE(form->Memo1->text(), QStringLiteral("Stone\r\nRound\r\nLog text\r\n"));
     form->CheckBox2->setChecked(true);
     QVERIFY(!form->CheckBox1->isEnabled());
     QCOMPARE(form->Kind(), vx::TransferKind::Full);
