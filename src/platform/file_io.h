@@ -37,7 +37,8 @@ bool isSaveTemporaryName(const QString& fileName);
 // it deleted. Meant for the program's own folders at start, while no save is running.
 QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive = false);
 
-// Test seam: the steps of an atomic write, and a hook asked before each. A hook that returns
+// Test seam: the steps of an atomic write, and a hook asked before each (AtomicFileWriter
+// asks it as a Write before each write and copy). A hook that returns
 // an error makes that step fail with it, as the system would. `written` is the number of
 // bytes already in the temporary file (the Write step is asked before every chunk).
 enum class AtomicWriteStep { Create, Write, Sync, Replace };
@@ -65,11 +66,13 @@ public:
     bool copyFrom(QFile& source, qint64 offset, qint64 size);
     QString commit();
     void cancel();
+    // Why the last write or copy failed, as the system gave it ("No space left on device").
     QString error() const;
 
 private:
     QString path_;
     QFile temp_;
+    QString reason_;
 };
 
 }  // namespace vx
