@@ -2,6 +2,8 @@
 
 #include "analysis/daedalus_text.h"
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -156,31 +158,60 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
     if (r.ListLines != r.Places)
         return r;
 
-    QStringList written = scripts;
+    // Every place is taken from the scripts as they stand, before anything is written: a text
+    // written into a string may hold "//" or "AI_Output" and would move the comment places
+    // found after it onto the code.
+    const bool keywords = kind != TransferKind::Comments;
+    const bool comments = kind != TransferKind::Keywords;
     QStringList list = listLines;
-    qsizetype next = 0;
-    const auto pass = [&](bool keywords) {
-        for (QString& script : written) {
-            const QList<TextPlace> places = placesOf(script, keywords);
-            if (next + places.size() > list.size())
-                return false;
-            if (keywords) {
-                for (qsizetype i = 0; i < places.size(); ++i)
-                    list[next + i].remove(u'"');
+    qsizetype nextKeyword = 0;
+    qsizetype nextComment = 0;
+    if (keywords) {
+        for (const QString& script : scripts)
+            nextComment += keywordPlaces(script).size();
+    }
+    QStringList written;
+    for (const QString& script : scripts) {
+        const QList<TextPlace> keywordAt = keywords ? keywordPlaces(script) : QList<TextPlace>();
+        const QList<TextPlace> commentAt = comments ? commentPlaces(script) : QList<TextPlace>();
+        struct Edit {
+            TextPlace Place;
+            qsizetype Line;
+        };
+        QList<Edit> edits;
+        for (const TextPlace& c : commentAt)
+            edits.append({c, nextComment++});
+        for (const TextPlace& k : keywordAt) {
+            const qsizetype line = nextKeyword++;
+            list[line].remove(u'"');
+            // A comment's text replaces the whole comment, a keyword's place inside it too; a
+            // place that runs across the start of a comment cannot be written either way.
+            bool inside = false;
+            for (const TextPlace& c : commentAt) {
+                const qsizetype end = k.Start + k.Length;
+                const qsizetype cEnd = c.Start + c.Length;
+                if (end <= c.Start || k.Start >= cEnd)
+                    continue;
+                if (k.Start < c.Start || end > cEnd)
+                    return r;
+                inside = true;
             }
-            script = writePlaces(script, places, list, next);
-            next += places.size();
+            if (!inside)
+                edits.append({k, line});
         }
-        return true;
-    };
-    if (kind != TransferKind::Comments && !pass(true))
-        return r;
-    // Texts written into strings could in theory hold "AI_Output" or "//"; the comment places
-    // must still be those that were counted.
-    if (kind != TransferKind::Keywords && !pass(false))
-        return r;
-    if (next != list.size())
-        return r;
+        std::sort(edits.begin(), edits.end(),
+                  [](const Edit& x, const Edit& y) {
+                      return x.Place.Start != y.Place.Start ? x.Place.Start < y.Place.Start
+                                                            : x.Place.Length < y.Place.Length;
+                  });
+        QList<TextPlace> places;
+        QStringList texts;
+        for (const Edit& e : std::as_const(edits)) {
+            places.append(e.Place);
+            texts.append(list.at(e.Line));
+        }
+        written.append(writePlaces(script, places, texts, 0));
+    }
     r.Ok = true;
     r.Scripts = std::move(written);
     r.List = std::move(list);
