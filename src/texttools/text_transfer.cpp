@@ -178,24 +178,29 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
             TextPlace Place;
             qsizetype Line;
         };
+        // Places overlap only where a comment found by plain search starts inside a string:
+        // the string's text is written and the comment's is not (it would cut off the string's
+        // closing quote). A keyword's place inside a comment goes with the comment, whose text
+        // replaces it.
+        const auto endOf = [](const TextPlace& p) { return p.Start + p.Length; };
+        QList<bool> commentKept(commentAt.size(), true);
+        for (const TextPlace& k : keywordAt) {
+            for (qsizetype j = 0; j < commentAt.size(); ++j)
+                if (k.Start < commentAt[j].Start && endOf(k) > commentAt[j].Start)
+                    commentKept[j] = false;
+        }
         QList<Edit> edits;
-        for (const TextPlace& c : commentAt)
-            edits.append({c, nextComment++});
+        for (qsizetype j = 0; j < commentAt.size(); ++j) {
+            const qsizetype line = nextComment++;
+            if (commentKept[j])
+                edits.append({commentAt[j], line});
+        }
         for (const TextPlace& k : keywordAt) {
             const qsizetype line = nextKeyword++;
             list[line].remove(u'"');
-            // A comment's text replaces the whole comment, a keyword's place inside it too; a
-            // place that runs across the start of a comment cannot be written either way.
             bool inside = false;
-            for (const TextPlace& c : commentAt) {
-                const qsizetype end = k.Start + k.Length;
-                const qsizetype cEnd = c.Start + c.Length;
-                if (end <= c.Start || k.Start >= cEnd)
-                    continue;
-                if (k.Start < c.Start || end > cEnd)
-                    return r;
-                inside = true;
-            }
+            for (qsizetype j = 0; j < commentAt.size(); ++j)
+                inside = inside || (commentKept[j] && commentAt[j].Start <= k.Start && endOf(k) <= endOf(commentAt[j]));
             if (!inside)
                 edits.append({k, line});
         }

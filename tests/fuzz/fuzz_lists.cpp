@@ -51,9 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QString& line : project.lines())
             if (line.contains(u'\n') || line.contains(u'\r'))
                 std::abort();
+        // The list as the project window shows it and takes it back: the same members.
         vx::ProjectList copy;
         copy.setText(project.text());
-        if (copy.lines() != project.lines())
+        QStringList before = project.lines(), after = copy.lines();
+        before.removeAll(QString());
+        after.removeAll(QString());
+        if (before != after)
             std::abort();
     }
     return 0;

@@ -172,6 +172,17 @@ void TextTransferTest::placesAreTakenBeforeAnythingIsWritten()
     const TransferImport both = importTexts({inComment}, {"b", " new"}, TransferKind::Full);
     QVERIFY(both.Ok);
     QCOMPARE(both.Scripts.at(0), QStringLiteral("AI_Output (self, other, \"X\"); // new\r\n"));
+
+    // A comment found inside a string (a call without a comment, a web address below it):
+    // the string's text is written, the comment's would cut off its closing quote.
+    const QString inString = QStringLiteral("AI_Output (self, other, \"X\");\r\n"
+                                            "description = \"Visit http://site\";\r\n");
+    QCOMPARE(exportTexts({inString}, TransferKind::Full), (QStringList{"Visit http://site", "site\";"}));
+    for (const QStringList& list : {QStringList{"Visit http://site", "site\";"}, QStringList{"Besuche http://site", "x"}}) {
+        const TransferImport r = importTexts({inString}, list, TransferKind::Full);
+        QVERIFY(r.Ok);
+        QCOMPARE(r.Scripts.at(0), QString(inString).replace(QLatin1String("Visit"), list.at(0).left(list.at(0).indexOf(u' '))));
+    }
 }
 
 void TextTransferTest::listOfAnotherLengthIsRefused_data()
