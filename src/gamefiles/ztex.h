@@ -119,9 +119,6 @@ struct DecodeOptions {
     QRgb ReadAlphaColour = 0xFFFF00FF;
 };
 
-// True when the file ended before the level's last byte.
-inline bool LevelIsCut(const TTexData& Level) { return Level.Data.size() < Level.Size; }
-
 // The size of the picture DecodeLevel draws for a level. A whole level is drawn at its size.
 // A level cut short is drawn only as far as its bytes reach: the rows (block rows) they
 // start, or, when they do not fill one row, the pixels of the first row they hold; a level

@@ -37,10 +37,10 @@ bool isSaveTemporaryName(const QString& fileName);
 // it deleted. Meant for the program's own folders at start, while no save is running.
 QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive = false);
 
-// Test seam: the steps of an atomic write, and a hook asked before each (AtomicFileWriter
-// asks it as a Write before each write and copy). A hook that returns
+// Test seam: the steps of an atomic write, and a hook asked before each. A hook that returns
 // an error makes that step fail with it, as the system would. `written` is the number of
-// bytes already in the temporary file (the Write step is asked before every chunk).
+// bytes already in the temporary file (the Write step is asked before every chunk, and by
+// AtomicFileWriter before each write and copy).
 enum class AtomicWriteStep { Create, Write, Sync, Replace };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.
