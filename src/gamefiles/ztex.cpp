@@ -148,35 +148,58 @@ TexRead ReadTex(const QByteArray& Bytes)
 // ---------------------------------------------------------------------------------------
 // Decoding
 
-QImage DecodeLevel(qint64 Format, const TTexData& Level, const DecodeOptions& Options)
+QSize DecodedLevelSize(qint64 Format, const TTexData& Level)
 {
     const int w = std::max(1, Level.Width);
     const int h = std::max(1, Level.Height);
-    QImage img(w, h, QImage::Format_RGB32);
+    const TexFormatInfo& f = FormatInfo(Format);
+    if (f.BytesPerPixel == 0 && f.BlockBytes == 0) {
+        const int side = std::max(w, h);
+        if (side <= BlankSide)
+            return QSize(w, h);
+        return QSize(int(std::max<qint64>(1, qint64(w) * BlankSide / side)),
+                     int(std::max<qint64>(1, qint64(h) * BlankSide / side)));
+    }
+    // Whether the level is whole is judged by its own size, not by what a header said.
+    const qint64 held = Level.Data.size();
+    if (held >= GetMipMapSize(Format, quint32(w), quint32(h), 0).Size)
+        return QSize(w, h);
+    // Units the bytes hold, and units in a row: pixels, or blocks four rows high.
+    const qint64 units = f.BytesPerPixel > 0 ? held / f.BytesPerPixel : held / f.BlockBytes;
+    const int unitSide = f.BytesPerPixel > 0 ? 1 : 4;
+    const qint64 perRow = (w + unitSide - 1) / unitSide;
+    if (units <= 0)
+        return QSize(1, 1);
+    if (units < perRow)
+        return QSize(int(std::min<qint64>(w, units * unitSide)), std::min(h, unitSide));
+    return QSize(w, int(std::min<qint64>(h, (units + perRow - 1) / perRow * unitSide)));
+}
+
+QImage DecodeLevel(qint64 Format, const TTexData& Level, const DecodeOptions& Options)
+{
+    // Rows and block rows follow the level's own width; only the part that the picture
+    // holds is drawn.
+    const int w = std::max(1, Level.Width);
+    const QSize shown = DecodedLevelSize(Format, Level);
+    const int sw = shown.width();
+    const int sh = shown.height();
+    QImage img(sw, sh, QImage::Format_RGB32);
     if (img.isNull())
         return img;
     img.fill(Qt::black);
 
     const TTexFormat format = IntToTexFormat(Format);
     const TexFormatInfo& f = Formats[format];
-    // A level cut short by the end of the file reads as zero past its last byte.
-    QByteArray padded;
-    const QByteArray* data = &Level.Data;
-    if (Level.Data.size() < Level.Size) {
-        padded = Level.Data;
-        padded.append(QByteArray(Level.Size - Level.Data.size(), '\0'));
-        data = &padded;
-    }
-    const auto* d = reinterpret_cast<const uchar*>(data->constData());
-    const qint64 size = std::min<qint64>(data->size(), Level.Size);
+    const auto* d = reinterpret_cast<const uchar*>(Level.Data.constData());
+    const qint64 size = Level.Data.size();
     const QRgb alphaColour = Options.ReadAlphaColour | 0xFF000000;
 
     if (f.Decoded && f.BytesPerPixel > 0) {
         const int bpp = f.BytesPerPixel;
-        qint64 p = 0;
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < sh; ++y) {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < w && p + bpp <= size; ++x, p += bpp) {
+            qint64 p = qint64(y) * w * bpp;
+            for (int x = 0; x < sw && p + bpp <= size; ++x, p += bpp) {
                 if (f.Kind16 < 0) {
                     if (Options.ReadAlpha && f.A >= 0 && d[p + f.A] == 0)
                         line[x] = alphaColour;
@@ -199,9 +222,9 @@ QImage DecodeLevel(qint64 Format, const TTexData& Level, const DecodeOptions& Op
     if (format == ZTEXFMT_P8 || format == ZTEXFMT_DXT2 || format == ZTEXFMT_DXT4 || format == ZTEXFMT_DXT5) {
         // No decoder for these: a pattern shows the level's size and that it is there.
         quint32 counter = 0;
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < sh; ++y) {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < w; ++x, ++counter) {
+            for (int x = 0; x < sw; ++x, ++counter) {
                 if (format == ZTEXFMT_P8)
                     line[x] = qRgb(x & 0xFF, y & 0xFF, counter & 0xFF);
                 else
@@ -217,29 +240,31 @@ QImage DecodeLevel(qint64 Format, const TTexData& Level, const DecodeOptions& Op
         int bx = 0, by = 0;
         DecodedBlock block;
         for (qint64 n = 0; n < blocks; ++n) {
-            DecodeDxtBlock(d + n * f.BlockBytes, dxt3, block);
-            for (int j = 0; j < 4; ++j) {
-                const int y = by * 4 + j;
-                if (y >= h)
-                    break;
-                auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-                for (int i = 0; i < 4; ++i) {
-                    const int x = bx * 4 + i;
-                    if (x >= w)
+            if (bx * 4 < sw) {
+                DecodeDxtBlock(d + n * f.BlockBytes, dxt3, block);
+                for (int j = 0; j < 4; ++j) {
+                    const int y = by * 4 + j;
+                    if (y >= sh)
                         break;
-                    const int k = j * 4 + i;
-                    if (block.Transparent[k])
-                        line[x] = Options.ReadAlpha ? alphaColour : qRgb(0, 0, 0);
-                    else if (dxt3 && Options.ReadAlpha && block.Alpha[k] == 0)
-                        line[x] = alphaColour;
-                    else
-                        line[x] = block.Colours[k];
+                    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    for (int i = 0; i < 4; ++i) {
+                        const int x = bx * 4 + i;
+                        if (x >= sw)
+                            break;
+                        const int k = j * 4 + i;
+                        if (block.Transparent[k])
+                            line[x] = Options.ReadAlpha ? alphaColour : qRgb(0, 0, 0);
+                        else if (dxt3 && Options.ReadAlpha && block.Alpha[k] == 0)
+                            line[x] = alphaColour;
+                        else
+                            line[x] = block.Colours[k];
+                    }
                 }
             }
             if (++bx * 4 >= w) {
                 bx = 0;
-                if (++by * 4 >= h)
-                    break;  // the blocks cover the level
+                if (++by * 4 >= sh)
+                    break;  // the blocks cover what is shown
             }
         }
     }
@@ -282,7 +307,7 @@ quint32 GetAvgColor(const QImage& Picture)
             b += qBlue(line[x]);
         }
     }
-    return quint32(r / count) + 256u * quint32(g / count) + 65536u * quint32(b / count);
+    return 0xFF000000u | quint32(r / count) << 16 | quint32(g / count) << 8 | quint32(b / count);
 }
 
 void EncodeDxtLevel(const QImage& Picture, int LevelWidth, int LevelHeight, bool Dxt3, const EncodeOptions& Options,
@@ -319,6 +344,10 @@ TexWrite WriteTex(const QImage& Picture, const EncodeOptions& Options)
     TexWrite w;
     if (Picture.isNull() || Picture.width() <= 0 || Picture.height() <= 0) {
         w.Error = TexWriteError::NoPicture;
+        return w;
+    }
+    if (quint32(Picture.width()) > TexMaxSide || quint32(Picture.height()) > TexMaxSide) {
+        w.Error = TexWriteError::TooLarge;
         return w;
     }
     if (Picture.width() % 4 != 0 || Picture.height() % 4 != 0) {

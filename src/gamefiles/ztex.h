@@ -119,7 +119,16 @@ struct DecodeOptions {
     QRgb ReadAlphaColour = 0xFFFF00FF;
 };
 
-// Draws a level into a picture of the level's size (RGB32).
+// The size of the picture DecodeLevel draws for a level. A whole level is drawn at its size.
+// A level cut short is drawn only as far as its bytes reach: the rows (block rows) they
+// start, or, when they do not fill one row, the pixels of the first row they hold; a level
+// without any byte is 1×1. So a header that claims a huge level costs no more memory than
+// the bytes the file has. A format that stores nothing (an unknown number) is drawn blank
+// at the level's size, scaled down to at most BlankSide a side.
+constexpr int BlankSide = 256;
+QSize DecodedLevelSize(qint64 Format, const TTexData& Level);
+
+// Draws a level into a picture of DecodedLevelSize (RGB32).
 QImage DecodeLevel(qint64 Format, const TTexData& Level, const DecodeOptions& Options);
 
 struct EncodeOptions {
@@ -133,7 +142,8 @@ enum class TexWriteError {
     None,
     NoPicture,
     NotMultipleOf4,
-    Format,  // not a format the writer produces
+    TooLarge,  // wider or higher than TexMaxSide: no reader would take the file
+    Format,    // not a format the writer produces
 };
 
 struct TexWrite {
@@ -146,7 +156,8 @@ struct TexWrite {
 // stop before the first level whose side is not a multiple of 4.
 int LevelsToWrite(int Format, int Width, int Height, int Wanted);
 
-// Average colour of a picture: red + 256·green + 65536·blue of the per-channel means.
+// Average colour of a picture as the game's textures store it: 0xFFRRGGBB of the
+// per-channel means (whole-number division).
 quint32 GetAvgColor(const QImage& Picture);
 
 TexWrite WriteTex(const QImage& Picture, const EncodeOptions& Options);

@@ -533,37 +533,65 @@ QString AtomicFileWriter::open()
 
 bool AtomicFileWriter::write(const char* data, qint64 size)
 {
-    return temp_.isOpen() && temp_.write(data, size) == size;
+    if (!temp_.isOpen())
+        return false;
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, temp_.pos())) {
+        reason_ = reasonOf(ec);
+        return false;
+    }
+    if (temp_.write(data, size) == size)
+        return true;
+    reason_ = temp_.errorString();
+    return false;
 }
 
 bool AtomicFileWriter::copyFrom(QFile& source, qint64 offset, qint64 size)
 {
     if (!temp_.isOpen() || offset < 0 || size < 0)
         return false;
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, temp_.pos())) {
+        reason_ = reasonOf(ec);
+        return false;
+    }
 #ifdef Q_OS_LINUX
     // In the kernel, without passing the bytes through this process.
     loff_t from = offset;
     qint64 left = size;
+    int failure = 0;
     while (left > 0) {
         const ssize_t n = ::copy_file_range(source.handle(), &from, temp_.handle(), nullptr, size_t(left), 0);
+        if (n < 0)
+            failure = errno;
         if (n <= 0)
             break;
         left -= n;
     }
     if (left == 0)
         return true;
-    if (left != size)
-        return false;  // stopped half way: not something a second way would mend
-#endif
-    if (!source.seek(offset))
+    if (left != size) {
+        // Stopped half way (a full disk): not something a second way would mend.
+        reason_ = failure != 0 ? reasonOf(errnoError(failure)) : QStringLiteral("The source ends early.");
         return false;
+    }
+#endif
+    if (!source.seek(offset)) {
+        reason_ = source.errorString();
+        return false;
+    }
     constexpr qint64 chunk = 1 << 18;
     QByteArray buffer(chunk, Qt::Uninitialized);
     qint64 rest = size;
     while (rest > 0) {
         const qint64 want = qMin(rest, chunk);
-        if (source.read(buffer.data(), want) != want || temp_.write(buffer.constData(), want) != want)
+        if (source.read(buffer.data(), want) != want) {
+            reason_ = source.error() != QFileDevice::NoError ? source.errorString()
+                                                              : QStringLiteral("The source ends early.");
             return false;
+        }
+        if (temp_.write(buffer.constData(), want) != want) {
+            reason_ = temp_.errorString();
+            return false;
+        }
         rest -= want;
     }
     return true;
@@ -602,7 +630,7 @@ void AtomicFileWriter::cancel()
 
 QString AtomicFileWriter::error() const
 {
-    return temp_.errorString();
+    return reason_.isEmpty() ? temp_.errorString() : reason_;
 }
 
 }  // namespace vx

@@ -2,6 +2,8 @@
 
 #include "analysis/daedalus_text.h"
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -164,31 +166,65 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
     if (r.ListLines != r.Places)
         return r;
 
-    QStringList written = scripts;
+    // Every place is taken from the scripts as they stand, before anything is written: a text
+    // written into a string may hold "//" or "AI_Output" and would move the comment places
+    // found after it onto the code.
+    const bool keywords = kind != TransferKind::Comments;
+    const bool comments = kind != TransferKind::Keywords;
     QStringList list = listLines;
-    qsizetype next = 0;
-    const auto pass = [&](bool keywords) {
-        for (QString& script : written) {
-            const QList<TextPlace> places = placesOf(script, keywords);
-            if (next + places.size() > list.size())
-                return false;
-            if (keywords) {
-                for (qsizetype i = 0; i < places.size(); ++i)
-                    list[next + i].remove(u'"');
-            }
-            script = writePlaces(script, places, list, next);
-            next += places.size();
+    qsizetype nextKeyword = 0;
+    qsizetype nextComment = 0;
+    if (keywords) {
+        for (const QString& script : scripts)
+            nextComment += keywordPlaces(script).size();
+    }
+    QStringList written;
+    for (const QString& script : scripts) {
+        const QList<TextPlace> keywordAt = keywords ? keywordPlaces(script) : QList<TextPlace>();
+        const QList<TextPlace> commentAt = comments ? commentPlaces(script) : QList<TextPlace>();
+        struct Edit {
+            TextPlace Place;
+            qsizetype Line;
+        };
+        // Places overlap only where a comment found by plain search starts inside a string:
+        // the string's text is written and the comment's is not (it would cut off the string's
+        // closing quote). A keyword's place inside a comment goes with the comment, whose text
+        // replaces it.
+        const auto endOf = [](const TextPlace& p) { return p.Start + p.Length; };
+        QList<bool> commentKept(commentAt.size(), true);
+        for (const TextPlace& k : keywordAt) {
+            for (qsizetype j = 0; j < commentAt.size(); ++j)
+                if (k.Start < commentAt[j].Start && endOf(k) > commentAt[j].Start)
+                    commentKept[j] = false;
         }
-        return true;
-    };
-    if (kind != TransferKind::Comments && !pass(true))
-        return r;
-    // Texts written into strings could in theory hold "AI_Output" or "//"; the comment places
-    // must still be those that were counted.
-    if (kind != TransferKind::Keywords && !pass(false))
-        return r;
-    if (next != list.size())
-        return r;
+        QList<Edit> edits;
+        for (qsizetype j = 0; j < commentAt.size(); ++j) {
+            const qsizetype line = nextComment++;
+            if (commentKept[j])
+                edits.append({commentAt[j], line});
+        }
+        for (const TextPlace& k : keywordAt) {
+            const qsizetype line = nextKeyword++;
+            list[line].remove(u'"');
+            bool inside = false;
+            for (qsizetype j = 0; j < commentAt.size(); ++j)
+                inside = inside || (commentKept[j] && commentAt[j].Start <= k.Start && endOf(k) <= endOf(commentAt[j]));
+            if (!inside)
+                edits.append({k, line});
+        }
+        std::sort(edits.begin(), edits.end(),
+                  [](const Edit& x, const Edit& y) {
+                      return x.Place.Start != y.Place.Start ? x.Place.Start < y.Place.Start
+                                                            : x.Place.Length < y.Place.Length;
+                  });
+        QList<TextPlace> places;
+        QStringList texts;
+        for (const Edit& e : std::as_const(edits)) {
+            places.append(e.Place);
+            texts.append(list.at(e.Line));
+        }
+        written.append(writePlaces(script, places, texts, 0));
+    }
     r.Ok = true;
     r.Scripts = std::move(written);
     r.List = std::move(list);

@@ -73,7 +73,10 @@ struct TransferImport {
 };
 
 // Writes the list back. Refused (Ok false, nothing changed) when the number of lines differs
-// from the number of places.
+// from the number of places. Each text goes into the place the export read it from: the
+// places are found in the scripts before anything is written. Where a comment found by plain
+// search starts inside a string, the string's text is written and the comment's is not; a
+// keyword's place inside a comment is replaced with the comment's text.
 TransferImport importTexts(const QStringList& scripts, const QStringList& listLines, TransferKind kind);
 
 // The smallest replacement that turns `from` into `to`, so that an import touches only what

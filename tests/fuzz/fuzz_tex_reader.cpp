@@ -1,5 +1,6 @@
-// Any bytes given to the TEX reader are read without a crash, never keep more bytes than the
-// file had, and each level read decodes to a picture of the level's size.
+// Any bytes given to the TEX reader are read without a crash and never keep more bytes than
+// the file had; every level read decodes, whatever size its header claims, to a picture of
+// the size the decoder announces and of memory in proportion to the level's bytes.
 #include "gamefiles/ztex.h"
 
 #include <cstddef>
@@ -8,26 +9,29 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    using namespace vx::ztex;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const vx::ztex::TexRead r = vx::ztex::ReadTex(bytes);
+    const TexRead r = ReadTex(bytes);
     qint64 held = 0;
-    for (const vx::ztex::TTexData& level : r.File.Levels) {
+    for (const TTexData& level : r.File.Levels) {
         if (level.Data.size() > level.Size)
             std::abort();
         held += level.Data.size();
     }
     if (held > qint64(size))
         std::abort();
-    if (r.Error != vx::ztex::TexReadError::None)
+    if (r.Error != TexReadError::None)
         return 0;
-    for (const vx::ztex::TTexData& level : r.File.Levels) {
-        // Pictures are as large as the header says (up to 16384 a side); keep the fuzzer's
-        // memory small by decoding only the modest ones.
-        if (qint64(level.Width) * level.Height > 512 * 512)
-            continue;
+    for (const TTexData& level : r.File.Levels) {
+        const QSize expected = DecodedLevelSize(r.File.Info.Format, level);
         for (bool readAlpha : {false, true}) {
-            const QImage img = vx::ztex::DecodeLevel(r.File.Info.Format, level, vx::ztex::DecodeOptions{readAlpha, 0xFFFF00FF});
-            if (img.width() != level.Width || img.height() != level.Height)
+            const QImage img = DecodeLevel(r.File.Info.Format, level, DecodeOptions{readAlpha, 0xFFFF00FF});
+            if (img.size() != expected || img.width() > std::max(1, level.Width) ||
+                img.height() > std::max(1, level.Height))
+                std::abort();
+            // A blank picture of an unknown format is at most BlankSide square; anything
+            // else is paid for by the level's bytes.
+            if (img.sizeInBytes() > 32 * level.Data.size() + 4 * qint64(BlankSide) * BlankSide)
                 std::abort();
         }
     }

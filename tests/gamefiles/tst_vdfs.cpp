@@ -1,4 +1,5 @@
 #include "gamefiles/vdfs.h"
+#include "platform/file_io.h"
 #include "support/vdfs_writer.h"
 
 #include <QBuffer>
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void extractionStaysInsideTheFolder();
     void extractionRefusesLinksLeadingOutside();
     void entryBeyondTheEndLeavesNoFile();
+    void fullDiskIsReportedWithTheSystemsReason();
 };
 
 void VdfsTest::treeOfTheVolume_data()
@@ -488,6 +490,33 @@ void VdfsTest::entryBeyondTheEndLeavesNoFile()
     const VdfsExtractResult gone = extractVdfs(v, v.topLevel(), out);
     QVERIFY(!gone.Opened);
     QVERIFY(!gone.OpenError.isEmpty());
+}
+
+void VdfsTest::fullDiskIsReportedWithTheSystemsReason()
+{
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf({VdfsNode::file("A.WAV", pattern(5000, 'a')),
+                                                        VdfsNode::file("B.WAV", pattern(10, 'b'))}));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(writeVolume(dir, "old a", QStringLiteral("out/A.WAV")).size() > 0);
+
+    setAtomicWriteFaultForTesting([](AtomicWriteStep step, qint64) {
+        return step == AtomicWriteStep::Write ? std::make_error_code(std::errc::no_space_on_device) : std::error_code();
+    });
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
+    setAtomicWriteFaultForTesting({});
+    const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::no_space_on_device).message().c_str());
+    QCOMPARE(r.Problems.size(), 2);
+    for (const VdfsExtractProblem& p : r.Problems) {
+        QCOMPARE(int(p.What), int(VdfsExtractProblem::Kind::CannotWrite));
+        QVERIFY2(p.Detail.endsWith(QStringLiteral(": ") + reason), qPrintable(p.Detail));
+    }
+    QCOMPARE(r.FilesWritten, 0);
+    // The old file stays and nothing half written is left beside it.
+    QCOMPARE(filesBelow(out), (QMap<QString, QByteArray>{{QStringLiteral("A.WAV"), QByteArray("old a")}}));
 }
 
 QTEST_GUILESS_MAIN(VdfsTest)

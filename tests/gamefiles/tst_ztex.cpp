@@ -71,7 +71,8 @@ private Q_SLOTS:
     void readerTable_data();
     void readerTable();
     void readerFillsLevelsSmallestFirst();
-    void cutFileReadsAsZero();
+    void cutLevelsAreDrawnAsFarAsTheirBytesReach_data();
+    void cutLevelsAreDrawnAsFarAsTheirBytesReach();
     void paletteIsPassedOver();
 
     void pixelFormats_data();
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void r5g6b5LayoutAndSampling();
     void uncompressedAlphaColour();
     void writerRefusesSidesNotMultipleOf4();
+    void writerRefusesWhatTheReaderRefuses();
     void writerAndReaderAgree_data();
     void writerAndReaderAgree();
     void averageColour();
@@ -222,18 +224,53 @@ void ZtexTest::readerFillsLevelsSmallestFirst()
     QCOMPARE(r.File.Levels[1].Data, small);
 }
 
-void ZtexTest::cutFileReadsAsZero()
+void ZtexTest::cutLevelsAreDrawnAsFarAsTheirBytesReach_data()
 {
-    // An 8x4 DXT1 level of two blocks with only the first one in the file: the second block
-    // reads as zero bytes, which decode to black.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("shown");
     const QByteArray white = bytes({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
-    const TexRead r = ReadTex(header(10, 8, 4, 1) + white);
-    QCOMPARE(r.MissingBytes, qint64(8));
-    QCOMPARE(r.File.Levels[0].Data.size(), 8);
-    const QImage img = DecodeLevel(10, r.File.Levels[0], DecodeOptions{false, 0});
-    QCOMPARE(img.size(), QSize(8, 4));
-    QCOMPARE(img.pixel(0, 0), qRgb(255, 255, 255));
-    QCOMPARE(img.pixel(7, 3), qRgb(0, 0, 0));
+    const QByteArray grey(64, char(0x80));
+    QTest::newRow("DXT1 8x4, one block of two") << header(10, 8, 4, 1) + white << QSize(4, 4);
+    QTest::newRow("DXT1 8x8, one block row of two") << header(10, 8, 8, 1) + white + white << QSize(8, 4);
+    QTest::newRow("DXT1 8x8, a row and a block") << header(10, 8, 8, 1) + white + white + white << QSize(8, 8);
+    QTest::newRow("DXT1 16384 square, 8 blocks") << header(10, 16384, 16384, 1) + white.repeated(8) << QSize(32, 4);
+    QTest::newRow("DXT3 16384 square, half a block") << header(12, 16384, 16384, 1) + white << QSize(1, 1);
+    QTest::newRow("32-bit 16384 square, 16 pixels") << header(2, 16384, 16384, 1) + grey << QSize(16, 1);
+    QTest::newRow("24-bit 16x16, 21 pixels") << header(5, 16, 16, 1) + grey << QSize(16, 2);
+    QTest::newRow("16-bit 16384 square, header only") << header(8, 16384, 16384, 16) << QSize(1, 1);
+    QTest::newRow("palette 16384 square, 64 pixels") << header(9, 16384, 16384, 1) + QByteArray(768, '\0') + grey
+                                                     << QSize(64, 1);
+    QTest::newRow("DXT5 16384 square, 4 blocks") << header(14, 16384, 16384, 1) + grey << QSize(16, 4);
+    QTest::newRow("unknown format 16384 square: blank, scaled down") << header(20, 16384, 8192, 1)
+                                                                     << QSize(BlankSide, BlankSide / 2);
+    QTest::newRow("whole 32-bit level") << header(2, 4, 4, 1) + grey << QSize(4, 4);
+}
+
+// A level cut short is drawn only where its bytes reach: a header claiming a huge level never
+// makes a picture larger than the file's bytes can fill. What is there is decoded.
+void ZtexTest::cutLevelsAreDrawnAsFarAsTheirBytesReach()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, shown);
+    const TexRead r = ReadTex(file);
+    QCOMPARE(int(r.Error), int(TexReadError::None));
+    const TTexData& level0 = r.File.Levels[0];
+    QCOMPARE(DecodedLevelSize(r.File.Info.Format, level0), shown);
+    const QImage img = DecodeLevel(r.File.Info.Format, level0, DecodeOptions{false, 0});
+    QCOMPARE(img.size(), shown);
+    const int format = int(r.File.Info.Format);
+    if (format == ZTEXFMT_DXT1 && !level0.Data.isEmpty()) {
+        QCOMPARE(img.pixel(0, 0), qRgb(255, 255, 255));
+        QCOMPARE(img.pixel(shown.width() - 1, shown.height() - 1),
+                 level0.Data.size() == 24 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));  // past the third block
+    }
+    if (format == ZTEXFMT_A8B8G8R8 || format == ZTEXFMT_R8G8B8)
+        QCOMPARE(img.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
+    if (format == ZTEXFMT_R8G8B8)
+        QCOMPARE(img.pixel(15, 1), qRgb(0, 0, 0));  // 21 pixels: the rest of row 1 is black
+    // Every other level of the 16-level header is as bounded.
+    for (const TTexData& l : r.File.Levels)
+        QVERIFY(DecodeLevel(format, l, DecodeOptions{}).sizeInBytes() <= 32 * l.Data.size() + 4 * BlankSide * BlankSide);
 }
 
 void ZtexTest::paletteIsPassedOver()
@@ -297,6 +334,8 @@ void ZtexTest::placeholderPatterns()
     const QImage blank = DecodeLevel(20, level(64, 32, QByteArray()), DecodeOptions{});
     QCOMPARE(blank.size(), QSize(64, 32));
     QCOMPARE(blank.pixel(10, 10), qRgb(0, 0, 0));
+    // A cut placeholder level shows only what its bytes would fill.
+    QCOMPARE(DecodeLevel(9, level(300, 2, QByteArray(100, 'x')), DecodeOptions{}).size(), QSize(100, 1));
 }
 
 void ZtexTest::dxt1ThreeColourBlock()
@@ -336,7 +375,7 @@ void ZtexTest::goldenFourByFourRed()
                                                   "0a00000004000000"
                                                   "0400000001000000"
                                                   "0400000004000000"
-                                                  "ff000000"
+                                                  "0000ffff"
                                                   "00f800f855555555");
     QCOMPARE(w.Bytes.size(), 44);
     QCOMPARE(w.Bytes.toHex(), golden.toHex());
@@ -402,6 +441,23 @@ void ZtexTest::writerRefusesSidesNotMultipleOf4()
     QCOMPARE(int(WriteTex(filled(4, 4, 0), o).Error), int(TexWriteError::Format));
 }
 
+// The reader refuses sides above 16384: the writer never writes such a file.
+void ZtexTest::writerRefusesWhatTheReaderRefuses()
+{
+    EncodeOptions o;
+    for (int f : TexWritableFormats) {
+        o.Format = f;
+        for (const QSize s : {QSize(16388, 4), QSize(4, 16388)}) {
+            const TexWrite w = WriteTex(filled(s.width(), s.height(), qRgb(1, 2, 3)), o);
+            QCOMPARE(int(w.Error), int(TexWriteError::TooLarge));
+            QVERIFY(w.Bytes.isEmpty());
+        }
+        const TexWrite edge = WriteTex(filled(16384, 4, qRgb(1, 2, 3)), o);
+        QCOMPARE(int(edge.Error), int(TexWriteError::None));
+        QCOMPARE(int(ReadTex(edge.Bytes).Error), int(TexReadError::None));
+    }
+}
+
 void ZtexTest::writerAndReaderAgree_data()
 {
     QTest::addColumn<int>("format");
@@ -447,12 +503,25 @@ void ZtexTest::writerAndReaderAgree()
 
 void ZtexTest::averageColour()
 {
+    // The game's layout: 0xFFRRGGBB of the whole-number means.
     QImage img = filled(2, 2, qRgb(0, 0, 0));
     img.setPixel(0, 0, qRgb(255, 4, 9));
     img.setPixel(1, 1, qRgb(1, 4, 0));
-    // Means 64, 2, 2 (whole-number division).
-    QCOMPARE(GetAvgColor(img), quint32(64 + 256 * 2 + 65536 * 2));
-    QCOMPARE(GetAvgColor(filled(8192, 8, qRgb(255, 255, 255))), quint32(0xFFFFFF));
+    QCOMPARE(GetAvgColor(img), 0xFF400202u);  // means 64, 2, 2
+    QCOMPARE(GetAvgColor(filled(8192, 8, qRgb(255, 255, 255))), 0xFFFFFFFFu);
+
+    // A picture whose means are those of a game texture (R 68, G 58, B 60) carries the value
+    // that texture stores, in every written format.
+    QImage game = filled(8, 8, qRgb(68, 58, 60));
+    game.setPixel(0, 0, qRgb(68 + 63, 58 - 50, 60 + 1));
+    game.setPixel(7, 7, qRgb(68 - 63, 58 + 50, 60 - 1));
+    for (int f : TexWritableFormats) {
+        EncodeOptions o;
+        o.Format = f;
+        const TexWrite w = WriteTex(game, o);
+        QCOMPARE(ReadTex(w.Bytes).File.Info.AvgColor, 0xff443a3cu);
+        QCOMPARE(w.Bytes.mid(32, 4), bytes({0x3c, 0x3a, 0x44, 0xff}));
+    }
 }
 
 void ZtexTest::dumpLines()

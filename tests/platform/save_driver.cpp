@@ -9,6 +9,12 @@
 //       fills the file system up to LEAVE_FREE bytes, saves NEW_SIZE bytes over it and
 //       prints what came back and what the disk then holds ("key=value" lines), then frees
 //       the space and saves again.
+//
+//   save_driver copy FOLDER SIZE LEAVE_FREE
+//       run on a small file system of its own: writes FOLDER/volume.bin of SIZE bytes, fills
+//       the file system up to LEAVE_FREE bytes and copies the volume piece by piece
+//       (AtomicFileWriter::copyFrom) to FOLDER/member.wav; prints what came back and the
+//       files left ("key=value" lines).
 
 #include "platform/file_io.h"
 
@@ -86,6 +92,36 @@ int full(const QString& folder, qsizetype oldSize, qsizetype newSize, qint64 lea
     return 0;
 }
 
+int copy(const QString& folder, qint64 size, qint64 leaveFree)
+{
+    const QString source = folder + QStringLiteral("/volume.bin");
+    const QString fillerPath = folder + QStringLiteral("/filler");
+    {
+        QFile f(source);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(size, 'v')) != size)
+            return 2;
+    }
+    const qint64 filled = fill(fillerPath);
+    if (filled < 0)
+        return 2;
+    if (leaveFree > 0 && !QFile::resize(fillerPath, std::max<qint64>(0, filled - leaveFree)))
+        return 2;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 2;
+    {
+        vx::AtomicFileWriter out(folder + QStringLiteral("/member.wav"));
+        say("open=" + out.open().toUtf8());
+        const bool copied = out.copyFrom(in, 0, size);
+        say("copied=" + QByteArray(copied ? "yes" : "no"));
+        say("error=" + (copied ? QByteArray() : out.error().toUtf8()));
+    }
+    QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    entries.sort();
+    say("entries=" + entries.join(QLatin1Char(',')).toUtf8());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -94,6 +130,9 @@ int main(int argc, char** argv)
         return loop(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
     if (argc == 6 && qstrcmp(argv[1], "full") == 0)
         return full(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]), std::atoll(argv[5]));
-    std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE\n");
+    if (argc == 5 && qstrcmp(argv[1], "copy") == 0)
+        return copy(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
+    std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE | "
+                         "copy FOLDER SIZE LEAVE_FREE\n");
     return 1;
 }

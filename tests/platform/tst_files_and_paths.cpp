@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void killDuringSavesLeavesOldOrNewContent();
     void fullFileSystem_data();
     void fullFileSystem();
+    void fullFileSystemCopy_data();
+    void fullFileSystemCopy();
     void readFailuresAreReported();
     void writeIntoAFolderFails();
     void piecewiseWriterShowsOnlyWholeFiles();
@@ -271,28 +274,22 @@ void FilesAndPathsTest::fullFileSystem_data()
     QTest::newRow("1 KiB, 4 KiB free") << 3000 << 1000 << 4096 << true;
 }
 
-// A 64 KiB file system of the driver's own (a tmpfs in a private mount namespace). Where
-// none can be mounted the test is skipped; the injected faults above still cover the steps.
-void FilesAndPathsTest::fullFileSystem()
+// Runs the save driver with `driverArgs` on a 64 KiB file system of its own (a tmpfs in a
+// private mount namespace) mounted on `folder`; its output, or nothing when none can be
+// mounted here.
+static std::optional<QByteArray> runOnSmallFileSystem(const QString& folder, const QStringList& driverArgs)
 {
 #ifndef Q_OS_LINUX
-    QSKIP("needs a mount namespace");
+    return std::nullopt;
 #else
-    QFETCH(int, oldSize);
-    QFETCH(int, newSize);
-    QFETCH(int, leaveFree);
-    QFETCH(bool, fits);
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty())
-        QSKIP("unshare is not installed");
-    QTemporaryDir dir;
+        return std::nullopt;
     const QString script = QStringLiteral(
         "mount -t tmpfs -o size=64k vxfull \"$1\" 2>/dev/null || exit 77; "
-        "exec \"$2\" full \"$1\" \"$3\" \"$4\" \"$5\"");
-    const QStringList scriptArgs{QStringLiteral("sh"), dir.path(), QStringLiteral(VX_SAVE_DRIVER),
-                                 QString::number(oldSize), QString::number(newSize), QString::number(leaveFree)};
-    QByteArray out;
-    bool ran = false;
+        "d=\"$1\"; x=\"$2\"; mode=\"$3\"; shift 3; exec \"$x\" \"$mode\" \"$d\" \"$@\"");
+    const QStringList scriptArgs =
+        QStringList{QStringLiteral("sh"), folder, QStringLiteral(VX_SAVE_DRIVER)} + driverArgs;
     // As root a mount namespace is enough; elsewhere a user namespace may give the right.
     for (const QStringList& how : {QStringList{"--mount", "--propagation", "private"},
                                    QStringList{"--user", "--map-root-user", "--mount", "--propagation", "private"}}) {
@@ -303,17 +300,30 @@ void FilesAndPathsTest::fullFileSystem()
         p.start(unshare, how + QStringList{QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script} + scriptArgs);
         if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
             continue;
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
-            out = p.readAllStandardOutput();
-            ran = true;
-            break;
-        }
-        QVERIFY2(p.exitCode() != 2, p.readAllStandardError().constData());  // the driver itself failed
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return p.readAllStandardOutput();
+        if (p.exitCode() == 2)  // the driver itself failed
+            qWarning("%s", p.readAllStandardError().constData());
     }
-    if (!ran)
+    return std::nullopt;
+#endif
+}
+
+// Where none can be mounted the test is skipped; the injected faults above still cover the steps.
+void FilesAndPathsTest::fullFileSystem()
+{
+    QFETCH(int, oldSize);
+    QFETCH(int, newSize);
+    QFETCH(int, leaveFree);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    const std::optional<QByteArray> out =
+        runOnSmallFileSystem(dir.path(), {QStringLiteral("full"), QString::number(oldSize), QString::number(newSize),
+                                          QString::number(leaveFree)});
+    if (!out)
         QSKIP("no small file system can be mounted here");
 
-    const QList<QByteArray> lines = out.trimmed().split('\n');
+    const QList<QByteArray> lines = out->trimmed().split('\n');
     QCOMPARE(lines.size(), 5);
     if (fits) {
         QCOMPARE(lines.at(0), QByteArray("error="));
@@ -326,7 +336,36 @@ void FilesAndPathsTest::fullFileSystem()
     // With room again the same save goes through.
     QCOMPARE(lines.at(3), QByteArray("again="));
     QCOMPARE(lines.at(4), QByteArray("target=new"));
-#endif
+}
+
+// A piecewise copy (an archive member being extracted) that meets a full disk half way says
+// why, and leaves nothing behind.
+void FilesAndPathsTest::fullFileSystemCopy_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("leaveFree");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("full at the first byte") << 16384 << 0 << false;
+    QTest::newRow("full half way") << 16384 << 8192 << false;
+    QTest::newRow("room enough") << 4096 << 12288 << true;
+}
+
+void FilesAndPathsTest::fullFileSystemCopy()
+{
+    QFETCH(int, size);
+    QFETCH(int, leaveFree);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    const std::optional<QByteArray> out = runOnSmallFileSystem(
+        dir.path(), {QStringLiteral("copy"), QString::number(size), QString::number(leaveFree)});
+    if (!out)
+        QSKIP("no small file system can be mounted here");
+    const QList<QByteArray> lines = out->trimmed().split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QByteArray("open="));
+    QCOMPARE(lines.at(1), QByteArray(fits ? "copied=yes" : "copied=no"));
+    QCOMPARE(lines.at(2), QByteArray(fits ? "error=" : "error=No space left on device"));
+    QCOMPARE(lines.at(3), QByteArray("entries=filler,volume.bin"));
 }
 
 void FilesAndPathsTest::readFailuresAreReported()

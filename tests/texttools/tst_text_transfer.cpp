@@ -47,6 +47,7 @@ private Q_SLOTS:
     void fullTransportListsKeywordsFirst();
     void fullRoundTripKeepsTheScripts();
     void importWritesTheTexts();
+    void placesAreTakenBeforeAnythingIsWritten();
     void listOfAnotherLengthIsRefused_data();
     void listOfAnotherLengthIsRefused();
     void listLines();
@@ -138,11 +139,50 @@ void TextTransferTest::importWritesTheTexts()
                                              "AI_Output (self, other, \"X\"); // New \"line\"\r\n"
                                              "description = \"Desc\";\r\n"));
     QCOMPARE(r.List, (QStringList{"New quoted name", "Desc", " New \"line\""}));
-    // A text that would open a further comment place once written is refused as a whole,
-    // never written into the wrong places.
+}
+
+// Every place is taken from the scripts before anything is written.
+void TextTransferTest::placesAreTakenBeforeAnythingIsWritten()
+{
+    // A call whose comment stands lines below it: a web address written into a string on the
+    // way does not take the comment's text, which would overwrite the code after it.
+    const QString later = QStringLiteral("AI_Output (self, other, \"X\");\r\n"
+                                         "description = \"Hello\";\r\n"
+                                         "// the comment\r\n");
+    const TransferImport web = importTexts({later}, {"see http://a.b", " translated"}, TransferKind::Full);
+    QVERIFY(web.Ok);
+    QCOMPARE(web.Scripts.at(0), QStringLiteral("AI_Output (self, other, \"X\");\r\n"
+                                               "description = \"see http://a.b\";\r\n"
+                                               "// translated\r\n"));
+
+    const QString script = QStringLiteral("name = \"Old\"; // n\r\n"
+                                          "AI_Output (self, other, \"X\"); // Old line\r\n"
+                                          "description = \"Old 2\";\r\n");
+    // The places are those of the scripts as they stand: a text that holds "AI_Output" or
+    // "//" once written moves no other text.
     const TransferImport tricky = importTexts({script}, {"AI_Output //", "x", "y"}, TransferKind::Full);
-    QVERIFY(!tricky.Ok);
-    QCOMPARE(tricky.Scripts, QStringList{script});
+    QVERIFY(tricky.Ok);
+    QCOMPARE(tricky.Scripts.at(0), QStringLiteral("name = \"AI_Output //\"; // n\r\n"
+                                                  "AI_Output (self, other, \"X\"); //y\r\n"
+                                                  "description = \"x\";\r\n"));
+
+    // A keyword's text inside a comment goes with the comment, whose text replaces it.
+    const QString inComment = QStringLiteral("AI_Output (self, other, \"X\"); // name \"a\" said\r\n");
+    QCOMPARE(exportTexts({inComment}, TransferKind::Full), (QStringList{"a", " name \"a\" said"}));
+    const TransferImport both = importTexts({inComment}, {"b", " new"}, TransferKind::Full);
+    QVERIFY(both.Ok);
+    QCOMPARE(both.Scripts.at(0), QStringLiteral("AI_Output (self, other, \"X\"); // new\r\n"));
+
+    // A comment found inside a string (a call without a comment, a web address below it):
+    // the string's text is written, the comment's would cut off its closing quote.
+    const QString inString = QStringLiteral("AI_Output (self, other, \"X\");\r\n"
+                                            "description = \"Visit http://site\";\r\n");
+    QCOMPARE(exportTexts({inString}, TransferKind::Full), (QStringList{"Visit http://site", "site\";"}));
+    for (const QStringList& list : {QStringList{"Visit http://site", "site\";"}, QStringList{"Besuche http://site", "x"}}) {
+        const TransferImport r = importTexts({inString}, list, TransferKind::Full);
+        QVERIFY(r.Ok);
+        QCOMPARE(r.Scripts.at(0), QString(inString).replace(QLatin1String("Visit"), list.at(0).left(list.at(0).indexOf(u' '))));
+    }
 }
 
 void TextTransferTest::listOfAnotherLengthIsRefused_data()

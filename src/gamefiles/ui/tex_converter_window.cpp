@@ -40,13 +40,15 @@ namespace {
 constexpr int LineNotTex = 1120;
 constexpr int LineTooLarge = 1121;
 constexpr int LineTooManyLevels = 1122;
-constexpr int LineCutShort = 1123;
 constexpr int LineCannotRead = 1124;
 constexpr int LineCannotWrite = 1125;
 constexpr int LineUnwritable = 1126;
 constexpr int LineNoPicture = 1127;
 constexpr int LineOutsideArchive = 1128;
 constexpr int LineNotConverted = 1129;
+constexpr int LineCutShortPart = 1050;
+constexpr int LineTooLargeForTex = 1051;
+constexpr int LineCutShort = 1052;
 
 enum : int { RoleImage = Qt::UserRole + 1 };
 
@@ -653,16 +655,19 @@ bool TForm29::showTexBytes(const QByteArray& Bytes, const QString& FileNamePath)
         return false;
     }
     const vx::ztex::TTexInfo& info = r.File.Info;
+    if (r.MissingBytes > 0 && batchRunning_) {
+        // A batch converts whole pictures only: the part of a cut file is not written.
+        report(LineCutShort, "The TEX file is cut short:", FileNamePath);
+        return false;
+    }
     SetActualFile(FileNamePath, 2, int(info.Width), int(info.Height), int(r.File.Levels.size()), int(info.Format));
     ActualFile.TexDatas = r.File.Levels;
     DrawTexPictureFromMemory(0);
     if (r.MissingBytes > 0) {
-        const QString text = langOr(LineCutShort, "The TEX file is cut short; the missing bytes are shown as black:") +
-                             u' ' + FileNamePath + QStringLiteral(" (%1)").arg(r.MissingBytes);
-        if (batchRunning_)
-            batchProblems_.append(text);
-        else
-            DialogService::instance().inform(this, text);
+        const QSize shown = Image1->Picture.size();
+        DialogService::instance().inform(
+            this, langOr(LineCutShortPart, "The TEX file is cut short; only the part it holds is shown:") + u' ' +
+                      FileNamePath + QStringLiteral(" (%1 × %2)").arg(shown.width()).arg(shown.height()));
     }
     return true;
 }
@@ -759,6 +764,11 @@ bool TForm29::SaveTexPicture(const QString& FileName)
         // Outside a batch the batch panel may be hidden: say it where the user looks.
         if (!batchRunning_)
             report(vx::pictures::AddRefusal(QString(), lang(790), FileName) + QStringLiteral(")."));
+        return false;
+    }
+    if (w.Error == vx::ztex::TexWriteError::TooLarge) {
+        report(LineTooLargeForTex, "The picture is larger than 16384 pixels a side, which a TEX file cannot hold:",
+               FileName, QStringLiteral("%1 × %2").arg(Image1->Picture.width()).arg(Image1->Picture.height()));
         return false;
     }
     if (w.Error != vx::ztex::TexWriteError::None)

@@ -184,7 +184,7 @@ void TexConverterTest::saveTexHonoursOptions()
     QCOMPARE(int(r.Error), int(vx::ztex::TexReadError::None));
     QCOMPARE(r.File.Info.Format, 8u);
     QCOMPARE(r.File.Levels.size(), 3);  // 16, 8, 4
-    QCOMPARE(r.File.Info.AvgColor, 0xFFu);
+    QCOMPARE(r.File.Info.AvgColor, 0xFFFF0000u);
     // The file on show stays the one loaded.
     QCOMPARE(form_->ActualFile.FileType, 0);
 
@@ -254,6 +254,16 @@ void TexConverterTest::batchRefusesThirtyByThirtyAsTex()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("x.TEX"))));
     QVERIFY(QFileInfo::exists(path(QStringLiteral("y-C.TEX"))));
     QCOMPARE(form_->Label6->text(), QStringLiteral("L788 2 L789 0L593 0L594."));
+    QVERIFY(dialogs_->asked.isEmpty());
+
+    // Wider than a TEX file can be (its reader would refuse it): refused with its reason.
+    const QString wide = path(QStringLiteral("wide.png"));
+    QVERIFY(filled(34568, 8, qRgb(5, 5, 5)).save(wide));
+    form_->FilesDropped({wide, good});
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("wide-C.TEX"))));
+    QCOMPARE(dialogs_->asked, QStringList{QStringLiteral("error: L1129\nL1051 ") + path(QStringLiteral("wide.TEX")) +
+                                          QStringLiteral(" (34568 × 8)")});
+    QVERIFY(form_->Label27->text().isEmpty());
 }
 
 void TexConverterTest::batchGoesOnPastABadFileAndShowsThePictureAgain()
@@ -364,14 +374,15 @@ void TexConverterTest::damagedTexFilesAreReported()
     QVERIFY(!form_->OpenPicture(notTex));
     QVERIFY(dialogs_->asked.last().startsWith(QStringLiteral("error: L1120 ")));
 
-    // Cut short: shown, the missing part black, and said so.
+    // Cut short: what the file holds is shown, at the size it holds, and said so.
     const QString cut = path(QStringLiteral("cut.tex"));
     writeFile(cut, texOf(filled(8, 8, qRgb(255, 255, 255)), vx::ztex::ZTEXFMT_DXT1, 1).left(36 + 16));
     QVERIFY(form_->OpenPicture(cut));
-    QCOMPARE(form_->Image1->Picture.pixel(0, 0), qRgb(255, 255, 255));
-    QCOMPARE(form_->Image1->Picture.pixel(7, 7), qRgb(0, 0, 0));
-    QVERIFY(dialogs_->asked.last().startsWith(QStringLiteral("inform: L1123 ")));
-    QVERIFY(dialogs_->asked.last().endsWith(QStringLiteral("(16)")));
+    QCOMPARE(form_->Image1->Picture.size(), QSize(8, 4));
+    QCOMPARE(form_->Image1->Picture.pixel(7, 3), qRgb(255, 255, 255));
+    QCOMPARE(form_->Label8->text(), QStringLiteral("L764: 8"));
+    QCOMPARE(form_->Label9->text(), QStringLiteral("L765: 8"));
+    QCOMPARE(dialogs_->asked.last(), QStringLiteral("inform: L1050 ") + cut + QStringLiteral(" (8 × 4)"));
 }
 
 void TexConverterTest::textDumpEndsWithAnEmptyLine()

@@ -1,0 +1,1 @@
+instance A(C_NPC){AI_Output(self,other,"X_1"); //a};

@@ -1,0 +1,4 @@
+func void f() {
+  /* never closed
+  (* other *) "unterminated
+  }}}}((((
