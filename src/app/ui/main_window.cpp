@@ -534,9 +534,6 @@ void TForm1::SetLanguage()
             SetLabelsModified(active);
     }
     WriteDialogCaption();
-    // The letter-conversion tool's status, once it has been noted.
-    if (quintrelConnected_)
-        NoteQuintrel(!quintrelVersion_);
     // The banners have just got their plain captions back: the version pair once more.
     SetNewVersionLabel();
     // The letter-conversion tool's status, in the new language.
