@@ -124,10 +124,7 @@ void TForm28::CheckBox9Change()
 
 void TForm28::CheckBox1Change()
 {
-    Settings.StayOnTop.ASyntaxCheck = CheckBox1->isChecked();
-    SetStayOnTop(Settings.StayOnTop.ASyntaxCheck);
-    if (Form1)
-        Form1->SettingsSaveByRule();
+    TopBoxChanged(Settings.StayOnTop.ASyntaxCheck, CheckBox1->isChecked());
 }
 
 void TForm28::BitBtn3Click()

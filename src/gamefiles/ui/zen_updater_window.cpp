@@ -167,8 +167,5 @@ void TForm25::BitBtn3Click()
 
 void TForm25::CheckBox1Change()
 {
-    vx::ShellService& shell = vx::shellService();
-    shell.settings().StayOnTop.ZenFilesUpdater = CheckBox1->isChecked();
-    SetStayOnTop(CheckBox1->isChecked());
-    shell.saveSettingsByRule();
+    TopBoxChanged(vx::shellService().settings().StayOnTop.ZenFilesUpdater, CheckBox1->isChecked());
 }

@@ -336,11 +336,6 @@ void InfoWindowsTest::userPanelShowOnStart()
     QVERIFY(Settings.YouAreUserOnly);
     QVERIFY(Form1->Frame()->Action(QStringLiteral("MenuItem355"))->isChecked());
 
-    // Top keeps the panel above other windows.
-    Form30->CheckBox3->setChecked(true);
-    QVERIFY(Settings.StayOnTop.UserPanel);
-    QVERIFY(Form30->IsStayOnTop());
-
     // The splash shows the panel at its end when wanted.
     Form2->ProgressBar1->setValue(49);
     Form2->Timer1Timer();

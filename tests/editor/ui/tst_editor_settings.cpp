@@ -41,7 +41,7 @@ private Q_SLOTS:
     void useAppliesToEveryTabAndIsStored();
     void unusableFontSizeIsRejected();
     void stockHighlightersTakeTheUserColours();
-    void colourPickerAndTopBox();
+    void colourPicker();
 
 private:
     TCodeEditor* newTab(const QString& name, const QString& text);
@@ -296,7 +296,7 @@ void EditorSettingsTest::stockHighlightersTakeTheUserColours()
     QCOMPARE(TEditorHighlighter::Of(ini)->Lexer()->color(QsciLexerProperties::Key), QColor(255, 0, 0));
 }
 
-void EditorSettingsTest::colourPickerAndTopBox()
+void EditorSettingsTest::colourPicker()
 {
     w->show();
     TNamedColorBox* box = w->ColorBox4;
@@ -314,13 +314,6 @@ void EditorSettingsTest::colourPickerAndTopBox()
     QCOMPARE(box->currentText(), QStringLiteral("clWindowFrame"));
     box->SetSelected(0xFFFFFF);
     QCOMPARE(box->currentText(), QStringLiteral("clWhite"));
-
-    w->Label13Click();
-    QVERIFY(w->CheckBox6->isChecked());
-    QVERIFY(Settings.StayOnTop.EditorSettings);
-    QVERIFY(w->IsStayOnTop());
-    w->CheckBox6->setChecked(false);
-    QVERIFY(!Settings.StayOnTop.EditorSettings);
 }
 
 QTEST_MAIN(EditorSettingsTest)

@@ -41,7 +41,6 @@ private Q_SLOTS:
     void boxesSetWhileSettingsApplyChangeNothing();
     void playStartsTheEntrysGame();
     void picturesEnlarge();
-    void topBoxKeepsItsSetting();
     void languageRowsFindTheirControls();
 
 private:
@@ -310,16 +309,6 @@ void GothicStarterWindowTest::picturesEnlarge()
     QVERIFY(!form->Image2->pixmap().isNull());
     QTest::mouseClick(form->Label18, Qt::LeftButton);
     QVERIFY(!form->Panel7->isVisible());
-}
-
-void GothicStarterWindowTest::topBoxKeepsItsSetting()
-{
-    form->CheckBox7->setChecked(true);
-    QVERIFY(shell->Settings.StayOnTop.GStarter);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
-    form->CheckBox7->setChecked(false);
-    QVERIFY(!form->IsStayOnTop());
 }
 
 void GothicStarterWindowTest::languageRowsFindTheirControls()

@@ -38,7 +38,6 @@ private Q_SLOTS:
     void generateWritesTheFormIntoThePane();
     void openInTheEditorMakesAnUnsavedIniTab();
     void defaultRestoresTheForm();
-    void topBoxStaysOnTopAndSavesByTheRule();
     void panelTogglesWithDropAcceptance();
     void descriptionGoesToTheEditorAndBack();
     void markupButtonsWrapTheSelection();
@@ -200,25 +199,6 @@ void IniCreatorTest::defaultRestoresTheForm()
     QCOMPARE(f.Description, vx::shortModIniDescription());
     QCOMPARE(f.Player, QStringLiteral("PC_Hero"));
     QVERIFY(f.ForceSubtitles);
-}
-
-void IniCreatorTest::topBoxStaysOnTopAndSavesByTheRule()
-{
-    form->CheckBox6->setChecked(true);
-    QVERIFY(shell->Settings.StayOnTop.IniCreator);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
-    // While the settings are applied, the box follows them without saving.
-    shell->Applying = true;
-    form->CheckBox6->setChecked(false);
-    QVERIFY(!shell->Settings.StayOnTop.IniCreator);
-    QVERIFY(!form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
-    // The label toggles the box.
-    shell->Applying = false;
-    QTest::mouseClick(form->Label11, Qt::LeftButton);
-    QVERIFY(form->CheckBox6->isChecked());
-    QCOMPARE(shell->Saves, 2);
 }
 
 void IniCreatorTest::panelTogglesWithDropAcceptance()

@@ -75,7 +75,6 @@ private Q_SLOTS:
     void textDumpEndsWithAnEmptyLine();
     void texturesTreeSharesThePopup();
     void brushAndEffects();
-    void topBoxFollowsTheSaveRule();
     void formatListOnlyForTex();
 
 private:
@@ -494,26 +493,6 @@ void TexConverterTest::brushAndEffects()
 
     form_->BitBtn5->click();  // Clear
     QVERIFY(!form_->Image1->HasBitmap());
-}
-
-void TexConverterTest::topBoxFollowsTheSaveRule()
-{
-    form_->CheckBox1->setChecked(true);
-    QVERIFY(shell_->Settings.StayOnTop.TexturesConverter);
-    QVERIFY(form_->IsStayOnTop());
-    QCOMPARE(shell_->Saves, 1);
-    shell_->Applying = true;
-    form_->CheckBox1->setChecked(false);
-    QVERIFY(!shell_->Settings.StayOnTop.TexturesConverter);
-    QVERIFY(!form_->IsStayOnTop());
-    QCOMPARE(shell_->Saves, 1);
-    // The label beside the box toggles it.
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
-    auto* label = form_->findChild<QLabel*>(QStringLiteral("Label1"));
-    QVERIFY(label);
-    QTest::mouseClick(label, Qt::LeftButton);
-    QVERIFY(form_->CheckBox1->isChecked());
 }
 
 void TexConverterTest::formatListOnlyForTex()

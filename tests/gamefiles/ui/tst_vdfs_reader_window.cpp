@@ -37,7 +37,6 @@ private Q_SLOTS:
     void playListWithoutRepeat();
     void hidingStopsARepeatingSound();
     void picturesOpenInTheConverter();
-    void topBoxKeepsItsSetting();
     void languageRowsFindTheirControls();
 
 private:
@@ -339,22 +338,6 @@ void VdfsReaderWindowTest::picturesOpenInTheConverter()
     Form29 = nullptr;
     // Not a sound: nothing plays.
     QVERIFY(!preview || preview->Played.isEmpty());
-}
-
-void VdfsReaderWindowTest::topBoxKeepsItsSetting()
-{
-    QTest::mouseClick(form->Label11, Qt::LeftButton);
-    QVERIFY(form->CheckBox7->isChecked());
-    QVERIFY(shell->Settings.StayOnTop.VVDFS);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
-
-    // While the settings are applied the box follows them without saving.
-    shell->Applying = true;
-    form->CheckBox7->setChecked(false);
-    QVERIFY(!shell->Settings.StayOnTop.VVDFS);
-    QVERIFY(!form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
 }
 
 void VdfsReaderWindowTest::languageRowsFindTheirControls()

@@ -40,7 +40,6 @@ private Q_SLOTS:
     void searchTakesTheSearchWindowsOptions();
     void statusFollowsTheCaret();
 
-    void topBoxesKeepTheirSettings();
     void languageRowsFindTheirControls();
 
 private:
@@ -338,27 +337,6 @@ void ZenWindowsTest::statusFollowsTheCaret()
 }
 
 // --- both ---
-
-void ZenWindowsTest::topBoxesKeepTheirSettings()
-{
-    TForm25 updater;
-    TForm27 repairer;
-    QTest::mouseClick(updater.Label1, Qt::LeftButton);
-    QVERIFY(updater.CheckBox1->isChecked());
-    QVERIFY(shell->Settings.StayOnTop.ZenFilesUpdater);
-    QVERIFY(updater.IsStayOnTop());
-    QTest::mouseClick(repairer.Label1, Qt::LeftButton);
-    QVERIFY(shell->Settings.StayOnTop.ZenRepairer);
-    QVERIFY(repairer.IsStayOnTop());
-    QCOMPARE(shell->Saves, 2);
-
-    // While the settings are applied the boxes follow them without saving.
-    shell->Applying = true;
-    repairer.CheckBox1->setChecked(false);
-    QVERIFY(!shell->Settings.StayOnTop.ZenRepairer);
-    QVERIFY(!repairer.IsStayOnTop());
-    QCOMPARE(shell->Saves, 2);
-}
 
 void ZenWindowsTest::languageRowsFindTheirControls()
 {

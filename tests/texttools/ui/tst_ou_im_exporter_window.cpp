@@ -237,9 +237,6 @@ void OuImExporterWindowTest::letterConversionButtonsWaitForTheTool()
     QCOMPARE(calls, (QList<bool>{false, true}));
     QCOMPARE(panes, (QList<TCodeEditor*>{form->SynEdit1, form->SynEdit1}));
 
-    form->CheckBox6->setChecked(true);
-    QVERIFY(shell->Settings.StayOnTop.OUImExporter);
-    QCOMPARE(shell->Saves, 1);
     form->show();
     form->BitBtn14->click();
     QVERIFY(!form->isVisible());

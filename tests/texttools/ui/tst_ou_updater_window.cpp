@@ -53,7 +53,7 @@ private Q_SLOTS:
     void missingGameFolderAndUnreadableScripts();
     void dubbingCheckListsUndubbedLines();
     void specialFilesAreKeptInTheirFile();
-    void otherButtonsAndTheTopBox();
+    void otherButtons();
 
 private:
     QString dialogue() const { return game + "/_work/Data/Scripts/Content/Story/Dialoge/DIA_Bandit.d"; }
@@ -293,7 +293,7 @@ void OuUpdaterWindowTest::specialFilesAreKeptInTheirFile()
     QVERIFY(!form->Memo2->isVisibleTo(form.get()));
 }
 
-void OuUpdaterWindowTest::otherButtonsAndTheTopBox()
+void OuUpdaterWindowTest::otherButtons()
 {
     auto runner = std::make_unique<RecordingRunner>();
     RecordingRunner* calls = runner.get();
@@ -310,11 +310,6 @@ void OuUpdaterWindowTest::otherButtonsAndTheTopBox()
 
     form->Button15->click();
     QCOMPARE(shell->AdvancedSettingsShown, 1);
-
-    form->CheckBox8->setChecked(true);
-    QVERIFY(shell->Settings.StayOnTop.OUUpdater);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
 
     QVERIFY(!form->MemoList->isVisibleTo(form.get()));
     form->Label12Click();

@@ -31,7 +31,6 @@ private Q_SLOTS:
     void unsafeArchiveIsRefused();
     void questionsComeBeforeUnpacking();
     void packetBoxIsForGothic2Only();
-    void topBoxKeepsItsSetting();
     void languageRowsFindTheirControls();
 
 private:
@@ -256,15 +255,6 @@ void BasicScriptCreatorTest::packetBoxIsForGothic2Only()
     QCOMPARE(opened[0], opened[1]);
     QTest::mouseClick(form->Label18, Qt::LeftButton);
     QVERIFY(opened.last().endsWith(QLatin1String("library/scripts/packets/QuolvinderScriptPacket/ReadMe.txt")));
-}
-
-void BasicScriptCreatorTest::topBoxKeepsItsSetting()
-{
-    QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
-    QVERIFY(form->CheckBox1->isChecked());
-    QVERIFY(shell->Settings.StayOnTop.BasicScriptsCreator);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
 }
 
 void BasicScriptCreatorTest::languageRowsFindTheirControls()

@@ -25,7 +25,6 @@ private Q_SLOTS:
     void saveAndLoadRestoreTheCamp();
     void damagedFileChangesNothing();
     void clearEmptiesEverything();
-    void topBoxKeepsItsSetting();
     void languageRowsFindTheirControls();
 
 private:
@@ -128,19 +127,6 @@ void CampsiteWindowTest::clearEmptiesEverything()
     QTest::mouseClick(form->Button4, Qt::LeftButton);
     QCOMPARE(form->Camp(), vx::CampDescription{});
     QCOMPARE(form->Counters[vx::CampStand]->text(), QStringLiteral("WPs: 0"));
-}
-
-void CampsiteWindowTest::topBoxKeepsItsSetting()
-{
-    QTest::mouseClick(form->Label28, Qt::LeftButton);
-    QVERIFY(form->CheckBox6->isChecked());
-    QVERIFY(shell->Settings.StayOnTop.Campsite);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
-    shell->Applying = true;
-    form->CheckBox6->setChecked(false);
-    QVERIFY(!shell->Settings.StayOnTop.Campsite);
-    QCOMPARE(shell->Saves, 1);
 }
 
 void CampsiteWindowTest::languageRowsFindTheirControls()

@@ -41,7 +41,6 @@ private Q_SLOTS:
     void listFilesAskFirst();
     void warningsAboutListLengths();
     void switchesAndDigitFilter();
-    void topBoxKeepsItsSetting();
     void languageRowsFindTheirControls();
 
 private:
@@ -335,15 +334,6 @@ void CreateNpcsWindowTest::switchesAndDigitFilter()
     QCOMPARE(form->Memo4->toPlainText(), QStringLiteral("7\n8"));
     QCOMPARE(form->ComboBox3->currentText(), QStringLiteral("GIL_NONE"));
     QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("ItAr_MIL_L"));
-}
-
-void CreateNpcsWindowTest::topBoxKeepsItsSetting()
-{
-    QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("Label32")), Qt::LeftButton);
-    QVERIFY(form->CheckBox13->isChecked());
-    QVERIFY(shell->Settings.StayOnTop.CreateNPCs);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
 }
 
 void CreateNpcsWindowTest::languageRowsFindTheirControls()

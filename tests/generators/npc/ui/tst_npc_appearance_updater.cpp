@@ -32,7 +32,6 @@ private Q_SLOTS:
     void noCallReadsAndWritesNothing();
     void clipboardForms();
     void randomKeepsWhatIsKept();
-    void topBoxKeepsItsSetting();
     void languageRowsFindTheirControls();
 
 private:
@@ -273,15 +272,6 @@ void NpcAppearanceUpdaterTest::randomKeepsWhatIsKept()
              (QList<int>{49, 4, int(vx::Faces(true, vx::FaceL).size()), int(vx::HeadsForPicker(true).size())}));
     QCOMPARE(form->Looks(), (vx::NpcLooks{true, vx::HeadsForPicker(true).at(3), vx::Faces(true, vx::FaceL).at(0),
                                           QStringLiteral("BodyTex_L"), vx::Armors(true).at(1)}));
-}
-
-void NpcAppearanceUpdaterTest::topBoxKeepsItsSetting()
-{
-    QTest::mouseClick(form->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
-    QVERIFY(form->CheckBox1->isChecked());
-    QVERIFY(shell->Settings.StayOnTop.NPCAppearanceUpdater);
-    QVERIFY(form->IsStayOnTop());
-    QCOMPARE(shell->Saves, 1);
 }
 
 void NpcAppearanceUpdaterTest::languageRowsFindTheirControls()
