@@ -16,8 +16,10 @@ QPointer<QWidget>& owner()
 }
 }  // namespace
 
+// A dialog-type window: the window systems keep such a window above the window that owns it
+// (a plain window type is not treated as owned on X11).
 TToolWindow::TToolWindow(const QString& name, const QString& title, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(name);

@@ -1,5 +1,6 @@
 #include "app/ui/main_window.h"
 #include "app/ui/tool_window.h"
+#include "app/ui/user_panel_window.h"
 #include "gamefiles/ui/game_launcher.h"
 #include "gamefiles/ui/gothic_starter_window.h"
 #include "gamefiles/ui/zen_updater_window.h"
@@ -29,9 +30,14 @@ private:
 };
 
 namespace {
+// The owner the window system is told of: a transient parent, on a window of a type that the
+// window systems keep above it (on X11 a plain window's transient parent is not passed on).
 QWindow* ownerOf(QWidget* w)
 {
-    return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+    const QWindow* handle = w->windowHandle();
+    if (!handle || (handle->type() != Qt::Dialog && handle->type() != Qt::Tool))
+        return nullptr;
+    return handle->transientParent();
 }
 }  // namespace
 
@@ -43,7 +49,10 @@ void WindowStackingTest::toolWindowsAreOwnedByTheMainWindow()
 
     TForm25 zen;
     TForm31 starter;
+    TForm30 userPanel;
     zen.ShowNonModal();
+    userPanel.ShowNonModal();
+    QCOMPARE(ownerOf(&userPanel), main->windowHandle());
     QVERIFY(main->windowHandle());
     QCOMPARE(ownerOf(&zen), main->windowHandle());
 
