@@ -151,6 +151,10 @@ void TCodeEditor::SetPaneColours(const QColor& background, const QColor& text)
 {
     setPaper(background);
     setColor(text);
+    // With a highlighter the two calls leave the default style alone, and that style paints
+    // the room right of each line's text.
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, background);
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, text);
     if (outputPane_) {
         // A shade between background and text, so the caret line shows on dark and light schemes.
         const auto mix = [](int b, int t) { return b + (t - b) * 14 / 100; };

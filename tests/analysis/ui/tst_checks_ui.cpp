@@ -95,7 +95,8 @@ void ChecksUiTest::shownResultsLeaveTheEditorMostOfTheHeight()
 
 // Writers that add their findings in batches (folder searches, the Advanced Syntax Check):
 // every line of the list, the first batch and the later ones, shows on the colour scheme's
-// background, whatever scheme is chosen, and carries no mark of the editors.
+// background, also after the scheme changed under a full list, and carries no mark of the
+// editors.
 void ChecksUiTest::appendedBatchesShowOnTheSchemeBackground()
 {
     const vx::TSettings saved = Settings;
@@ -103,27 +104,26 @@ void ChecksUiTest::appendedBatchesShowOnTheSchemeBackground()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     TResultPanel* panel = form->ResultPanel();
-    for (int preset : {1, 8}) {
+    form->ResultClear();
+    int lines = 0;
+    for (int preset : {1, 8, 3}) {
         const vx::ColourScheme scheme = *vx::presetScheme(preset);
         Settings.ColorBackground = scheme.background;
         Settings.ColorText = scheme.text;
         form->SetSynsColors();
 
-        form->ResultClear();
-        for (int batch = 0; batch < 3; ++batch) {
-            for (int i = 0; i < 3; ++i)
-                form->ResultAddLine(QStringLiteral("(Line %1) x").arg(batch * 3 + i + 1), i + 1, QStringLiteral("/m/A.d"));
-            form->ResultListShow(true);
-        }
+        for (int i = 0; i < 3; ++i, ++lines)
+            form->ResultAddLine(QStringLiteral("(Line %1) x").arg(lines + 1), i + 1, QStringLiteral("/m/A.d"));
+        form->ResultListShow(true);
         panel->EnsureShown();
         QsciScintilla* list = panel->SynEdit1;
-        QCOMPARE(list->lines(), 9);
+        QCOMPARE(list->lines(), lines);
         list->setCursorPosition(0, 0);
         QCoreApplication::processEvents();
         const QImage shot = list->viewport()->grab().toImage();
         const int rowHeight = int(list->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
         const QColor background = vx::toQColor(scheme.background);
-        for (int line = 0; line < 9; ++line) {
+        for (int line = 0; line < lines; ++line) {
             QCOMPARE(list->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line), 0L);
             if (line == 0)
                 continue;  // the caret line has its own shade
