@@ -45,7 +45,8 @@ public:
     // The line, or the given English text when the loaded file lacks it.
     virtual QString langOr(int Index, const char* English) const = 0;
     // Modal Yes/No box: 0..4 show the shell's fixed questions, anything else is a language line.
-    virtual bool areYouSure(int OfType) = 0;
+    // The box belongs to `Asker`, the window that asks (the main window when it is nullptr).
+    virtual bool areYouSure(int OfType, QWidget* Asker = nullptr) = 0;
 
     // --- program ---
     // The program folder, ending with '/'.

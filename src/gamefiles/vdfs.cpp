@@ -338,6 +338,27 @@ int VdfsVolume::countBelow(int index) const
     return total;
 }
 
+qint64 VdfsVolume::dataSize(const QList<int>& entries) const
+{
+    QList<bool> seen(count(), false);
+    qint64 total = 0;
+    QList<int> work;
+    for (int index : entries)
+        if (index >= 0 && index < count())
+            work.append(index);
+    while (!work.isEmpty()) {
+        const int i = work.takeLast();
+        if (seen[i])
+            continue;
+        seen[i] = true;
+        if (isDirectory(i))
+            work.append(children_.at(i));
+        else
+            total += entries_.at(i).Size;
+    }
+    return total;
+}
+
 // --- extraction ---
 
 bool vdfsNameIsSafe(const QString& name)

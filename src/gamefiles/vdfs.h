@@ -114,6 +114,9 @@ public:
 
     // The number of all entries below `index` (children, grandchildren ...).
     int countBelow(int index) const;
+    // The bytes of data of the given entries: a file its size, a directory every file below it;
+    // an entry met twice (also through a directory given with it) counts once.
+    qint64 dataSize(const QList<int>& entries) const;
 
 private:
     void clear();

@@ -29,4 +29,13 @@ bool openWithDefaultHandler(const QString& urlOrPath)
     return QDesktopServices::openUrl(url);
 }
 
+bool systemTakesCtrlAltFunctionKeys()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace vx

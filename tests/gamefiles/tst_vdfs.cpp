@@ -127,6 +127,7 @@ private Q_SLOTS:
     void readingMatchesPhysicsFs();
     void extractionWritesWholeFiles();
     void progressMaximum();
+    void dataSizeOfASelection();
     void extractionStaysInsideTheFolder_data();
     void extractionStaysInsideTheFolder();
     void extractionRefusesLinksLeadingOutside();
@@ -366,6 +367,22 @@ void VdfsTest::extractionWritesWholeFiles()
     const VdfsExtractResult r1 = extractVdfs(v, {indexOfName(v, QStringLiteral("MYFILE.WAV"))}, one);
     QCOMPARE(r1.FilesWritten, 1);
     QCOMPARE(filesBelow(one).keys(), QStringList{QStringLiteral("MYFILE.WAV")});
+}
+
+void VdfsTest::dataSizeOfASelection()
+{
+    VdfsVolume v;
+    QVERIFY(loadBytes(v, vdfsBytesOf({VdfsNode::dir("D", {VdfsNode::file("f1", "12345"),
+                                                          VdfsNode::dir("S", {VdfsNode::file("deep", "1234567")})}),
+                                      VdfsNode::file("a", "abc")})));
+    const int d = indexOfName(v, QStringLiteral("D"));
+    const int deep = indexOfName(v, QStringLiteral("deep"));
+    const int a = indexOfName(v, QStringLiteral("a"));
+    QCOMPARE(v.dataSize({a}), qint64(3));
+    QCOMPARE(v.dataSize({d}), qint64(12));          // every file below the folder
+    QCOMPARE(v.dataSize({d, deep, a}), qint64(15)); // a file inside a chosen folder counts once
+    QCOMPARE(v.dataSize({}), qint64(0));
+    QCOMPARE(v.dataSize({-1, v.count()}), qint64(0));
 }
 
 void VdfsTest::progressMaximum()

@@ -39,9 +39,10 @@ QString FakeShellService::lang(int Index) const
 
 QString FakeShellService::langOr(int Index, const char*) const { return lang(Index); }
 
-bool FakeShellService::areYouSure(int OfType)
+bool FakeShellService::areYouSure(int OfType, QWidget* Asker)
 {
     SureAsked.append(OfType);
+    SureAskers.append(Asker);
     return SureAnswers.isEmpty() ? false : SureAnswers.takeFirst();
 }
 

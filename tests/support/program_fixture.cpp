@@ -37,7 +37,7 @@ ProgramFixture::ProgramFixture()
     PlayerA = std::make_unique<vx::SilentMediaPlayer>();
     vx::setDefaultHandlerOverride([this](const QString& u) {
         opened.append(u);
-        return true;
+        return desktopOpens;
     });
 }
 

@@ -19,4 +19,5 @@ public:
     QTemporaryDir dir;
     ScriptedDialogs* dialogs = nullptr;
     QStringList opened;  // addresses and folders given to the desktop, in order
+    bool desktopOpens = true;  // false: the desktop has no program that takes them
 };

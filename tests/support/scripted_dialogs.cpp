@@ -9,27 +9,31 @@ QVariant ScriptedDialogs::next()
     return answers.takeFirst();
 }
 
-bool ScriptedDialogs::askYesNo(QWidget*, const QString& text)
+bool ScriptedDialogs::askYesNo(QWidget* parent, const QString& text)
 {
+    boxParents.append(parent);
     asked.append(QStringLiteral("question: ") + text);
     // No scripted answer counts as a dismissed box, which is No.
     return next().toBool();
 }
 
-int ScriptedDialogs::askChoice(QWidget*, const QString& text, const QStringList&, int escapeIndex)
+int ScriptedDialogs::askChoice(QWidget* parent, const QString& text, const QStringList&, int escapeIndex)
 {
+    boxParents.append(parent);
     asked.append(QStringLiteral("choice: ") + text);
     const QVariant a = next();
     return a.isValid() ? a.toInt() : escapeIndex;
 }
 
-void ScriptedDialogs::inform(QWidget*, const QString& text)
+void ScriptedDialogs::inform(QWidget* parent, const QString& text)
 {
+    boxParents.append(parent);
     asked.append(QStringLiteral("inform: ") + text);
 }
 
-void ScriptedDialogs::showError(QWidget*, const QString& text)
+void ScriptedDialogs::showError(QWidget* parent, const QString& text)
 {
+    boxParents.append(parent);
     asked.append(QStringLiteral("error: ") + text);
 }
 

@@ -16,15 +16,18 @@ public:
     QList<QVariant> answers;
     // What each box showed ("question: ...", "inform: ...", "error: ...", "open: ...").
     QStringList asked;
+    // The window each message box or question belonged to (its parent), in the order of `asked`
+    // for those boxes.
+    QList<QWidget*> boxParents;
     // The folder each folder dialog was to start in.
     QStringList startFolders;
     // Called for modal windows; returns the dialog result (default: rejected, not shown).
     std::function<int(QDialog*)> modalHandler;
 
-    bool askYesNo(QWidget*, const QString& text) override;
-    int askChoice(QWidget*, const QString& text, const QStringList& buttons, int escapeIndex) override;
-    void inform(QWidget*, const QString& text) override;
-    void showError(QWidget*, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    int askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escapeIndex) override;
+    void inform(QWidget* parent, const QString& text) override;
+    void showError(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
     QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override;

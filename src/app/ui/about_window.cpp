@@ -3,6 +3,7 @@
 #include "app/app_paths.h"
 #include "app/online_versions.h"
 #include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/label_events.h"
@@ -129,8 +130,8 @@ TForm11::TForm11(QWidget* parent) : TToolWindow(QStringLiteral("Form11"), QStrin
     MakeLinkLabel(Label20, [this] { Label20Click(); });
     MakeLinkLabel(Label21, [this] { Label21Click(); });
     MakeLinkLabel(Label23, [this] { Label23Click(); });
-    MakeLinkLabel(Label8, [site] { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::Website, site())); });
-    MakeLinkLabel(Label9, [site] { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::Forum, site())); });
+    MakeLinkLabel(Label8, [this, site] { OpenOrTell(this, vx::pageUrl(vx::Page::Website, site())); });
+    MakeLinkLabel(Label9, [this, site] { OpenOrTell(this, vx::pageUrl(vx::Page::Forum, site())); });
     MakeLinkLabel(Label6, [this] { Label6Click(); });
     MakeLinkLabel(Label15, [this] { Label15Click(); });
 
@@ -241,13 +242,13 @@ void TForm11::Label19Click()
 void TForm11::Label20Click()
 {
     if (Form1)
-        vx::openWithDefaultHandler(vx::pageUrl(vx::Page::ReleaseCandidate, Form1->Site()));
+        OpenOrTell(this, vx::pageUrl(vx::Page::ReleaseCandidate, Form1->Site()));
 }
 
 void TForm11::Label21Click()
 {
     if (!DownloadUpdateURLLib.isEmpty())
-        vx::openWithDefaultHandler(DownloadUpdateURLLib);
+        OpenOrTell(this, DownloadUpdateURLLib);
 }
 
 void TForm11::Label23Click()

@@ -1,6 +1,8 @@
 #include "app/ui/dialog_service.h"
 
+#include "app/shell_service.h"
 #include "platform/path_resolver.h"
+#include "platform/shell.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -96,6 +98,17 @@ QString DesktopDialogService::folderName(QWidget* parent, const QString& caption
 int DesktopDialogService::execModal(QDialog* dialog)
 {
     return dialog->exec();
+}
+
+bool OpenOrTell(QWidget* parent, const QString& urlOrPath)
+{
+    if (vx::openWithDefaultHandler(urlOrPath))
+        return true;
+    DialogService::instance().showError(
+        parent, vx::langOr(1209, "No program on this computer would open it (a web browser or file manager may be "
+                                 "missing). Open it yourself:") +
+                    QStringLiteral("\n\n") + urlOrPath);
+    return false;
 }
 
 QColor DialogService::pickColour(QWidget* parent, const QColor& initial)

@@ -49,6 +49,11 @@ public:
     static void install(std::unique_ptr<DialogService> service);
 };
 
+// Hands a web address, a folder or a document to the desktop's default program. When none
+// takes it (no web browser or file manager is set up), an error box belonging to `parent` says
+// so and shows the address to open by hand. True when it was handed over.
+bool OpenOrTell(QWidget* parent, const QString& urlOrPath);
+
 // The desktop implementation: Qt's message boxes and file dialogs.
 class DesktopDialogService : public DialogService {
 public:

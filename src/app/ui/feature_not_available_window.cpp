@@ -2,6 +2,7 @@
 
 #include "app/online_versions.h"
 #include "app/plugins.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "platform/shell.h"
@@ -93,14 +94,14 @@ void TForm35::SetButton1Text()
 void TForm35::Button1Click()
 {
     if (Form1)
-        vx::openWithDefaultHandler(Form1->GetPluginDownloadLink(PluginDownload, VersionToBeDown));
+        OpenOrTell(this, Form1->GetPluginDownloadLink(PluginDownload, VersionToBeDown));
     close();
 }
 
 void TForm35::Button2Click()
 {
     if (Form1)
-        vx::openWithDefaultHandler(Form1->GetPluginAllDownloadLink());
+        OpenOrTell(this, Form1->GetPluginAllDownloadLink());
     close();
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/info_parts.h"
 
 #include "app/app_paths.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/label_events.h"
 #include "app/ui/main_window.h"
@@ -27,7 +28,7 @@ QLabel* InfoHeading(QWidget* parent, const char* name, const QString& text)
 QLabel* InfoPageLink(QWidget* parent, const char* name, const QString& text, vx::Page page)
 {
     QLabel* l = InfoLabel(parent, name, text);
-    MakeLinkLabel(l, [page] { vx::openWithDefaultHandler(vx::pageUrl(page, Form1 ? Form1->Site() : vx::Website)); });
+    MakeLinkLabel(l, [l, page] { OpenOrTell(l->window(), vx::pageUrl(page, Form1 ? Form1->Site() : vx::Website)); });
     return l;
 }
 

@@ -468,8 +468,8 @@ void TMainFrame::buildMenus() {
                  {"MenuItem129", "P\u0443\u0441\u0441\u043A\u0438\u0439", 4, 6},
                  {"MenuItem130", "Fran\u00E7ais", 6, 7}};
     for (const auto& l : langs) {
-        QAction* a = item(language, QLatin1String(l.name), QString::fromUtf8(l.text), {},
-                          QKeySequence(Qt::CTRL | Qt::ALT | (Qt::Key_F1 + l.fkey - 1)), true);
+        QAction* a = item(language, QLatin1String(l.name), QString::fromUtf8(l.text), {}, {}, true);
+        a->setShortcuts(LanguageShortcuts(l.fkey));
         a->setIcon(FlagIcon(l.index));
         languages->addAction(a);
         if (l.index == 6)

@@ -12,6 +12,7 @@
 #include "app/settings_file.h"
 #include "app/startup_steps.h"
 #include "app/text_files.h"
+#include "app/window_placement.h"
 #include "app/music_controller.h"
 #include "app/ui/about_window.h"
 #include "app/ui/contribute_window.h"
@@ -24,6 +25,7 @@
 #include "app/ui/settings_applier.h"
 #include "app/ui/settings_store.h"
 #include "app/ui/startup_log.h"
+#include "app/ui/tool_window.h"
 #include "analysis/ui/dialog_settings_window.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
@@ -100,6 +102,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     vx::installShellService(shellService_.get());
     vx::installEditorService(editorService_.get());
     GameMenus = new TGameMenus(this, [this] { FillFolderView(Settings.PathGothic); });
+    // The tool windows stay above this window.
+    TToolWindow::SetOwnerWindow(this);
 }
 
 TForm1::~TForm1()
@@ -116,10 +120,12 @@ void TForm1::FormCreate()
     DownloadUpdateURLLib.clear();
     TimerHint = new TTimer(QStringLiteral("TimerHint"), 1000, this);
     TimerHintHide = new TTimer(QStringLiteral("TimerHintHide"), 20000, this);
+    // The screen's available area, less the window frame: the side panels take about 800
+    // pixels, and the code needs the rest. Start Maximalized, when set, maximises it later.
     resize(1200, 800);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
+        setGeometry(vx::centredWindowRect(area, area.size().expandedTo(minimumSize())));
     }
 }
 
@@ -327,7 +333,7 @@ QString TForm1::GetLangStringOr(int Index, const char* English) const
     return text.isEmpty() ? QString::fromUtf8(English) : text;
 }
 
-bool TForm1::AreYouSure(int OfType)
+bool TForm1::AreYouSure(int OfType, QWidget* Asker)
 {
     int line = OfType;
     switch (OfType) {
@@ -338,7 +344,7 @@ bool TForm1::AreYouSure(int OfType)
     case SureCloseButOne: line = 13; break;
     default: break;
     }
-    return DialogService::instance().askYesNo(this, GetLangString(line));
+    return DialogService::instance().askYesNo(Asker ? Asker : this, GetLangString(line));
 }
 
 void TForm1::TellMe(int OfType)
@@ -582,6 +588,17 @@ void TForm1::SpeedButton5Click() { LanguageChange(6, true); }
 void TForm1::SpeedButton6Click() { LanguageChange(4, true); }
 void TForm1::SpeedButton7Click() { LanguageChange(5, true); }
 
+QList<QKeySequence> LanguageShortcuts(int FKey)
+{
+    const auto key = Qt::Key(Qt::Key_F1 + FKey - 1);
+    QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::ALT | key)};
+    // Where the system takes Ctrl+Alt+F<n>, Ctrl+Shift+Alt+F<n> does the same; it comes first,
+    // so that the Language menu shows the keys that work here.
+    if (vx::systemTakesCtrlAltFunctionKeys())
+        keys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | key));
+    return keys;
+}
+
 void TForm1::ConnectLanguageControls()
 {
     using Handler = void (TForm1::*)();
@@ -595,7 +612,7 @@ void TForm1::ConnectLanguageControls()
             connect(flag, &QAbstractButton::clicked, this, handlers[i], Qt::UniqueConnection);
         if (auto* item = findChild<QAction*>(QString::fromLatin1(info.menuItem))) {
             item->setCheckable(true);
-            item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_F1 + info.shortcutF - 1)));
+            item->setShortcuts(LanguageShortcuts(info.shortcutF));
             item->setShortcutContext(Qt::WindowShortcut);
             connect(item, &QAction::triggered, this, handlers[i], Qt::UniqueConnection);
         }
@@ -988,7 +1005,7 @@ void TForm1::OpenSelectedInExplorer()
 {
     const QString folder = SelectedFolderOfFolderView ? SelectedFolderOfFolderView() : QString();
     if (!folder.isEmpty())
-        vx::openWithDefaultHandler(folder);
+        OpenOrTell(this, folder);
 }
 
 void TForm1::SynSelectToEndOfLine(QsciScintilla* Syn)

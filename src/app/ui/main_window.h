@@ -9,6 +9,8 @@
 #include "app/version.h"
 #include "texttools/quintrel_bridge.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QStringList>
@@ -57,6 +59,9 @@ enum class TPanelSwitch { ShowOnStart, UserOnly, StartMusic, Music, Ambient };
 // Messages of TellMe.
 constexpr int TellFileDoesNotExist = 0;
 
+// The keys of the Language menu's item for Ctrl+Alt+F<FKey>; the first is the one shown.
+QList<QKeySequence> LanguageShortcuts(int FKey);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -82,7 +87,8 @@ public:
     vx::LanguageFile& Language() { return language_; }
 
     // --- message boxes and helpers ---
-    bool AreYouSure(int OfType);
+    // The box belongs to `Asker` (this window when nullptr).
+    bool AreYouSure(int OfType, QWidget* Asker = nullptr);
     void TellMe(int OfType);
     // Reads a whole text file (any encoding) as text; false after showing why it failed.
     bool LoadAFile(const QString& FilePath, QString& AText);

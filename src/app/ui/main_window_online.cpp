@@ -173,7 +173,7 @@ void TForm1::CheckVersion(const vx::TVersion& NewVer, const QString& URL)
     const QString question = vx::updateQuestion(GetLangString(1), GetLangString(2), GetLangString(3),
                                                 BitApplication, Version, NewVer);
     if (DialogService::instance().askYesNo(this, question))
-        vx::openWithDefaultHandler(DownloadUpdateURLBig);
+        OpenOrTell(this, DownloadUpdateURLBig);
     NewVersionAvailable = URL;
     NewVersion = NewVer;
     SetNewVersionLabel();
@@ -249,36 +249,36 @@ void TForm1::Timer2Timer()
 
 void TForm1::MenuItemUpdate()
 {
-    vx::openWithDefaultHandler(vx::releasePackageZip(vx::releaseDownloadBase(site_), NewVersion, BitApplication));
+    OpenOrTell(this, vx::releasePackageZip(vx::releaseDownloadBase(site_), NewVersion, BitApplication));
 }
 
 void TForm1::MenuItemUpdateRC()
 {
-    vx::openWithDefaultHandler(vx::pageUrl(vx::Page::ReleaseCandidate, site_));
+    OpenOrTell(this, vx::pageUrl(vx::Page::ReleaseCandidate, site_));
 }
 
 void TForm1::Label9Click()
 {
     if (!NewVersionAvailable.isEmpty())
-        vx::openWithDefaultHandler(vx::releasePackageZip(NewVersionAvailable, NewVersion, BitApplication));
+        OpenOrTell(this, vx::releasePackageZip(NewVersionAvailable, NewVersion, BitApplication));
 }
 
 void TForm1::Label67Click()
 {
     if (!DownloadUpdateURLRC.isEmpty())
-        vx::openWithDefaultHandler(DownloadUpdateURLRC);
+        OpenOrTell(this, DownloadUpdateURLRC);
 }
 
 void TForm1::Label71Click()
 {
     if (!DownloadUpdateURLBig.isEmpty())
-        vx::openWithDefaultHandler(DownloadUpdateURLBig);
+        OpenOrTell(this, DownloadUpdateURLBig);
 }
 
 void TForm1::Label4Click()
 {
     if (!URLQuintrel.isEmpty())
-        vx::openWithDefaultHandler(URLQuintrel);
+        OpenOrTell(this, URLQuintrel);
 }
 
 void TForm1::MenuItem233Click()
@@ -434,16 +434,16 @@ void TForm1::ShowStartNotice()
         Form11->ShowStartNotice();
 }
 
-void TForm1::MenuItem225Click() { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::FeatureList, site_)); }
-void TForm1::MenuItem228Click() { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::Discussion, site_)); }
-void TForm1::MenuItem229Click() { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::Suggestion, site_)); }
-void TForm1::MenuItem230Click() { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::BugTracker, site_)); }
-void TForm1::MenuItem231Click() { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::Announcer, site_)); }
-void TForm1::MenuItem360Click() { vx::openWithDefaultHandler(vx::pageUrl(vx::Page::Faq, site_)); }
+void TForm1::MenuItem225Click() { OpenOrTell(this, vx::pageUrl(vx::Page::FeatureList, site_)); }
+void TForm1::MenuItem228Click() { OpenOrTell(this, vx::pageUrl(vx::Page::Discussion, site_)); }
+void TForm1::MenuItem229Click() { OpenOrTell(this, vx::pageUrl(vx::Page::Suggestion, site_)); }
+void TForm1::MenuItem230Click() { OpenOrTell(this, vx::pageUrl(vx::Page::BugTracker, site_)); }
+void TForm1::MenuItem231Click() { OpenOrTell(this, vx::pageUrl(vx::Page::Announcer, site_)); }
+void TForm1::MenuItem360Click() { OpenOrTell(this, vx::pageUrl(vx::Page::Faq, site_)); }
 
 void TForm1::MenuItem325Click()
 {
-    vx::openWithDefaultHandler(vx::pageUrl(vx::homepageFor(Settings.Language), site_));
+    OpenOrTell(this, vx::pageUrl(vx::homepageFor(Settings.Language), site_));
 }
 
 void TForm1::MenuItem354Click()

@@ -43,7 +43,7 @@ QString TShellServiceOfMainWindow::langOr(int Index, const char* English) const
 {
     return form_.GetLangStringOr(Index, English);
 }
-bool TShellServiceOfMainWindow::areYouSure(int OfType) { return form_.AreYouSure(OfType); }
+bool TShellServiceOfMainWindow::areYouSure(int OfType, QWidget* Asker) { return form_.AreYouSure(OfType, Asker); }
 QString TShellServiceOfMainWindow::programFolder() const { return ApplicationFolder; }
 vx::TVersion TShellServiceOfMainWindow::version() const { return Version; }
 QString TShellServiceOfMainWindow::versionName() const { return VersionName; }

@@ -2,6 +2,7 @@
 
 #include "app/online_versions.h"
 #include "app/plugins.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/label_events.h"
 #include "app/ui/main_window.h"
@@ -222,13 +223,13 @@ void TForm34::UpdateDownloadButton(int Plugin)
 void TForm34::ButtonClick(int Plugin)
 {
     if (Form1)
-        vx::openWithDefaultHandler(Form1->GetPluginDownloadLink(Plugin, Online[Plugin]));
+        OpenOrTell(this, Form1->GetPluginDownloadLink(Plugin, Online[Plugin]));
 }
 
 void TForm34::Button6Click()
 {
     if (Form1)
-        vx::openWithDefaultHandler(Form1->GetPluginAllDownloadLink());
+        OpenOrTell(this, Form1->GetPluginAllDownloadLink());
 }
 
 void TForm34::BitBtn1Click()

@@ -2,6 +2,7 @@
 
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "editor/ui/code_editor.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -367,6 +368,10 @@ void applyColours(QWidget* widget, const QColor& background, const QColor& text)
 {
     if (!widget)
         return;
+    if (auto* pane = qobject_cast<TCodeEditor*>(widget)) {
+        pane->SetPaneColours(background, text);
+        return;
+    }
     if (auto* editor = qobject_cast<QsciScintilla*>(widget)) {
         editor->setPaper(background);
         editor->setColor(text);

@@ -4,6 +4,7 @@
 #include "app/music_controller.h"
 #include "app/startup_steps.h"
 #include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "app/ui/user_panel_window.h"
@@ -185,7 +186,7 @@ void TForm2::Timer1Timer()
 
 void TForm2::Label8Click()
 {
-    vx::openWithDefaultHandler(vx::Website);
+    OpenOrTell(this, vx::Website);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)

@@ -1,12 +1,97 @@
 #include "app/ui/theme.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+
+namespace {
+
+QColor blend(const QColor& a, const QColor& b, double towardB)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * towardB),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * towardB),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * towardB));
+}
+
+// Fusion draws an unticked box in shades of the window colour, which vanish on dark panels.
+// Here the box has a frame in the text colour of its surroundings; a ticked box is filled with
+// the highlight colour and carries a tick in the highlighted-text colour.
+class TProgramStyle : public QProxyStyle {
+public:
+    TProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorCheckBox) {
+            drawCheckBox(option, painter);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    static void drawCheckBox(const QStyleOption* option, QPainter* painter)
+    {
+        const QPalette& pal = option->palette;
+        const bool enabled = option->state & State_Enabled;
+        const bool on = option->state & State_On;
+        const bool partly = option->state & State_NoChange;
+        const bool hover = enabled && (option->state & State_MouseOver);
+        const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+
+        // Whole pixels, so that the one-pixel frame is drawn crisp and not spread over two.
+        const int whole = qMin(option->rect.width(), option->rect.height()) - 1;
+        const QRectF box(option->rect.x() + (option->rect.width() - whole) / 2,
+                         option->rect.y() + (option->rect.height() - whole) / 2, whole, whole);
+        const qreal side = whole;
+        const QColor text = pal.color(group, QPalette::WindowText);
+        const QColor base = pal.color(group, QPalette::Base);
+        const QColor accent = enabled ? pal.color(QPalette::Active, QPalette::Highlight) : blend(base, text, 0.45);
+
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        const bool filled = on || partly;
+        QColor frame = filled ? blend(accent, pal.color(group, QPalette::HighlightedText), 0.25)
+                              : blend(text, base, enabled ? 0.2 : 0.35);
+        if (hover && !filled)
+            frame = pal.color(QPalette::Active, QPalette::Highlight).lighter(135);
+        painter->setPen(QPen(frame, side >= 24 ? 2.0 : 1.0));
+        painter->setBrush(filled ? accent : base);
+        painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), side / 7.0, side / 7.0);
+
+        const QColor mark = enabled ? pal.color(QPalette::Active, QPalette::HighlightedText) : base;
+        QPen pen(mark, qMax<qreal>(1.6, side / 6.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        if (partly) {
+            const qreal y = box.center().y();
+            painter->drawLine(QPointF(box.left() + side * 0.26, y), QPointF(box.right() - side * 0.26, y));
+        } else if (on) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + side * 0.24, box.top() + side * 0.52);
+            tick.lineTo(box.left() + side * 0.43, box.top() + side * 0.71);
+            tick.lineTo(box.left() + side * 0.77, box.top() + side * 0.31);
+            painter->drawPath(tick);
+        }
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+QStyle* CreateProgramStyle()
+{
+    return new TProgramStyle;
+}
 
 void ApplyDarkTheme(QApplication& app)
 {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(CreateProgramStyle());
     QPalette p;
     const QColor window(0x2b, 0x2d, 0x31);
     const QColor base(0x1e, 0x1f, 0x22);

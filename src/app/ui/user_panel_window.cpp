@@ -141,7 +141,7 @@ void TShape::paintEvent(QPaintEvent*)
 
 TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStringLiteral("Vyxtrelda User Panel"), parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -133,8 +133,7 @@ void TCodeEditor::ApplySettings()
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, back);
     SendScintilla(SCI_STYLECLEARALL);
     setFont(font);
-    setPaper(back);
-    setColor(text);
+    SetPaneColours(back, text);
 
     setMarginsFont(font);
     setMarginsBackgroundColor(kNumbersBack);
@@ -150,6 +149,36 @@ void TCodeEditor::ApplySettings()
     setUnmatchedBraceBackgroundColor(back);
     setUnmatchedBraceForegroundColor(QColor(255, 80, 80));
     SendScintilla(SCI_SETWHITESPACEFORE, 1, QColor(90, 90, 90));
+}
+
+void TCodeEditor::SetPaneColours(const QColor& background, const QColor& text)
+{
+    setPaper(background);
+    setColor(text);
+    // With a highlighter the two calls leave the default style alone, and that style paints
+    // the room right of each line's text.
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, background);
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, text);
+    if (outputPane_) {
+        // A shade between background and text, so the caret line shows on dark and light schemes.
+        const auto mix = [](int b, int t) { return b + (t - b) * 14 / 100; };
+        setCaretLineBackgroundColor(QColor(mix(background.red(), text.red()), mix(background.green(), text.green()),
+                                           mix(background.blue(), text.blue())));
+    }
+}
+
+void TCodeEditor::UseAsOutputPane(bool lineNumbers)
+{
+    outputPane_ = true;
+    setReadOnly(true);
+    setMarginWidth(MarginMarks, 0);
+    setMarginWidth(MarginChanges, 0);
+    if (!lineNumbers)
+        setMarginWidth(MarginNumbers, 0);
+    // A mark that no margin shows is painted as the line's background: none may be left.
+    ClearChangeMarks();
+    setCaretLineVisible(true);
+    SetPaneColours(paper(), color());
 }
 
 void TCodeEditor::ReplaceAllText(const QString& text)
@@ -265,6 +294,10 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     nameTimer_->start();
     if (loading_ > 0)
         return;
+    if (outputPane_) {
+        Q_EMIT contentChanged();
+        return;
+    }
     const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
     int last = first;
     if ((modificationType & SC_MOD_INSERTTEXT) && linesAdded > 0) {

@@ -53,6 +53,15 @@ public:
     // Colours, font and size from the settings (also called when the editor settings change).
     void ApplySettings();
 
+    // A read-only pane that the program writes into (result lists, problem lists): no gutter
+    // (line numbers only when `lineNumbers`), no changed-lines marks for what is written, and a
+    // caret line in a shade of the pane's own background.
+    void UseAsOutputPane(bool lineNumbers = false);
+    bool IsOutputPane() const { return outputPane_; }
+    // Background and text colour of the pane (the editors' colour scheme); the caret line of an
+    // output pane follows them.
+    void SetPaneColours(const QColor& background, const QColor& text);
+
     // Replaces the whole text as a file load does: no change marks, no change signal, no
     // undo history; the line ending follows the text's first line break (CR LF when it has none).
     void setTextSilently(const QString& text);
@@ -109,6 +118,7 @@ private:
     void clearIndicator(int indicator);
 
     int loading_ = 0;
+    bool outputPane_ = false;
     QMenu* popup_ = nullptr;
     QTimer* wordTimer_ = nullptr;
     QTimer* nameTimer_ = nullptr;

@@ -104,14 +104,21 @@ TGameLauncher::~TGameLauncher()
 
 TGameLauncher* TGameLauncher::Current() { return current; }
 
+QWidget* TGameLauncher::boxParent() const
+{
+    if (asker_ && asker_->isVisible())
+        return asker_;
+    return vx::hasShellService() ? vx::shellService().mainWindow() : nullptr;
+}
+
 void TGameLauncher::showError(const QString& text) const
 {
-    DialogService::instance().showError(vx::hasShellService() ? vx::shellService().mainWindow() : nullptr, text);
+    DialogService::instance().showError(boxParent(), text);
 }
 
 void TGameLauncher::inform(const QString& text) const
 {
-    DialogService::instance().inform(vx::hasShellService() ? vx::shellService().mainWindow() : nullptr, text);
+    DialogService::instance().inform(boxParent(), text);
 }
 
 QString TGameLauncher::JournalPath() const { return journalPath_; }
@@ -185,8 +192,9 @@ bool TGameLauncher::restoreJournal(bool tellDone)
     return true;
 }
 
-bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const QString& IniName)
+bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const QString& IniName, QWidget* Asker)
 {
+    asker_ = Asker;
     if (state_ != State::Idle) {
         inform(vx::langOr(1260, "A game started from here is still running. Wait until it has ended."));
         return false;
@@ -202,7 +210,7 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
             return false;
     }
     vx::ShellService& shell = vx::shellService();
-    if (!shell.areYouSure(vx::ShellSureEmpty))
+    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent()))
         return false;
 
     const QString game = vx::gameSubFolder(GameFolder, QString());

@@ -11,7 +11,9 @@
 #include "gamefiles/game_launch.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 
@@ -29,8 +31,9 @@ public:
 
     // Starts the mod INI `IniName` of <GameFolder>/System/ for Gothic II or Gothic I after
     // asking the user. False when nothing was started (declined, refused or failed; the user
-    // was told why). With zSpy the game starts after TimerZSpy.
-    bool MenuItemIni(const QString& GameFolder, bool Gothic2, const QString& IniName);
+    // was told why). With zSpy the game starts after TimerZSpy. The boxes of the launch belong
+    // to `Asker`, the window it was started from (the main window when nullptr).
+    bool MenuItemIni(const QString& GameFolder, bool Gothic2, const QString& IniName, QWidget* Asker = nullptr);
 
     // Start-up: takes up a journal left by an earlier run.
     void RecoverOnStart();
@@ -65,6 +68,8 @@ private:
     bool readJournal(vx::LaunchJournal* journal);
     void musicBeforeGame();
     void musicAfterGame();
+    // The window the boxes belong to: the asking window while it is shown, else the main window.
+    QWidget* boxParent() const;
     void showError(const QString& text) const;
     void inform(const QString& text) const;
 
@@ -74,4 +79,5 @@ private:
     std::unique_ptr<QProcess> process_;
     bool musicPaused_ = false;
     QString journalPath_;
+    QPointer<QWidget> asker_;
 };

@@ -146,7 +146,7 @@ void TGameMenus::OpenGameFolder(const QString& Relative)
     const QString game = vx::shellService().gameFolder();
     if (game.trimmed().isEmpty())
         return;
-    vx::openWithDefaultHandler(vx::gameSubFolder(game, Relative));
+    OpenOrTell(vx::shellService().mainWindow(), vx::gameSubFolder(game, Relative));
 }
 
 void TGameMenus::FindFilesOfExt(vx::GameFileList Kind)
@@ -215,7 +215,7 @@ void TGameMenus::OpenCatalog(const vx::LibraryCatalog& Catalog)
         shell.ShowMissingLibrary(1, 0, 0);
         return;
     }
-    vx::openWithDefaultHandler(shell.GetPluginPath(0) + QStringLiteral("catalogs/") + QLatin1String(Catalog.file));
+    OpenOrTell(vx::shellService().mainWindow(), shell.GetPluginPath(0) + QStringLiteral("catalogs/") + QLatin1String(Catalog.file));
 }
 
 void TGameMenus::SpeedButton28Click() { StartProgram(vx::OutsideProgram::VdfsTool); }

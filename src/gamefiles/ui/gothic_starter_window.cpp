@@ -3,6 +3,7 @@
 #include "app/shell_service.h"
 #include "app/text_files.h"
 #include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
@@ -108,11 +109,10 @@ TForm31::TForm31(QWidget* parent)
 
     SynEdit1 = new TCodeEditor(middle);
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    SynEdit1->setReadOnly(true);
+    SynEdit1->UseAsOutputPane(true);
+    SynEdit1->setCaretLineVisible(false);  // the chosen line has its own mark
     SynEdit1->setCaretWidth(0);
     SynEdit1->setMinimumWidth(260);
-    SynEdit1->setMarginWidth(TCodeEditor::MarginMarks, 0);
-    SynEdit1->setMarginWidth(TCodeEditor::MarginChanges, 0);
     SynEdit1->setMarginLineNumbers(TCodeEditor::MarginNumbers, true);
     SynEdit1->markerDefine(QsciScintilla::Background, MarkerSelected);
     SynEdit1->setMarkerBackgroundColor(SelectedLineColour, MarkerSelected);
@@ -461,7 +461,7 @@ void TForm31::Label13Click(TLinkLabel* Link)
 {
     const QString target = LinkTarget(Link);
     if (!target.isEmpty())
-        vx::openWithDefaultHandler(target);
+        OpenOrTell(this, target);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -483,7 +483,7 @@ void TForm31::Button3Click()
         return;
     const vx::TSettings& s = vx::shellService().settings();
     const bool gothic2 = item.gothic == 2;
-    launcher->MenuItemIni(gothic2 ? s.PathGothic2 : s.PathGothic1, gothic2, QFileInfo(item.fullPath).fileName());
+    launcher->MenuItemIni(gothic2 ? s.PathGothic2 : s.PathGothic1, gothic2, QFileInfo(item.fullPath).fileName(), this);
 }
 
 void TForm31::optionBoxChanged(QCheckBox* box, GameOption option)

@@ -7,6 +7,7 @@
 #include "app/text_files.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
+#include "app/window_placement.h"
 #include "editor/editor_service.h"
 #include "editor/highlighters.h"
 #include "editor/text_case.h"
@@ -183,6 +184,9 @@ void TForm23::buildPanel()
 {
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
+    // Buttons as wide as their captions, so that the rows of short commands do not make the
+    // panel wider than its editor.
+    Panel4->setStyleSheet(QStringLiteral("QPushButton { padding: 3px 8px; }"));
     auto* v = new QVBoxLayout(Panel4);
     v->setContentsMargins(0, 0, 0, 0);
 
@@ -424,18 +428,22 @@ void TForm23::CheckBox6Change()
 void TForm23::BitBtn4Click()
 {
     const bool show = !Panel4->isVisible();
-    const int panelWidth = Panel4->sizeHint().width() + layout()->spacing();
     Panel4->setVisible(show);
     setAcceptDrops(show);
-    // The window grows by the panel and shrinks back, unless it fills the screen; it stays on
-    // the screen it is on.
+    // The window grows as far as the panel needs (the INI text beside it gives up its extra
+    // room first) and returns to its width when the panel closes, unless it fills the screen;
+    // it stays within the available area of the screen it is on.
     if (!isMaximized() && !isFullScreen()) {
-        int w = width() + (show ? panelWidth : -panelWidth);
+        if (show)
+            widthWithoutPanel_ = width();
+        layout()->activate();
+        int w = show ? qMax(width(), minimumSizeHint().width()) : qMax(widthWithoutPanel_, minimumSizeHint().width());
+        const int frameWidth = frameGeometry().width() - width();
         if (const QScreen* screen = this->screen()) {
             const QRect area = screen->availableGeometry();
-            w = qMin(w, area.width());
-            if (show && frameGeometry().left() + w > area.right())
-                move(qMax(area.left(), area.right() - w - (frameGeometry().width() - width())), y());
+            w = qMin(w, area.width() - qMax(frameWidth, vx::TypicalWindowFrame.left() + vx::TypicalWindowFrame.right()));
+            if (show && frameGeometry().left() + w + frameWidth > area.right() + 1)
+                move(qMax(area.left(), area.right() + 1 - w - frameWidth), frameGeometry().top());
         }
         resize(qMax(minimumSizeHint().width(), w), height());
     }

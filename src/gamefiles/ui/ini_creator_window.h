@@ -119,5 +119,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> tempDir_;
     QString previewFile_;
+    int widthWithoutPanel_ = 0;  // the window's width before the RTF panel opened
     TCodeEditor* popupTarget_ = nullptr;
 };

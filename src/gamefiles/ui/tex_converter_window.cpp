@@ -580,7 +580,7 @@ void TForm29::report(int Line, const char* English, const QString& Subject, cons
 
 bool TForm29::askOtherExtension(const QString& FileName)
 {
-    return vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty)
+    return vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty, this)
                                  : DialogService::instance().askYesNo(this, FileName);
 }
 

@@ -201,6 +201,7 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     clearReport();
     FileOpened.clear();
     Label5->clear();
+    showSize();
     player_.setVolume(nullptr);
 
     const bool ok = volume_.open(FileNamePath);
@@ -311,6 +312,22 @@ void TForm33::selectionChanged()
         fixingSelection_ = false;
     }
     selectionOrder_ = order;
+    showSize();
+}
+
+void TForm33::showSize()
+{
+    // What the selection holds, until a sound plays and shows its own size.
+    QString size = vx::langOr(901, "Size:");
+    while (size.endsWith(u':'))
+        size.chop(1);
+    QList<int> entries;
+    for (QTreeWidgetItem* node : std::as_const(selectionOrder_))
+        entries.append(EntryOf(node));
+    if (entries.isEmpty() || FileOpened.isEmpty())
+        Label4->setText(size + u':');
+    else
+        Label4->setText(size + QStringLiteral(": ") + QString::number(volume_.dataSize(entries)));
 }
 
 // --- extraction ---

@@ -66,7 +66,7 @@ public:
     QCheckBox* CheckBox7 = nullptr;  // Top
     QLabel* Label2 = nullptr;        // Repeat
     QLabel* Label3 = nullptr;        // play list; a click skips
-    QLabel* Label4 = nullptr;        // size of the sound
+    QLabel* Label4 = nullptr;        // size of the selection, or of the sound playing
     QLabel* Label5 = nullptr;        // name of the volume
     QLabel* Label11 = nullptr;       // Top
     QProgressBar* ProgressBar1 = nullptr;
@@ -83,6 +83,8 @@ private:
     void report(const QString& line);
     void clearReport();
     void selectionChanged();
+    // Label4: the data size of the selected entries.
+    void showSize();
     void syncTimer();
     void soundStarted(int entry);
     vx::AudioPreview& preview();

@@ -145,7 +145,7 @@ void TForm25::BitBtn2Click()
 
 void TForm25::BitBtn3Click()
 {
-    if (!vx::shellService().areYouSure(vx::ShellSureEmpty))
+    if (!vx::shellService().areYouSure(vx::ShellSureEmpty, this))
         return;
     const QList<vx::ZenUpdateFailure> failures =
         vx::updateZenWorlds(ScannedFolder, ZenWorlds, [this](const vx::ZenWorld& w) {

@@ -1,10 +1,13 @@
 // The letter-conversion tool: a command line for the workbench, a small window for people.
 
+#include "app/window_placement.h"
 #include "texttools/quintrel/quintrel_window.h"
 #include "texttools/quintrel_tool.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -25,6 +28,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quintrel"));
     ApplyQuintrelLook();
     TQuintrelWindow window;
+    // Fully on the screen, whatever the window system would choose.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(vx::centredWindowRect(screen->availableGeometry(), window.size()));
     window.show();
     return app.exec();
 }

@@ -66,7 +66,7 @@ TForm20::TForm20(QWidget* parent) : TToolWindow(QStringLiteral("Form20"), QStrin
     SynEdit1 = named(new TCodeEditor(this), "SynEdit1");
     SynEdit2 = named(new TCodeEditor(this), "SynEdit2");
     SynEdit3 = named(new TCodeEditor(this), "SynEdit3");
-    SynEdit3->setReadOnly(true);
+    SynEdit3->UseAsOutputPane(true);
     SynEdit3->hide();
     SynEdit1->setMinimumSize(420, 320);
     SynEdit2->setMinimumSize(300, 320);

@@ -35,6 +35,7 @@ enum : int {
     LineCannotReadScript = 1162,
     LineCannotWrite = 1163,
     LineRedefixFailed = 1166,
+    LineRedefixMissing = 1210,
 };
 
 const QString DefaultSpecialFile = QStringLiteral("Content\\Story\\Items_Functions.d");
@@ -82,7 +83,7 @@ TForm18::TForm18(QWidget* parent) : TToolWindow(QStringLiteral("Form18"), QStrin
     Memo2->hide();
 
     SynEdit2 = named(new TCodeEditor(this), "SynEdit2");
-    SynEdit2->setReadOnly(true);
+    SynEdit2->UseAsOutputPane(true);
     SynEdit2->setMinimumSize(520, 300);
     SynEdit1 = named(new TCodeEditor(this), "SynEdit1");
     SynEdit1->hide();
@@ -414,8 +415,11 @@ void TForm18::Button12Click()
     vx::ShellService& shell = vx::shellService();
     const QString folder = shell.programFolder() + vx::FolderProgs + QStringLiteral("Redefix/");
     const QString program = folder + QStringLiteral("Redefix.exe");
-    if (!QFileInfo(program).isFile())
+    if (!QFileInfo(program).isFile()) {
+        DialogService::instance().inform(
+            this, toolLang(LineRedefixMissing) + u'\n' + QDir::toNativeSeparators(program));
         return;
+    }
     QString error;
     if (!shell.programs().startDetached(vx::ProgramCall{program, {}, folder}, &error))
         setStatus(toolLang(LineRedefixFailed) + QStringLiteral(": ") + error);

@@ -1,8 +1,10 @@
 #include "analysis/ui/advanced_syntax_check_window.h"
 #include "analysis/ui/result_panel.h"
 #include "analysis/ui/symbol_tree.h"
+#include "app/colour_text.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "editor/colour_scheme.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void checkWritesParallelLinesAndJumps();
     void jumpToAFileThatDoesNotOpenTouchesNoOtherTab();
     void shownResultsLeaveTheEditorMostOfTheHeight();
+    void appendedBatchesShowOnTheSchemeBackground();
     void treeNodesBelongToTabs();
     void treeJumpSelectsTheDeclaration();
     void treeContextMenu();
@@ -88,6 +91,51 @@ void ChecksUiTest::shownResultsLeaveTheEditorMostOfTheHeight()
     form->Button21Click();
     QCoreApplication::processEvents();
     QCOMPARE(panel->Panel36->height(), results);
+}
+
+// Writers that add their findings in batches (folder searches, the Advanced Syntax Check):
+// every line of the list, the first batch and the later ones, shows on the colour scheme's
+// background, also after the scheme changed under a full list, and carries no mark of the
+// editors.
+void ChecksUiTest::appendedBatchesShowOnTheSchemeBackground()
+{
+    const vx::TSettings saved = Settings;
+    form->resize(1200, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    TResultPanel* panel = form->ResultPanel();
+    form->ResultClear();
+    int lines = 0;
+    for (int preset : {1, 8, 3}) {
+        const vx::ColourScheme scheme = *vx::presetScheme(preset);
+        Settings.ColorBackground = scheme.background;
+        Settings.ColorText = scheme.text;
+        form->SetSynsColors();
+
+        for (int i = 0; i < 3; ++i, ++lines)
+            form->ResultAddLine(QStringLiteral("(Line %1) x").arg(lines + 1), i + 1, QStringLiteral("/m/A.d"));
+        form->ResultListShow(true);
+        panel->EnsureShown();
+        QsciScintilla* list = panel->SynEdit1;
+        QCOMPARE(list->lines(), lines);
+        list->setCursorPosition(0, 0);
+        QCoreApplication::processEvents();
+        const QImage shot = list->viewport()->grab().toImage();
+        const int rowHeight = int(list->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        const QColor background = vx::toQColor(scheme.background);
+        for (int line = 0; line < lines; ++line) {
+            QCOMPARE(list->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line), 0L);
+            if (line == 0)
+                continue;  // the caret line has its own shade
+            // Right of the text, where only the line's background is painted.
+            const QColor seen = shot.pixelColor(shot.width() - 8, line * rowHeight + rowHeight / 2);
+            QVERIFY2(seen.rgb() == background.rgb(), qPrintable(QStringLiteral("preset %1, line %2: %3 instead of %4")
+                                                                    .arg(preset)
+                                                                    .arg(line)
+                                                                    .arg(seen.name(), background.name())));
+        }
+    }
+    Settings = saved;
 }
 
 int ChecksUiTest::addTab(const QString& folder, const QString& name, const QString& text)

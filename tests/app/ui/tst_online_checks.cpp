@@ -376,6 +376,21 @@ void OnlineChecksTest::featureNotAvailable()
     QVERIFY(allPlugins);
     QCOMPARE(button, QStringLiteral("L940: G1 Beasts ASCs"));
     QCOMPARE(program->opened, QStringList{url(Folder)});
+
+    // No web browser to take the address: the window says so and shows the address.
+    program->desktopOpens = false;
+    const int asked = int(dialogs->asked.size());
+    dialogs->modalHandler = [&](QDialog*) {
+        QTest::qWait(300);
+        Form35->Button1->click();
+        return int(QDialog::Accepted);
+    };
+    Form35->ShowMissingPlugin(2, 1, 0, 0);
+    QCOMPARE(dialogs->asked.mid(asked).first(), QStringLiteral("modal: Form35"));
+    QCOMPARE(dialogs->asked.size(), asked + 2);
+    QVERIFY2(dialogs->asked.last().startsWith(QStringLiteral("error: L1209")), qPrintable(dialogs->asked.last()));
+    QVERIFY(dialogs->asked.last().endsWith(url(Folder)));
+    QCOMPARE(dialogs->boxParents.last(), Form35);
 }
 
 void OnlineChecksTest::archiveMenus()

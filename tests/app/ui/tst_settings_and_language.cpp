@@ -11,6 +11,7 @@
 #include "editor/ui/edit_tab.h"
 #include "gamefiles/ui/gothic_starter_window.h"
 #include "platform/file_io.h"
+#include "platform/shell.h"
 #include "support/scripted_dialogs.h"
 #include "support/text_bytes.h"
 
@@ -730,7 +731,14 @@ void SettingsAndLanguageTest::flagsMenuItemsAndShortcuts()
     const QList<int> languages{0, 1, 2, 3, 5, 4, 6};
     for (int i = 0; i < shortcuts.size(); ++i) {
         QAction* item = form->findChild<QAction*>(shortcuts.at(i).first);
-        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_F1 + shortcuts.at(i).second - 1)));
+        const auto key = Qt::Key(Qt::Key_F1 + shortcuts.at(i).second - 1);
+        // Ctrl+Alt+F<n> everywhere; where the system takes it (the Linux desktops this runs
+        // on), Ctrl+Shift+Alt+F<n> as well, and the menu shows that one.
+        QVERIFY(item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::ALT | key)));
+        if (vx::systemTakesCtrlAltFunctionKeys()) {
+            QCOMPARE(item->shortcuts().size(), 2);
+            QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | key));
+        }
         Settings.Language = -5;
         item->trigger();
         QCOMPARE(Settings.Language, languages.at(i));

@@ -145,6 +145,13 @@ void VdfsReaderWindowTest::loadShowsTheTree()
     QCOMPARE(TForm33::EntryOf(speech->child(0)), form->Volume().children(0).first());
     QVERIFY(form->ReportLines().isEmpty());
 
+    // The size label tells what the selection holds, a folder all its files.
+    QCOMPARE(form->Label4->text(), QStringLiteral("L901:"));
+    select({QStringLiteral("README.TXT")});
+    QCOMPARE(form->Label4->text(), QStringLiteral("L901: 5"));
+    select({QStringLiteral("TEXTURES"), QStringLiteral("README.TXT")});
+    QCOMPARE(form->Label4->text(), QStringLiteral("L901: 505"));
+
     // Cancelling the dialog keeps the volume.
     form->BitBtn2Click();
     QCOMPARE(form->FileOpened, volumePath);

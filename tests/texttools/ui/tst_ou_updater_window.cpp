@@ -298,8 +298,13 @@ void OuUpdaterWindowTest::otherButtons()
     auto runner = std::make_unique<RecordingRunner>();
     RecordingRunner* calls = runner.get();
     shell->Runner = std::move(runner);
+    const int asked = int(dialogs->asked.size());
     form->Button12->click();
-    QVERIFY(calls->Started.isEmpty());  // not installed: nothing happens
+    QVERIFY(calls->Started.isEmpty());  // not installed: nothing starts, and the window says where it belongs
+    QCOMPARE(dialogs->asked.size(), asked + 1);
+    QVERIFY2(dialogs->asked.last().startsWith(QStringLiteral("inform: L1210\n")), qPrintable(dialogs->asked.last()));
+    QVERIFY(dialogs->asked.last().contains(QStringLiteral("Redefix.exe")));
+    QCOMPARE(dialogs->boxParents.last(), form.get());
     const QString redefix = shell->ProgramFolder + "progs/Redefix/Redefix.exe";
     vxtest::writeTestFile(redefix, "MZ");
     form->Button12->click();

@@ -199,7 +199,7 @@ void TForm24::BitBtn2Click()
         DialogService::instance().folderName(this, vx::langOr(631, "Choose the destination folder"), start);
     if (folder.isEmpty())
         return;
-    if (!shell.areYouSure(vx::ShellSureEmpty))
+    if (!shell.areYouSure(vx::ShellSureEmpty, this))
         return;
     // Unpacking replaces files of the same name: a folder that holds anything is asked about.
     const QDir dir(folder);
@@ -277,7 +277,7 @@ bool TForm24::installPacket()
 void TForm24::BitBtn3Click()
 {
     if (!destination_.isEmpty())
-        vx::openWithDefaultHandler(destination_);
+        OpenOrTell(this, destination_);
 }
 
 void TForm24::CheckBox1Change()
@@ -295,18 +295,17 @@ void TForm24::CheckBox2Change()
         CheckBox2->setChecked(false);
         return;
     }
-    vx::openWithDefaultHandler(LinkPacketQuolvinder);
+    OpenOrTell(this, LinkPacketQuolvinder);
 }
 
 void TForm24::Label15Click() { CheckBox2->toggle(); }
 
 void TForm24::Label18Click()
 {
-    vx::openWithDefaultHandler(
-        vx::resolveCaseInsensitive(vx::PacketFolder(vx::programFolder()), vx::FileReadMe));
+    OpenOrTell(this, vx::resolveCaseInsensitive(vx::PacketFolder(vx::programFolder()), vx::FileReadMe));
 }
 
-void TForm24::Label19Click() { vx::openWithDefaultHandler(LinkPacketQuolvinder); }
+void TForm24::Label19Click() { OpenOrTell(this, LinkPacketQuolvinder); }
 
 void TForm24::RadioButtonChange(int Type) { ScriptsType = Type; }
 

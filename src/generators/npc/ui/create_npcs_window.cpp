@@ -141,12 +141,16 @@ TForm15::TForm15(QWidget* parent) : TToolWindow(QStringLiteral("Form15"), QStrin
     nameRow->addWidget(checkPair(CheckBox9, "Label26", "Basic"));
     nameRow->addWidget(checkPair(CheckBox10, "Label27", "Auto"));
     names->addLayout(nameRow);
+    // Links in a row stand apart, so that each reads as its own command.
+    constexpr int linkSpacing = 18;
     auto* listRow = new QHBoxLayout;
+    listRow->setSpacing(linkSpacing);
     for (TLinkLabel* l : {Label21, Label22})
         listRow->addWidget(l);
     listRow->addStretch();
     names->addLayout(listRow);
     auto* fileRow = new QHBoxLayout;
+    fileRow->setSpacing(linkSpacing);
     for (TLinkLabel* l : {Label8, Label12, Label17, Label20})
         fileRow->addWidget(l);
     fileRow->addStretch();
@@ -524,7 +528,7 @@ void TForm15::Label19Click()
 
 void TForm15::Label17Click()
 {
-    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty))
+    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty, this))
         return;
     const std::pair<QString, QPlainTextEdit*> files[] = {
         {vx::FileNameGenNPC, Memo1}, {vx::FileNameGenOut, Memo2}, {vx::FileNameGenIDs, Memo4}, {vx::FileNameGenVoi, Memo5}};
@@ -542,7 +546,7 @@ void TForm15::Label17Click()
 
 void TForm15::Label20Click()
 {
-    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty))
+    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty, this))
         return;
     const QByteArray ansi = vx::legacyAnsiCodePage(vx::shellService().settings().Language);
     const std::pair<QString, QPlainTextEdit*> files[] = {

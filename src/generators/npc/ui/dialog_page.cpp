@@ -457,7 +457,7 @@ void TDialogPage::Button130Click()
         return;
     const QString address = vx::HelpPageAddress(vx::shellService().website(), vx::DialogueHelpKey(ComboBox4->currentIndex()));
     if (!address.isEmpty())
-        vx::openWithDefaultHandler(address);
+        OpenOrTell(this, address);
 }
 
 void TDialogPage::Button10Click()

@@ -24,15 +24,12 @@ QPushButton* button(QWidget* parent, QBoxLayout* layout, const char* name, const
     return b;
 }
 
-// Fields and the box stand out from the picture behind them.
+// Fields stand out from the picture behind them (the program's style draws the check boxes).
 const char* const kNoteStyle =
     "QLineEdit { background: rgba(18, 19, 22, 215); border: 1px solid #4a4d53; border-radius: 3px;"
     " padding: 2px 4px; }"
     "QLineEdit:focus { border-color: #3d7ed6; }"
-    "QLineEdit:disabled { color: #6f737a; border-color: #34363b; }"
-    "QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid #7a7e85; border-radius: 2px;"
-    " background: #1e1f22; }"
-    "QCheckBox::indicator:checked { background: #3d7ed6; border-color: #6aa8f0; }";
+    "QLineEdit:disabled { color: #6f737a; border-color: #34363b; }";
 
 }  // namespace
 

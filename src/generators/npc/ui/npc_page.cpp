@@ -276,7 +276,7 @@ void TNpcPage::Label169Click() { CheckBox35->toggle(); }
 void TNpcPage::Button131Click()
 {
     if (vx::hasShellService())
-        vx::openWithDefaultHandler(vx::HelpPageAddress(vx::shellService().website(), vx::GeneratorHelpKey));
+        OpenOrTell(vx::shellService().mainWindow(), vx::HelpPageAddress(vx::shellService().website(), vx::GeneratorHelpKey));
 }
 
 void TNpcPage::FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture)

@@ -1,0 +1,19 @@
+#pragma once
+// Where a window opens: fully inside the screen's available area (the screen less task bars
+// and docks), at its natural size when that fits.
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+namespace vx {
+
+// The room a window system's frame takes around a window's client area before the window is
+// shown and the real frame is known: a title bar and thin borders, as the common desktops draw.
+inline constexpr QMargins TypicalWindowFrame{4, 30, 4, 4};
+
+// The client area of a window that wants `wanted` and has `frame` around it: no larger than
+// fits into `area` with its frame, centred in `area`.
+QRect centredWindowRect(const QRect& area, const QSize& wanted, const QMargins& frame = TypicalWindowFrame);
+
+}  // namespace vx

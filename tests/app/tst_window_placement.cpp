@@ -1,0 +1,41 @@
+#include "app/window_placement.h"
+
+#include <QTest>
+
+// Where windows open: inside the screen's available area with their frame, centred, at the
+// size they want when it fits.
+class WindowPlacementTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void placement_data();
+    void placement();
+};
+
+void WindowPlacementTest::placement_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("wanted");
+    QTest::addColumn<QRect>("client");
+    // A small window keeps its size and is centred in the room inside the frame.
+    QTest::newRow("fits") << QRect(0, 0, 1280, 800) << QSize(560, 380) << QRect(360, 223, 560, 380);
+    // A window taller than the screen (the letter tool on a low screen) is cut to the room, so
+    // that its frame stays on the screen.
+    QTest::newRow("too tall") << QRect(0, 0, 1280, 400) << QSize(560, 380) << QRect(360, 30, 560, 366);
+    // The whole available area, with a task bar on top: the frame ends at the area's edges.
+    QTest::newRow("whole area") << QRect(0, 27, 1600, 973) << QSize(1600, 973) << QRect(4, 57, 1592, 939);
+    // A second screen to the right.
+    QTest::newRow("second screen") << QRect(1920, 0, 1280, 1024) << QSize(2000, 500) << QRect(1924, 275, 1272, 500);
+}
+
+void WindowPlacementTest::placement()
+{
+    QFETCH(QRect, area);
+    QFETCH(QSize, wanted);
+    QFETCH(QRect, client);
+    const QRect placed = vx::centredWindowRect(area, wanted);
+    QCOMPARE(placed, client);
+    QVERIFY(area.contains(placed.marginsAdded(vx::TypicalWindowFrame)));
+}
+
+QTEST_APPLESS_MAIN(WindowPlacementTest)
+#include "tst_window_placement.moc"
