@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -119,21 +120,31 @@ void ChecksUiTest::appendedBatchesShowOnTheSchemeBackground()
         QsciScintilla* list = panel->SynEdit1;
         QCOMPARE(list->lines(), lines);
         list->setCursorPosition(0, 0);
-        QCoreApplication::processEvents();
-        const QImage shot = list->viewport()->grab().toImage();
         const int rowHeight = int(list->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
         const QColor background = vx::toQColor(scheme.background);
-        for (int line = 0; line < lines; ++line) {
+        for (int line = 0; line < lines; ++line)
             QCOMPARE(list->SendScintilla(QsciScintillaBase::SCI_MARKERGET, line), 0L);
-            if (line == 0)
-                continue;  // the caret line has its own shade
-            // Right of the text, where only the line's background is painted.
-            const QColor seen = shot.pixelColor(shot.width() - 8, line * rowHeight + rowHeight / 2);
-            QVERIFY2(seen.rgb() == background.rgb(), qPrintable(QStringLiteral("preset %1, line %2: %3 instead of %4")
-                                                                    .arg(preset)
-                                                                    .arg(line)
-                                                                    .arg(seen.name(), background.name())));
+        // The list from its top, then scrolled to its end: every line is seen once at least.
+        QSet<int> checked;
+        for (int first : {0, lines - 1}) {
+            list->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, first);
+            QCoreApplication::processEvents();
+            const QImage shot = list->viewport()->grab().toImage();
+            const int top = int(list->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+            for (int line = top; line < lines && (line - top + 1) * rowHeight <= shot.height(); ++line) {
+                checked.insert(line);
+                if (line == 0)
+                    continue;  // the caret line has its own shade
+                // Right of the text, where only the line's background is painted.
+                const QColor seen = shot.pixelColor(shot.width() - 8, (line - top) * rowHeight + rowHeight / 2);
+                QVERIFY2(seen.rgb() == background.rgb(),
+                         qPrintable(QStringLiteral("preset %1, line %2: %3 instead of %4")
+                                        .arg(preset)
+                                        .arg(line)
+                                        .arg(seen.name(), background.name())));
+            }
         }
+        QVERIFY(checked.contains(0) && checked.contains(lines - 1));
     }
     Settings = saved;
 }
