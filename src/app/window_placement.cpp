@@ -14,4 +14,12 @@ QRect centredWindowRect(const QRect& area, const QSize& wanted, const QMargins& 
     return QRect(QPoint(x, y), size);
 }
 
+int firstStartSidePanelPreset(int clientWidth, int otherWidth, int characterWidth, int minColumns)
+{
+    constexpr int usual = 240;
+    if (characterWidth <= 0)
+        return 1;
+    return clientWidth - otherWidth - 2 * usual >= minColumns * characterWidth ? 1 : 0;
+}
+
 }  // namespace vx

@@ -16,4 +16,11 @@ inline constexpr QMargins TypicalWindowFrame{4, 30, 4, 4};
 // fits into `area` with its frame, centred in `area`.
 QRect centredWindowRect(const QRect& area, const QSize& wanted, const QMargins& frame = TypicalWindowFrame);
 
+// The width preset (0 = 200, 1 = 240 pixels) of the symbol-tree and folder-view panels when
+// the main window starts without stored settings. The usual 240 stays where the code keeps at
+// least `minColumns` columns of `characterWidth` pixels beside both panels and the rest of the
+// window (`otherWidth`: the Dialog Panel, the tool bar on the right, the frame and the code's
+// gutter) within `clientWidth`; else both panels start 200 pixels wide.
+int firstStartSidePanelPreset(int clientWidth, int otherWidth, int characterWidth, int minColumns = 100);
+
 }  // namespace vx

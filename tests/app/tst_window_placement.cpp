@@ -9,6 +9,8 @@ class WindowPlacementTest : public QObject {
 private Q_SLOTS:
     void placement_data();
     void placement();
+    void sidePanelsLeaveTheCodeItsColumns_data();
+    void sidePanelsLeaveTheCodeItsColumns();
 };
 
 void WindowPlacementTest::placement_data()
@@ -35,6 +37,25 @@ void WindowPlacementTest::placement()
     const QRect placed = vx::centredWindowRect(area, wanted);
     QCOMPARE(placed, client);
     QVERIFY(area.contains(placed.marginsAdded(vx::TypicalWindowFrame)));
+}
+
+void WindowPlacementTest::sidePanelsLeaveTheCodeItsColumns_data()
+{
+    QTest::addColumn<int>("clientWidth");
+    QTest::addColumn<int>("preset");
+    // 340 pixels beside the two panels, characters 8 pixels wide: 100 columns need 800.
+    QTest::newRow("1280 wide: the narrow panels, the most room there is") << 1272 << 0;
+    QTest::newRow("1600 wide: 240 leaves 92 columns, 200 leaves 102") << 1592 << 0;
+    QTest::newRow("just enough for 240") << 340 + 480 + 800 << 1;
+    QTest::newRow("1920 wide: the usual 240") << 1912 << 1;
+}
+
+void WindowPlacementTest::sidePanelsLeaveTheCodeItsColumns()
+{
+    QFETCH(int, clientWidth);
+    QFETCH(int, preset);
+    QCOMPARE(vx::firstStartSidePanelPreset(clientWidth, 340, 8), preset);
+    QCOMPARE(vx::firstStartSidePanelPreset(clientWidth, 340, 0), 1);  // no font measured: as usual
 }
 
 QTEST_APPLESS_MAIN(WindowPlacementTest)

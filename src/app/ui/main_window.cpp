@@ -397,8 +397,25 @@ void TForm1::SettingsLoad()
 {
     ConnectSettingsControls();
     ConnectLanguageControls();
-    SettingsStore::load();
+    if (!SettingsStore::load())
+        FitSidePanelsToTheScreen();
     SettingsSet();
+}
+
+// Without stored settings the symbol-tree and folder-view panels start narrower on a screen
+// where their usual width would leave the code fewer than 100 columns.
+void TForm1::FitSidePanelsToTheScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int client = vx::centredWindowRect(screen->availableGeometry(), screen->availableGeometry().size()).width();
+    QFont font(EditorFontFamily(Settings.FontName), Settings.FontSize > 0 ? Settings.FontSize : 10);
+    // The Dialog Panel, the tool bar on the right, the splitters and the code's gutter and scroll bar.
+    constexpr int others = 259 + 26 + 12 + 64;
+    const int preset = vx::firstStartSidePanelPreset(client, others, QFontMetrics(font).horizontalAdvance(u'0'));
+    Settings.Panels.TreeViewWidth = std::min(Settings.Panels.TreeViewWidth, preset);
+    Settings.Panels.FolderViewWidth = std::min(Settings.Panels.FolderViewWidth, preset);
 }
 
 void TForm1::SettingsSave()

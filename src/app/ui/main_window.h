@@ -105,6 +105,7 @@ public:
     // --- settings (settings record, file and applier) ---
     void SettingsInit();             // defaults, LastVersion 0.0.0
     void SettingsLoad();             // defaults, the file, then SettingsSet
+    void FitSidePanelsToTheScreen();  // the first start's panel widths on a narrow screen
     void SettingsSave();             // writes the whole file at once
     void SettingsSet();              // pushes the record into the user interface
     // The save rule of every handler that changes a setting: saves unless the settings are

@@ -27,15 +27,15 @@ void init()
     LastVersion = vx::TVersion{};
 }
 
-void load()
+bool load()
 {
     init();
     const QString path = settingsFilePath();
     if (!QFileInfo(path).isFile())
-        return;
+        return false;
     const vx::ReadResult file = vx::readWholeFile(path);
     if (!file.ok)
-        return;  // unreadable: the defaults stay
+        return false;  // unreadable: the defaults stay
     const vx::SettingsFileRead r = vx::readSettingsLines(vx::settingsFileLines(file.bytes));
     switch (r.outcome) {
     case vx::SettingsFileRead::Outcome::Empty:
@@ -47,8 +47,9 @@ void load()
     case vx::SettingsFileRead::Outcome::Read:
         Settings = r.settings;
         LastVersion = r.lastVersion;
-        break;
+        return true;
     }
+    return false;
 }
 
 QString save()

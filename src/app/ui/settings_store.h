@@ -16,7 +16,7 @@ void init();
 
 // Defaults, then the file when there is one. A file written before 3.4.0 is deleted and
 // only its version is kept in LastVersion.
-void load();
+bool load();  // false when no stored settings were read (the defaults stay)
 
 // Writes the whole file at once, atomically. Returns "" or the reason it failed.
 QString save();

@@ -2,6 +2,7 @@
 
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
+#include "app/ui/flow_bar.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -150,7 +151,8 @@ void TFolderView::build()
 
     auto* jumps = new QWidget(tools);
     jumps->setObjectName(QStringLiteral("FolderViewJumps"));
-    auto* jl = new QGridLayout(jumps);
+    // The buttons wrap onto another row where the panel is too narrow for their names.
+    auto* jl = new TFlowLayout(jumps);
     jl->setContentsMargins(0, 0, 0, 0);
     jl->setSpacing(2);
     static const char* const captions[8] = {"Dialoge", "Items", "NPCs", "Story",
@@ -159,7 +161,7 @@ void TFolderView::build()
         QuickJumps[i] = button(jumps, QStringLiteral("BitBtn%1").arg(13 + i).toLatin1().constData(),
                                QLatin1String(captions[i]));
         QuickJumps[i]->setToolTip(QuickJumpTarget(i + 1, true));
-        jl->addWidget(QuickJumps[i], i / 4, i % 4);
+        jl->addWidget(QuickJumps[i]);
         connect(QuickJumps[i], &QPushButton::clicked, this, [this, i] { QuickJump(i + 1); });
     }
     tl->addWidget(jumps);

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,13 +173,30 @@ void SettingsAndLanguageTest::addSettingsMenu()
     addItem(form, QStringLiteral("MenuItem103"), true);
 }
 
+// The defaults of a first start on this (800 pixels wide) test screen: the symbol-tree and
+// folder-view panels start 200 pixels wide, so that the code keeps its room.
+static vx::TSettings firstStartDefaults()
+{
+    vx::TSettings s;
+    s.Panels.TreeViewWidth = 0;
+    s.Panels.FolderViewWidth = 0;
+    return s;
+}
+
 void SettingsAndLanguageTest::firstStartWritesTheDefaults()
 {
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
     addSettingsMenu();
     form->SettingsLoad();
     QCOMPARE(LastVersion, vx::TVersion{});
-    QVERIFY(Settings == vx::TSettings{});
-    QCOMPARE(readFile(settingsPath()), readFile(QStringLiteral(VX_TEST_DATA_DIR "/settings/dat_dat_default_490.dat")));
+    QVERIFY(Settings == firstStartDefaults());
+    // The stored defaults, with the two panel widths (lines 12 and 20) of the narrow screen.
+    QStringList expected = QString::fromUtf8(readFile(QStringLiteral(VX_TEST_DATA_DIR "/settings/dat_dat_default_490.dat")))
+                               .split(QStringLiteral("\r\n"));
+    QCOMPARE(expected.at(11), QStringLiteral("1"));
+    QCOMPARE(expected.at(19), QStringLiteral("1"));
+    expected[11] = expected[19] = QStringLiteral("0");
+    QCOMPARE(QString::fromUtf8(readFile(settingsPath())).split(QStringLiteral("\r\n")), expected);
     QVERIFY(!NoSavePeriod);
     QVERIFY(dialogs->asked.isEmpty());
 }
@@ -207,7 +226,7 @@ void SettingsAndLanguageTest::oldFileIsDiscardedAndRewritten()
     form->SettingsLoad();
     QCOMPARE(LastVersion, (vx::TVersion{3, 3, 0}));
     QCOMPARE(Settings.Language, 0);
-    QCOMPARE(settingsLines(settingsPath()), vx::writeSettingsLines(vx::TSettings{}, Version));
+    QCOMPARE(settingsLines(settingsPath()), vx::writeSettingsLines(firstStartDefaults(), Version));
 
     // A short file is read as far as it goes and rewritten whole at the same start.
     s.ContributeOnStart = false;
@@ -347,7 +366,7 @@ void SettingsAndLanguageTest::failedSaveIsReported()
     // the settings could not be written.
     QVERIFY(QDir().mkpath(settingsPath()));
     form->SettingsLoad();
-    QVERIFY(Settings == vx::TSettings{});
+    QVERIFY(Settings == firstStartDefaults());
     QCOMPARE(dialogs->asked.size(), 1);
     QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("error: ") + settingsPath()), qPrintable(dialogs->asked.first()));
     QVERIFY(QFileInfo(settingsPath()).isDir());
