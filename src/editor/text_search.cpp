@@ -300,7 +300,12 @@ TextSearch::Range TextSearch::range(qsizetype length, qsizetype start, qsizetype
 
 bool TextSearch::isWordBoundary(QChar before, QChar after)
 {
-    return !isDaedalusWordChar(before.unicode()) && !isDaedalusWordChar(after.unicode());
+    // Comments and strings hold words of every language the program ships, beyond the
+    // letters of the script code page. A half of a surrogate pair counts as a letter.
+    const auto inWord = [](QChar c) {
+        return isDaedalusWordChar(c.unicode()) || c.isLetterOrNumber() || c.isSurrogate() || c.isMark();
+    };
+    return !inWord(before) && !inWord(after);
 }
 
 bool TextSearch::passesWholeWord(const SearchTarget& target, const TextMatch& match) const

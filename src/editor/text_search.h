@@ -12,8 +12,9 @@
 //   "straße" finds "STRASSE" and "STRAẞE" (ß folds to "ss"), while "s" alone does not find
 //   "ß" (a match never ends inside the fold of one character). Positions always refer to the
 //   text as it stands.
-// - Whole word: the characters on both sides of a match must not be Daedalus word
-//   characters (isDaedalusWordChar); the ends of the text count as non-word.
+// - Whole word: the characters on both sides of a match must not be word characters: the
+//   Daedalus word characters (isDaedalusWordChar) and the letters and digits of every other
+//   script, so that "дом" is no whole word in "домик"; the ends of the text count as non-word.
 // - Where one search looks: the selection when Selected Only is on and something is
 //   selected; else the whole text with Entire Scope; else from the start position to the end
 //   (backwards: from the text's start up to the start position).

@@ -147,6 +147,11 @@ void TextSearchTest::caseIsFoldedForEveryLanguage_data()
         << QStringLiteral("\u0414\u043e\u043c \u0434\u043e\u043c \u0414\u041e\u041c") << "\u0434\u043e\u043c" << opts("c") << 1;
     QTest::newRow("whole word with a letter of the script code page")
         << QStringLiteral("B\u00e4r_Max b\u00e4r B\u00c4R") << "B\u00c4R" << opts("w") << 2;
+    QTest::newRow("whole word in Russian")
+        << QStringLiteral("\u0434\u043e\u043c \u0434\u043e\u043c\u0438\u043a \u043f\u043e\u0434\u043e\u043c \u0414\u041e\u041c.")
+        << "\u0434\u043e\u043c" << opts("w") << 2;
+    QTest::newRow("whole word in Czech and Polish") << QStringLiteral("\u0159eka p\u0159eka \u0159ekami \u0158EKA \u0142\u00f3d\u017a\u0105")
+                                                    << "\u0159eka" << opts("w") << 2;
 }
 
 void TextSearchTest::caseIsFoldedForEveryLanguage()
