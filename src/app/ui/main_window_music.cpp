@@ -4,6 +4,7 @@
 #include "app/app_paths.h"
 #include "app/music_controller.h"
 #include "app/ui/controls.h"
+#include "app/ui/flow_bar.h"
 #include "app/ui/globals.h"
 #include "app/ui/label_events.h"
 #include "app/ui/main_frame.h"
@@ -42,10 +43,13 @@ void TForm1::BuildMusicPanelHandlers()
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
-    auto* buttons = new QHBoxLayout;
+    // The buttons and the two numbers wrap onto a second row where the panel is too narrow
+    // for the captions of a language.
+    auto* row = new QWidget(panel);
+    auto* buttons = new TFlowLayout(row);
     buttons->setSpacing(3);
     const auto button = [&](const char* name, const char* text, void (TForm1::*handler)()) {
-        auto* b = new QPushButton(QLatin1String(text), panel);
+        auto* b = new QPushButton(QLatin1String(text), row);
         b->setObjectName(QLatin1String(name));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, handler);
@@ -54,18 +58,23 @@ void TForm1::BuildMusicPanelHandlers()
     button("BitBtn10", "Play", &TForm1::BitBtn10Click);
     button("BitBtn11", "Pause", &TForm1::BitBtn11Click);
     button("BitBtn12", "Stop", &TForm1::BitBtn12Click);
-    buttons->addStretch();
-    auto* label60 = new QLabel(QStringLiteral("0"), panel);
+    // The two numbers stay together.
+    auto* numbers = new QWidget(row);
+    auto* pair = new QHBoxLayout(numbers);
+    pair->setContentsMargins(2, 0, 0, 0);
+    pair->setSpacing(3);
+    auto* label60 = new QLabel(QStringLiteral("0"), numbers);
     label60->setObjectName(QStringLiteral("Label60"));
     label60->setToolTip(ApplicationFolder + vx::FolderSnd);
     TLabelEvents::Attach(label60, [this] { BitBtn10Click(); });
-    auto* label65 = new QLabel(QStringLiteral("1"), panel);
+    auto* label65 = new QLabel(QStringLiteral("1"), numbers);
     label65->setObjectName(QStringLiteral("Label65"));
     label65->setToolTip(ApplicationFolder + vx::FolderSnd);
     TLabelEvents::Attach(label65, [this] { Label65Click(); });
-    buttons->addWidget(label60);
-    buttons->addWidget(label65);
-    grid->addLayout(buttons, 0, 0, 1, 4);
+    pair->addWidget(label60);
+    pair->addWidget(label65);
+    buttons->addWidget(numbers);
+    grid->addWidget(row, 0, 0, 1, 4);
 
     const struct {
         const char* box;
