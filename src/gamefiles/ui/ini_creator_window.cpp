@@ -401,7 +401,15 @@ void TForm23::BitBtn3Click()
     const QString game = vx::hasShellService() ? vx::shellService().gameFolder() : QString();
     const QString folder = vx::resolveCaseInsensitive(game, QStringLiteral("System")) + u'/';
     vx::EditorService& editor = vx::editorService();
-    const int tab = editor.newFileAuto(folder, vx::modIniFileName(LabeledEdit1->text()));
+    const QString name = vx::modIniFileName(LabeledEdit1->text());
+    // A tab that holds the file already gets the text, as one step the user can undo; two
+    // tabs on one file would let the later save undo the earlier one.
+    if (const int open = editor.tabOfFile(folder + name); open >= 0) {
+        editor.replaceTabText(open, SynEdit1->text());
+        editor.showTabLine(open, 0);
+        return;
+    }
+    const int tab = editor.newFileAuto(folder, name);
     if (tab < 0)
         return;
     // The game reads its INI files in its own code page, whatever the interface language.

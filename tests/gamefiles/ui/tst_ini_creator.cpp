@@ -185,6 +185,16 @@ void IniCreatorTest::openInTheEditorMakesAnUnsavedIniTab()
     form->LabeledEdit1->setText(QStringLiteral("Mod: \"Part 2/3\"?"));
     button("BitBtn3")->click();
     QCOMPARE(editor->Tabs[1].Info.FileName, QStringLiteral("Mod_ _Part 2_3__.ini"));
+
+    // Once more for a file that a tab holds: that tab takes the text, no second tab opens.
+    form->LabeledEdit1->setText(QStringLiteral("Tavrunel CZ"));
+    form->CheckBox1->setChecked(!form->CheckBox1->isChecked());
+    button("BitBtn2")->click();
+    button("BitBtn3")->click();
+    QCOMPARE(editor->Tabs.size(), 2);
+    QCOMPARE(editor->Tabs[0].Text, form->SynEdit1->text());
+    QCOMPARE(editor->Tabs[0].UndoSteps, 2);
+    QCOMPARE(editor->Active, 0);
 }
 
 void IniCreatorTest::defaultRestoresTheForm()
