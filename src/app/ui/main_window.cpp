@@ -38,6 +38,7 @@
 #include "editor/ui/project_window.h"
 #include "editor/ui/split_window.h"
 #include "editor/ui/highlighter_menus.h"
+#include "editor/ui/named_colour_box.h"
 #include "gamefiles/ui/game_menus.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
@@ -557,6 +558,7 @@ void TForm1::SetLanguage()
             SetLabelsModified(active);
     }
     WriteDialogCaption();
+    TNamedColorBox::SetPickerText(GetLangStringOr(1272, "Custom ..."));
     // The banners have just got their plain captions back: the version pair once more.
     SetNewVersionLabel();
     // The letter-conversion tool's status, in the new language.

@@ -2,14 +2,35 @@
 
 #include "app/ui/dialog_service.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
 
 namespace {
 
-constexpr int kPickerRole = Qt::UserRole + 1;  // marks the "Custom ..." entry
+constexpr int kPickerRole = Qt::UserRole + 1;  // marks the entry that opens the picker
+
+QString& pickerText()
+{
+    static QString text = QStringLiteral("Custom ...");
+    return text;
+}
 
 }  // namespace
+
+void TNamedColorBox::SetPickerText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    pickerText() = text;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<TNamedColorBox*>(w)) {
+            for (int i = 0; i < box->count(); ++i)
+                if (box->itemData(i, kPickerRole).toBool())
+                    box->setItemText(i, text);
+        }
+    }
+}
 
 TNamedColorBox::TNamedColorBox(const QString& name, QWidget* parent) : QComboBox(parent)
 {
@@ -28,7 +49,7 @@ TNamedColorBox::TNamedColorBox(const QString& name, QWidget* parent) : QComboBox
         addItem(swatch(c), n, QVariant::fromValue(uint(c)));
     }
     insertSeparator(count());
-    addItem(QStringLiteral("Custom ..."));
+    addItem(pickerText());
     setItemData(count() - 1, true, kPickerRole);
     connect(this, &QComboBox::activated, this, &TNamedColorBox::onActivated);
     SetSelected(0);

@@ -15,6 +15,9 @@ public:
     vx::TColor Selected() const { return selected_; }
     // Shows the colour (a colour without a name as the custom entry) and signals the change.
     void SetSelected(vx::TColor colour);
+    // The caption of the entry that opens the colour picker, in the interface language: for
+    // every box shown now and every box made later.
+    static void SetPickerText(const QString& text);
 
 Q_SIGNALS:
     // The colour was set, by the user or by SetSelected.

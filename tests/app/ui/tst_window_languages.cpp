@@ -72,7 +72,7 @@ bool isFixed(const QString& key, const QString& text)
         "/BitBtn28#text",                                                 // the Del key
         "Form14/ComboBox1#", "Form20/ComboBox1#", "Form14/Label10#", "Form14/Label11#",  // encodings
         "Form20/Label10#", "Form20/Label11#",
-        "Form21/ComboBox3#", "/ColorBox",                                 // colour schemes and colour names
+        "Form21/ComboBox3#",                                              // colour schemes
         "Form29/QSplitter#0/QWidget#1/ComboBox",                          // picture formats
         "Form11/Label4#", "Form11/Label7#", "Form12/Label3#", "Form13/Label4#", "Form2/Label12#",  // version
     };
