@@ -78,7 +78,9 @@ TForm5::TForm5(QWidget* parent) : TToolWindow(QStringLiteral("Form5"), QStringLi
     Button11->setText(lang(68, "Cancel"));
     Button12->setText(lang(69, "Default"));
     Button13->setText(lang(70, "Clear"));
-    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+    // The window keeps the size its texts need, in whichever language they come.
+    LabeledEdit1->setMinimumWidth(260);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 std::array<QString, 4> TForm5::EditLabels() const

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kSpacing = 1;     // between controls of a row
 constexpr int kRowSpacing = 2;  // between rows
 
 }  // namespace
@@ -78,7 +77,7 @@ int TFlowLayout::arrange(const QRect& rect, bool apply, int* rowCount) const
             continue;
         const QSize size = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
         const bool trailing = trailing_ && item->widget() == trailing_;
-        const int start = rows.last().isEmpty() ? 0 : x + kSpacing;
+        const int start = rows.last().isEmpty() ? 0 : x + gap_;
         if (!rows.last().isEmpty() && start + size.width() > area.width()) {
             rows.append(QList<Placed>());
             x = 0;

@@ -23,6 +23,13 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;
+    // The room between the controls of a row (1 pixel unless set).
+    int spacing() const override { return gap_; }
+    void setSpacing(int spacing) override
+    {
+        gap_ = qMax(0, spacing);
+        invalidate();
+    }
 
     // The widget kept at the right end (it must already be in the layout).
     void SetTrailing(QWidget* w) { trailing_ = w; }
@@ -35,6 +42,7 @@ private:
 
     QList<QLayoutItem*> items_;
     QWidget* trailing_ = nullptr;
+    int gap_ = 1;
 };
 
 class TFlowBar : public QWidget {

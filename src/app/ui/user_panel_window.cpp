@@ -2,12 +2,14 @@
 
 #include "app/app_paths.h"
 #include "app/ui/controls.h"
+#include "app/ui/flow_bar.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
 #include "app/ui/label_events.h"
 #include "app/ui/main_window.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -233,38 +235,48 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
         SpeedButtons[index] = b;
     }
 
-    // The row of switches and buttons.
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("Panel1"));
-    row->setGeometry(16, kHeight - 48, kWidth - 32, 40);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(4);
+    // The row of switches and buttons; where a language's captions need more room than the
+    // window has, the buttons go to a second row and the window grows to hold it.
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* flow = new TFlowLayout(Panel1);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->setSpacing(14);
     const auto box = [&](QCheckBox*& b, const char* name, const char* labelName, const char* text) {
-        b = new QCheckBox(row);
+        auto* pair = new QWidget(Panel1);
+        auto* h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(4);
+        b = new QCheckBox(pair);
         b->setObjectName(QLatin1String(name));
-        QLabel* l = label(row, labelName, QLatin1String(text));
+        QLabel* l = label(pair, labelName, QLatin1String(text));
         TLabelEvents::Attach(l, [b] { b->click(); });
         h->addWidget(b);
         h->addWidget(l);
-        h->addSpacing(10);
+        flow->addWidget(pair);
     };
     box(CheckBox1, "CheckBox1", "Label1", "Show On Start");
     box(CheckBox2, "CheckBox2", "Label2", "I Am Just An User");
     box(CheckBox3, "CheckBox3", "Label3", "Top");
-    h->addSpacing(14);
     box(CheckBox6, "CheckBox6", "Label8", "Start");
     box(CheckBox4, "CheckBox4", "Label6", "Music");
     box(CheckBox5, "CheckBox5", "Label7", "Ambient");
-    h->addStretch();
+    auto* buttons = new QWidget(Panel1);
+    auto* h = new QHBoxLayout(buttons);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
     const auto button = [&](QPushButton*& b, const char* name, const char* text) {
-        b = new QPushButton(QLatin1String(text), row);
+        b = new QPushButton(QLatin1String(text), buttons);
         b->setObjectName(QLatin1String(name));
         h->addWidget(b);
     };
     button(BitBtn2, "BitBtn2", "Gothics Paths");
     button(BitBtn1, "BitBtn1", "Close");
     button(BitBtn3, "BitBtn3", "Exit Vyxtrelda");
+    flow->addWidget(buttons);
+    flow->SetTrailing(buttons);
+    Panel1->installEventFilter(this);
+    PlaceRow();
     CheckBox1->setChecked(true);
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm30::CheckBox1Click);
@@ -292,8 +304,30 @@ TForm30::~TForm30()
 
 void TForm30::showEvent(QShowEvent* event)
 {
+    PlaceRow();
     TToolWindow::showEvent(event);
     FormShow();
+}
+
+bool TForm30::eventFilter(QObject* watched, QEvent* event)
+{
+    // A caption changed (the language): the row may need a second line, or no longer.
+    if (watched == Panel1 && event->type() == QEvent::LayoutRequest)
+        PlaceRow();
+    return TToolWindow::eventFilter(watched, event);
+}
+
+void TForm30::PlaceRow()
+{
+    constexpr int kRowHeight = 40;
+    const int width = kWidth - 32;
+    const int needed = Panel1->layout()->heightForWidth(width);
+    const int height = qMax(kRowHeight, needed);
+    const int top = kHeight - 8 - kRowHeight;
+    // One line sits in the middle of the row as before; more lines make the window taller.
+    Panel1->setGeometry(16, top + (needed < kRowHeight ? (kRowHeight - needed) / 2 : 0), width,
+                        needed < kRowHeight ? needed : height);
+    setFixedSize(kWidth, kHeight + height - kRowHeight);
 }
 
 void TForm30::hideEvent(QHideEvent* event)

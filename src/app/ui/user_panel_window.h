@@ -59,6 +59,9 @@ public:
     void BitBtn3Click();  // Exit Vyxtrelda
     void MoveLabelToRight(QLabel* Label);
     void Timer3Timer();   // next marker shape
+    // Lays out the row of switches and buttons for its captions, growing the window when the
+    // row needs a second line.
+    void PlaceRow();
 
     // Step of the marker's shape cycle (0..8).
     int ShapeActual = 0;
@@ -83,8 +86,10 @@ public:
     TTimer* Timer1 = nullptr;
     TTimer* Timer2 = nullptr;
     TTimer* Timer3 = nullptr;
+    QWidget* Panel1 = nullptr;  // the switches and the buttons
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 };

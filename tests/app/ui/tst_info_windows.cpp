@@ -453,6 +453,31 @@ void InfoWindowsTest::userPanelTilesAndCaptions()
     QCOMPARE(Settings.Language, 0);
     Form30->SpeedButtons[6]->click();
     QCOMPARE(Settings.Language, 5);
+
+    // Captions longer than the row: the switches and buttons take more lines, the window grows
+    // to hold them, and it comes back to its size with short captions.
+    const QSize usual = Form30->size();
+    QList<QLabel*> captions;
+    QStringList texts;
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        captions << Form30->findChild<QLabel*>(QLatin1String(name));
+        texts << captions.last()->text();
+        captions.last()->setText(texts.last() + QString(100, QLatin1Char('x')));
+    }
+    QTest::qWait(20);
+    QVERIFY(Form30->height() > usual.height());
+    QCOMPARE(Form30->width(), usual.width());
+    for (QWidget* w : {static_cast<QWidget*>(captions[0]), static_cast<QWidget*>(captions[2]),
+                       static_cast<QWidget*>(Form30->BitBtn3)}) {
+        const QRect r(w->mapTo(Form30, QPoint(0, 0)), w->size());
+        QVERIFY2(Form30->rect().contains(r), qPrintable(w->objectName()));
+        QVERIFY(w->width() >= w->sizeHint().width());
+    }
+    QVERIFY(Form30->BitBtn3->mapTo(Form30, QPoint(0, 0)).y() > captions[2]->mapTo(Form30, QPoint(0, 0)).y());
+    for (int i = 0; i < captions.size(); ++i)
+        captions[i]->setText(texts[i]);
+    QTest::qWait(20);
+    QCOMPARE(Form30->size(), usual);
 }
 
 void InfoWindowsTest::userPanelGothicPaths()

@@ -2,7 +2,8 @@
 // every text a user can read comes from the language files (a text that stays as in English
 // and that the language's own file does not hold is English the translators never saw), and
 // on a 1280-pixel screen every control of the main window's toolbars and of the Dialog Panel
-// stays in view and whole, however long its caption is in that language.
+// stays in view and whole, however long its caption is in that language; so does every
+// caption and button of the other windows, on each of their pages.
 
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -214,6 +215,50 @@ QStringList readLines(const QString& path)
     return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
 }
 
+// Whole and in view: inside every parent up to the window Top, and not narrower than its text.
+void checkWhole(QWidget* w, QWidget* Top, QStringList& faults)
+{
+    const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+    if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) {
+        faults << name + QStringLiteral(" is hidden");
+        return;
+    }
+    for (QWidget* p = w; p != Top; p = p->parentWidget()) {
+        QRect inParent(p->mapTo(p->parentWidget(), QPoint(0, 0)), p->size());
+        QRect parent = p->parentWidget()->rect();
+        // A page that scrolls up and down only needs to fit across.
+        if (p->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport")) {
+            inParent.setTop(0);
+            inParent.setHeight(1);
+            parent.setHeight(1);
+        }
+        if (!parent.contains(inParent)) {
+            faults << QStringLiteral("%1 lies outside %2 (%3 of %4 pixels across)")
+                          .arg(p->objectName().isEmpty() ? name : p->objectName(), p->parentWidget()->objectName())
+                          .arg(inParent.right() + 1)
+                          .arg(parent.width());
+            return;
+        }
+    }
+    // A caption cut short, or shortened with an ellipsis, is not readable.
+    int room = w->width();
+    int needed = w->minimumSizeHint().width();
+    if (auto* push = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(push);
+        option.text = push->text();
+        option.icon = push->icon();
+        option.iconSize = push->iconSize();
+        const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        room = contents.width() - (push->icon().isNull() ? 0 : push->iconSize().width() + 4);
+        needed = push->fontMetrics().horizontalAdvance(push->text());
+    }
+    const auto* button = qobject_cast<QAbstractButton*>(w);
+    const bool hasText = (button && !button->text().isEmpty()) || qobject_cast<QLabel*>(w);
+    if (hasText && room < needed)
+        faults << QStringLiteral("%1 is cut: %2 of %3 pixels").arg(name).arg(room).arg(needed);
+}
+
 }  // namespace
 
 class WindowLanguagesTest : public QObject {
@@ -225,6 +270,8 @@ private Q_SLOTS:
     void everyVisibleTextComesFromTheLanguageFile();
     void toolbarsAndDialogPanelStayWhole_data();
     void toolbarsAndDialogPanelStayWhole();
+    void toolWindowsStayWhole_data();
+    void toolWindowsStayWhole();
 
 private:
     Texts textsOf(int language);
@@ -324,48 +371,7 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
     QTest::qWait(50);  // the layouts settle
 
     QStringList faults;
-    // Whole and in view: inside every parent up to the window, and not narrower than its text.
-    const auto check = [&](QWidget* w) {
-        const QString name = w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
-        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) {
-            faults << name + QStringLiteral(" is hidden");
-            return;
-        }
-        for (QWidget* p = w; p != Form1; p = p->parentWidget()) {
-            QRect inParent(p->mapTo(p->parentWidget(), QPoint(0, 0)), p->size());
-            QRect parent = p->parentWidget()->rect();
-            // A page that scrolls up and down only needs to fit across.
-            if (p->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport")) {
-                inParent.setTop(0);
-                inParent.setHeight(1);
-                parent.setHeight(1);
-            }
-            if (!parent.contains(inParent)) {
-                faults << QStringLiteral("%1 lies outside %2 (%3 of %4 pixels across)")
-                              .arg(p->objectName().isEmpty() ? name : p->objectName(), p->parentWidget()->objectName())
-                              .arg(inParent.right() + 1)
-                              .arg(parent.width());
-                return;
-            }
-        }
-        // A caption cut short, or shortened with an ellipsis, is not readable.
-        int room = w->width();
-        int needed = w->minimumSizeHint().width();
-        if (auto* push = qobject_cast<QPushButton*>(w)) {
-            QStyleOptionButton option;
-            option.initFrom(push);
-            option.text = push->text();
-            option.icon = push->icon();
-            option.iconSize = push->iconSize();
-            const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
-            room = contents.width() - (push->icon().isNull() ? 0 : push->iconSize().width() + 4);
-            needed = push->fontMetrics().horizontalAdvance(push->text());
-        }
-        const auto* button = qobject_cast<QAbstractButton*>(w);
-        const bool hasText = (button && !button->text().isEmpty()) || qobject_cast<QLabel*>(w);
-        if (hasText && room < needed)
-            faults << QStringLiteral("%1 is cut: %2 of %3 pixels").arg(name).arg(room).arg(needed);
-    };
+    const auto check = [&](QWidget* w) { checkWhole(w, Form1, faults); };
 
     // The toolbars: every control in view, none behind an overflow arrow, none over another.
     QList<QWidget*> placed;
@@ -448,6 +454,61 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
                 check(w);
     }
     Form1->hide();
+    faults.removeDuplicates();
+    for (const QString& f : faults)
+        qInfo("%s", qPrintable(f));
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" controls cut or out of view")));
+}
+
+void WindowLanguagesTest::toolWindowsStayWhole_data()
+{
+    QTest::addColumn<int>("language");
+    const char* const names[] = {"English", "German", "Czech", "Slovak", "Russian", "Polish", "French"};
+    for (int language = 0; language < 7; ++language)
+        QTest::newRow(names[language]) << language;
+}
+
+void WindowLanguagesTest::toolWindowsStayWhole()
+{
+    QFETCH(int, language);
+    Form1->LanguageChange(language, false);
+    QStringList faults;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QString name = window->objectName();
+        if (!name.startsWith(QStringLiteral("Form")) || name == QLatin1String("Form1") || name == QLatin1String("Form32"))
+            continue;
+        window->show();
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        // The TEX Converter's strip of level buttons stays closed until the pointer reaches it.
+        const QWidget* closedStrip = window->findChild<QWidget*>(QStringLiteral("Panel53"));
+        QStringList own;
+        const auto checkShown = [&] {
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) || !w->isVisible() ||
+                    w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) ||
+                    w->parentWidget()->inherits("QAbstractScrollArea") || (closedStrip && closedStrip->isAncestorOf(w)))
+                    continue;
+                checkWhole(w, window, own);
+            }
+        };
+        checkShown();
+        // Every page of the window's page controls.
+        for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+            if (!pages->isVisible())
+                continue;
+            const int shown = pages->currentIndex();
+            for (int i = 0; i < pages->count(); ++i) {
+                pages->setCurrentIndex(i);
+                QTest::qWait(10);
+                checkShown();
+            }
+            pages->setCurrentIndex(shown);
+        }
+        for (const QString& f : own)
+            faults << name + QLatin1Char('/') + f;
+        window->hide();
+    }
     faults.removeDuplicates();
     for (const QString& f : faults)
         qInfo("%s", qPrintable(f));
