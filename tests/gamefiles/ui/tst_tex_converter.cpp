@@ -6,8 +6,7 @@
 
 #include "app/ui/controls.h"
 #include "gamefiles/ztex.h"
-#include "support/fake_services.h"
-#include "support/scripted_dialogs.h"
+#include "tex_converter_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -78,31 +79,22 @@ private Q_SLOTS:
     void formatListOnlyForTex();
 
 private:
-    QTemporaryDir* dir_ = nullptr;
+    std::unique_ptr<TexConverterFixture> fixture_;
     FakeShellService* shell_ = nullptr;
     ScriptedDialogs* dialogs_ = nullptr;
     TForm29* form_ = nullptr;
-    QString path(const QString& name) const { return dir_->path() + u'/' + name; }
+    QString path(const QString& name) const { return fixture_->path(name); }
 };
 
 void TexConverterTest::init()
 {
-    dir_ = new QTemporaryDir;
-    shell_ = new FakeShellService;
-    shell_->ProgramFolder = path(QStringLiteral("program/"));
-    QDir().mkpath(shell_->ProgramFolder);
-    dialogs_ = ScriptedDialogs::install();
-    form_ = new TForm29;
-    form_->SetActualFile(QString(), 0, 0, 0, 0, 0);
+    fixture_ = std::make_unique<TexConverterFixture>();
+    shell_ = &fixture_->shell;
+    dialogs_ = fixture_->dialogs;
+    form_ = fixture_->form;
 }
 
-void TexConverterTest::cleanup()
-{
-    delete form_;
-    DialogService::install(nullptr);
-    delete shell_;
-    delete dir_;
-}
+void TexConverterTest::cleanup() { fixture_.reset(); }
 
 void TexConverterTest::startsWithNoFile()
 {

@@ -10,8 +10,7 @@
 #include "gamefiles/ui/tex_converter_window.h"
 
 #include "gamefiles/ztex.h"
-#include "support/fake_services.h"
-#include "support/scripted_dialogs.h"
+#include "tex_converter_fixture.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -19,6 +18,8 @@
 #include <QToolButton>
 #include <QtEndian>
 #include <QtTest>
+
+#include <memory>
 
 #include <atomic>
 #include <cerrno>
@@ -142,31 +143,22 @@ private Q_SLOTS:
     void hostileHeaders();
 
 private:
-    QTemporaryDir* dir_ = nullptr;
+    std::unique_ptr<TexConverterFixture> fixture_;
     FakeShellService* shell_ = nullptr;
     ScriptedDialogs* dialogs_ = nullptr;
     TForm29* form_ = nullptr;
-    QString path(const QString& name) const { return dir_->path() + u'/' + name; }
+    QString path(const QString& name) const { return fixture_->path(name); }
 };
 
 void TexHostileTest::init()
 {
-    dir_ = new QTemporaryDir;
-    shell_ = new FakeShellService;
-    shell_->ProgramFolder = path(QStringLiteral("program/"));
-    QDir().mkpath(shell_->ProgramFolder);
-    dialogs_ = ScriptedDialogs::install();
-    form_ = new TForm29;
-    form_->SetActualFile(QString(), 0, 0, 0, 0, 0);
+    fixture_ = std::make_unique<TexConverterFixture>();
+    shell_ = &fixture_->shell;
+    dialogs_ = fixture_->dialogs;
+    form_ = fixture_->form;
 }
 
-void TexHostileTest::cleanup()
-{
-    delete form_;
-    DialogService::install(nullptr);
-    delete shell_;
-    delete dir_;
-}
+void TexHostileTest::cleanup() { fixture_.reset(); }
 
 void TexHostileTest::hostileHeaders_data()
 {
