@@ -50,8 +50,9 @@ void LanguageTableTest::builtInTableIsComplete()
     QVERIFY2(t.errors.isEmpty(), qPrintable(t.errors.join(QLatin1Char('\n'))));
     // 10 rows give the Item and Animal pages their own texts (lines 1200-1207, 841, 842); 5
     // rows the game-start menu's Restore Game Folder and the starter's picture hints (1267, 1271);
-    // 75 rows the texts that had stayed English (lines 957 to 1195 and lines used elsewhere).
-    QCOMPARE(t.rows.size(), 995);
+    // 75 rows the texts that had stayed English (lines 957 to 1195 and lines used elsewhere);
+    // 2 rows the first entries of the speakers export's voice filter and the munition list.
+    QCOMPARE(t.rows.size(), 997);
 
     int fetches = 0;
     int clears = 0;
@@ -66,14 +67,14 @@ void LanguageTableTest::builtInTableIsComplete()
         carets += r.property == LangProperty::SelStart || r.property == LangProperty::SelLength;
         mainWindow += r.window == QLatin1String("Form1");
     }
-    QCOMPARE(fetches, 985);
+    QCOMPARE(fetches, 987);
     QCOMPARE(distinct.size(), 749);
     QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 14);
     QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1271);
     QCOMPARE(clears, 3);
     QCOMPARE(carets, 2);
-    QCOMPARE(mainWindow, 466);
-    QCOMPARE(t.rows.size() - mainWindow, 529);
+    QCOMPARE(mainWindow, 467);
+    QCOMPARE(t.rows.size() - mainWindow, 530);
 }
 
 void LanguageTableTest::windowsComeInAssignmentOrder()
@@ -83,7 +84,7 @@ void LanguageTableTest::windowsComeInAssignmentOrder()
     int i = 0;
     while (i < t.rows.size() && t.rows.at(i).window == QLatin1String("Form1"))
         ++i;
-    QCOMPARE(i, 466);
+    QCOMPARE(i, 467);
     const QStringList topOwners{"Form22", "Form23", "Form21", "Form18", "Form20", "Form15", "Form16",
                                 "Form9",  "Form14", "Form10", "Form24", "Form25", "Form26", "Form27",
                                 "Form28", "Form29", "Form30", "Form31", "Form33"};

@@ -73,7 +73,8 @@ bool isFixed(const QString& key, const QString& text)
         "/BitBtn28#text",                                                 // the Del key
         "Form14/ComboBox1#", "Form20/ComboBox1#", "Form14/Label10#", "Form14/Label11#",  // encodings
         "Form20/Label10#", "Form20/Label11#",
-        "Form21/ComboBox3#",                                              // colour schemes
+        "Form21/ComboBox3#", "Form21/QGroupBox#0/ComboBox1#",             // colour schemes, font names
+        "Form26/ComboBox",                                                // armours, faces and heads
         "Form29/QSplitter#0/QWidget#1/ComboBox",                          // picture formats
         "Form11/Label4#", "Form11/Label7#", "Form12/Label3#", "Form13/Label4#", "Form2/Label12#",  // version
     };
@@ -185,7 +186,7 @@ void collect(QWidget* window, Texts& out)
                 add(out, k + QStringLiteral("#tab") + QString::number(i), bar->tabText(i));
                 add(out, k + QStringLiteral("#tabhint") + QString::number(i), bar->tabToolTip(i));
             }
-        else if (auto* combo = qobject_cast<QComboBox*>(c); combo && !combo->isEditable())
+        else if (auto* combo = qobject_cast<QComboBox*>(c); combo)
             for (int i = 0; i < combo->count(); ++i)
                 add(out, k + QStringLiteral("#item") + QString::number(i), combo->itemText(i));
         if (auto* tree = qobject_cast<QTreeWidget*>(c); tree && !tree->isHeaderHidden())
