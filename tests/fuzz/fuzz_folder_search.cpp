@@ -1,0 +1,69 @@
+// Any bytes in a file of a searched folder: the block-by-block search of the folder finds what
+// a search of the whole decoded text finds (nothing in a binary file), and a replace that puts
+// back what it found leaves the file's bytes exactly as they were.
+#include "editor/files_search.h"
+#include "platform/text_codec.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll();
+}
+
+vx::FilesSearchTotals runOver(const QString& folder, const QString& pattern, bool replace, bool matchCase)
+{
+    vx::FilesSearchRequest request;
+    request.Pattern = pattern;
+    request.Replacement = pattern;
+    request.Replace = replace;
+    request.Options.MatchCase = matchCase;
+    request.AnsiCodePage = QByteArrayLiteral("windows-1252");
+    const vx::SearchResultSink sink{[](const QString&, qint32, const QString&) {}, [](const QString&) {}};
+    return vx::searchFolder(folder, request, {}, sink, [](int line) { return QString::number(line); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        std::abort();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString path = dir.path() + QStringLiteral("/a.d");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            std::abort();
+    }
+
+    const QString pattern = QStringLiteral("e");
+    const bool binary = vx::looksBinary(bytes.first(std::min<qsizetype>(bytes.size(), vx::FileHeadBytes)));
+    const vx::FilesSearchTotals found = runOver(dir.path(), pattern, false, false);
+    if (!found.Finished || found.Searched != 1)
+        std::abort();
+    qsizetype expected = 0;
+    if (!binary) {
+        const vx::TextSearch search(pattern, {});
+        expected = search.runOverText(vx::decodeText(bytes, QByteArrayLiteral("windows-1252")).text, nullptr)
+                       .Matches.size();
+    }
+    if (found.Found != expected)
+        std::abort();
+
+    const vx::FilesSearchTotals replaced = runOver(dir.path(), pattern, true, true);
+    if (!replaced.Finished || replaced.Written != 0 || fileBytes(path) != bytes)
+        std::abort();
+    return 0;
+}
