@@ -50,17 +50,18 @@ int loop(const QString& target, qsizetype sizeA, qsizetype sizeB)
     }
 }
 
-// Fills the folder's file system; returns the filler's size.
-qint64 fill(const QString& path)
+// Fills the disk with one file, then gives back `leaveFree` bytes of it (none when 0 or less).
+bool fill(const QString& path, qint64 leaveFree)
 {
     QFile filler(path);
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return -1;
+        return false;
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size()) {
     }
     filler.close();
-    return QFileInfo(path).size();
+    const qint64 filled = QFileInfo(path).size();
+    return leaveFree <= 0 || QFile::resize(path, std::max<qint64>(0, filled - leaveFree));
 }
 
 int full(const QString& folder, qsizetype oldSize, qsizetype newSize, qint64 leaveFree)
@@ -71,10 +72,7 @@ int full(const QString& folder, qsizetype oldSize, qsizetype newSize, qint64 lea
     const QByteArray newBytes(newSize, 'n');
     if (!vx::writeFileAtomically(target, oldBytes).isEmpty())
         return 2;
-    const qint64 filled = fill(fillerPath);
-    if (filled < 0)
-        return 2;
-    if (leaveFree > 0 && !QFile::resize(fillerPath, std::max<qint64>(0, filled - leaveFree)))
+    if (!fill(fillerPath, leaveFree))
         return 2;
 
     const QString error = vx::writeFileAtomically(target, newBytes);
@@ -101,10 +99,7 @@ int copy(const QString& folder, qint64 size, qint64 leaveFree)
         if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(size, 'v')) != size)
             return 2;
     }
-    const qint64 filled = fill(fillerPath);
-    if (filled < 0)
-        return 2;
-    if (leaveFree > 0 && !QFile::resize(fillerPath, std::max<qint64>(0, filled - leaveFree)))
+    if (!fill(fillerPath, leaveFree))
         return 2;
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))

@@ -144,7 +144,6 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TexConverterFixture> fixture_;
-    FakeShellService* shell_ = nullptr;
     ScriptedDialogs* dialogs_ = nullptr;
     TForm29* form_ = nullptr;
     QString path(const QString& name) const { return fixture_->path(name); }
@@ -153,7 +152,6 @@ private:
 void TexHostileTest::init()
 {
     fixture_ = std::make_unique<TexConverterFixture>();
-    shell_ = &fixture_->shell;
     dialogs_ = fixture_->dialogs;
     form_ = fixture_->form;
 }
