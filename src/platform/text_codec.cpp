@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -94,6 +95,15 @@ std::array<bool, 256> undefinedBytesOf(const QByteArray& name)
     return undefined;
 }
 
+// UTF-8 bytes as text. A U+FEFF at their start is a character of the text (the byte-order
+// mark, if any, is gone by now), so it is kept, unlike QString::fromUtf8.
+QString utf8Text(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder(bytes);
+}
+
 QString decodeUtf32(const QByteArray& bytes, bool littleEndian)
 {
     QString out;
@@ -108,6 +118,8 @@ QString decodeUtf32(const QByteArray& bytes, bool littleEndian)
             cp = 0xFFFD;
         out.append(QStringView(QChar::fromUcs4(cp)));
     }
+    if (bytes.size() % 4)
+        out.append(QChar(QChar::ReplacementCharacter));
     return out;
 }
 
@@ -121,6 +133,8 @@ QString decodeUtf16(const QByteArray& bytes, bool littleEndian)
         const unsigned char* q = p + i * 2;
         d[i] = QChar(littleEndian ? char16_t(q[0] | q[1] << 8) : char16_t(q[1] | q[0] << 8));
     }
+    if (bytes.size() % 2)
+        out.append(QChar(QChar::ReplacementCharacter));  // a cut unit at the end shows, as a damaged one does
     return out;
 }
 
@@ -317,7 +331,7 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
         result.encoding = *e;
         const QByteArray body = bytes.mid(skip);
         switch (e->kind) {
-        case TextEncodingKind::Utf8: result.text = QString::fromUtf8(body); break;
+        case TextEncodingKind::Utf8: result.text = utf8Text(body); break;
         case TextEncodingKind::Utf16LE: result.text = decodeUtf16(body, true); break;
         case TextEncodingKind::Utf16BE: result.text = decodeUtf16(body, false); break;
         case TextEncodingKind::Utf32LE: result.text = decodeUtf32(body, true); break;
@@ -327,7 +341,7 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
         return result;
     }
     if (isValidUtf8(bytes)) {
-        result.text = QString::fromUtf8(bytes);
+        result.text = utf8Text(bytes);
         return result;
     }
     result.encoding.kind = TextEncodingKind::CodePage;
@@ -396,14 +410,12 @@ QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
     if (d.failed)
         return {};
     // The units of the Unicode forms: whole units now, the rest with the next piece; a
-    // part-unit at the very end is dropped, as decoding the whole drops it.
+    // part-unit at the very end goes along, and is decoded as the whole text decodes it.
     auto wholeUnits = [&](qsizetype unit) {
         d.held.append(bytes.data(), bytes.size());
-        const qsizetype whole = d.held.size() - d.held.size() % unit;
+        const qsizetype whole = last ? d.held.size() : d.held.size() - d.held.size() % unit;
         QByteArray now = d.held.first(whole);
         d.held.remove(0, whole);
-        if (last)
-            d.held.clear();
         return now;
     };
     switch (d.encoding.kind) {
@@ -420,7 +432,7 @@ QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
             d.held.clear();
             return {};
         }
-        QString text = QString::fromUtf8(now);
+        QString text = utf8Text(now);
         d.held.remove(0, end);
         return text;
     }

@@ -6,7 +6,9 @@
 // there is a character, or UTF-16 when their zero bytes gather at one parity as
 // in real UTF-16 text; otherwise valid UTF-8 is taken as UTF-8 and anything
 // else is read in the legacy ANSI code page passed by the caller. A stray zero
-// byte is a character of the text (U+0000) and survives a round trip.
+// byte is a character of the text (U+0000) and survives a round trip. A UTF-32 unit
+// that is no character, and a cut unit at the end of UTF-16 or UTF-32 text, read as
+// U+FFFD, so that the damage shows in the text.
 //
 // encodeText() turns text into the bytes of a code page and reports every
 // character the code page cannot hold instead of dropping it silently.

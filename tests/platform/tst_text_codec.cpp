@@ -120,8 +120,15 @@ void TextCodecTest::decodesInPiecesAsWhole_data()
     decodes_data();
     // Damaged texts, and 8-bit text that turns out not to be UTF-8 only far into the file.
     const QByteArray le16 = QByteArray("\xFF\xFE", 2) + utf16Bytes(QStringLiteral("K\u00e4se"), true);
-    QTest::newRow("utf-16le, odd last byte") << le16 + "x" << QStringLiteral("K\u00e4se") << TextEncodingKind::Utf16LE
+    QTest::newRow("utf-16le, odd last byte") << le16 + "x" << QStringLiteral("K\u00e4se\uFFFD") << TextEncodingKind::Utf16LE
                                              << true;
+    // A U+FEFF inside the text is a character, also right behind the mark or at a piece's start.
+    QTest::newRow("utf-8, mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx")
+                                       << TextEncodingKind::Utf8 << true;
+    QTest::newRow("utf-8, U+FEFF inside") << QByteArray("ab\xEF\xBB\xBF" "cd") << QStringLiteral("ab\uFEFFcd")
+                                          << TextEncodingKind::Utf8 << false;
+    QTest::newRow("utf-32le, cut last unit") << QByteArray("\xFF\xFE\x00\x00", 4) + utf32Bytes(QStringLiteral("K\u00e4se"), true) + "xy"
+                                             << QStringLiteral("K\u00e4se\uFFFD") << TextEncodingKind::Utf32LE << true;
     QTest::newRow("utf-16le, lone surrogate") << le16 + QByteArray("\x00\xD8", 2)
                                               << QStringLiteral("K\u00e4se") + QChar(0xD800) << TextEncodingKind::Utf16LE
                                               << true;
