@@ -188,13 +188,14 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
         };
         // Places overlap only where a comment found by plain search starts inside a string:
         // the string's text is written and the comment's is not (it would cut off the string's
-        // closing quote). A keyword's place inside a comment goes with the comment, whose text
-        // replaces it.
+        // closing quote). Such a comment's place begins at most on that quote, where a string
+        // ends with the slashes. A keyword's place inside a comment goes with the comment,
+        // whose text replaces it.
         const auto endOf = [](const TextPlace& p) { return p.Start + p.Length; };
         QList<bool> commentKept(commentAt.size(), true);
         for (const TextPlace& k : keywordAt) {
             for (qsizetype j = 0; j < commentAt.size(); ++j)
-                if (k.Start < commentAt[j].Start && endOf(k) > commentAt[j].Start)
+                if (k.Start < commentAt[j].Start && endOf(k) >= commentAt[j].Start)
                     commentKept[j] = false;
         }
         QList<Edit> edits;
