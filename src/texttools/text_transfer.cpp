@@ -21,7 +21,7 @@ qsizetype lineEndFrom(QStringView text, qsizetype pos)
 }
 
 // Writes `texts` (one per place, in order) into the places of `text`.
-QString writePlaces(QStringView text, const QList<TextPlace>& places, const QStringList& texts, qsizetype first)
+QString writePlaces(QStringView text, const QList<TextPlace>& places, const QStringList& texts)
 {
     QString out;
     out.reserve(text.size());
@@ -29,7 +29,7 @@ QString writePlaces(QStringView text, const QList<TextPlace>& places, const QStr
     for (qsizetype i = 0; i < places.size(); ++i) {
         const TextPlace& p = places.at(i);
         out += text.mid(at, p.Start - at);
-        out += texts.at(first + i);
+        out += texts.at(i);
         at = p.Start + p.Length;
     }
     out += text.mid(at);
@@ -224,7 +224,7 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
             places.append(e.Place);
             texts.append(list.at(e.Line));
         }
-        written.append(writePlaces(script, places, texts, 0));
+        written.append(writePlaces(script, places, texts));
     }
     r.Ok = true;
     r.Scripts = std::move(written);
