@@ -21,7 +21,7 @@ qsizetype lineEndFrom(QStringView text, qsizetype pos)
 }
 
 // Writes `texts` (one per place, in order) into the places of `text`.
-QString writePlaces(QStringView text, const QList<TextPlace>& places, const QStringList& texts, qsizetype first)
+QString writePlaces(QStringView text, const QList<TextPlace>& places, const QStringList& texts)
 {
     QString out;
     out.reserve(text.size());
@@ -29,7 +29,7 @@ QString writePlaces(QStringView text, const QList<TextPlace>& places, const QStr
     for (qsizetype i = 0; i < places.size(); ++i) {
         const TextPlace& p = places.at(i);
         out += text.mid(at, p.Start - at);
-        out += texts.at(first + i);
+        out += texts.at(i);
         at = p.Start + p.Length;
     }
     out += text.mid(at);
@@ -188,13 +188,14 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
         };
         // Places overlap only where a comment found by plain search starts inside a string:
         // the string's text is written and the comment's is not (it would cut off the string's
-        // closing quote). A keyword's place inside a comment goes with the comment, whose text
-        // replaces it.
+        // closing quote). Such a comment's place begins at most on that quote, where a string
+        // ends with the slashes. A keyword's place inside a comment goes with the comment,
+        // whose text replaces it.
         const auto endOf = [](const TextPlace& p) { return p.Start + p.Length; };
         QList<bool> commentKept(commentAt.size(), true);
         for (const TextPlace& k : keywordAt) {
             for (qsizetype j = 0; j < commentAt.size(); ++j)
-                if (k.Start < commentAt[j].Start && endOf(k) > commentAt[j].Start)
+                if (k.Start < commentAt[j].Start && endOf(k) >= commentAt[j].Start)
                     commentKept[j] = false;
         }
         QList<Edit> edits;
@@ -223,7 +224,7 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
             places.append(e.Place);
             texts.append(list.at(e.Line));
         }
-        written.append(writePlaces(script, places, texts, 0));
+        written.append(writePlaces(script, places, texts));
     }
     r.Ok = true;
     r.Scripts = std::move(written);

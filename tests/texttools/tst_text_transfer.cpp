@@ -183,6 +183,14 @@ void TextTransferTest::placesAreTakenBeforeAnythingIsWritten()
         QVERIFY(r.Ok);
         QCOMPARE(r.Scripts.at(0), QString(inString).replace(QLatin1String("Visit"), list.at(0).left(list.at(0).indexOf(u' '))));
     }
+    // The same when the string ends with the slashes: the comment's place begins on the
+    // closing quote.
+    const QString slashesLast = QStringLiteral("AI_Output (self, other, \"X\");\r\n"
+                                               "description = \"Visit http://\";\r\n");
+    QCOMPARE(exportTexts({slashesLast}, TransferKind::Full), (QStringList{"Visit http://", "\";"}));
+    const TransferImport last = importTexts({slashesLast}, {"Besuche http://", "x"}, TransferKind::Full);
+    QVERIFY(last.Ok);
+    QCOMPARE(last.Scripts.at(0), QString(slashesLast).replace(QLatin1String("Visit"), QLatin1String("Besuche")));
 }
 
 void TextTransferTest::listOfAnotherLengthIsRefused_data()

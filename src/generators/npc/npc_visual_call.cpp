@@ -136,11 +136,6 @@ NpcLooks ReadNpcLooks(QStringView Text, const NpcVisualCall& Call)
 
 QString GenderWord(const NpcLooks& Looks) { return Looks.Male ? QStringLiteral("MALE") : QStringLiteral("FEMALE"); }
 
-TextEdit RewriteNpcLooks(QStringView Text, const NpcVisualCall& Call, const NpcLooks& Looks)
-{
-    return RewriteNpcLooks(Text, Call, Looks, ReadNpcLooks(Text, Call));
-}
-
 TextEdit RewriteNpcLooks(QStringView Text, const NpcVisualCall& Call, const NpcLooks& Looks, const NpcLooks& Before)
 {
     TextEdit edit;

@@ -49,14 +49,12 @@ QString GenderWord(const NpcLooks& Looks);  // "MALE" or "FEMALE"
 // The replacement of the call's arguments two to six: Start and Length of the range in the
 // text and what goes there (one edit for one undo step). Only the looks that differ from
 // Before are written (the head between quotes); every other argument keeps its text as it
-// stands, so a head given by a constant stays unquoted. Without Before, the call's own
-// values count as the looks before.
+// stands, so a head given by a constant stays unquoted.
 struct TextEdit {
     qsizetype Start = 0;
     qsizetype Length = 0;
     QString Text;
 };
-TextEdit RewriteNpcLooks(QStringView Text, const NpcVisualCall& Call, const NpcLooks& Looks);
 TextEdit RewriteNpcLooks(QStringView Text, const NpcVisualCall& Call, const NpcLooks& Looks, const NpcLooks& Before);
 
 // The call for the clipboard: one line, or five lines.

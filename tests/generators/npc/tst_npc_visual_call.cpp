@@ -69,7 +69,7 @@ void NpcVisualCallTest::readAndWriteBack()
     QVERIFY(call.ok());
     QCOMPARE(ReadNpcLooks(text, call), looks);
     // Written back unchanged, the text stays byte for byte the same.
-    const TextEdit edit = RewriteNpcLooks(text, call, looks);
+    const TextEdit edit = RewriteNpcLooks(text, call, looks, looks);
     QString after = text;
     after.replace(edit.Start, edit.Length, edit.Text);
     QCOMPARE(after, text);
@@ -102,7 +102,7 @@ void NpcVisualCallTest::noRealCall()
     QFETCH(int, fault);
     const NpcVisualCall call = FindNpcVisualCall(text);
     QCOMPARE(int(call.Error), fault);
-    QVERIFY(RewriteNpcLooks(text, call, NpcLooks{}).Text.isEmpty());
+    QVERIFY(RewriteNpcLooks(text, call, NpcLooks{}, NpcLooks{}).Text.isEmpty());
 }
 
 void NpcVisualCallTest::newLooksReplaceWholeArguments()
@@ -111,7 +111,8 @@ void NpcVisualCallTest::newLooksReplaceWholeArguments()
                                         "ItAr_MIL_L ); // keep\n  B_SetNpcVisual(self, MALE, \"Second\", F, B, A);");
     const NpcVisualCall call = FindNpcVisualCall(text);
     const TextEdit edit = RewriteNpcLooks(text, call, looks(false, "Hum_Head_Babe8", "FaceBabe_L_Charlotte", "BodyTexBabe_L",
-                                                             "-1"));
+                                                             "-1"),
+                                          ReadNpcLooks(text, call));
     QString after = text;
     after.replace(edit.Start, edit.Length, edit.Text);
     QCOMPARE(after, QStringLiteral("  B_SetNpcVisual (self, FEMALE,  \"Hum_Head_Babe8\" , FaceBabe_L_Charlotte,BodyTexBabe_L, "
