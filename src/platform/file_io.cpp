@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/file_reader.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -407,14 +409,14 @@ ReadResult readWholeFile(const QString& path)
         r.error = QStringLiteral("The path is a folder, not a file.");
         return r;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
+    FileReader f(path);
+    if (const QString error = f.open(); !error.isEmpty()) {
+        r.error = error;
         return r;
     }
     r.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.error = f.errorString();
+    if (!f.error().isEmpty()) {
+        r.error = f.error();
         r.bytes.clear();
         return r;
     }

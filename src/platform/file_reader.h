@@ -37,7 +37,8 @@ private:
 
 // Test seam: a hook asked before a file is opened for reading and before each block is read
 // (with the offset of the block and the most bytes asked for). A hook that returns an error
-// makes that step fail with it, as the system would, whoever runs the test.
+// makes that step fail with it, as the system would, whoever runs the test. readWholeFile()
+// reads through a FileReader, so the hook reaches every whole-file read too.
 enum class FileReadStep { Open, Read };
 using FileReadFault =
     std::function<std::error_code(const QString& path, FileReadStep step, qint64 offset, qint64 length)>;

@@ -280,15 +280,18 @@ PacketInstall InstallPacket(const QString& PacketFolder, const QString& Destinat
     QStringList madeFolders;  // in the order they were made
     for (const Write& w : writes) {
         Before before{w.Path, false, {}};
+        QString error;
         if (QFileInfo(w.Path).isFile()) {
+            // A file that cannot be read could not be put back: it is not written over.
             const ReadResult old = readWholeFile(w.Path);
-            before.Existed = old.ok;
+            before.Existed = true;
             before.Bytes = old.bytes;
+            error = old.error;
         }
         QStringList missing;
-        for (QString f = QFileInfo(w.Path).absolutePath(); !QFileInfo::exists(f); f = QFileInfo(f).absolutePath())
+        for (QString f = QFileInfo(w.Path).absolutePath(); error.isEmpty() && !QFileInfo::exists(f);
+             f = QFileInfo(f).absolutePath())
             missing.prepend(f);
-        QString error;
         for (const QString& f : missing) {
             if (!QDir().mkdir(f)) {
                 error = QStringLiteral("cannot create the folder");

@@ -84,7 +84,8 @@ PatchOutcome PatchFile(const QString& Path, const FilePatch& Patch, const QByteA
 // Adds the packet of a Gothic II type to the script tree unpacked in Destination: copies its
 // files from the packet folder and patches the game scripts, all or nothing. Every file is
 // read and every patch worked out before the first write; when one of them fails, no file is
-// touched. When a write fails, the files written before it are put back as they were.
+// touched. When a write fails, the files written before it are put back as they were; a file
+// in the way that cannot be read (so could not be put back) counts as a failed write.
 struct PacketInstall {
     enum Failure {
         None,

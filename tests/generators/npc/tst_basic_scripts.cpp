@@ -1,6 +1,7 @@
 #include "generators/npc/basic_scripts.h"
 
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
 #include "support/program_files.h"
 
 #include <QDir>
@@ -322,6 +323,26 @@ void BasicScriptsTest::failedWritePutsBackWhatWasWritten()
     QVERIFY(stuck.NotRestored[1].endsWith(QLatin1String("Gothic.src")));
     QVERIFY(stuck.NotRestored[2].endsWith(QLatin1String("Myfunctions.d")));
     QVERIFY(!QFile::exists(dest + QStringLiteral("/Content/Story/NPC/myspawn.d")));
+
+    // A file in the way that cannot be read could not be put back: the install stops there,
+    // leaves it alone and puts back what it wrote before.
+    const QString dest2 = dir.filePath(QStringLiteral("dest2"));
+    writeTree(dest2);
+    QVERIFY(writeBytes(dest2 + QStringLiteral("/Content/Story/Myfunctions.d"), "// mine\r\n"));
+    QVERIFY(writeBytes(dest2 + QStringLiteral("/Content/Story/NPC/myspawn.d"), "// unreadable\r\n"));
+    const QMap<QString, QByteArray> before2 = folderTree(dest2);
+    setFileReadFaultForTesting([](const QString& path, FileReadStep step, qint64, qint64) {
+        return step == FileReadStep::Open && path.endsWith(QLatin1String("dest2/Content/Story/NPC/myspawn.d"))
+                   ? std::make_error_code(std::errc::permission_denied)
+                   : std::error_code();
+    });
+    const PacketInstall blocked = InstallPacket(packet, dest2, 17);
+    setFileReadFaultForTesting({});
+    QCOMPARE(int(blocked.Failed), int(PacketInstall::WriteFailed));
+    QVERIFY2(blocked.File.endsWith(QLatin1String("myspawn.d")), qPrintable(blocked.File));
+    QVERIFY(!blocked.CopyError.isEmpty());
+    QVERIFY(blocked.NotRestored.isEmpty());
+    QCOMPARE(folderTree(dest2), before2);
 }
 
 QTEST_APPLESS_MAIN(BasicScriptsTest)
