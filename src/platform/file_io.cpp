@@ -629,19 +629,23 @@ QString AtomicFileWriter::commit()
     const std::error_code synced = syncFile(temp_.handle(), written);
     temp_.close();
 #endif
-    markRunning(name, false);
+    // The copy counts as running until it is renamed or removed: a clean-up of stale copies
+    // on another thread leaves it alone until then.
     if (synced || temp_.error() != QFileDevice::NoError) {
         const QString e = synced ? reasonOf(synced) : temp_.errorString();
         QFile::remove(name);
+        markRunning(name, false);
         return e;
     }
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp_.fileName().toStdU16String()),
+    std::filesystem::rename(std::filesystem::path(name.toStdU16String()),
                             std::filesystem::path(path_.toStdU16String()), ec);
     if (ec) {
-        QFile::remove(temp_.fileName());
+        QFile::remove(name);
+        markRunning(name, false);
         return QString::fromStdString(ec.message());
     }
+    markRunning(name, false);
     reportWritten(path_);
     return {};
 }
