@@ -95,7 +95,10 @@ FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const Files
     return totals;
 }
 
-QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onlyDFiles)
+namespace {
+
+// The walk of a folder run.
+std::unique_ptr<FolderWalker> searchFolderWalker(const QString& folder, bool subFolders, bool onlyDFiles)
 {
     FolderWalkOptions options;
     options.SubFolders = subFolders;
@@ -103,7 +106,18 @@ QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onl
     std::function<bool(const QString&)> accept;
     if (onlyDFiles)
         accept = hasScriptExtension;
-    return listFolderFiles(toProgramPath(folder), options, accept);
+    return std::make_unique<FolderWalker>(toProgramPath(folder), options, accept);
+}
+
+}  // namespace
+
+QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onlyDFiles)
+{
+    const std::unique_ptr<FolderWalker> walker = searchFolderWalker(folder, subFolders, onlyDFiles);
+    QStringList files;
+    while (walker->advance(files, 64)) {
+    }
+    return files;
 }
 
 bool looksBinary(const QByteArray& head)
@@ -322,13 +336,7 @@ FolderSearchRun::FolderSearchRun(const QString& folder, FilesSearchRequest reque
         d_->done = true;
         return;
     }
-    FolderWalkOptions options;
-    options.SubFolders = d_->request.SubFolders;
-    options.FollowFolderLinks = false;
-    std::function<bool(const QString&)> accept;
-    if (d_->request.OnlyDFiles)
-        accept = hasScriptExtension;
-    d_->walker = std::make_unique<FolderWalker>(toProgramPath(folder), options, accept);
+    d_->walker = searchFolderWalker(folder, d_->request.SubFolders, d_->request.OnlyDFiles);
 }
 
 FolderSearchRun::~FolderSearchRun() = default;

@@ -220,6 +220,18 @@ BOOL replaceTarget(const QString& temp, const QString& target, qint64 written)
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
+// Brings the bytes of the closed file `path` to the disk.
+std::error_code syncClosedFile(const QString& path, qint64 written)
+{
+    HANDLE h = CreateFileW(nativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return lastError();
+    const std::error_code ec = flushToDisk(h, written) ? std::error_code() : lastError();
+    CloseHandle(h);
+    return ec;
+}
+
 QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
     QString temp;
@@ -322,6 +334,17 @@ int replaceTarget(const char* temp, const char* target, qint64 written)
     return injected(AtomicWriteStep::Replace, written) ? -1 : ::rename(temp, target);
 }
 
+// Brings what was written to `fd` to the disk: a file system that allocates late reports a
+// full disk only here.
+std::error_code syncFile(int fd, qint64 written)
+{
+    int synced;
+    do {
+        synced = syncToDisk(fd, written);
+    } while (synced != 0 && errno == EINTR);
+    return synced == 0 ? std::error_code() : errnoError(errno);
+}
+
 QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
     QByteArray temp = QFile::encodeName(temporaryPrefixFor(target)) + QByteArray(RandomLetters, 'X');
@@ -361,14 +384,9 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
         written += n;
     }
 
-    // Nothing counts as written before the disk has it: a file system that allocates late
-    // reports a full disk only here.
-    int synced;
-    do {
-        synced = syncToDisk(fd, written);
-    } while (synced != 0 && errno == EINTR);
-    if (synced != 0)
-        return fail(errnoError(errno));
+    // Nothing counts as written before the disk has it.
+    if (const std::error_code ec = syncFile(fd, written))
+        return fail(ec);
     struct stat now {};
     if (::fstat(fd, &now) != 0)
         return fail(errnoError(errno));
@@ -603,20 +621,33 @@ QString AtomicFileWriter::commit()
 {
     if (!temp_.isOpen())
         return QStringLiteral("The file is not open.");
+    // Nothing counts as written before the disk has it, as with writeFileAtomically().
+    const QString name = temp_.fileName();
+    const qint64 written = temp_.size();
+#ifdef Q_OS_WIN
     temp_.close();
-    markRunning(temp_.fileName(), false);
-    if (temp_.error() != QFileDevice::NoError) {
-        const QString e = temp_.errorString();
-        QFile::remove(temp_.fileName());
+    const std::error_code synced = syncClosedFile(name, written);
+#else
+    const std::error_code synced = syncFile(temp_.handle(), written);
+    temp_.close();
+#endif
+    // The copy counts as running until it is renamed or removed: a clean-up of stale copies
+    // on another thread leaves it alone until then.
+    if (synced || temp_.error() != QFileDevice::NoError) {
+        const QString e = synced ? reasonOf(synced) : temp_.errorString();
+        QFile::remove(name);
+        markRunning(name, false);
         return e;
     }
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp_.fileName().toStdU16String()),
+    std::filesystem::rename(std::filesystem::path(name.toStdU16String()),
                             std::filesystem::path(path_.toStdU16String()), ec);
     if (ec) {
-        QFile::remove(temp_.fileName());
+        QFile::remove(name);
+        markRunning(name, false);
         return QString::fromStdString(ec.message());
     }
+    markRunning(name, false);
     reportWritten(path_);
     return {};
 }

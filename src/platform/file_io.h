@@ -56,7 +56,8 @@ QStringList removeStaleSaveTemporariesOf(const QString& path);
 // asked after the real one; Replace: the rename over the target). A hook that returns an
 // error makes that call fail with it, as the system would, and the save's own error handling
 // takes it from there. `written` is the number of bytes already in the temporary file.
-// AtomicFileWriter asks the hook's Write step before each write and copy.
+// AtomicFileWriter asks the hook's Write step before each write and copy, and its Sync step
+// when it commits.
 enum class AtomicWriteStep { Create, Write, Sync, Replace };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.

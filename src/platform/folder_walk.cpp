@@ -54,11 +54,6 @@ FolderWalker::FolderWalker(const QString& folder, FolderWalkOptions options,
 
 FolderWalker::~FolderWalker() = default;
 
-bool FolderWalker::done() const
-{
-    return d_->stack.isEmpty();
-}
-
 bool FolderWalker::advance(QStringList& files, int maxFolders)
 {
     Impl& d = *d_;

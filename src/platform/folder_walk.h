@@ -41,7 +41,6 @@ public:
     // Walks on until `maxFolders` more folders have been listed or the walk is over, and
     // appends the files met to `files` in walk order. False once the walk is over.
     bool advance(QStringList& files, int maxFolders = 1);
-    bool done() const;
 
 private:
     struct Impl;

@@ -123,6 +123,25 @@ void FilesAndPathsTest::failedStepKeepsTheOldFile()
     QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("script.d")});
     if (step == AtomicWriteStep::Write && from > 0)
         QVERIFY(asked.contains(from));  // the disk filled up part-way through the file
+
+    // The piecewise writer (archives, VDFS members) meets a failed write or sync alike.
+    if (step == AtomicWriteStep::Write || step == AtomicWriteStep::Sync) {
+        const QByteArray bytes(size, 'n');
+        QString why;
+        {
+            AtomicFileWriter w(existing);
+            QCOMPARE(w.open(), QString());
+            for (qint64 at = 0; at < size && why.isEmpty(); at += 4096) {
+                if (!w.write(bytes.constData() + at, std::min<qint64>(4096, size - at)))
+                    why = w.error();
+            }
+            if (why.isEmpty())
+                why = w.commit();
+        }
+        QCOMPARE(why, messageOf(error));
+        QCOMPARE(readWholeFile(existing).bytes, old);
+        QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("script.d")});
+    }
 }
 
 void FilesAndPathsTest::saveKeepsPermissionsAndLinks()

@@ -57,7 +57,6 @@ public:
     // (line numbers only when `lineNumbers`), no changed-lines marks for what is written, and a
     // caret line in a shade of the pane's own background.
     void UseAsOutputPane(bool lineNumbers = false);
-    bool IsOutputPane() const { return outputPane_; }
     // Background and text colour of the pane (the editors' colour scheme); the caret line of an
     // output pane follows them.
     void SetPaneColours(const QColor& background, const QColor& text);

@@ -427,14 +427,13 @@ void TFileCommands::saveAs(bool ansi)
         return;
     const QString oldName = Edits[i].FileName;
     const QString oldPath = Edits[i].FilePath;
-    const vx::DiskStamp oldDisk = Edits[i].Disk;
     Edits[i].FileName = namePart(chosen);
     Edits[i].FilePath = folderPart(chosen);
     if (!saveTab(i, ansi, ownFile)) {
-        // Nothing was written: the tab stays bound to its former file.
+        // Nothing was written: the tab stays bound to its former file (and keeps the stamp of a
+        // reload it was asked for).
         Edits[i].FileName = oldName;
         Edits[i].FilePath = oldPath;
-        Edits[i].Disk = oldDisk;
         form_->SetLabelsModified(i);
         return;
     }
@@ -477,7 +476,6 @@ bool TFileCommands::RenameTab(int Index, const QString& NewName)
     if (!saveTab(Index, false, sameFile)) {
         // Nothing was written: the tab and the old file stay as they were.
         Edits[Index].FileName = oldName;
-        Edits[Index].Disk = oldDisk;
         form_->SetLabelsModified(Index);
         return false;
     }

@@ -1048,13 +1048,16 @@ void FileCommandsTest::saveAfterAnOutsideChangeAsks_data()
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("tabAfter");
-    QTest::newRow("same bytes again: nothing to ask") << QByteArray("tset\r\n") << QVariant() << false << true << "mine\r\n";
+    QTest::addColumn<bool>("saveAs");  // Save As onto the tab's own file instead of Save
+    QTest::newRow("same bytes again: nothing to ask") << QByteArray("tset\r\n") << QVariant() << false << true << "mine\r\n" << false;
     // Of the same size: the bytes decide, not the size.
-    QTest::newRow("overwrite") << QByteArray("test\r\n") << QVariant(0) << true << true << "mine\r\n";
-    QTest::newRow("reload") << QByteArray("test\r\n") << QVariant(1) << true << false << "test\r\n";
-    QTest::newRow("cancel") << QByteArray("test\r\n") << QVariant(2) << true << false << "mine\r\n";
-    QTest::newRow("dismissed") << QByteArray("test\r\n") << QVariant() << true << false << "mine\r\n";
-    QTest::newRow("another size") << QByteArray("tests\r\n") << QVariant(2) << true << false << "mine\r\n";
+    QTest::newRow("overwrite") << QByteArray("test\r\n") << QVariant(0) << true << true << "mine\r\n" << false;
+    QTest::newRow("reload") << QByteArray("test\r\n") << QVariant(1) << true << false << "test\r\n" << false;
+    QTest::newRow("cancel") << QByteArray("test\r\n") << QVariant(2) << true << false << "mine\r\n" << false;
+    QTest::newRow("dismissed") << QByteArray("test\r\n") << QVariant() << true << false << "mine\r\n" << false;
+    QTest::newRow("another size") << QByteArray("tests\r\n") << QVariant(2) << true << false << "mine\r\n" << false;
+    QTest::newRow("Save As, overwrite") << QByteArray("test\r\n") << QVariant(0) << true << true << "mine\r\n" << true;
+    QTest::newRow("Save As, reload") << QByteArray("test\r\n") << QVariant(1) << true << false << "test\r\n" << true;
 }
 
 void FileCommandsTest::saveAfterAnOutsideChangeAsks()
@@ -1064,6 +1067,7 @@ void FileCommandsTest::saveAfterAnOutsideChangeAsks()
     QFETCH(bool, asks);
     QFETCH(bool, saved);
     QFETCH(QString, tabAfter);
+    QFETCH(bool, saveAs);
     const QString path = dir->filePath(QStringLiteral("a.d"));
     writeFile(path, "tset\r\n");
     form->OpenFile(path, false);
@@ -1077,13 +1081,25 @@ void FileCommandsTest::saveAfterAnOutsideChangeAsks()
     dialogs->asked.clear();
     if (answer.isValid())
         dialogs->answers = {answer};
-    QCOMPARE(form->SaveMyFile(0, false), saved);
+    if (saveAs) {
+        dialogs->answers.prepend(path);
+        form->Button4Click();
+        dialogs->asked.removeFirst();  // the file dialog
+    } else {
+        QCOMPARE(form->SaveMyFile(0, false), saved);
+    }
     QCOMPARE(dialogs->asked.size(), asks ? 1 : 0);
     if (asks)
         QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("choice: ") + path + QStringLiteral("\n\nThe file has changed")));
     QCOMPARE(bytesOf(path), saved ? QByteArray("mine\r\n") : outside);
     QCOMPARE(textOf(0), tabAfter);
     QCOMPARE(Edits[0].Changed, !saved && tabAfter == QLatin1String("mine\r\n"));
+    if (saved || tabAfter != QLatin1String("mine\r\n")) {
+        // The tab holds what the file holds: the next save has nothing to ask.
+        dialogs->asked.clear();
+        QVERIFY(form->SaveMyFile(0, false));
+        QCOMPARE(dialogs->asked, QStringList{});
+    }
     if (tabAfter == QLatin1String("test\r\n")) {
         Edits[0].Edit->undo();  // the reload is one step: the edits come back
         QCOMPARE(textOf(0), QStringLiteral("mine\r\n"));
