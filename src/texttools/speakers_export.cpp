@@ -43,9 +43,10 @@ bool speakersNeedDubbing(const SpeakersOptions& Options)
 
 SpeechLookup speechLookupOf(const QString& GameFolder)
 {
-    const QString game = toProgramPath(GameFolder.trimmed());
-    if (game.isEmpty())
+    if (GameFolder.trimmed().isEmpty())
         return SpeechLookup::NoGameFolder;
+    // Looked at as it is set, as the lookup of the speech files will look at it.
+    const QString game = toProgramPath(GameFolder);
     return QFileInfo(game).isDir() ? SpeechLookup::Ready : SpeechLookup::MissingGameFolder;
 }
 

@@ -135,6 +135,9 @@ void SpeakersExportWindowTest::speechFilesNotLookedUpAreSaid_data()
     QTest::newRow("no game folder") << QString() << false << QStringLiteral("L1103 L1104");
     QTest::newRow("no game folder, only non-dubbed") << QString() << true << QStringLiteral("L1103 L1104");
     QTest::newRow("missing game folder") << QStringLiteral("/Gone") << false << QStringLiteral("L1103 L1105 ");
+    // The folder is looked at as set: "Here " is not the folder "Here" that exists.
+    QTest::newRow("game folder with a trailing space") << QStringLiteral("/Here ") << false
+                                                       << QStringLiteral("L1103 L1105 ");
 }
 
 void SpeakersExportWindowTest::speechFilesNotLookedUpAreSaid()
@@ -142,6 +145,7 @@ void SpeakersExportWindowTest::speechFilesNotLookedUpAreSaid()
     QFETCH(QString, game);
     QFETCH(bool, onlyNonDubbed);
     QFETCH(QString, footer);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Here")));
     shell->Settings.PathGothic = game.isEmpty() ? QString() : dir.path() + game;
     editor->addTab(dir.path() + u'/', QStringLiteral("DIA_Bob.d"), Script);
     form->RadioButton2->setChecked(true);
