@@ -55,14 +55,7 @@ void TFlowLayout::setGeometry(const QRect& rect)
     arrange(rect, true);
 }
 
-int TFlowLayout::RowsForWidth(int width) const
-{
-    int rows = 0;
-    arrange(QRect(0, 0, width, 0), false, &rows);
-    return rows;
-}
-
-int TFlowLayout::arrange(const QRect& rect, bool apply, int* rowCount) const
+int TFlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     struct Placed {
@@ -111,8 +104,6 @@ int TFlowLayout::arrange(const QRect& rect, bool apply, int* rowCount) const
         y += height;
         ++used;
     }
-    if (rowCount)
-        *rowCount = used;
     const QMargins m = contentsMargins();
     return y + m.top() + m.bottom();
 }

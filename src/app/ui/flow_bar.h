@@ -33,12 +33,10 @@ public:
 
     // The widget kept at the right end (it must already be in the layout).
     void SetTrailing(QWidget* w) { trailing_ = w; }
-    // The number of rows the controls need at a width.
-    int RowsForWidth(int width) const;
 
 private:
     // Lays the items into `rect` (or only measures, with apply false); returns the height.
-    int arrange(const QRect& rect, bool apply, int* rows = nullptr) const;
+    int arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> items_;
     QWidget* trailing_ = nullptr;

@@ -68,11 +68,6 @@ void TToolWindow::SetOwnerWindow(QWidget* window)
     owner() = window;
 }
 
-QWidget* TToolWindow::OwnerWindow()
-{
-    return owner();
-}
-
 void TToolWindow::takeOwner()
 {
     QWidget* main = owner();

@@ -26,7 +26,6 @@ public:
 
     // The window that owns the tool windows (the main window); nullptr for none.
     static void SetOwnerWindow(QWidget* owner);
-    static QWidget* OwnerWindow();
 
     void setVisible(bool visible) override;
 

@@ -346,7 +346,7 @@ void TGameLauncher::gameEnded()
 
 void TGameLauncher::TimerGTimer()
 {
-    if (vx::processIsRunning(journal_.pid, journal_.processMark) || runningGameOf(journal_) != 0)
+    if (runningGameOf(journal_) != 0)
         return;
     TimerG->stop();
     gameEnded();

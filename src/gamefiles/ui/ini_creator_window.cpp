@@ -399,12 +399,16 @@ void TForm23::BitBtn3Click()
     if (!vx::hasEditorService())
         return;
     const QString game = vx::hasShellService() ? vx::shellService().gameFolder() : QString();
-    const QString folder = vx::resolveCaseInsensitive(game, QStringLiteral("System")) + u'/';
+    // The INI file that is there already, in whatever letter case, is the one meant.
+    const QString path =
+        vx::resolveCaseInsensitive(game, QStringLiteral("System/") + vx::modIniFileName(LabeledEdit1->text()));
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
     vx::EditorService& editor = vx::editorService();
-    const QString name = vx::modIniFileName(LabeledEdit1->text());
     // A tab that holds the file already gets the text, as one step the user can undo; two
     // tabs on one file would let the later save undo the earlier one.
-    if (const int open = editor.tabOfFile(folder + name); open >= 0) {
+    if (const int open = editor.tabOfFile(path); open >= 0) {
         editor.replaceTabText(open, SynEdit1->text());
         editor.showTabLine(open, 0);
         return;

@@ -195,6 +195,22 @@ void IniCreatorTest::openInTheEditorMakesAnUnsavedIniTab()
     QCOMPARE(editor->Tabs[0].Text, form->SynEdit1->text());
     QCOMPARE(editor->Tabs[0].UndoSteps, 2);
     QCOMPARE(editor->Active, 0);
+
+    // The game folder's names match in any letter case: a title typed in other letters names
+    // the INI file that is there, in the tab that holds it and in a new tab alike.
+    const QString system = game.path() + QStringLiteral("/system/");
+    QFile saved(system + QStringLiteral("Orsgavel Mod.ini"));
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    saved.close();
+    form->LabeledEdit1->setText(QStringLiteral("ORSGAVEL mod"));
+    button("BitBtn3")->click();
+    QCOMPARE(editor->Tabs.size(), 3);
+    QCOMPARE(editor->Tabs[2].Info.FileName, QStringLiteral("Orsgavel Mod.ini"));
+    form->LabeledEdit1->setText(QStringLiteral("orsgavel MOD"));
+    button("BitBtn3")->click();
+    QCOMPARE(editor->Tabs.size(), 3);
+    QCOMPARE(editor->Tabs[2].Text, form->SynEdit1->text());
+    QCOMPARE(editor->Active, 2);
 }
 
 void IniCreatorTest::defaultRestoresTheForm()
