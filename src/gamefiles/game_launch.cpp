@@ -682,6 +682,8 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
             if (present(to) && !present(from)) {
                 if (!QFile::rename(to, from))
                     problems.append(s.to + QStringLiteral(": could not be moved back to ") + s.from);
+                else
+                    noteFileWritten(from);
             } else if (present(to)) {
                 problems.append(s.to + QStringLiteral(": could not be moved back, ") + s.from +
                                 QStringLiteral(" exists"));
@@ -693,6 +695,8 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
                     problems.append(s.from + QStringLiteral(": could not be replaced by the kept file ") + s.to);
                 else if (!QFile::rename(to, from))
                     problems.append(s.to + QStringLiteral(": could not be put back as ") + s.from);
+                else
+                    noteFileWritten(from);
             }
             break;
         case LaunchStep::KeepCopy:
@@ -711,6 +715,8 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
                 problems.append(s.from + QStringLiteral(": could not be replaced by the kept file ") + s.to);
             } else if (!QFile::rename(to, from)) {
                 problems.append(s.to + QStringLiteral(": could not be put back as ") + s.from);
+            } else {
+                noteFileWritten(from);
             }
             break;
         case LaunchStep::Copy:

@@ -467,6 +467,11 @@ FileWrittenObserver setFileWrittenObserver(FileWrittenObserver observer)
     return previous;
 }
 
+void noteFileWritten(const QString& path)
+{
+    reportWritten(path);
+}
+
 bool isSaveTemporaryName(const QString& fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("^.+\\.vxsave-[A-Za-z0-9]{6}$"));

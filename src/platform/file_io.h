@@ -33,6 +33,9 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 // it) and returns the previous one.
 using FileWrittenObserver = std::function<void(const QString& path)>;
 FileWrittenObserver setFileWrittenObserver(FileWrittenObserver observer);
+// Reports a file that the program put in place some other way (a file renamed back over its
+// old name) to the same observer.
+void noteFileWritten(const QString& path);
 
 // The temporary copy of a save is named "<file name>.vxsave-XXXXXX" (six letters or digits)
 // and lies beside its target; a name too long to take that ending is cut and gets a short

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void fullDiskOnRestoreKeepsTheRunsDump();
     void dumpThatCannotBeStoredStaysWhereItIs();
     void leftoverTemporariesAreRemoved();
+    void filesPutBackAreReported();
     void interruptedAtAnyPointTheFolderComesBack();
 
 private:
@@ -663,6 +665,29 @@ void GameLaunchTest::dumpThatCannotBeStoredStaysWhereItIs()
     QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n') + report.dumpError));
     QVERIFY(!QFile::exists(journalPath));
     QCOMPARE(tree(), withRunDump(before));
+}
+
+// Open tabs learn of every file whose bytes the restore changed, so none keeps showing the
+// launch's copy.
+void GameLaunchTest::filesPutBackAreReported()
+{
+    standardTree();
+    vx::LaunchJournal j = standardJournal();
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    const QMap<QString, QByteArray> launched = tree();
+    QSet<QString> reported;
+    vx::setFileWrittenObserver([&](const QString& path) { reported.insert(QDir(game()).relativeFilePath(path)); });
+    const bool restored = vx::restoreGameFolder(j, {}).ok();
+    vx::setFileWrittenObserver({});
+    QVERIFY(restored);
+    QStringList changed;
+    const QMap<QString, QByteArray> after = tree();
+    for (auto f = after.cbegin(); f != after.cend(); ++f)
+        if (launched.value(f.key()) != f.value())
+            changed.append(f.key());
+    QVERIFY(changed.contains(QStringLiteral("System/B.ini")));
+    for (const QString& f : std::as_const(changed))
+        QVERIFY2(reported.contains(f), qPrintable(f));
 }
 
 void GameLaunchTest::leftoverTemporariesAreRemoved()
