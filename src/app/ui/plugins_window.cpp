@@ -122,8 +122,8 @@ QString TForm34::GetPluginPath(int Plugin)
 bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason)
 {
     // The unpacking runs on a thread of its own; the window's thread shows its progress and
-    // keeps the program's windows painted. The progress window is modal: nothing else can
-    // start meanwhile.
+    // keeps the program's windows painted. The progress window is modal from the start:
+    // nothing else can start meanwhile.
     std::atomic<bool> cancel{false};
     QProgressDialog progress(QApplication::activeWindow());
     progress.setObjectName(QStringLiteral("UnpackProgress"));
@@ -131,7 +131,6 @@ bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString*
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumDuration(400);
     progress.setMinimumWidth(420);
     progress.setRange(0, 1000);
     progress.setLabelText(vx::langOr(1085, "Checking the archive ..."));
@@ -169,7 +168,11 @@ bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString*
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
+    progress.show();
     loop.exec();
+    // The loop also ends when the program is asked to quit: the unpacking stops then too.
+    if (worker->isRunning())
+        cancel = true;
     worker->wait();
     progress.hide();
 

@@ -489,10 +489,14 @@ void OnlineChecksTest::unpackingRunsBesideTheWindowsAndCanBeCancelled()
     const QString out = dir->filePath(QStringLiteral("out"));
     int ticks = 0;
     int seenProgress = 0;
+    bool modalAtOnce = false;
     QTimer watcher;
     watcher.setInterval(10);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        ++ticks;
+        // No click reaches another window from the first moment on.
+        if (++ticks == 1)
+            modalAtOnce = QApplication::activeModalWidget() &&
+                          QApplication::activeModalWidget()->objectName() == QLatin1String("UnpackProgress");
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<QProgressDialog*>(w);
             if (!progress || progress->objectName() != QLatin1String("UnpackProgress"))
@@ -509,6 +513,7 @@ void OnlineChecksTest::unpackingRunsBesideTheWindowsAndCanBeCancelled()
     watcher.stop();
     QVERIFY(!unpacked);
     QVERIFY(ticks > 1);
+    QVERIFY(modalAtOnce);
     QVERIFY(seenProgress > 100);
     QVERIFY2(reason.startsWith(QStringLiteral("L1088")), qPrintable(reason));
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"first.asc"});
