@@ -4,9 +4,7 @@
 // (unless the file itself holds the character that stands in for a zero byte).
 #include "editor/file_text.h"
 #include "editor/raw_bytes.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "support/fuzz_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        std::abort();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = dir.path() + QStringLiteral("/a.d");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            std::abort();
-    }
+    const QString path = writeFuzzFile(bytes);
 
     const vx::OpenedText decoded = vx::readTextForEditor(path, QByteArrayLiteral("windows-1252"));
     if (!decoded.ok || decoded.text.contains(QChar(0)) || !decoded.stamp.matches(bytes))

@@ -3,9 +3,9 @@
 // back what it found leaves the file's bytes exactly as they were.
 #include "editor/files_search.h"
 #include "platform/text_codec.h"
+#include "support/fuzz_file.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -37,20 +37,12 @@ vx::FilesSearchTotals runOver(const QString& folder, const QString& pattern, boo
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        std::abort();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = dir.path() + QStringLiteral("/a.d");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            std::abort();
-    }
+    const QString path = writeFuzzFile(bytes);
 
     const QString pattern = QStringLiteral("e");
     const bool binary = vx::looksBinary(bytes.first(std::min<qsizetype>(bytes.size(), vx::FileHeadBytes)));
-    const vx::FilesSearchTotals found = runOver(dir.path(), pattern, false, false);
+    const vx::FilesSearchTotals found = runOver(fuzzFolder(), pattern, false, false);
     if (!found.Finished || found.Searched != 1)
         std::abort();
     qsizetype expected = 0;
@@ -62,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (found.Found != expected)
         std::abort();
 
-    const vx::FilesSearchTotals replaced = runOver(dir.path(), pattern, true, true);
+    const vx::FilesSearchTotals replaced = runOver(fuzzFolder(), pattern, true, true);
     if (!replaced.Finished || replaced.Written != 0 || fileBytes(path) != bytes)
         std::abort();
     return 0;

@@ -1,0 +1,28 @@
+#pragma once
+// For fuzz targets whose reader takes a file: the input written as "a.d" in a folder of its
+// own that lives as long as the fuzzing process.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+inline const QString& fuzzFolder()
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        std::abort();
+    static const QString path = dir.path();
+    return path;
+}
+
+inline QString writeFuzzFile(const QByteArray& bytes)
+{
+    const QString path = fuzzFolder() + QStringLiteral("/a.d");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        std::abort();
+    return path;
+}
