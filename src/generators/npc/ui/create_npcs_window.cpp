@@ -51,6 +51,7 @@ constexpr int LineReplace = 137;
 constexpr int LineNameTaken = 1008;
 constexpr int LineKeepBoth = 1009;
 constexpr int LineSkip = 1010;
+constexpr int LineNotGenerated = 1273;
 
 // "NPC_901_Atmus.d" -> "NPC_901_Atmus_2.d", the first number that no tab and no file has.
 QString freeNumberedName(vx::EditorService& editor, const QString& Folder, const QString& Name)
@@ -444,8 +445,11 @@ void TForm15::Label9Click()
         }
         for (const vx::NpcBatchFile& file : r.Files) {
             const int tab = tabForGeneratedFile(file.Folder, file.Name);
-            if (tab < 0)
+            if (tab < 0) {
+                report.append(vx::langOr(LineNotGenerated, "Not generated; the file of this name stays as it was:") +
+                              QLatin1Char(' ') + file.Folder + file.Name);
                 continue;
+            }
             editor.setTabDialog(tab, file.Dialog);
             editor.insertLines(file.Lines);
         }

@@ -195,7 +195,12 @@ void CreateNpcsWindowTest::generatingAgainAsksAboutTakenNames()
         QVERIFY(!editor->Tabs[i].Text.contains(QLatin1String("saved dialogue")));
         QVERIFY(editor->Tabs[i].Text.contains(QLatin1String("NPC_901_Atmus")));
     }
-    QCOMPARE(form->Memo3->toPlainText(), QStringLiteral("L261 1 L262."));
+    // A skipped file is said to be left as it was.
+    const QString report = QStringLiteral("L261 1 L262.") +
+                           (answer == 2 ? QStringLiteral("\nL1273 ") + npcs + QStringLiteral("NPC_901_Atmus.d\nL1273 ") +
+                                              dialogue
+                                        : QString());
+    QCOMPARE(form->Memo3->toPlainText(), report);
 }
 
 void CreateNpcsWindowTest::genericAndIntelligentExcludeEachOther()
