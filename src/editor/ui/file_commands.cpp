@@ -81,7 +81,8 @@ QString listBytes(const QByteArray& bytes, const QByteArray& codePage, int max =
     QStringList parts;
     for (qsizetype i = 0; i < bytes.size() && i < max; ++i) {
         const QString shown = vx::decodeWithCodePage(bytes.mid(i, 1), codePage);
-        QString part = QStringLiteral("%1").arg(uint(static_cast<unsigned char>(bytes.at(i))), 2, 16, QLatin1Char('0')).toUpper();
+        const uint value = static_cast<unsigned char>(bytes.at(i));
+        QString part = QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
         if (!shown.isEmpty() && shown.at(0).isPrint())
             part += QStringLiteral(" (") + shown + QLatin1Char(')');
         parts.append(part);
@@ -706,7 +707,8 @@ bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, Q
         return false;
     // What the conversion cannot carry over is said first; without a Yes nothing changes.
     if (!c.lossless()) {
-        const bool agreed = DialogService::instance().askYesNo(form_, textConversionLoses(path, c, Edits[index].CodePage));
+        const bool agreed =
+            DialogService::instance().askYesNo(form_, textConversionLoses(path, c, Edits[index].CodePage));
         index = IndexOfTabId(id);
         if (!agreed || index < 0)
             return false;
