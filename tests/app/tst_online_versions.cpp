@@ -304,6 +304,28 @@ void OnlineVersionsTest::unpackFailureText()
     UnpackResult unreadable;
     unreadable.error = QStringLiteral("Truncated input file");
     QCOMPARE(describeUnpackFailure(unreadable, lang), QStringLiteral("L1066 Truncated input file"));
+
+    // An unpacking given up part way says what became of the folder.
+    unreadable.error = QStringLiteral("b.asc: ZIP bad CRC");
+    unreadable.undone = true;
+    QCOMPARE(describeUnpackFailure(unreadable, lang), QStringLiteral("L1066 b.asc: ZIP bad CRC\nL1243"));
+    UnpackResult full;
+    full.readable = full.undone = true;
+    full.refused = {{QStringLiteral("b.asc"), UnpackRefusal::Reason::WriteFailed, QStringLiteral("No space left on device")}};
+    QCOMPARE(describeUnpackFailure(full, lang), QStringLiteral("L1245\nb.asc - L1065 (No space left on device)\nL1243"));
+    full.notRestored = {QStringLiteral("a.asc")};
+    QCOMPARE(describeUnpackFailure(full, lang),
+             QStringLiteral("L1245\nb.asc - L1065 (No space left on device)\nL1244\na.asc"));
+    UnpackResult cancelled;
+    cancelled.readable = cancelled.cancelled = cancelled.undone = true;
+    QCOMPARE(describeUnpackFailure(cancelled, lang), QStringLiteral("L1088"));
+    UnpackResult tooLarge;
+    tooLarge.readable = tooLarge.tooLarge = true;
+    tooLarge.needed = 30000;
+    tooLarge.neededOnDisk = 3 << 20;
+    tooLarge.available = 1 << 20;
+    QCOMPARE(describeUnpackFailure(tooLarge, [](int) { return QStringLiteral("needs %1 MB, %2 MB free"); }),
+             QStringLiteral("needs 3 MB, 1 MB free"));
 }
 
 QTEST_GUILESS_MAIN(OnlineVersionsTest)
