@@ -132,11 +132,21 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
     if (!result.readable) {
         lines.append(lang(1066) + QLatin1Char(' ') + result.error);
     } else if (result.tooLarge) {
-        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+        // What is needed rounded up, what is free rounded down, so that the two never read
+        // alike; below 10 MB with a tenth.
+        const auto megabytes = [](qint64 bytes, bool up) {
+            constexpr qint64 MB = 1 << 20;
+            if (bytes >= 10 * MB)
+                return QString::number(up ? (bytes + MB - 1) / MB : bytes / MB);
+            const qint64 tenths = up ? (bytes * 10 + MB - 1) / MB : bytes * 10 / MB;
+            return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+        };
+        const QString needed = megabytes(result.neededOnDisk, true);
+        const QString available = megabytes(result.available, false);
         const QString text = lang(1087);
         if (!text.contains(QLatin1String("%2")))
-            return text + QStringLiteral(" (%1 MB / %2 MB)").arg(megabytes(result.neededOnDisk), megabytes(result.available));
-        return text.arg(megabytes(result.neededOnDisk), megabytes(result.available));
+            return text + QStringLiteral(" (%1 MB / %2 MB)").arg(needed, available);
+        return text.arg(needed, available);
     } else {
         if (result.cancelled)
             lines.append(lang(1088));

@@ -319,13 +319,20 @@ void OnlineVersionsTest::unpackFailureText()
     UnpackResult cancelled;
     cancelled.readable = cancelled.cancelled = cancelled.undone = true;
     QCOMPARE(describeUnpackFailure(cancelled, lang), QStringLiteral("L1088"));
-    UnpackResult tooLarge;
-    tooLarge.readable = tooLarge.tooLarge = true;
-    tooLarge.needed = 30000;
-    tooLarge.neededOnDisk = 3 << 20;
-    tooLarge.available = 1 << 20;
-    QCOMPARE(describeUnpackFailure(tooLarge, [](int) { return QStringLiteral("needs %1 MB, %2 MB free"); }),
-             QStringLiteral("needs 3 MB, 1 MB free"));
+
+    // The room it takes on the disk, rounded up, against what is free, rounded down: the two
+    // never read alike.
+    const auto tooLargeText = [](qint64 needed, qint64 available) {
+        UnpackResult r;
+        r.readable = r.tooLarge = true;
+        r.needed = 100;
+        r.neededOnDisk = needed;
+        r.available = available;
+        return describeUnpackFailure(r, [](int) { return QStringLiteral("needs %1 MB, %2 MB free"); });
+    };
+    QCOMPARE(tooLargeText(132 << 10, 12 << 10), QStringLiteral("needs 0.2 MB, 0.0 MB free"));
+    QCOMPARE(tooLargeText((3 << 20) + 1, (3 << 20) - 1), QStringLiteral("needs 3.1 MB, 2.9 MB free"));
+    QCOMPARE(tooLargeText((40LL << 20) + 1, (40LL << 20) - 1), QStringLiteral("needs 41 MB, 39 MB free"));
 }
 
 QTEST_GUILESS_MAIN(OnlineVersionsTest)

@@ -52,14 +52,3 @@ inline std::optional<QByteArray> runOnSmallFileSystem(const QString& program, co
     return std::nullopt;
 #endif
 }
-
-// The "key=value" lines a helper printed, in order.
-inline QList<QPair<QByteArray, QByteArray>> keyValueLines(const QByteArray& output)
-{
-    QList<QPair<QByteArray, QByteArray>> lines;
-    for (const QByteArray& line : output.trimmed().split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        lines.append(eq < 0 ? qMakePair(line, QByteArray()) : qMakePair(line.left(eq), line.mid(eq + 1)));
-    }
-    return lines;
-}
