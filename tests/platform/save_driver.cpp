@@ -34,9 +34,9 @@
 #include "gamefiles/vdfs.h"
 #include "platform/archive_unpack.h"
 #include "platform/file_io.h"
+#include "support/program_files.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -147,23 +147,6 @@ int copy(const QString& folder, qint64 size, qint64 leaveFree, const QByteArray&
     return 0;
 }
 
-// Every file below `folder` with its bytes, and every folder (with a '/' at the end).
-QMap<QString, QByteArray> snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(folder).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            all.insert(rel + u'/', {});
-        else
-            all.insert(rel, vx::readWholeFile(path).bytes);
-    }
-    return all;
-}
-
 int unpack(const QString& folder, const QString& archive, qint64 leaveFree, const QByteArray& when)
 {
     const QString plugin = folder + QStringLiteral("/plugin");
@@ -171,7 +154,7 @@ int unpack(const QString& folder, const QString& archive, qint64 leaveFree, cons
     if (!QDir().mkpath(plugin) || !vx::writeFileAtomically(plugin + QStringLiteral("/first.asc"), "old first").isEmpty() ||
         !vx::writeFileAtomically(plugin + QStringLiteral("/mine.asc"), "the user's own").isEmpty())
         return 2;
-    const QMap<QString, QByteArray> before = snapshot(plugin);
+    const QMap<QString, QByteArray> before = folderTree(plugin);
     if (when == "before" && !fill(fillerPath, leaveFree))
         return 2;
     bool filled = when == "before";
@@ -188,7 +171,7 @@ int unpack(const QString& folder, const QString& archive, qint64 leaveFree, cons
     say("undone=" + QByteArray(r.undone ? "yes" : "no"));
     for (const vx::UnpackRefusal& refusal : r.refused)
         say("refused=" + refusal.entry.toUtf8() + ": " + refusal.detail.toUtf8());
-    say("same=" + QByteArray(snapshot(plugin) == before ? "yes" : "no"));
+    say("same=" + QByteArray(folderTree(plugin) == before ? "yes" : "no"));
     return 0;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/archive_unpack.h"
 #include "platform/file_io.h"
+#include "support/program_files.h"
 #include "support/small_file_system.h"
 #include "support/sparse_tar.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QMap>
 #include <QStorageInfo>
 #include <QFile>
@@ -105,23 +105,6 @@ qint64 peakMemory()
             return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
     }
     return -1;
-}
-
-// Every file below `root` with its bytes, and every folder (ending with '/').
-QMap<QString, QByteArray> contentsBelow(const QString& root)
-{
-    QMap<QString, QByteArray> all;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(root).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            all.insert(rel + u'/', {});
-        else
-            all.insert(rel, readFile(path));
-    }
-    return all;
 }
 
 QStringList filesBelow(const QString& root)
@@ -421,7 +404,7 @@ void ArchiveUnpackTest::cancelLeavesTheFolderAsItWas()
     QVERIFY(r.undone);
     QVERIFY(!r.ok());
     QCOMPARE(r.written, QStringList());
-    QCOMPARE(contentsBelow(target), (QMap<QString, QByteArray>{{QStringLiteral("first.asc"), "old first"}}));
+    QCOMPARE(folderTree(target), (QMap<QString, QByteArray>{{QStringLiteral("first.asc"), "old first"}}));
 }
 
 void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas_data()
@@ -466,7 +449,7 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas()
     QCOMPARE(writeFileAtomically(target + QStringLiteral("/first.asc"), "old first"), QString());
     QCOMPARE(writeFileAtomically(target + QStringLiteral("/third.asc"), "old third"), QString());
     QCOMPARE(writeFileAtomically(target + QStringLiteral("/mine.asc"), "the user's own"), QString());
-    const QMap<QString, QByteArray> before = contentsBelow(target);
+    const QMap<QString, QByteArray> before = folderTree(target);
 
     int asked = 0;
     setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
@@ -480,7 +463,7 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas()
     QVERIFY(r.undone);
     QCOMPARE(r.written, QStringList());
     QCOMPARE(r.notRestored, QStringList());
-    QCOMPARE(contentsBelow(target), before);
+    QCOMPARE(folderTree(target), before);
     if (readFailed) {
         QVERIFY(!r.readable);
         QVERIFY2(r.error.startsWith(QStringLiteral("sub/second.asc: ")), qPrintable(r.error));
@@ -495,7 +478,7 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas()
     if (damage == 0) {
         const UnpackResult ok = unpackArchive(archive, target);
         QVERIFY(ok.ok());
-        QCOMPARE(contentsBelow(target), (QMap<QString, QByteArray>{{QStringLiteral("first.asc"), "new first"},
+        QCOMPARE(folderTree(target), (QMap<QString, QByteArray>{{QStringLiteral("first.asc"), "new first"},
                                                                     {QStringLiteral("mine.asc"), "the user's own"},
                                                                     {QStringLiteral("sub/"), {}},
                                                                     {QStringLiteral("sub/second.asc"), second},

@@ -37,6 +37,18 @@ QString messageOf(std::errc e)
     return QString::fromLocal8Bit(std::make_error_code(e).message().c_str());
 }
 
+// Saves `bytes` as `target` whole, or piece by piece; the reason when it failed.
+QString saveOnce(bool piecewise, const QString& target, const QByteArray& bytes)
+{
+    if (!piecewise)
+        return writeFileAtomically(target, bytes);
+    AtomicFileWriter w(target);
+    QString error = w.open();
+    if (error.isEmpty() && !w.write(bytes.constData(), bytes.size()))
+        error = w.error();
+    return error.isEmpty() ? w.commit() : error;
+}
+
 QStringList filesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -636,17 +648,7 @@ void FilesAndPathsTest::cleanUpLeavesARunningCopy()
         return std::error_code();
     });
     const QByteArray bytes(10000, 'n');
-    QString error;
-    if (piecewise) {
-        AtomicFileWriter w(target);
-        error = w.open();
-        if (error.isEmpty() && !w.write(bytes.constData(), bytes.size()))
-            error = w.error();
-        if (error.isEmpty())
-            error = w.commit();
-    } else {
-        error = writeFileAtomically(target, bytes);
-    }
+    const QString error = saveOnce(piecewise, target, bytes);
     QVERIFY(cleanUps > 0);
     QCOMPARE(removed, QStringList());
     QCOMPARE(error, QString());
@@ -674,18 +676,7 @@ void FilesAndPathsTest::savesRaceWithCleanUps()
     QStringList failures;
     std::thread saver([&] {
         for (int i = 0; i < 200 && failures.size() < 5; ++i) {
-            const QByteArray& bytes = i % 2 ? a : b;
-            QString error;
-            if (piecewise) {
-                AtomicFileWriter w(target);
-                error = w.open();
-                if (error.isEmpty() && !w.write(bytes.constData(), bytes.size()))
-                    error = w.error();
-                if (error.isEmpty())
-                    error = w.commit();
-            } else {
-                error = writeFileAtomically(target, bytes);
-            }
+            const QString error = saveOnce(piecewise, target, i % 2 ? a : b);
             if (!error.isEmpty())
                 failures.append(error);
         }
