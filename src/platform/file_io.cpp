@@ -65,6 +65,20 @@ QString reasonOf(const std::error_code& ec)
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
 }
 
+// Why the temporary copy beside `target` could not be made. A folder that takes no new files
+// is named: the file itself may well be writable, so the system's reason alone points the
+// wrong way.
+QString temporaryNotCreated(const QString& target, const std::error_code& ec)
+{
+    const std::error_condition c = ec.default_error_condition();
+    if (c != std::errc::permission_denied && c != std::errc::operation_not_permitted &&
+        c != std::errc::read_only_file_system)
+        return reasonOf(ec);
+    return QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new copy of the "
+                          "file there (%2).")
+        .arg(QFileInfo(target).absolutePath(), reasonOf(ec));
+}
+
 // The longest file name the file systems we write to take: 255 bytes on Linux, 255 UTF-16
 // units on Windows.
 constexpr int MaxFileNameLength = 255;
@@ -240,10 +254,10 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
         temp = temporaryNameFor(target);
         h = createNew(temp);
         if (h == INVALID_HANDLE_VALUE && (injectedError || GetLastError() != ERROR_FILE_EXISTS))
-            return reasonOf(lastError());
+            return temporaryNotCreated(target, lastError());
     }
     if (h == INVALID_HANDLE_VALUE)
-        return reasonOf(lastError());
+        return temporaryNotCreated(target, lastError());
     markRunning(temp, true);
 
     auto fail = [&](const std::error_code& ec) {
@@ -350,7 +364,7 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
     QByteArray temp = QFile::encodeName(temporaryPrefixFor(target)) + QByteArray(RandomLetters, 'X');
     const int fd = createTemporary(temp.data());
     if (fd < 0)
-        return reasonOf(errnoError(errno));
+        return temporaryNotCreated(target, errnoError(errno));
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     const QString tempName = QFile::decodeName(temp);
     markRunning(tempName, true);

@@ -34,6 +34,22 @@ void TFolderComboBox::showPopup()
     QComboBox::showPopup();
 }
 
+namespace {
+
+// Language lines of the question about a Replace In Files run when the program is to end.
+constexpr int LineRunStillWriting = 1092;
+constexpr int LineKeepRunning = 1093;
+constexpr int LineStopAfterFile = 1094;
+constexpr int LineRunStoppedChanged = 1095;
+constexpr int LineRunStoppedNothing = 1096;
+
+QString lineOr(int line, const char* english)
+{
+    return Form1 ? Form1->GetLangStringOr(line, english) : QString::fromUtf8(english);
+}
+
+}  // namespace
+
 QColor TForm10::HighlightColour()
 {
     return QColor(184, 134, 11);
@@ -562,6 +578,38 @@ void TForm10::filesRunSlice()
         filesRunTimer_->start(0);
     else
         filesRunEnded();
+}
+
+bool TForm10::MayQuit(QWidget* asker)
+{
+    if (!filesRun_ || !IsReplace)
+        return true;
+    // The run waits while the user decides, so that the answer holds for what was shown.
+    filesRunTimer_->stop();
+    const QString folder = ComboBox1->currentText().trimmed();
+    const int answer = DialogService::instance().askChoice(
+        asker,
+        folder + QStringLiteral("\n\n") +
+            lineOr(LineRunStillWriting, "Replace In Files is still changing the files of this folder. Keep it "
+                                        "running, or stop it after the file it is changing now and quit?"),
+        {lineOr(LineKeepRunning, "Keep running"), lineOr(LineStopAfterFile, "Stop after the current file")}, 0);
+    if (answer != 1 || !filesRun_) {
+        if (filesRun_)
+            filesRunTimer_->start(0);
+        return false;
+    }
+    filesRun_->stopAfterCurrentFile();
+    while (filesRun_->step(std::chrono::milliseconds(25))) {
+    }
+    const QStringList written = filesRun_->totals().WrittenFiles;
+    filesRunEnded();
+    // The result list goes with the program: the files changed are said here.
+    DialogService::instance().inform(
+        asker, written.isEmpty()
+                   ? lineOr(LineRunStoppedNothing, "Replace In Files was stopped before it changed any file.")
+                   : lineOr(LineRunStoppedChanged, "Replace In Files was stopped. It had changed these files:") +
+                         u'\n' + written.join(u'\n'));
+    return true;
 }
 
 void TForm10::filesRunEnded()
