@@ -3,6 +3,7 @@
 #include "editor/ui/file_commands.h"
 
 #include "analysis/ui/result_panel.h"
+#include "app/shell_service.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
@@ -42,11 +43,6 @@ constexpr int LineKeepRunning = 1093;
 constexpr int LineStopAfterFile = 1094;
 constexpr int LineRunStoppedChanged = 1095;
 constexpr int LineRunStoppedNothing = 1096;
-
-QString lineOr(int line, const char* english)
-{
-    return Form1 ? Form1->GetLangStringOr(line, english) : QString::fromUtf8(english);
-}
 
 }  // namespace
 
@@ -590,9 +586,9 @@ bool TForm10::MayQuit(QWidget* asker)
     const int answer = DialogService::instance().askChoice(
         asker,
         folder + QStringLiteral("\n\n") +
-            lineOr(LineRunStillWriting, "Replace In Files is still changing the files of this folder. Keep it "
-                                        "running, or stop it after the file it is changing now and quit?"),
-        {lineOr(LineKeepRunning, "Keep running"), lineOr(LineStopAfterFile, "Stop after the current file")}, 0);
+            vx::langOr(LineRunStillWriting, "Replace In Files is still changing the files of this folder. Keep it "
+                                            "running, or stop it after the file it is changing now and quit?"),
+        {vx::langOr(LineKeepRunning, "Keep running"), vx::langOr(LineStopAfterFile, "Stop after the current file")}, 0);
     if (answer != 1 || !filesRun_) {
         if (filesRun_)
             filesRunTimer_->start(0);
@@ -606,8 +602,8 @@ bool TForm10::MayQuit(QWidget* asker)
     // The result list goes with the program: the files changed are said here.
     DialogService::instance().inform(
         asker, written.isEmpty()
-                   ? lineOr(LineRunStoppedNothing, "Replace In Files was stopped before it changed any file.")
-                   : lineOr(LineRunStoppedChanged, "Replace In Files was stopped. It had changed these files:") +
+                   ? vx::langOr(LineRunStoppedNothing, "Replace In Files was stopped before it changed any file.")
+                   : vx::langOr(LineRunStoppedChanged, "Replace In Files was stopped. It had changed these files:") +
                          u'\n' + written.join(u'\n'));
     return true;
 }
