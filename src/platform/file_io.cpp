@@ -68,6 +68,20 @@ QString reasonOf(const std::error_code& ec)
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
 }
 
+// Why the temporary copy beside `target` could not be made. A folder that takes no new files
+// is named: the file itself may well be writable, so the system's reason alone points the
+// wrong way.
+QString temporaryNotCreated(const QString& target, const std::error_code& ec)
+{
+    const std::error_condition c = ec.default_error_condition();
+    if (c != std::errc::permission_denied && c != std::errc::operation_not_permitted &&
+        c != std::errc::read_only_file_system)
+        return reasonOf(ec);
+    return QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new copy of the "
+                          "file there (%2).")
+        .arg(QFileInfo(target).absolutePath(), reasonOf(ec));
+}
+
 // The longest file name the file systems we write to take: 255 bytes on Linux, 255 UTF-16
 // units on Windows.
 constexpr int MaxFileNameLength = 255;
@@ -388,7 +402,7 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target))
-        return reasonOf(ec);
+        return temporaryNotCreated(target, ec);
     const auto fail = [&](const std::error_code& ec) {
         discardCopy(c);
         return reasonOf(ec);
@@ -639,7 +653,7 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target, 0600))
-        return reasonOf(ec);
+        return temporaryNotCreated(target, ec);
     const auto fail = [&](const std::error_code& ec) {
         discardCopy(c);
         return reasonOf(ec);

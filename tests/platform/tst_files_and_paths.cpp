@@ -75,6 +75,8 @@ private Q_SLOTS:
     void fullFileSystemCopy();
     void readFailuresAreReported();
     void writeIntoAFolderFails();
+    void folderThatTakesNoNewFilesIsNamed_data();
+    void folderThatTakesNoNewFilesIsNamed();
     void piecewiseWriterShowsOnlyWholeFiles();
     void batchReplacesOnlyWhatTheDiskHolds();
     void allOrNothingBatch_data();
@@ -434,6 +436,53 @@ void FilesAndPathsTest::writeIntoAFolderFails()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("sub")), "x").isEmpty());
     QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("missing/folder/x.dat")), "x").isEmpty());
+}
+
+void FilesAndPathsTest::folderThatTakesNoNewFilesIsNamed_data()
+{
+    QTest::addColumn<std::errc>("error");
+    QTest::addColumn<bool>("folderNamed");
+    QTest::newRow("no right to add files") << std::errc::permission_denied << true;
+    QTest::newRow("operation not permitted") << std::errc::operation_not_permitted << true;
+    QTest::newRow("read-only file system") << std::errc::read_only_file_system << true;
+    QTest::newRow("disk full: the system's reason") << std::errc::no_space_on_device << false;
+}
+
+// The file itself is writable, but the copy a save makes beside it cannot be created: the
+// reason names the folder.
+void FilesAndPathsTest::folderThatTakesNoNewFilesIsNamed()
+{
+    QFETCH(std::errc, error);
+    QFETCH(bool, folderNamed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Story.d"));
+    QCOMPARE(writeFileAtomically(file, "old"), QString());
+    const QString named = QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new "
+                                         "copy of the file there (%2).")
+                              .arg(QDir(dir.path()).absolutePath(), messageOf(error));
+    {
+        FaultScope fault([&](AtomicWriteStep s, qint64) {
+            return s == AtomicWriteStep::Create ? std::make_error_code(error) : std::error_code();
+        });
+        QCOMPARE(writeFileAtomically(file, "new"), folderNamed ? named : messageOf(error));
+    }
+    QCOMPARE(readWholeFile(file).bytes, QByteArray("old"));
+
+#ifdef Q_OS_UNIX
+    if (error != std::errc::permission_denied)
+        return;
+    // The same with a real folder that takes no new files.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool mayAddAnyway = QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    if (!mayAddAnyway) {
+        QVERIFY(QFileInfo(file).isWritable());
+        QCOMPARE(writeFileAtomically(file, "new"), named);
+        QCOMPARE(readWholeFile(file).bytes, QByteArray("old"));
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (mayAddAnyway)
+        QSKIP("this user may add files to any folder (the injected answers above still ran)");
+#endif
 }
 
 void FilesAndPathsTest::piecewiseWriterShowsOnlyWholeFiles()
