@@ -546,6 +546,7 @@ void GameLauncherTest::journalTable()
         const QStringList told = dialogs->asked.filter(QStringLiteral("choice: L1075"));
         QVERIFY2(told.size() == 1 && told.first().contains(game()), qPrintable(dialogs->asked.join(u'\n')));
     };
+    const auto lastAsked = [&] { return dialogs->asked.isEmpty() ? QString() : dialogs->asked.last(); };
     const auto stillSwitched = [&] {
         QVERIFY(!launcher->JournalPending());
         QCOMPARE(launcher->WaitingJournals().size(), 1);
@@ -625,7 +626,7 @@ void GameLauncherTest::journalTable()
         j.steps = {{vx::LaunchStep::Created, {}, QStringLiteral("victim.txt"), {}}};
         QVERIFY(writeTestFile(journal(), vx::journalToBytes(j)));
         launcher->RecoverOnStart();  // the question is dismissed
-        QVERIFY(dialogs->asked.last().contains(other.path()));
+        QVERIFY(lastAsked().contains(other.path()));
         QCOMPARE(readTestFile(victim), QByteArray("keep me"));
         QCOMPARE(launcher->WaitingJournals().size(), 1);
         QVERIFY(!QFile::exists(journal() + QStringLiteral(".unreadable")));
@@ -659,7 +660,7 @@ void GameLauncherTest::journalTable()
         keptForAnotherFolder({});
         // Restore Game Folder offers it again while the settings name the other folder.
         launcher->RestoreNow();
-        QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("choice: L1075")));
+        QVERIFY(lastAsked().startsWith(QStringLiteral("choice: L1075")));
         stillSwitched();
         shell->Settings.PathGothic2 = game();
         launcher->RestoreNow();
@@ -676,14 +677,14 @@ void GameLauncherTest::journalTable()
         }
         QCOMPARE(readTestFile(journal() + QStringLiteral(".unreadable")), QByteArray("first"));
         QCOMPARE(readTestFile(journal() + QStringLiteral(".unreadable2")), QByteArray("second"));
-        QVERIFY(dialogs->asked.last().contains(journal() + QStringLiteral(".unreadable2")));
+        QVERIFY(lastAsked().contains(journal() + QStringLiteral(".unreadable2")));
         break;
     case EditedBaseCopy:
         launch();
         put(QStringLiteral("System/B.ini"), "edited while the game ran");
         gameEnds();
         expected[QStringLiteral("System/B.ini.edited")] = "edited while the game ran";
-        QVERIFY(dialogs->asked.last().contains(gameDir->filePath(QStringLiteral("System/B.ini.edited"))));
+        QVERIFY(lastAsked().contains(gameDir->filePath(QStringLiteral("System/B.ini.edited"))));
         break;
     case LinksInsideTheGameFolder:
         launch();
