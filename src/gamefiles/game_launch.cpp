@@ -717,6 +717,9 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
         }
     }
 
+    // Places where a changed copy could not be moved aside: the file kept there waits, so
+    // that putting it back does not delete the change.
+    QSet<QString> heldBack;
     for (qsizetype i = journal.steps.size() - 1; i >= 0; --i) {
         launchPoint();
         const LaunchStep& s = journal.steps[i];
@@ -745,7 +748,7 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
             }
             break;
         case LaunchStep::KeepAside:
-            if (present(to)) {
+            if (present(to) && !heldBack.contains(s.from)) {
                 if (present(from) && !QFile::remove(from))
                     problems.append(s.from + QStringLiteral(": could not be replaced by the kept file ") + s.to);
                 else if (!QFile::rename(to, from))
@@ -799,11 +802,13 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
             if (!present(absoluteOf(game, aside->to)))
                 break;
             const QString kept = editedName(game, s.to);
-            if (!QFile::rename(to, absoluteOf(game, kept)))
+            if (!QFile::rename(to, absoluteOf(game, kept))) {
                 problems.append(s.to + QStringLiteral(": was changed while the game ran and could not be moved to ") +
                                 kept);
-            else
+                heldBack.insert(s.to);
+            } else {
                 report.changedCopiesKept.append(kept);
+            }
             break;
         }
         case LaunchStep::Created:

@@ -581,7 +581,8 @@ void GameLauncherTest::journalTable()
         gameEnds();
         break;
     }
-    case KilledAfterStartMarkGameNeverRan: {
+    case KilledAfterStartMarkGameNeverRan:
+    case KilledAfterStartMarkNoDumpOfItsOwn: {
         vx::LaunchRequest r;
         r.iniName = QStringLiteral("MyMod.ini");
         r.iniText = QString::fromUtf8(get(QStringLiteral("System/MyMod.ini")));
@@ -606,17 +607,6 @@ void GameLauncherTest::journalTable()
         QTRY_COMPARE(log(QStringLiteral("zSpy.exe")).size(), 1);
         QVERIFY(log(QStringLiteral("Gothic2.exe")).isEmpty());
         QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
-        break;
-    }
-    case KilledAfterStartMarkNoDumpOfItsOwn: {
-        vx::LaunchRequest r;
-        r.iniName = QStringLiteral("MyMod.ini");
-        r.iniText = QString::fromUtf8(get(QStringLiteral("System/MyMod.ini")));
-        vx::LaunchJournal j = vx::journalOfPlan(vx::planLaunch(r, vx::snapshotGameFolder(game())), game(), r.iniName, true);
-        QCOMPARE(vx::carryOutLaunch(j, journal()), QString());
-        QCOMPARE(vx::markGameStarting(j, journal()), QString());
-        launcher->RecoverOnStart();
-        QVERIFY(!launcher->GameRunning());
         break;
     }
     case JournalOfAnotherFolder: {
