@@ -446,6 +446,7 @@ enum Scenario {
     AnotherFolderThenBackAtStart,
     AnotherFolderThenBackByRestore,
     AnotherFolderPutBackOnChoice,
+    AnotherFolderGone,
     TwoJournalsSetAside,
     EditedBaseCopy,
     LinksInsideTheGameFolder,
@@ -483,6 +484,8 @@ void GameLauncherTest::journalTable_data()
         << int(AnotherFolderThenBackByRestore) << "inform: L1265" << false << QByteArray("run dump");
     QTest::newRow("another folder in the settings: put back on the user's choice")
         << int(AnotherFolderPutBackOnChoice) << "inform: L1265" << false << QByteArray("run dump");
+    QTest::newRow("another folder in the settings, its folder gone: the journal stays")
+        << int(AnotherFolderGone) << "error: L1277" << false << QByteArray("mod dump");
     QTest::newRow("two journals set aside, both kept")
         << int(TwoJournalsSetAside) << "error: L1270" << false << QByteArray("mod dump");
     QTest::newRow("the Base copy edited while the game ran is kept and named")
@@ -660,6 +663,17 @@ void GameLauncherTest::journalTable()
         keptForAnotherFolder(0);  // Restore Game Folder
         QVERIFY(launcher->WaitingJournals().isEmpty());
         break;
+    case AnotherFolderGone: {
+        vx::LaunchJournal j;
+        j.gameFolder = other.filePath(QStringLiteral("gone"));
+        j.steps = {{vx::LaunchStep::Created, {}, QStringLiteral("victim.txt"), {}}};
+        QVERIFY(writeTestFile(journal(), vx::journalToBytes(j)));
+        dialogs->answers = {0};  // Restore Game Folder
+        launcher->RecoverOnStart();
+        QVERIFY(lastAsked().contains(j.gameFolder));
+        QCOMPARE(launcher->WaitingJournals().size(), 1);
+        break;
+    }
     case TwoJournalsSetAside:
         for (const QByteArray& text : {QByteArray("first"), QByteArray("second")}) {
             QVERIFY(writeTestFile(journal(), text));
