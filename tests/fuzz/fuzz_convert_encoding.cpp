@@ -6,6 +6,7 @@
 #include "editor/raw_bytes.h"
 #include "platform/file_io.h"
 #include "support/fuzz_file.h"
+#include "support/fuzz_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,18 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    // The first byte picks the encoding (two codes past the end stand for unknown ones), the
-    // second the direction and the interface language; the rest is the file.
-    const int encoding = data[0] % (vx::EncodingCount + 2);
-    const int direction = data[1] & 1;
-    const int language = (data[1] >> 1) % 7;
+    // The encoding, direction and interface language lead; the rest is the file.
+    const FuzzEncodingChoice pick = fuzzEncodingChoice(data, vx::EncodingCount);
+    const int encoding = pick.encoding;
+    const int direction = pick.direction;
     const QString path =
         writeFuzzFile(QByteArray(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
     const vx::ReadResult file = vx::readWholeFile(path);
     if (!file.ok)
         std::abort();
 
-    const vx::EncodingConversion c = vx::convertEncoding(file.bytes, encoding, direction, language);
+    const vx::EncodingConversion c = vx::convertEncoding(file.bytes, encoding, direction, pick.language);
     if (c.applied != vx::isEncodingCode(encoding))
         std::abort();
     if (!c.applied)

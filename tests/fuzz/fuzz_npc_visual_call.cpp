@@ -1,6 +1,10 @@
-// Any script read by the Appearance Updater: the looks call found lies inside the text with
-// its arguments in order after the name; new looks written into it read back as written, from
-// a call found at the same place.
+// Any script read by the Appearance Updater from a tab: the looks call found lies inside the
+// text with its arguments in order after the name; new looks written into a call whose
+// arguments hold no stray quote (only the head's string) read back as written, from a call
+// found at the same place. (A quote that opens no closed string is passed over as the script
+// stands, but the head's quotes written after it would close it.) A tab holds no zero
+// character: a file's zero bytes show as the editor's stand-in.
+#include "editor/raw_bytes.h"
 #include "generators/npc/npc_visual_call.h"
 
 #include <cstddef>
@@ -9,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = vx::withNulSymbols(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     const vx::NpcVisualCall call = vx::FindNpcVisualCall(text);
     if (!call.ok())
         return 0;
@@ -24,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const vx::NpcLooks before = vx::ReadNpcLooks(text, call);
     (void)vx::NpcVisualCallLines(before, true);
     (void)vx::NpcVisualCallLines(before, false);
+
+    const QStringView call0 = QStringView(text).mid(call.NameStart, call.End[5] - call.NameStart);
+    const qsizetype headQuotes = QStringView(text).mid(call.Start[2], call.End[2] - call.Start[2]).count(u'"');
+    if (call0.count(u'"') != headQuotes || (headQuotes != 0 && headQuotes != 2))
+        return 0;
 
     vx::NpcLooks looks = before;
     looks.Male = !before.Male;

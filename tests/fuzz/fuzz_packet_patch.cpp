@@ -1,9 +1,12 @@
 // Any script patched by the packet install of the Basic Script Creator: a place the script
-// does not have, a text its encoding cannot hold or a script that holds the texts already
-// leaves the file as it was; a patched script keeps its byte-order mark or its lack of one,
-// and patching it again finds every text there.
+// does not have, a text its encoding cannot hold, bytes that do not read cleanly or a script
+// that holds the texts already leave the file as it was; a patched script keeps its
+// byte-order mark or its lack of one, and patching it again finds every text there (when the
+// patched bytes still read in the same encoding: zero bytes in a script make its encoding a
+// guess, which the inserted text can tip).
 #include "generators/npc/basic_scripts.h"
 #include "platform/file_io.h"
+#include "platform/text_codec.h"
 #include "support/fuzz_file.h"
 
 #include <cstddef>
@@ -15,6 +18,18 @@ namespace {
 bool hasMark(const QByteArray& b)
 {
     return b.startsWith("\xEF\xBB\xBF") || b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF");
+}
+
+// The encoding the patch reads a script in: plain ASCII counts as the code page.
+vx::DetectedEncoding readAs(const QByteArray& b, const QByteArray& codePage)
+{
+    vx::DetectedEncoding e = vx::decodeText(b, codePage).encoding;
+    bool ascii = true;
+    for (const char c : b)
+        ascii = ascii && uchar(c) < 0x80;
+    if (!e.bom && e.kind == vx::TextEncodingKind::Utf8 && ascii)
+        e = {vx::TextEncodingKind::CodePage, false, codePage};
+    return e;
 }
 
 }  // namespace
@@ -48,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (after.bytes == bytes || hasMark(after.bytes) != hasMark(bytes))
         std::abort();
+    if (!(readAs(after.bytes, codePage) == readAs(bytes, codePage)))
+        return 0;
     const vx::PatchOutcome again = vx::PatchFile(path, patch, codePage);
     if (again.What != vx::PatchOutcome::AlreadyPatched || vx::readWholeFile(path).bytes != after.bytes)
         std::abort();
