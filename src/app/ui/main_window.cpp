@@ -47,6 +47,7 @@
 #include "platform/single_instance.h"
 #include "platform/text_fetcher.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QAbstractButton>
 #include <QLibraryInfo>
@@ -356,7 +357,7 @@ void TForm1::TellMe(int OfType)
 
 bool TForm1::LoadAFile(const QString& FilePath, QString& AText)
 {
-    const vx::TextFileRead r = vx::loadTextFile(FilePath, vx::legacyAnsiCodePage(Settings.Language));
+    const vx::TextFileRead r = vx::loadTextFile(FilePath, vx::systemAnsiCodePage());
     if (!r.ok) {
         DialogService::instance().showError(this, FilePath + QStringLiteral("\n") + r.error);
         return false;
@@ -536,9 +537,12 @@ void TForm1::ConnectSettingsControls()
 void TForm1::SetLanguage()
 {
     const QString folder = ApplicationFolder + vx::FolderData;
-    // A translator's file that is not UTF-8 is read in the legacy code page of its language.
-    if (!language_.load(folder + vx::languageFileName(Settings.Language), vx::legacyAnsiCodePage(Settings.Language)))
-        language_.load(folder + vx::languageFileName(0), vx::legacyAnsiCodePage(0));  // a missing file falls back to English
+    // A translator's file that is not UTF-8 is read in the code page Windows gives its language.
+    const auto codePageOf = [](int language) {
+        return vx::codePagesOfLocale(QString::fromLatin1(vx::languageIsoCode(language))).ansi;
+    };
+    if (!language_.load(folder + vx::languageFileName(Settings.Language), codePageOf(Settings.Language)))
+        language_.load(folder + vx::languageFileName(0), codePageOf(0));  // a missing file falls back to English
     const LanguageApplier::ApplyResult r = LanguageApplier::apply(
         vx::builtInLanguageTable(), [this](int n) { return GetLangString(n); },
         [this](const QString& name) -> QWidget* {

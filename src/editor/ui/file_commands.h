@@ -104,7 +104,6 @@ public:
 
 private:
     QString lang(int n) const;
-    QByteArray ansiCodePage() const;
     int activeIndex() const;
     void setActive(int index);
     QString tabPath(int index) const;
@@ -119,7 +118,7 @@ private:
     void followFile(quint64 id);
     void fileWritten(const QString& path);
     void saveAs(bool ansi);
-    bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
+    bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped);
     void showReopenItems();
     void reportListWrite(const QString& path, const QString& error);
     void saveSettings();

@@ -13,6 +13,7 @@
 #include "editor/ui/editor_search.h"
 #include "platform/path_resolver.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -226,7 +227,7 @@ QString TForm10::HistoryFile() const
 
 QStringList TForm10::folderHistory() const
 {
-    const std::optional<QString> file = vx::readListFile(HistoryFile(), vx::legacyAnsiCodePage(Settings.Language));
+    const std::optional<QString> file = vx::readListFile(HistoryFile(), vx::systemAnsiCodePage());
     return file ? vx::parseSearchFolderHistory(*file) : QStringList();
 }
 
@@ -489,7 +490,7 @@ void TForm10::filesRun(bool replace)
     request.Options = MakeOptions();
     request.OnlyDFiles = CheckBox8->isChecked();
     request.SubFolders = CheckBox9->isChecked();
-    request.AnsiCodePage = vx::legacyAnsiCodePage(Settings.Language);
+    request.AnsiCodePage = vx::systemAnsiCodePage();
 
     // The run goes a slice at a time from the event loop: the labels, the bar and the result
     // list are painted between slices, and Cancel is heard.

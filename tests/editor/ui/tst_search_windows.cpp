@@ -16,6 +16,9 @@
 #include "platform/file_reader.h"
 #include "platform/text_codec.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_locale.h"
+#include "app/app_paths.h"
+#include "app/language_table.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void replaceInFilesReachesTheOpenTabs();
     void sameAnswersInATabAndInFiles_data();
     void sameAnswersInATabAndInFiles();
+    void umlautWordIsFoundAlikeInEveryInterfaceLanguage();
     void folderRunShowsProgressAndCanBeCancelled();
     void folderRunStopsWhenAnotherToolTakesTheResultList();
     void folderRunsNeedAFolderAndAText();
@@ -422,8 +426,10 @@ void SearchWindowsTest::sameAnswersInATabAndInFiles()
     Form10->LabeledEdit2->Edit->setText(QStringLiteral("#"));
     Form10->CheckBox1->setChecked(matchCase);
     Form10->CheckBox8->setChecked(false);  // every file
-    // Files that are not UTF-8 are read in the code page of the interface language.
-    Settings.Language = codePage == "windows-1250" ? 2 : codePage == "windows-1251" ? 4 : 0;
+    // Files that are not UTF-8 are read in the system's code page.
+    const SystemLocaleForTest system(codePage == "windows-1250"   ? "cs_CZ.UTF-8"
+                                     : codePage == "windows-1251" ? "ru_RU.UTF-8"
+                                                                  : "de_DE.UTF-8");
 
     // In a tab: Search steps through each match once before it wraps; Replace All takes them.
     const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), text);
@@ -457,6 +463,34 @@ void SearchWindowsTest::sameAnswersInATabAndInFiles()
     waitForFilesRun();
     QCOMPARE(Form10->FoundObjects, count);
     QCOMPARE(Form10->SearchedFiles, 1);
+}
+
+// The interface language has no say in how a script is read: a Windows-1252 word is found
+// as often in every language, in the open tabs and in the folder.
+void SearchWindowsTest::umlautWordIsFoundAlikeInEveryInterfaceLanguage()
+{
+    const SystemLocaleForTest german("de_DE.UTF-8");
+    for (int language = 0; language < vx::LanguageCount; ++language) {
+        const QString name = vx::languageFileName(language);
+        QVERIFY(QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/") + name, ApplicationFolder + vx::FolderData + name));
+    }
+    QVERIFY(openFile(QStringLiteral("mod/SVM.d"),
+                     "// \xC4rger\r\nvar string s = \"\xC4rger und \xE4rger\"; // fr\xFCher\r\n") >= 0);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("\u00c4rger"));
+    Form10->CheckBox1->setChecked(false);
+    Form10->CheckBox8->setChecked(false);
+    Form10->ComboBox1->setEditText(path(QStringLiteral("mod")));
+    form->ConnectLanguageControls();
+    for (int language : {4, 0, 1, 2, 3, 5, 6}) {
+        form->findChild<QAction*>(QString::fromLatin1(vx::languageInfo(language).menuItem))->trigger();
+        QCOMPARE(Settings.Language, language);
+        Form10->Button7Click();  // Search In Opened Files
+        QCOMPARE(Form10->FoundObjects, 3);
+        Form10->Button3Click();  // Search In Files
+        waitForFilesRun();
+        QCOMPARE(Form10->FoundObjects, 3);
+        QCOMPARE(Form10->SearchedFiles, 1);
+    }
 }
 
 void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
