@@ -1,7 +1,8 @@
 // Any file converted with Convert Encoding, in either direction, to or from any encoding of
-// the menu: an unknown code changes nothing; towards UTF-8 the text holds no zero character and
-// every line ends with CR LF; away from UTF-8 the text shown saves byte for byte as exactly the
-// converted bytes.
+// the menu, under the code pages of several systems: an unknown code changes nothing; towards
+// UTF-8 the text holds no zero character, a Windows or ISO code page reads every byte and
+// keeps the lines; away from UTF-8 the text shown saves byte for byte as exactly the converted
+// bytes, and valid UTF-8 loses nothing on its way to UTF-8 with a mark.
 #include "editor/encodings.h"
 #include "editor/raw_bytes.h"
 #include "platform/file_io.h"
@@ -16,32 +17,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    // The encoding, direction and interface language lead; the rest is the file.
+    // The encoding, direction and system lead; the rest is the file.
     const FuzzEncodingChoice pick = fuzzEncodingChoice(data, vx::EncodingCount);
-    const int encoding = pick.encoding;
-    const int direction = pick.direction;
     const QString path =
         writeFuzzFile(QByteArray(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2)));
     const vx::ReadResult file = vx::readWholeFile(path);
     if (!file.ok)
         std::abort();
 
-    const vx::EncodingConversion c = vx::convertEncoding(file.bytes, encoding, direction, pick.language);
-    if (c.applied != vx::isEncodingCode(encoding))
+    const vx::EncodingConversion c = vx::convertEncoding(file.bytes, pick.encoding, pick.direction);
+    if (c.applied != vx::isEncodingCode(pick.encoding))
         std::abort();
     if (!c.applied)
         return 0;
-    if (direction == vx::EncDirToUtf8) {
+    const bool singleByte = pick.encoding >= vx::EncIso8859_1 && pick.encoding <= vx::EncCp1258;
+    if (pick.direction == vx::EncDirToUtf8) {
         if (c.byteView || c.text.contains(QChar(0)))
             std::abort();
-        for (qsizetype i = 0; i < c.text.size(); ++i) {
-            const bool cr = c.text.at(i) == u'\r';
-            const bool lf = c.text.at(i) == u'\n';
-            if ((cr && (i + 1 == c.text.size() || c.text.at(i + 1) != u'\n')) ||
-                (lf && (i == 0 || c.text.at(i - 1) != u'\r')))
-                std::abort();
-        }
-        if (!c.text.isEmpty() && !c.text.endsWith(QStringLiteral("\r\n")))
+        if (singleByte && (!c.undecodable.isEmpty() ||
+                           fuzzLineCount(c.text) != fuzzLineCount(QString::fromLatin1(file.bytes))))
             std::abort();
         return 0;
     }
@@ -50,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const vx::EncodedText saved = vx::RawByteView::forCodePage(c.viewCodePage).toBytes(c.text);
     if (!saved.lossless() || saved.bytes != c.bytes)
         std::abort();
-    if (encoding == vx::EncUtf8Bom && !c.unencodable.isEmpty())
+    const QByteArray body = file.bytes.startsWith("\xEF\xBB\xBF") ? file.bytes.mid(3) : file.bytes;
+    if (c.undecodable.isEmpty() != vx::isValidUtf8(body))
+        std::abort();
+    if (pick.encoding == vx::EncUtf8Bom && c.undecodable.isEmpty() && c.bytes != "\xEF\xBB\xBF" + body)
         std::abort();
     return 0;
 }
