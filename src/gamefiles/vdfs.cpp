@@ -19,6 +19,17 @@ quint32 le32(const char* p)
     return qFromLittleEndian<quint32>(p);
 }
 
+// Only the exact values count.
+bool flagsMarkDirectory(quint32 flags)
+{
+    return flags == VdfsFlagDirectory || flags == (VdfsFlagDirectory | VdfsFlagLast);
+}
+
+bool flagsEndBlock(quint32 flags)
+{
+    return flags == VdfsFlagLast || flags == (VdfsFlagDirectory | VdfsFlagLast);
+}
+
 QByteArray upToZero(const QByteArray& bytes)
 {
     const qsizetype zero = bytes.indexOf('\0');
@@ -27,15 +38,9 @@ QByteArray upToZero(const QByteArray& bytes)
 
 }  // namespace
 
-bool vdfsIsDirectory(const TVdfsEntry& e)
-{
-    return e.Flags == VdfsFlagDirectory || e.Flags == (VdfsFlagDirectory | VdfsFlagLast);
-}
+bool vdfsIsDirectory(const TVdfsEntry& e) { return flagsMarkDirectory(e.Flags); }
 
-bool vdfsEndsBlock(const TVdfsEntry& e)
-{
-    return e.Flags == VdfsFlagLast || e.Flags == (VdfsFlagDirectory | VdfsFlagLast);
-}
+bool vdfsEndsBlock(const TVdfsEntry& e) { return flagsEndBlock(e.Flags); }
 
 QString vdfsName(const TVdfsEntry& e)
 {
@@ -88,11 +93,7 @@ QString VdfsVolume::name(int index) const
     return QString::fromLatin1(name);
 }
 
-bool VdfsVolume::isDirectory(int index) const
-{
-    const quint32 flags = records_.at(index).Flags;
-    return flags == VdfsFlagDirectory || flags == (VdfsFlagDirectory | VdfsFlagLast);
-}
+bool VdfsVolume::isDirectory(int index) const { return flagsMarkDirectory(records_.at(index).Flags); }
 
 bool VdfsVolume::open(const QString& path)
 {
@@ -244,7 +245,7 @@ bool VdfsVolume::buildTreeFromOffsets()
                     return false;
                 work.append({int(e.Offset), i});
             }
-            if (e.Flags == VdfsFlagLast || e.Flags == (VdfsFlagDirectory | VdfsFlagLast))
+            if (flagsEndBlock(e.Flags))
                 break;
         }
     }
