@@ -36,6 +36,7 @@
 #include "editor/ui/file_commands.h"
 #include "editor/ui/folder_view.h"
 #include "editor/ui/project_window.h"
+#include "editor/ui/search_replace_window.h"
 #include "editor/ui/split_window.h"
 #include "editor/ui/highlighter_menus.h"
 #include "editor/ui/named_colour_box.h"
@@ -240,10 +241,16 @@ void TForm1::Timer1Timer()
 
 void TForm1::UniqueInstance1OtherInstance(const QStringList& Parameters)
 {
-    for (const QString& p : Parameters) {
+    handedOver_ += Parameters;
+    if (openingHandedOver_)
+        return;  // an earlier hand-over is asking about its file: these follow it
+    openingHandedOver_ = true;
+    while (!handedOver_.isEmpty()) {
+        const QString p = handedOver_.takeFirst();
         if (QFileInfo(p).isFile())
             OpenFile(p, false);
     }
+    openingHandedOver_ = false;
 }
 
 void TForm1::FormDropFiles(const QStringList& FileNames)
@@ -274,6 +281,9 @@ bool TForm1::FormClose()
 {
     TabsSave();
     ReopenSaveAll();
+    // A Replace In Files run that is changing files is asked about first.
+    if (Form10 && !Form10->MayQuit(this))
+        return false;
     const int modified = CountModifiedTabs();
     if (modified > 0) {
         const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +

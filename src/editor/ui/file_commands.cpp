@@ -49,7 +49,10 @@ constexpr int LineOldFileChanged = 1011;
 constexpr int LineConversionUnencodable = 1012;
 constexpr int LineConversionUndecodable = 1013;
 constexpr int LineConvertAnyway = 1014;
+constexpr int LineLastTabsNotOpened = 1090;
+constexpr int LineTakenOffReopenList = 1091;
 constexpr int LineReload = 65;
+constexpr int LineNoLongerExists = 103;
 constexpr int LineCancel = 68;
 
 // The one file commands object that follows the program's own writes.
@@ -219,6 +222,11 @@ bool TFileCommands::HoldsBytes(int Index) const
 
 bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
 {
+    return openFile(FileName, IsAnsi, nullptr);
+}
+
+bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure)
+{
     for (int i = 0; i < Edits.size(); ++i) {
         if (tabPath(i) != FileName)
             continue;
@@ -253,7 +261,10 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
     const vx::OpenedText t = IsAnsi ? vx::readBytesForEditor(FileName, view)
                                     : vx::readTextForEditor(FileName, codePage);
     if (!t.ok) {
-        DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
+        if (failure)
+            *failure = t.error;
+        else
+            DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
         return false;
     }
 
@@ -821,18 +832,25 @@ void TFileCommands::TabsLoad()
         Form17->SetTexts([this](int n) { return lang(n); });
         Form17->Begin(list.lineCount);
     }
+    QStringList notOpened;  // "path: reason", said once at the end
     for (int j = 0; j < list.listed.size(); ++j) {
         const QString& file = list.listed.at(j);
         if (Form17)
             Form17->Step(j, file);
-        // A listed file that vanished is skipped silently.
-        if (QFileInfo(file).isFile())
-            OpenFile(file, false);
+        QString failure;
+        if (!QFileInfo(file).isFile())
+            notOpened.append(file + QStringLiteral(": ") + lang(LineNoLongerExists));
+        else if (!openFile(file, false, &failure))
+            notOpened.append(file + QStringLiteral(": ") + failure);
         if (Form17)
             Form17->Advance();
     }
     if (Form17)
         Form17->End();
+    if (!notOpened.isEmpty())
+        DialogService::instance().inform(
+            form_, lineOr(LineLastTabsNotOpened, "These files of the last session could not be opened:") +
+                       QLatin1Char('\n') + notOpened.join(QLatin1Char('\n')));
 
     if (!Edits.isEmpty()) {
         QStringList opened;
@@ -900,8 +918,15 @@ void TFileCommands::ReopenLoadItem(int Item)
     if (Item < 0 || Item >= reopen_.size())
         return;
     const QString which = reopen_.at(Item);
-    if (!QFileInfo(which).isFile())
+    if (!QFileInfo(which).isFile()) {
+        // An entry that leads nowhere goes, with any other entry of the same file.
+        reopen_.removeAll(which);
+        showReopenItems();
+        DialogService::instance().inform(
+            form_, which + QStringLiteral("\n\n") + lang(LineNoLongerExists) + QLatin1Char(' ') +
+                       lineOr(LineTakenOffReopenList, "It was taken off the reopen list."));
         return;
+    }
     reopen_ = vx::reopenTaken(reopen_, Item);
     showReopenItems();
     OpenFile(which, false);

@@ -111,6 +111,8 @@ private:
     void putText(int index, const QString& text);
     void markChanged(int index, bool changed);
     bool writeTab(int index, const QByteArray& bytes);
+    // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
+    bool openFile(const QString& FileName, bool IsAnsi, QString* failure);
     bool saveTab(int index, bool ansi, bool askAboutDisk);
     bool mayWriteOver(int index);
     vx::OpenedText readAsTabReads(int index) const;

@@ -13,6 +13,7 @@
 #include "editor/ui/tab_loading_window.h"
 #include "app/language_table.h"
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
 #include "platform/text_codec.h"
 #include "support/scripted_dialogs.h"
 #include "support/system_locale.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void conversionOfTextWithoutTab();
     void tabsAndReopenEntriesSurviveARestart();
     void reopenEntriesFollowClosedTabs();
+    void reopenEntryOfARemovedFileIsTakenOff();
     void newFileWindowCreatesTheTab_data();
     void newFileWindowCreatesTheTab();
     void newFileWindowOpensFilesInstead();
@@ -658,36 +660,51 @@ void FileCommandsTest::conversionOfTextWithoutTab()
 void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
 {
     QStringList paths;
-    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "R&D.d"}) {
+    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "locked.d", "R&D.d"}) {
         paths.append(dir->filePath(QString::fromLatin1(name)));
         writeFile(paths.last(), name);
         form->OpenFile(paths.last(), false);
     }
-    form->CloseFile(4);  // R&D.d goes to the reopen list
+    form->CloseFile(5);  // R&D.d goes to the reopen list
     form->Tabs()->Activate(3);
     form->TabsSave();
     form->ReopenSaveAll();
     QFile::remove(paths[2]);  // vanished before the next start
 
     restartForm();
+    dialogs->asked.clear();
+    // locked.d is there but cannot be read.
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep, qint64, qint64) {
+            return p == paths[4] ? std::make_error_code(std::errc::permission_denied) : std::error_code();
+        });
     form->TabsLoad();
+    vx::setFileReadFaultForTesting(previous);
     form->ReopenLoadAll();
     QCOMPARE(Edits.size(), 3);
     QCOMPARE(Edits[0].FileName, QStringLiteral("a.d"));
     QCOMPARE(Edits[1].FileName, QStringLiteral("b.d"));
     QCOMPARE(Edits[2].FileName, QStringLiteral("c.d"));
     QCOMPARE(form->ActiveTabIndex(), 2);  // c.d was active
-    // The notice counted the index line too and is gone again.
-    QCOMPARE(Form17->Label1->text(), QStringLiteral("L316 (4/5)"));
-    QCOMPARE(Form17->Label2->text(), QStringLiteral("L317: ") + paths[3]);
-    QCOMPARE(Form17->Label4->text(), QStringLiteral("...."));
-    QCOMPARE(Form17->ProgressBar1->value(), 4);
-    QCOMPARE(Form17->ProgressBar1->maximum(), 5);
+    // One message at the end names both files that did not open, and why.
+    QCOMPARE(dialogs->asked.size(), 1);
+    const QString said = dialogs->asked.first();
+    QVERIFY2(said.startsWith(QStringLiteral("inform: These files of the last session could not be opened:\n") +
+                             paths[2] + QStringLiteral(": L103\n") + paths[4] + QStringLiteral(": ")),
+             qPrintable(said));
+    QVERIFY(said.endsWith(QString::fromLocal8Bit(std::make_error_code(std::errc::permission_denied).message().c_str())));
     QVERIFY(!Form17->isVisible());
-    QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[4]});
+    // The notice counted the index line too and is gone again.
+    QCOMPARE(Form17->Label1->text(), QStringLiteral("L316 (5/6)"));
+    QCOMPARE(Form17->Label2->text(), QStringLiteral("L317: ") + paths[4]);
+    QCOMPARE(Form17->Label4->text(), QStringLiteral("....."));
+    QCOMPARE(Form17->ProgressBar1->value(), 5);
+    QCOMPARE(Form17->ProgressBar1->maximum(), 6);
+    QVERIFY(!Form17->isVisible());
+    QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[5]});
     QAction* item1 = form->findChild<QAction*>(QStringLiteral("MenuItem20"));
     QVERIFY(item1->isVisible());
-    QCOMPARE(item1->text(), QString(paths[4]).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    QCOMPARE(item1->text(), QString(paths[5]).replace(QStringLiteral("&"), QStringLiteral("&&")));
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem104"))->isVisible());
 
     // With the setting off the lists are deleted.
@@ -732,6 +749,44 @@ void FileCommandsTest::reopenEntriesFollowClosedTabs()
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem113"))->isChecked());
     QVERIFY(form->Files()->ReopenEntries().isEmpty());
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem20"))->isVisible());
+}
+
+// A reopen entry whose file was removed says so when chosen and leaves the list (with any
+// other entry of that file); the entries around it stay in their order.
+void FileCommandsTest::reopenEntryOfARemovedFileIsTakenOff()
+{
+    QStringList paths;
+    for (const char* name : {"a.d", "b.d", "c.d"}) {
+        paths.append(dir->filePath(QString::fromLatin1(name)));
+        writeFile(paths.last(), name);
+    }
+    for (const QString& p : {paths[0], paths[1], paths[2], paths[1]}) {
+        form->OpenFile(p, false);
+        form->CloseFile(form->ActiveTabIndex());
+    }
+    QCOMPARE(form->Files()->ReopenEntries(), (QStringList{paths[1], paths[2], paths[1], paths[0]}));
+    const int tabs = int(Edits.size());
+    QFile::remove(paths[1]);
+
+    dialogs->asked.clear();
+    form->Files()->ReopenLoadItem(2);
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: ") + paths[1] +
+                                         QStringLiteral("\n\nL103 It was taken off the reopen list.")});
+    QCOMPARE(int(Edits.size()), tabs);
+    QCOMPARE(form->Files()->ReopenEntries(), (QStringList{paths[2], paths[0]}));
+    QVERIFY(form->findChild<QAction*>(QStringLiteral("MenuItem104"))->isVisible());
+    QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem105"))->isVisible());
+    // It stays off the list the next run reads.
+    form->ReopenSaveAll();
+    restartForm();
+    form->ReopenLoadAll();
+    QCOMPARE(form->Files()->ReopenEntries(), (QStringList{paths[2], paths[0]}));
+
+    // An entry whose file is there opens it, as before.
+    dialogs->asked.clear();
+    form->Files()->ReopenLoadItem(0);
+    QVERIFY(dialogs->asked.isEmpty());
+    QCOMPARE(Edits.last().FilePath + Edits.last().FileName, paths[2]);
 }
 
 void FileCommandsTest::newFileWindowCreatesTheTab_data()

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void umlautWordIsFoundAlikeInEveryInterfaceLanguage();
     void folderRunShowsProgressAndCanBeCancelled();
     void folderRunStopsWhenAnotherToolTakesTheResultList();
+    void quitDuringReplaceInFilesAsksAboutTheRun_data();
+    void quitDuringReplaceInFilesAsksAboutTheRun();
     void folderRunsNeedAFolderAndAText();
     void dropDownShowsEachFolderOnce();
     void optionsReachQuickSearchAndTools();
@@ -536,6 +539,79 @@ void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
     // Cancel with no run going closes the window, as before.
     Form10->Button4Click();
     QVERIFY(!Form10->isVisible());
+}
+
+void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun_data()
+{
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("stop after the current file") << QVariantList{1} << true;
+    QTest::newRow("keep running (Escape)") << QVariantList{} << false;
+}
+
+// The program is closed while Replace In Files is changing the files of a folder.
+void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun()
+{
+    QFETCH(QVariantList, answers);
+    QFETCH(bool, quits);
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < 30; ++i) {
+        files.append(folder + QStringLiteral("/f%1.d").arg(i, 2, 10, QLatin1Char('0')));
+        QCOMPARE(vx::writeFileAtomically(files.last(), "hero\r\n"), QString());
+    }
+    auto changed = [&] {
+        QStringList out;
+        for (const QString& f : files) {
+            if (bytesOf(f) == "npc\r\n")
+                out.append(f);
+            else
+                [&] { QCOMPARE(bytesOf(f), QByteArray("hero\r\n")); }();  // whole files only
+        }
+        return out;
+    };
+    form->show();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("npc"));
+    // Slow enough that the run is under way, not over, when the window is closed.
+    const vx::FileReadFault previous = vx::setFileReadFaultForTesting([](const QString&, vx::FileReadStep step, qint64, qint64) {
+        if (step == vx::FileReadStep::Open)
+            QThread::msleep(15);
+        return std::error_code();
+    });
+    Form10->Button11Click();
+    QTRY_VERIFY(changed().size() >= 2);
+    QVERIFY(Form10->FilesRunGoing());
+
+    dialogs->asked.clear();
+    dialogs->answers = answers;
+    const QStringList before = changed();
+    QCOMPARE(form->close(), quits);
+    QVERIFY(!dialogs->asked.isEmpty());
+    QCOMPARE(dialogs->asked.first(), QStringLiteral("choice: ") + folder + QStringLiteral("\n\nL1092"));
+    QCOMPARE(dialogs->boxParents.first(), form.get());
+    if (quits) {
+        // Stopped between two files; what it changed is listed before the program ends.
+        QVERIFY(!Form10->FilesRunGoing());
+        const QStringList done = changed();
+        QVERIFY(done.size() >= before.size() && done.size() < files.size());
+        QCOMPARE(done, files.mid(0, done.size()));
+        QCOMPARE(dialogs->asked, (QStringList{dialogs->asked.first(),
+                                              QStringLiteral("inform: L1095\n") + done.join(u'\n')}));
+        QTest::qWait(200);
+        QCOMPARE(changed(), done);
+        QCOMPARE(resultLines().at(resultLines().size() - 2), QStringLiteral("L1027"));
+    } else {
+        // Kept running: the window stays and the run goes on to the end.
+        QCOMPARE(dialogs->asked.size(), 1);
+        QVERIFY(form->isVisible());
+        waitForFilesRun();
+        QCOMPARE(changed(), files);
+    }
+    vx::setFileReadFaultForTesting(previous);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), files.size());  // no copies left
 }
 
 void SearchWindowsTest::folderRunStopsWhenAnotherToolTakesTheResultList()
