@@ -200,8 +200,8 @@ qint64 leadingCount(QByteArrayView text)
 // first line of the .dic file, the number of entries on the first line of each table of the
 // .aff file) before it reads an entry: a few bytes can make it take gigabytes or throw. The
 // counts are believed only when the file has room for that many entries: a word or an entry
-// takes at least one line of its own.
-bool countsFitTheFiles(const QString& aff, const QString& dic)
+// takes at least one line of its own. Nor does it check that a UTF-8 file holds UTF-8.
+bool libraryCanTake(const QString& aff, const QString& dic)
 {
     QFile d(dic);
     if (!d.open(QIODevice::ReadOnly))
@@ -223,9 +223,17 @@ bool countsFitTheFiles(const QString& aff, const QString& dic)
         const QList<QByteArray> words = line.simplified().split(' ');
         if (words.size() < 2)
             continue;
-        // Affix tables: "PFX flag Y count"; the others: "NAME count".
-        const bool affix = words.first() == "PFX" || words.first() == "SFX";
-        if (!affix && !tables.contains(words.first()))
+        // A file that says it is UTF-8 must be: the library reads past the end of its tables
+        // when their letters are no UTF-8.
+        if (words.first().startsWith("SET") && words.at(1).compare("UTF-8", Qt::CaseInsensitive) == 0 &&
+            !isValidUtf8(affBytes))
+            return false;
+        // Affix tables: "PFX flag Y count"; the others: "NAME count". The library knows a
+        // table by the start of its line ("REPLACE 9" is a REP table too).
+        const QByteArray& key = words.first();
+        const bool affix = key.startsWith("PFX") || key.startsWith("SFX");
+        if (!affix && std::none_of(tables.cbegin(), tables.cend(),
+                                   [&key](const QByteArray& t) { return key.startsWith(t); }))
             continue;
         if (affix && words.size() < 4)
             continue;
@@ -251,7 +259,7 @@ SpellerLoad loadSpeller(const DictionaryFiles& files)
             return result;
         }
     }
-    if (!countsFitTheFiles(files.aff, files.dic)) {
+    if (!libraryCanTake(files.aff, files.dic)) {
         result.error = SpellerError::Unreadable;
         return result;
     }

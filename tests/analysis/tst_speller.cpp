@@ -19,8 +19,8 @@ private Q_SLOTS:
     void latin1Dictionary();
     void utf8Dictionary();
     void missingFilesLoadNothing();
-    void countsBeyondTheFilesAreRefused_data();
-    void countsBeyondTheFilesAreRefused();
+    void filesTheLibraryCannotTakeAreRefused_data();
+    void filesTheLibraryCannotTakeAreRefused();
     void nullSpellerKnowsEverything();
     void systemGermanDictionary();
 
@@ -155,7 +155,7 @@ void SpellerTest::missingFilesLoadNothing()
     QCOMPARE(loadSpeller(DictionaryFiles{}).error, SpellerError::Missing);
 }
 
-void SpellerTest::countsBeyondTheFilesAreRefused_data()
+void SpellerTest::filesTheLibraryCannotTakeAreRefused_data()
 {
     QTest::addColumn<QByteArray>("aff");
     QTest::addColumn<QByteArray>("dic");
@@ -167,7 +167,13 @@ void SpellerTest::countsBeyondTheFilesAreRefused_data()
                                        << false;
     QTest::newRow("suffix table") << QByteArray("SFX A Y 50000000\nSFX A 0 s .\n") << QByteArray("1\nword/A\n")
                                   << false;
+    QTest::newRow("table name with letters after it") << QByteArray("REPLACE 20000000\nREP a b\n")
+                                                      << QByteArray("1\nword\n") << false;
     QTest::newRow("alias table, tab-separated") << QByteArray("AF\t70000000\n") << QByteArray("1\nword\n") << false;
+    // A file that says it is UTF-8 and is not made the library read beyond its tables.
+    QTest::newRow("UTF-8 file with bytes that are no UTF-8")
+        << QByteArray("SET UTF-8\nTRY \xFF\xFF\xFF\xFFa\nREP 1\nREP a b\nSFX A Y 1\nSFX A 0 s .\n")
+        << QByteArray("1\nword/A\n") << false;
     // Real counts, and an approximate word count a little above the words there are (which
     // dictionaries have), load.
     QTest::newRow("real counts") << aff << QByteArray("1\nword/A\n") << true;
@@ -175,7 +181,7 @@ void SpellerTest::countsBeyondTheFilesAreRefused_data()
     QTest::newRow("with a byte-order mark") << aff << QByteArray("\xEF\xBB\xBF" "1\nword/A\n") << true;
 }
 
-void SpellerTest::countsBeyondTheFilesAreRefused()
+void SpellerTest::filesTheLibraryCannotTakeAreRefused()
 {
     QFETCH(QByteArray, aff);
     QFETCH(QByteArray, dic);

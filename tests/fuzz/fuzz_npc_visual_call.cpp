@@ -2,11 +2,13 @@
 // text with its arguments in order after the name; new looks written into a call whose
 // arguments hold no stray quote (only the head's string) read back as written, from a call
 // found at the same place. (A quote that opens no closed string is passed over as the script
-// stands, but the head's quotes written after it would close it.) A tab holds no zero
-// character: a file's zero bytes show as the editor's stand-in.
+// stands, but the head's quotes written after it would close it: in the call, or before it on
+// a last line without a line break.) A tab holds no zero character: a file's zero bytes show
+// as the editor's stand-in.
 #include "editor/raw_bytes.h"
 #include "generators/npc/npc_visual_call.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringView call0 = QStringView(text).mid(call.NameStart, call.End[5] - call.NameStart);
     const qsizetype headQuotes = QStringView(text).mid(call.Start[2], call.End[2] - call.Start[2]).count(u'"');
     if (call0.count(u'"') != headQuotes || (headQuotes != 0 && headQuotes != 2))
+        return 0;
+    // The same holds for a quote before the call on a last line that no line break ends.
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    qsizetype lineStart = call.NameStart;
+    while (lineStart > 0 && !isBreak(text[lineStart - 1]))
+        --lineStart;
+    if (std::none_of(text.cbegin() + call.NameStart, text.cend(), isBreak) &&
+        QStringView(text).mid(lineStart, call.NameStart - lineStart).contains(u'"'))
         return 0;
 
     vx::NpcLooks looks = before;
