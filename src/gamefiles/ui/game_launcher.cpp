@@ -210,7 +210,8 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
             return false;
     }
     vx::ShellService& shell = vx::shellService();
-    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent()))
+    // Everything the launch changes in the game folder is put back afterwards.
+    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent(), DialogService::Keeps))
         return false;
 
     const QString game = vx::gameSubFolder(GameFolder, QString());
@@ -384,7 +385,8 @@ void TGameLauncher::RestoreNow()
     if (runningGameOf(journal_) != 0 &&
         !DialogService::instance().askYesNo(
             vx::shellService().mainWindow(),
-            vx::langOr(1268, "The game started earlier still seems to be running. Put the game folder back anyway?")))
+            vx::langOr(1268, "The game started earlier still seems to be running. Put the game folder back anyway?"),
+            DialogService::Destroys))
         return;
     restoreJournal(true);
 }
