@@ -28,8 +28,9 @@ const QColor kWordBack(90, 30, 5);
 const QByteArray kOwnName = QByteArrayLiteral("Vyxtrelda");
 constexpr int kCaretWordDelayMs = 100;
 constexpr int kMaxHighlights = 10000;
-// Marks the undo steps of ReplaceChangedPart in the undo stack.
-constexpr long kOwnStepToken = 0x5658;
+// Marks the undo steps of ReplaceChangedPart in the undo stack; the steps that carry a change
+// of state count their tokens up from 1.
+constexpr int kOwnStepToken = -1;
 
 }  // namespace
 
@@ -233,7 +234,7 @@ void TCodeEditor::ReplaceChangedPart(const QString& text)
     SendScintilla(SCI_SETTARGETSTART, from);
     SendScintilla(SCI_SETTARGETEND, to);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(middle.size()), middle.constData());
-    SendScintilla(SCI_ADDUNDOACTION, kOwnStepToken, 0L);
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(kOwnStepToken), 0L);
     endUndoAction();
     adoptLineEnding(text);
 
@@ -250,23 +251,42 @@ void TCodeEditor::ReplaceChangedPart(const QString& text)
     SendScintilla(SCI_SETXOFFSET, xOffset);
 }
 
-void TCodeEditor::adoptLineEnding(const QString& text)
+void TCodeEditor::ReplaceChangedPartWithState(const QString& text, std::function<void()> undo,
+                                              std::function<void()> redo)
+{
+    const int token = ++lastStateToken_;
+    stateChanges_.insert(token, StateChange{std::move(undo), std::move(redo)});
+    beginUndoAction();
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+    ReplaceChangedPart(text);
+    endUndoAction();
+}
+
+QsciScintilla::EolMode TCodeEditor::EolModeOf(const QString& text)
 {
     if (text.contains(QLatin1String("\r\n")))
-        setEolMode(EolWindows);
-    else if (text.contains(QLatin1Char('\n')))
-        setEolMode(EolUnix);
-    else if (text.contains(QLatin1Char('\r')))
-        setEolMode(EolMac);
+        return EolWindows;
+    if (text.contains(QLatin1Char('\n')))
+        return EolUnix;
+    if (text.contains(QLatin1Char('\r')))
+        return EolMac;
+    return EolWindows;
+}
+
+void TCodeEditor::adoptLineEnding(const QString& text)
+{
+    // A text without any line end leaves the document's as it is.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        setEolMode(EolModeOf(text));
 }
 
 void TCodeEditor::setTextSilently(const QString& text)
 {
     ++loading_;
-    setEolMode(EolWindows);
-    adoptLineEnding(text);
+    setEolMode(EolModeOf(text));
     setText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    stateChanges_.clear();
     setModified(false);
     ClearChangeMarks();
     --loading_;
@@ -373,9 +393,19 @@ void TCodeEditor::ClearChangeMarks()
 void TCodeEditor::onModified(int position, int modificationType, const char*, int length, int linesAdded, int, int, int,
                              int token, int)
 {
-    if (undoWatch_) {
-        if ((modificationType & SC_MOD_CONTAINER) && token == kOwnStepToken)
+    if (modificationType & SC_MOD_CONTAINER) {
+        if (undoWatch_ && token == kOwnStepToken)
             undoWatch_->ownStep = true;
+        const auto change = stateChanges_.constFind(token);
+        if (change == stateChanges_.constEnd())
+            return;
+        if ((modificationType & SC_PERFORMED_UNDO) && change->undo)
+            change->undo();
+        else if ((modificationType & SC_PERFORMED_REDO) && change->redo)
+            change->redo();
+        return;
+    }
+    if (undoWatch_) {
         // Caret and anchor move with their text, as the editor moves them.
         const auto moved = [&](long p) -> long {
             if (modificationType & SC_MOD_INSERTTEXT)

@@ -5,7 +5,10 @@
 
 #include "app/ui/qsci_include.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <functional>
 
 class QMenu;
 class QTimer;
@@ -71,7 +74,15 @@ public:
     // is the same. Undo and redo of the step keep caret and view as well: the step was not
     // typed where the caret is.
     void ReplaceChangedPart(const QString& text);
+    // ReplaceChangedPart together with a change of state kept outside the text (the code page
+    // a tab writes in), in the same undo step: `undo` runs when the step is undone and `redo`
+    // when it is done again, so that the state always goes with the text. The step is made
+    // also when the text stays the same.
+    void ReplaceChangedPartWithState(const QString& text, std::function<void()> undo, std::function<void()> redo);
     bool IsLoading() const { return loading_ > 0; }
+    // The line ending text read from a file asks for: CR LF when it has any, else LF, else
+    // CR, else CR LF.
+    static EolMode EolModeOf(const QString& text);
 
     // setModified(false) marks the text as it stands as the saved one (the undo stack's save
     // point); undo and redo that come back to it raise modificationChanged(false), and
@@ -132,6 +143,11 @@ private:
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
 
+    struct StateChange {
+        std::function<void()> undo, redo;
+    };
+    QHash<int, StateChange> stateChanges_;  // by the token of their step in the undo history
+    int lastStateToken_ = 0;
     int loading_ = 0;
     bool savedPointKnown_ = false;  // the undo stack's save point is a saved text
     // While an undo or redo runs: caret and anchor as the text moves, whether it is a step of

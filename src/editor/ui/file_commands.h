@@ -105,7 +105,6 @@ public:
 
 private:
     QString lang(int n) const;
-    QByteArray ansiCodePage() const;
     int activeIndex() const;
     void setActive(int index);
     QString tabPath(int index) const;
@@ -115,6 +114,8 @@ private:
     // The window the boxes of the running command belong to.
     QWidget* boxParent() const;
     bool writeTab(int index, const QByteArray& bytes);
+    // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
+    bool openFile(const QString& FileName, bool IsAnsi, QString* failure);
     bool saveTab(int index, bool ansi, bool askAboutDisk);
     bool mayWriteOver(int index);
     vx::OpenedText readAsTabReads(int index) const;
@@ -122,7 +123,7 @@ private:
     void followFile(quint64 id);
     void fileWritten(const QString& path);
     void saveAs(bool ansi);
-    bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
+    bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped);
     void showReopenItems();
     void reportListWrite(const QString& path, const QString& error);
     void saveSettings();
