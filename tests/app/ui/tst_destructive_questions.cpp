@@ -257,6 +257,24 @@ void DestructiveQuestionsTest::keysKeepTheData_data()
          },
          keptInTab});
 
+    add("encoding conversion that loses letters: convert anyway?",
+        {"No", mainWindow,
+         [](Scene& s) {
+             s.file = s.path(QStringLiteral("mod/lossy.d"));
+             s.bytes = QStringLiteral("\u017dlu\u0165\r\n").toUtf8();
+             QVERIFY(writeTestFile(s.file, s.bytes));
+             Form1->OpenFile(s.file, false);
+             s.tab = Form1->ActiveTabIndex();
+             s.text = s.tabText();
+             s.dialogs->answers = {s.key};
+             Form1->Files()->ApplyEncodingE(s.tab, vx::EncCp1252, vx::EncDirFromUtf8);
+         },
+         [](Scene& s) {
+             QCOMPARE(s.tabText(), s.text);
+             QVERIFY(!Edits[s.tab].Changed);
+             QCOMPARE(s.bytesOf(s.file), s.bytes);
+         }});
+
     // --- split window and folder view ---
     add("split window: unsaved text, discard it?",
         {"No", mainWindow,

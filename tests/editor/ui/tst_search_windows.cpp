@@ -586,7 +586,11 @@ void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun_data()
     QTest::addColumn<QVariantList>("answers");
     QTest::addColumn<bool>("quits");
     QTest::newRow("stop after the current file") << QVariantList{1} << true;
-    QTest::newRow("keep running (Escape)") << QVariantList{} << false;
+    QTest::newRow("keep running (Escape)") << QVariantList{ScriptedDialogs::press(ScriptedDialogs::Key::Escape)}
+                                           << false;
+    QTest::newRow("keep running (Enter)") << QVariantList{ScriptedDialogs::press(ScriptedDialogs::Key::Enter)}
+                                          << false;
+    QTest::newRow("keep running (box closed)") << QVariantList{} << false;
 }
 
 // The program is closed while Replace In Files is changing the files of a folder.
