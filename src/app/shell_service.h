@@ -7,6 +7,7 @@
 // (app/ui/dialog_service.h) like everywhere else.
 
 #include "app/settings.h"
+#include "app/ui/dialog_service.h"
 #include "app/version.h"
 
 #include <QIcon>
@@ -46,7 +47,9 @@ public:
     virtual QString langOr(int Index, const char* English) const = 0;
     // Modal Yes/No box: 0..4 show the shell's fixed questions, anything else is a language line.
     // The box belongs to `Asker`, the window that asks (the main window when it is nullptr).
-    virtual bool areYouSure(int OfType, QWidget* Asker = nullptr) = 0;
+    // `Yes` tells what a Yes does (DialogService::askYesNo): one that destroys takes a click.
+    virtual bool areYouSure(int OfType, QWidget* Asker = nullptr,
+                            DialogService::AnswerEffect Yes = DialogService::Destroys) = 0;
 
     // --- program ---
     // The program folder, ending with '/'.

@@ -39,10 +39,11 @@ QString FakeShellService::lang(int Index) const
 
 QString FakeShellService::langOr(int Index, const char*) const { return lang(Index); }
 
-bool FakeShellService::areYouSure(int OfType, QWidget* Asker)
+bool FakeShellService::areYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes)
 {
     SureAsked.append(OfType);
     SureAskers.append(Asker);
+    SureEffects.append(Yes);
     return SureAnswers.isEmpty() ? false : SureAnswers.takeFirst();
 }
 

@@ -288,7 +288,7 @@ bool TForm1::FormClose()
     if (modified > 0) {
         const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
                              GetLangString(818);
-        if (!DialogService::instance().askYesNo(this, text))
+        if (!DialogService::instance().askYesNo(this, text, DialogService::Destroys))
             return false;
     }
     // An unsaved project list and unsaved edits of the split window are asked about too.
@@ -312,7 +312,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Button5Click()
 {
-    if (!AreYouSure(SureLeave))
+    if (!AreYouSure(SureLeave, nullptr, DialogService::Keeps))
         return;
     // Leaving runs the same path as closing the window: the lists are written and
     // modified tabs are asked about.
@@ -345,7 +345,7 @@ QString TForm1::GetLangStringOr(int Index, const char* English) const
     return text.isEmpty() ? QString::fromUtf8(English) : text;
 }
 
-bool TForm1::AreYouSure(int OfType, QWidget* Asker)
+bool TForm1::AreYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes)
 {
     int line = OfType;
     switch (OfType) {
@@ -356,7 +356,7 @@ bool TForm1::AreYouSure(int OfType, QWidget* Asker)
     case SureCloseButOne: line = 13; break;
     default: break;
     }
-    return DialogService::instance().askYesNo(Asker ? Asker : this, GetLangString(line));
+    return DialogService::instance().askYesNo(Asker ? Asker : this, GetLangString(line), Yes);
 }
 
 void TForm1::TellMe(int OfType)
@@ -674,7 +674,7 @@ bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
 
 void TForm1::NewFile(const QString& FileName) { tabs_->NewFile(FileName); }
 void TForm1::NewFileAuto(const QString& FilePath, const QString& FileName) { tabs_->NewFileAuto(FilePath, FileName); }
-bool TForm1::CloseFile(int Index) { return tabs_->CloseFile(Index); }
+bool TForm1::CloseFile(int Index, QWidget* Asker) { return tabs_->CloseFile(Index, Asker); }
 void TForm1::InsertText(const QString& What) { tabs_->InsertText(What); }
 void TForm1::ChangePages(int I, int J) { tabs_->ChangePages(I, J); }
 void TForm1::ChangeRangeOfPages(int MoveIt, int Where) { tabs_->ChangeRangeOfPages(MoveIt, Where); }

@@ -43,7 +43,10 @@ QString TShellServiceOfMainWindow::langOr(int Index, const char* English) const
 {
     return form_.GetLangStringOr(Index, English);
 }
-bool TShellServiceOfMainWindow::areYouSure(int OfType, QWidget* Asker) { return form_.AreYouSure(OfType, Asker); }
+bool TShellServiceOfMainWindow::areYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes)
+{
+    return form_.AreYouSure(OfType, Asker, Yes);
+}
 QString TShellServiceOfMainWindow::programFolder() const { return ApplicationFolder; }
 vx::TVersion TShellServiceOfMainWindow::version() const { return Version; }
 QString TShellServiceOfMainWindow::versionName() const { return VersionName; }

@@ -564,7 +564,7 @@ void TFolderView::BitBtn9Click()
     const QString question = folder ? path + QStringLiteral("\n\n") +
                                           lang(LineDeleteFolder, "Delete this folder and everything in it?")
                                     : path + QStringLiteral("\n\n") + lang(9, "Are you sure you want to continue?");
-    if (!DialogService::instance().askYesNo(form_, question))
+    if (!DialogService::instance().askYesNo(form_, question, DialogService::Destroys))
         return;
 
     const QStringList failures = vx::removeEntry(path);

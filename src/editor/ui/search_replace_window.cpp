@@ -589,7 +589,9 @@ bool TForm10::MayQuit(QWidget* asker)
         folder + QStringLiteral("\n\n") +
             vx::langOr(LineRunStillWriting, "Replace In Files is still changing the files of this folder. Keep it "
                                             "running, or stop it after the file it is changing now and quit?"),
-        {vx::langOr(LineKeepRunning, "Keep running"), vx::langOr(LineStopAfterFile, "Stop after the current file")}, 0);
+        {{vx::langOr(LineKeepRunning, "Keep running"), DialogService::Keeps},
+         {vx::langOr(LineStopAfterFile, "Stop after the current file"), DialogService::Destroys}},
+        0);
     if (answer != 1 || !filesRun_) {
         if (filesRun_)
             filesRunTimer_->start(0);

@@ -261,7 +261,9 @@ void TGameLauncher::offerOtherFolder(const QString& path, const vx::LaunchJourna
                          u'\n' + journal.gameFolder;
     const int choice = DialogService::instance().askChoice(
         boxParent(), text,
-        {vx::langOr(LineRestoreGameFolder, "Restore Game Folder"), vx::langOr(LineKeepForLater, "Keep for Later")}, 1);
+        {{vx::langOr(LineRestoreGameFolder, "Restore Game Folder"), DialogService::Destroys},
+         {vx::langOr(LineKeepForLater, "Keep for Later"), DialogService::Keeps}},
+        1);
     if (choice != 0)
         return;
     if (!QFileInfo(journal.gameFolder).isDir()) {
@@ -281,7 +283,8 @@ void TGameLauncher::takeUp(const QString& path, const vx::LaunchJournal& journal
         if (when == TakeUp::ByUser) {
             if (!DialogService::instance().askYesNo(
                     boxParent(), vx::langOr(1268, "The game started earlier still seems to be running. Put the game "
-                                                  "folder back anyway?")))
+                                                  "folder back anyway?"),
+                    DialogService::Destroys))
                 return;
         } else {
             // The game started by an earlier run still runs: its end puts the folder back.
@@ -352,7 +355,8 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
             return false;
     }
     vx::ShellService& shell = vx::shellService();
-    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent()))
+    // Everything the launch changes in the game folder is put back afterwards.
+    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent(), DialogService::Keeps))
         return false;
 
     const QString iniPath = joined(vx::gameSubFolder(game, QStringLiteral("System")), IniName);

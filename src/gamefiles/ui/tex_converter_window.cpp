@@ -581,8 +581,9 @@ void TForm29::report(int Line, const char* English, const QString& Subject, cons
 
 bool TForm29::askOtherExtension(const QString& FileName)
 {
-    return vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty, this)
-                                 : DialogService::instance().askYesNo(this, FileName);
+    // Only shows the picture.
+    return vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty, this, DialogService::Keeps)
+                                 : DialogService::instance().askYesNo(this, FileName, DialogService::Keeps);
 }
 
 void TForm29::report(const QString& Text)

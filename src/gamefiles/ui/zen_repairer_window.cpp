@@ -170,7 +170,8 @@ bool TForm27::LoadZen(const QString& FileNamePath)
             this, vx::langOr(LineCompiled, "This world is compiled: it holds a MeshAndBsp chunk of binary data. Its bytes "
                                      "are kept as they are, but only uncompiled worlds are meant to be edited here. "
                                      "Load it anyway?") +
-                      u'\n' + shown))
+                      u'\n' + shown,
+            DialogService::Keeps))
         return false;
 
     // Every byte one character: the letters of the system's code page show as

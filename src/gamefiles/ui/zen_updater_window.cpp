@@ -145,7 +145,8 @@ void TForm25::BitBtn2Click()
 
 void TForm25::BitBtn3Click()
 {
-    if (!vx::shellService().areYouSure(vx::ShellSureEmpty, this))
+    // The update rewrites the worlds' files.
+    if (!vx::shellService().areYouSure(vx::ShellSureEmpty, this, DialogService::Destroys))
         return;
     const QList<vx::ZenUpdateFailure> failures =
         vx::updateZenWorlds(ScannedFolder, ZenWorlds, [this](const vx::ZenWorld& w) {

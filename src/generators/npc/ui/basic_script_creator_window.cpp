@@ -202,14 +202,16 @@ void TForm24::BitBtn2Click()
         DialogService::instance().folderName(this, vx::langOr(631, "Choose the destination folder"), start);
     if (folder.isEmpty())
         return;
-    if (!shell.areYouSure(vx::ShellSureEmpty, this))
+    // Unpacking into an empty folder replaces nothing; a folder that holds files is asked about.
+    if (!shell.areYouSure(vx::ShellSureEmpty, this, DialogService::Keeps))
         return;
     // Unpacking replaces files of the same name: a folder that holds anything is asked about.
     const QDir dir(folder);
     if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
         !DialogService::instance().askYesNo(
-            this, vx::langOr(LineNotEmpty,
-                             "The folder is not empty. Files of the same name will be overwritten. Continue?")))
+            this,
+            vx::langOr(LineNotEmpty, "The folder is not empty. Files of the same name will be overwritten. Continue?"),
+            DialogService::Destroys))
         return;
     destination_ = folder;
     packetNote_.clear();
