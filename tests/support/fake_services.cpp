@@ -39,9 +39,10 @@ QString FakeShellService::lang(int Index) const
 
 QString FakeShellService::langOr(int Index, const char*) const { return lang(Index); }
 
-bool FakeShellService::areYouSure(int OfType, QWidget* Asker)
+bool FakeShellService::areYouSure(int OfType, QWidget* Asker, const QStringList& Args)
 {
     SureAsked.append(OfType);
+    SureArgs.append(Args);
     SureAskers.append(Asker);
     return SureAnswers.isEmpty() ? false : SureAnswers.takeFirst();
 }

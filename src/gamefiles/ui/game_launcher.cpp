@@ -24,6 +24,7 @@ QString joined(const QString& folder, const QString& relative) { return folder +
 
 // Language lines of the launch.
 enum : int {
+    LineAskStart = 1072,
     LineLinkLeadsOut = 1073,
     LineJournalNotWritten = 1074,
     LineOtherFolder = 1075,
@@ -210,7 +211,8 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
             return false;
     }
     vx::ShellService& shell = vx::shellService();
-    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent()))
+    // The question names the mod the game starts with.
+    if (!shell.areYouSure(LineAskStart, boxParent(), {IniName}))
         return false;
 
     const QString game = vx::gameSubFolder(GameFolder, QString());
