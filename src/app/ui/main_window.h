@@ -25,6 +25,7 @@ class QMenu;
 class QTabWidget;
 class QTranslator;
 class QsciScintilla;
+class TElidedLabel;
 class TResultPanel;
 class TSymbolTree;
 class TCodeEditor;
@@ -331,7 +332,7 @@ public:
     QMenu* MenuItem96 = nullptr;   // Settings > Auto Completor
     QAction* MenuItem97 = nullptr;
     QAction* MenuItem98 = nullptr;
-    QLabel* Label8 = nullptr;      // dialogue context of the active tab
+    TElidedLabel* Label8 = nullptr;  // dialogue context of the active tab
     TCompletionPopup* SynCompletion1 = nullptr;
     THoverHints* Hints = nullptr;
     THighlighterMenus* HighlighterMenus = nullptr;

@@ -17,7 +17,8 @@ public:
     QString lang(int Index) const override;
     QString langOr(int Index, const char* English) const override;
     bool areYouSure(int OfType, QWidget* Asker = nullptr,
-                    DialogService::AnswerEffect Yes = DialogService::Destroys) override;
+                    DialogService::AnswerEffect Yes = DialogService::Destroys,
+                    const QStringList& Args = {}) override;
     QString programFolder() const override;
     vx::TVersion version() const override;
     QString versionName() const override;

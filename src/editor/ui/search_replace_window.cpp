@@ -160,6 +160,8 @@ TForm10::TForm10(QWidget* parent) : TToolWindow(QStringLiteral("Form10"), QStrin
         l->setMinimumWidth(200);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path does not widen the window
     }
+    // The summary of a run is a sentence: it wraps where the window is narrower than it.
+    Label10->setWordWrap(true);
     outer->addWidget(Label10);
     outer->addWidget(Label12);
     ProgressBar1 = new QProgressBar(this);
@@ -427,13 +429,16 @@ void TForm10::EndFilesSearch(bool OpenedFiles)
 {
     ProgressBar1->setValue(ProgressBar1->maximum());
     const QPoint t = Form1->MeasureEnd();
-    const QString summary = vx::searchSummaryLine(t.x(), t.y(), FoundObjects, SearchedFiles,
-                                                  [this](int n) { return lang(n); });
-    Label10->setText(summary);
+    const int found = FoundObjects;
+    const int searched = SearchedFiles;
+    const auto summary = [this, t, found, searched]() -> QString {
+        return vx::searchSummaryLine(t.x(), t.y(), found, searched, [this](int n) { return lang(n); });
+    };
+    ShowInfo(Label10, summary);
     TResultPanel* panel = Form1->ResultPanel();
-    panel->Results().addVoid(summary);
-    Label12->setText(lang(vx::LineSearchFolder) + QStringLiteral(": ") +
-                     (OpenedFiles ? QString() : ComboBox1->currentText()));
+    panel->Results().addVoid(summary());
+    const QString folder = OpenedFiles ? QString() : ComboBox1->currentText();
+    ShowInfo(Label12, [this, folder]() -> QString { return lang(vx::LineSearchFolder) + QStringLiteral(": ") + folder; });
     panel->Sync(true);
     panel->HighlightAll(IsReplace ? replaceText() : searchText(), HighlightColour());
 }

@@ -26,6 +26,7 @@ QString joined(const QString& folder, const QString& relative) { return folder +
 
 // Language lines of the launch.
 enum : int {
+    LineAskStart = 1072,
     LineLinkLeadsOut = 1073,
     LineJournalNotWritten = 1074,
     LineOtherFolder = 1075,
@@ -355,8 +356,9 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
             return false;
     }
     vx::ShellService& shell = vx::shellService();
-    // Everything the launch changes in the game folder is put back afterwards.
-    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent(), DialogService::Keeps))
+    // The question names the mod the game starts with; everything the launch changes in the
+    // game folder is put back afterwards.
+    if (!shell.areYouSure(LineAskStart, boxParent(), DialogService::Keeps, {IniName}))
         return false;
 
     const QString iniPath = joined(vx::gameSubFolder(game, QStringLiteral("System")), IniName);

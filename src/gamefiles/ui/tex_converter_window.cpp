@@ -1,5 +1,6 @@
 #include "gamefiles/ui/tex_converter_window.h"
 
+#include "app/language_file.h"
 #include "app/shell_service.h"
 #include "app/string_helpers.h"
 #include "app/ui/controls.h"
@@ -533,28 +534,33 @@ void TForm29::SetActualFile(const QString& FileNamePath, int FileType, int AWidt
 
 void TForm29::DrawLabelsOfFile()
 {
-    const QString path = ActualFile.FileNamePath;
-    Label7->setText(lang(755) + QStringLiteral(": ") + fileNameOnly(path));
-    Label21->setText(lang(756) + QStringLiteral(": ") + folderOf(path));
-    Label8->setText(lang(764) + QStringLiteral(": ") + QString::number(ActualFile.Width));
-    Label9->setText(lang(765) + QStringLiteral(": ") + QString::number(ActualFile.Height));
-    QString type;
-    switch (ActualFile.FileType) {
-    case 0: type = lang(757); break;
-    case 1: type = lang(758); break;
-    case 2: type = QStringLiteral("TEX (f%1)").arg(ActualFile.TexFormat); break;
-    default: break;
-    }
-    Label10->setText(lang(767) + QStringLiteral(": ") + type);
+    // Written from the current file each time, also after a language switch.
+    ShowInfo(Label7, [this]() -> QString { return lang(755) + QStringLiteral(": ") + fileNameOnly(ActualFile.FileNamePath); });
+    ShowInfo(Label21, [this]() -> QString { return lang(756) + QStringLiteral(": ") + folderOf(ActualFile.FileNamePath); });
+    ShowInfo(Label8, [this]() -> QString { return lang(764) + QStringLiteral(": ") + QString::number(ActualFile.Width); });
+    ShowInfo(Label9, [this]() -> QString { return lang(765) + QStringLiteral(": ") + QString::number(ActualFile.Height); });
+    ShowInfo(Label10, [this]() -> QString {
+        QString type;
+        switch (ActualFile.FileType) {
+        case 0: type = lang(757); break;
+        case 1: type = lang(758); break;
+        case 2: type = QStringLiteral("TEX (f%1)").arg(ActualFile.TexFormat); break;
+        default: break;
+        }
+        return lang(767) + QStringLiteral(": ") + type;
+    });
     DrawLabelsOfMipmap();
 }
 
 void TForm29::DrawLabelsOfMipmap()
 {
-    QString text = lang(768) + QStringLiteral(": ") + QString::number(std::max<qsizetype>(1, ActualFile.TexDatas.size()));
-    if (ActualFile.FileType == 2 && !ActualFile.TexDatas.isEmpty())
-        text += QStringLiteral(" (%1)").arg(ActualFile.TexDatas.first().Data.size());
-    Label11->setText(text);
+    ShowInfo(Label11, [this]() -> QString {
+        QString text =
+            lang(768) + QStringLiteral(": ") + QString::number(std::max<qsizetype>(1, ActualFile.TexDatas.size()));
+        if (ActualFile.FileType == 2 && !ActualFile.TexDatas.isEmpty())
+            text += QStringLiteral(" (%1)").arg(ActualFile.TexDatas.first().Data.size());
+        return text;
+    });
 }
 
 void TForm29::DrawRGBXY(int R, int G, int B, int X, int Y)
@@ -1033,8 +1039,11 @@ void TForm29::convertFiles(const QStringList& Files)
     if (!Label27->text().isEmpty())
         Label27->setText(Label27->text() + QStringLiteral(")."));
     const vx::MinutesSeconds took = vx::splitElapsed(nowMs() - started);
-    Label6->setText(lang(788) + u' ' + QString::number(n) + u' ' + lang(789) + u' ' + QString::number(took.minutes) +
-                    lang(593) + u' ' + QString::number(took.seconds) + lang(594) + u'.');
+    ShowInfo(Label6, [this, n, took]() -> QString {
+        const auto line = [this](int i) { return lang(i); };
+        return vx::countedLine(line, 788, n) + u' ' + QString::number(n) + u' ' + vx::countedLine(line, 789, n) + u' ' +
+               QString::number(took.minutes) + lang(593) + u' ' + QString::number(took.seconds) + lang(594) + u'.';
+    });
     if (!batchProblems_.isEmpty()) {
         const QString text = langOr(LineNotConverted, "Not converted:") + u'\n' + batchProblems_.join(u'\n');
         batchProblems_.clear();

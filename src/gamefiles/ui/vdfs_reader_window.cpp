@@ -347,19 +347,30 @@ void TForm33::selectionChanged()
     showSize();
 }
 
-void TForm33::showSize()
+namespace {
+
+// "Size: n", or the bare caption without a number.
+QString sizeText(const QString& number)
 {
-    // What the selection holds, until a sound plays and shows its own size.
     QString size = vx::langOr(901, "Size:");
     while (size.endsWith(u':'))
         size.chop(1);
+    if (number.isEmpty())
+        return size + u':';
+    return size + QStringLiteral(": ") + number;
+}
+
+}  // namespace
+
+void TForm33::showSize()
+{
+    // What the selection holds, until a sound plays and shows its own size.
     QList<int> entries;
     for (QTreeWidgetItem* node : std::as_const(selectionOrder_))
         entries.append(EntryOf(node));
-    if (entries.isEmpty() || FileOpened.isEmpty())
-        Label4->setText(size + u':');
-    else
-        Label4->setText(size + QStringLiteral(": ") + QString::number(volume_.dataSize(entries)));
+    const QString number =
+        entries.isEmpty() || FileOpened.isEmpty() ? QString() : QString::number(volume_.dataSize(entries));
+    ShowInfo(Label4, [number]() -> QString { return sizeText(number); });
 }
 
 // --- extraction ---
@@ -465,10 +476,8 @@ void TForm33::soundStarted(int entry)
     const vx::TVdfsEntry& e = volume_.entry(entry);
     Label3->setText(player_.listText());
     setWindowTitle(vx::langOr(893, "Playing") + QStringLiteral(" - ") + vx::vdfsStoredName(e));
-    QString size = vx::langOr(901, "Size:");
-    while (size.endsWith(u':'))
-        size.chop(1);
-    Label4->setText(size + QStringLiteral(": ") + QString::number(e.Size));
+    const QString number = QString::number(e.Size);
+    ShowInfo(Label4, [number]() -> QString { return sizeText(number); });
 }
 
 void TForm33::syncTimer()

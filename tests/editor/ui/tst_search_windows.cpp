@@ -892,19 +892,21 @@ void SearchWindowsTest::goToKeepsWithinTheLines_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("line");  // 0-based line of the caret afterwards
-    QTest::newRow("0") << "0" << 0;
-    QTest::newRow("-5") << "-5" << 0;
-    QTest::newRow("999") << "999" << 4;
-    QTest::newRow("3") << " 3 " << 2;
-    QTest::newRow("empty: the caret line") << "" << 3;
-    QTest::newRow("abc: nothing") << "abc" << 3;
-    QTest::newRow("huge: the last line") << "99999999999999999999" << 3;
+    QTest::addColumn<bool>("error");  // an error box says the text is no whole number
+    QTest::newRow("0") << "0" << 0 << false;
+    QTest::newRow("-5") << "-5" << 0 << false;
+    QTest::newRow("999") << "999" << 4 << false;
+    QTest::newRow("3") << " 3 " << 2 << false;
+    QTest::newRow("empty: the caret line") << "" << 3 << false;
+    QTest::newRow("abc: the caret stays, an error box says why") << "abc" << 3 << true;
+    QTest::newRow("too large for a number: the same") << "99999999999999999999" << 3 << true;
 }
 
 void SearchWindowsTest::goToKeepsWithinTheLines()
 {
     QFETCH(QString, typed);
     QFETCH(int, line);
+    QFETCH(bool, error);
     const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("a\r\nb\r\nc\r\nd d d\r\ne"));
     editor(t)->setCursorPosition(3, 2);
     Form8->FormShow();
@@ -916,7 +918,9 @@ void SearchWindowsTest::goToKeepsWithinTheLines()
     int l = 0, index = 0;
     editor(t)->getCursorPosition(&l, &index);
     QCOMPARE(l, line);
-    QCOMPARE(index, typed == QStringLiteral("abc") || typed.size() > 10 ? 2 : 0);
+    QCOMPARE(index, error ? 2 : 0);
+    QCOMPARE(dialogs->asked, error ? QStringList{QStringLiteral("error: L1080")} : QStringList{});
+    QCOMPARE(dialogs->boxParents.value(0), error ? static_cast<QWidget*>(Form8) : nullptr);
 }
 
 QTEST_MAIN(SearchWindowsTest)

@@ -207,7 +207,9 @@ void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
     QSignalSpy started(launcher.get(), &TGameLauncher::GameStarted);
     QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
     QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
-    QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});
+    // The question says what will happen: the game starts with this mod.
+    QCOMPARE(shell->SureAsked, QList<int>{1072});
+    QCOMPARE(shell->SureArgs, QList<QStringList>{{"MyMod.ini"}});
     QCOMPARE(started.size(), 1);
     QCOMPARE(shell->MusicCalls, QStringList{"before"});  // the music rests while the game runs
     QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());

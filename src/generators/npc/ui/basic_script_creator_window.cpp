@@ -172,11 +172,6 @@ TForm24::TForm24(QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, &TForm24::BitBtn3Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm24::CheckBox1Change);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm24::CheckBox2Change);
-    // Round marks that stand out on the dark theme.
-    setStyleSheet(QStringLiteral(
-        "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #8a8e95; border-radius: 7px;"
-        " background: #1e1f22; }"
-        "QRadioButton::indicator:checked { background: #3d7ed6; border-color: #8ab8f0; }"));
     resize(560, 440);
 }
 
@@ -184,7 +179,7 @@ QString TForm24::GetPathOfArchive() const { return vx::ScriptsArchivePath(vx::pr
 
 void TForm24::MakeReport(const QString& What)
 {
-    Label16->setText(vx::langOr(628, "Report") + QStringLiteral(": ") + What);
+    ShowInfo(Label16, [What]() -> QString { return vx::langOr(628, "Report") + QStringLiteral(": ") + What; });
     Label16->repaint();
 }
 
