@@ -230,7 +230,8 @@ void TNpcPage::Button23Click()
     if (script.Refused != vx::NpcRefusal::None) {
         DialogService::instance().showError(
             shell.mainWindow(),
-            shell.langOr(vx::NpcRefusalLine(script.Refused), vx::NpcRefusalEnglish(script.Refused)));
+            vx::NpcRefusalMessage(script, shell.langOr(vx::NpcRefusalLine(script.Refused),
+                                                       vx::NpcRefusalEnglish(script.Refused))));
         return;
     }
     if (!script.Lines.isEmpty())
@@ -292,16 +293,26 @@ void TNpcPage::FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture)
 
 void TNpcPage::FillFace(bool IsMale, QComboBox* ComboBoxBody, QComboBox* ComboBox, TPictureBox* Picture)
 {
-    const int body = ComboBoxBody->currentIndex();
+    // The skin kind: the body picker's item, or the kind of a body texture it shows as text
+    // (BodyTex_T, BodyTexBabe_F and BodyTexBabe_S take the faces of N).
+    int body = ComboBoxBody->currentIndex();
+    if (body < 0) {
+        const int kind = vx::SkinKindOfBodyTexture(ComboBoxBody->currentText());
+        body = kind < 0 ? -1 : vx::SkinKindForGender(IsMale, kind);
+    }
+    const QStringList& faces = body < 0 ? QStringList() : vx::Faces(IsMale, body);
+    const int folder = body > vx::FaceP ? vx::FaceN : body;
     {
         const QSignalBlocker quiet(ComboBox);
+        const QString kept = ComboBox->currentText();
         ComboBox->clear();
-        // The body pickers offer the four kinds with a face folder of their own.
-        if (body >= vx::FaceB && body <= vx::FaceP)
-            ComboBox->addItems(vx::Faces(IsMale, body));
+        ComboBox->addItems(faces);
         ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+        // Without a list for the body, a face shown as text stays as it stands.
+        if (faces.isEmpty() && ComboBox->isEditable())
+            ComboBox->setEditText(kept);
     }
-    ChangeFace(IsMale, body, ComboBox->currentIndex(), Picture);
+    ChangeFace(IsMale, folder, ComboBox->currentIndex(), Picture);
 }
 
 void TNpcPage::SetArmorImage(bool IsMale, int ItemIndex, TPictureBox* Picture)
