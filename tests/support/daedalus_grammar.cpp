@@ -213,6 +213,16 @@ private:
         locals.insert(key);
     }
 
+    // ["[" expression "]"]
+    void index()
+    {
+        if (isOp("[")) {
+            next();
+            expression();
+            expect("]");
+        }
+    }
+
     void type()
     {
         const Token n = name();
@@ -228,11 +238,7 @@ private:
         do {
             const Token n = name();
             Global ? declareGlobal(n) : declareLocal(n);
-            if (isOp("[")) {
-                next();
-                expression();
-                expect("]");
-            }
+            index();
         } while (isOp(",") && (next(), true));
         expect(";");
     }
@@ -243,13 +249,8 @@ private:
         next();  // const
         type();
         const Token n = name();
-        bool array = false;
-        if (isOp("[")) {
-            next();
-            expression();
-            expect("]");
-            array = true;
-        }
+        const bool array = isOp("[");
+        index();
         expect("=");
         if (array) {
             expect("{");
@@ -322,11 +323,7 @@ private:
                 type();
                 do {
                     declared.Members.insert(fold(name().Text));
-                    if (isOp("[")) {
-                        next();
-                        expression();
-                        expect("]");
-                    }
+                    index();
                 } while (isOp(",") && (next(), true));
                 expect(";");
             }
@@ -442,20 +439,12 @@ private:
         }
         if (!locals.contains(fold(n.Text)))
             uses.append({n.Text, where(n.Line), false, membersBare});
-        if (isOp("[")) {
-            next();
-            expression();
-            expect("]");
-        }
+        index();
         if (isOp(".")) {
             next();
             const Token m = name();
             uses.append({m.Text, where(m.Line), true, false});
-            if (isOp("[")) {
-                next();
-                expression();
-                expect("]");
-            }
+            index();
         }
         return true;
     }

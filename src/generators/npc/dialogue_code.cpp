@@ -573,18 +573,10 @@ namespace {
 QString nameKey(QStringView Name) { return Name.toString().toCaseFolded(); }
 
 // The texts of the strings in code.
-struct StringTexts {
+struct StringTexts : QuietScanHooks {
+    explicit StringTexts(QSet<QString>* Strings) : strings(Strings) {}
     QSet<QString>* strings;
-    static bool completesBefore(char16_t) { return true; }
-    static bool completesAfter(char16_t) { return true; }
-    void word(QStringView) {}
-    void lineBreak(ScanPhase) {}
-    void code(char16_t) {}
-    void stringStart() {}
     void stringEnd(QStringView s) { strings->insert(nameKey(s)); }
-    void stringUnclosed(QStringView) {}
-    void lineComment(QStringView) {}
-    void blockCommentStart() {}
 };
 
 }  // namespace
@@ -599,7 +591,7 @@ ScriptNames NamesInScript(QStringView Text)
             if (space > 0)
                 names.Declared.insert(nameKey(QStringView(d.Text).mid(space + 1)));
         }
-    StringTexts hooks{&names.Strings};
+    StringTexts hooks(&names.Strings);
     scanDaedalus(withoutFinalLineBreak(Text), hooks);
     return names;
 }
