@@ -313,7 +313,8 @@ void TForm26::ComboBox18Change() { TNpcPage::FillFace(male(), ComboBox18, ComboB
 
 void TForm26::ComboBox19Change()
 {
-    TNpcPage::ChangeFace(male(), ComboBox18->currentIndex(), ComboBox19->currentIndex(), Image6);
+    TNpcPage::ChangeFace(male(), TNpcPage::FaceFolder(TNpcPage::BodySkinKind(male(), ComboBox18)),
+                         ComboBox19->currentIndex(), Image6);
 }
 
 void TForm26::ComboBox20Change() { TNpcPage::ChangeHead(male(), ComboBox20->currentIndex(), Image7); }

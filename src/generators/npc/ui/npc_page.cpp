@@ -291,17 +291,21 @@ void TNpcPage::FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture)
     ChangeHead(IsMale, ComboBox->currentIndex(), Picture);
 }
 
+int TNpcPage::BodySkinKind(bool IsMale, const QComboBox* ComboBoxBody)
+{
+    if (ComboBoxBody->currentIndex() >= 0)
+        return ComboBoxBody->currentIndex();
+    const int kind = vx::SkinKindOfBodyTexture(ComboBoxBody->currentText());
+    return kind < 0 ? -1 : vx::SkinKindForGender(IsMale, kind);
+}
+
+int TNpcPage::FaceFolder(int SkinKind) { return SkinKind > vx::FaceP ? vx::FaceN : SkinKind; }
+
 void TNpcPage::FillFace(bool IsMale, QComboBox* ComboBoxBody, QComboBox* ComboBox, TPictureBox* Picture)
 {
-    // The skin kind: the body picker's item, or the kind of a body texture it shows as text
-    // (BodyTex_T, BodyTexBabe_F and BodyTexBabe_S take the faces of N).
-    int body = ComboBoxBody->currentIndex();
-    if (body < 0) {
-        const int kind = vx::SkinKindOfBodyTexture(ComboBoxBody->currentText());
-        body = kind < 0 ? -1 : vx::SkinKindForGender(IsMale, kind);
-    }
+    const int body = BodySkinKind(IsMale, ComboBoxBody);
     const QStringList& faces = body < 0 ? QStringList() : vx::Faces(IsMale, body);
-    const int folder = body > vx::FaceP ? vx::FaceN : body;
+    const int folder = FaceFolder(body);
     {
         const QSignalBlocker quiet(ComboBox);
         const QString kept = ComboBox->currentText();

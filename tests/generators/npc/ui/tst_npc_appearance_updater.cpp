@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
+#include <QFileInfo>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -262,6 +265,14 @@ void NpcAppearanceUpdaterTest::genderSwitchKeepsEveryArgument()
     QFETCH(QString, face);
     const QString script = QStringLiteral("instance NPC_901_Atmus (Npc_Default)\n{\n  ") + call + QStringLiteral("\n};\n");
     const int tab = openScript(script);
+    // The pictures of the N faces, which the kinds the picker does not list use too.
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (const bool m : {true, false})
+        for (int i = 0; i < vx::Faces(m, vx::FaceN).size(); ++i) {
+            const QString path = shell->ProgramFolder + vx::PreviewPicture(vx::Preview::Face, m, vx::FaceN, i);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()) && picture.save(path, "PNG"));
+        }
     form->BitBtn2Click();
     const bool male = form->CheckBox5->isChecked();
     form->CheckBox5->setChecked(!male);
@@ -278,6 +289,14 @@ void NpcAppearanceUpdaterTest::genderSwitchKeepsEveryArgument()
     QCOMPARE(l.Face, face.isEmpty() ? vx::Faces(!male, vx::SkinKindForGender(!male, vx::SkinKindOfBodyTexture(body))).first()
                                     : face);
     QCOMPARE(l.Head, vx::HeadsForPicker(!male).first());
+    // The face's picture is its own where its kind has one (the N faces for T, F and S), as
+    // the list fills and when the user picks another face.
+    const int kind = vx::SkinKindOfBodyTexture(body);
+    if (kind >= 0 && vx::SkinKindForGender(!male, kind) >= vx::FaceN)
+        for (const int pick : {form->ComboBox19->currentIndex(), form->ComboBox19->count() - 1}) {
+            form->ComboBox19->setCurrentIndex(pick);
+            QCOMPARE(form->Image6->FilePath(), shell->ProgramFolder + vx::PreviewPicture(vx::Preview::Face, !male, vx::FaceN, pick));
+        }
     QCOMPARE(l.Armor, vx::Armors(!male).at(!male ? vx::DefaultMaleArmor : vx::DefaultFemaleArmor));
     // What the window wrote is code the game reads (the mod declares its own texture and face).
     grammar::KnownNames known = grammar::BaseNames();
