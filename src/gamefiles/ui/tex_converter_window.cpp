@@ -49,6 +49,7 @@ constexpr int LineNotConverted = 1129;
 constexpr int LineCutShortPart = 1050;
 constexpr int LineTooLargeForTex = 1051;
 constexpr int LineCutShort = 1052;
+constexpr int LinePictureTooLarge = 1133;
 
 enum : int { RoleImage = Qt::UserRole + 1 };
 
@@ -618,16 +619,34 @@ bool TForm29::readFile(const QString& FileName, QByteArray& Bytes)
     return true;
 }
 
+void TForm29::reportTooLarge(const QString& FileNamePath, QSize Size)
+{
+    report(LinePictureTooLarge, "The picture is too large to open:", FileNamePath,
+           QStringLiteral("%1 × %2, %3 MiB > %4 MiB")
+               .arg(Size.width())
+               .arg(Size.height())
+               .arg(vx::pictures::PictureMiB(Size))
+               .arg(vx::pictures::PictureLimitMiB()));
+}
+
 bool TForm29::showPictureBytes(const QByteArray& Bytes, const QString& FileNamePath)
 {
-    const QImage picture = vx::pictures::ReadPicture(Bytes, FileNamePath);
+    QSize tooLarge;
+    QImage picture = vx::pictures::ReadPicture(Bytes, FileNamePath, &tooLarge);
+    if (tooLarge.isValid()) {
+        reportTooLarge(FileNamePath, tooLarge);
+        return false;
+    }
     if (picture.isNull()) {
         report(LineNoPicture, "The picture could not be read:", FileNamePath);
         return false;
     }
-    Image1->Picture = picture.convertToFormat(QImage::Format_RGB32);
+    // The window keeps one copy: 32-bit pictures are converted where they lie.
+    picture.convertTo(QImage::Format_RGB32);
+    const QSize size = picture.size();
+    Image1->Picture = std::move(picture);
     Image1->update();
-    SetActualFile(FileNamePath, 1, picture.width(), picture.height(), 0, 0);
+    SetActualFile(FileNamePath, 1, size.width(), size.height(), 0, 0);
     return true;
 }
 
@@ -660,6 +679,11 @@ bool TForm29::showTexBytes(const QByteArray& Bytes, const QString& FileNamePath)
         report(LineCutShort, "The TEX file is cut short:", FileNamePath);
         return false;
     }
+    const QSize level0 = vx::ztex::DecodedLevelSize(info.Format, r.File.Levels.first());
+    if (!vx::pictures::PictureWithinLimit(level0)) {
+        reportTooLarge(FileNamePath, level0);
+        return false;
+    }
     SetActualFile(FileNamePath, 2, int(info.Width), int(info.Height), int(r.File.Levels.size()), int(info.Format));
     ActualFile.TexDatas = r.File.Levels;
     DrawTexPictureFromMemory(0);
@@ -676,6 +700,11 @@ void TForm29::DrawTexPictureFromMemory(int Index)
 {
     if (Index < 0 || Index >= ActualFile.TexDatas.size())
         return;
+    const QSize size = vx::ztex::DecodedLevelSize(ActualFile.TexFormat, ActualFile.TexDatas[Index]);
+    if (!vx::pictures::PictureWithinLimit(size)) {
+        reportTooLarge(ActualFile.FileNamePath, size);
+        return;
+    }
     const bool wasVisible = Image1->isVisible();
     if (wasVisible)
         Image1->hide();

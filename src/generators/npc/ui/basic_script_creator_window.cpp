@@ -31,6 +31,7 @@ enum : int {
     LineAlreadyPatched = 1234,
     LinePlaceMissing = 1235,
     LineUnencodable = 1236,
+    LineDamaged = 1135,
     LineCannotWrite = 1240,
     LineCannotRead = 1241,
     LinePacketNotInstalled = 1130,
@@ -56,6 +57,8 @@ QString patchFailure(const vx::PatchOutcome& Outcome)
     }
     case vx::PatchOutcome::Unencodable:
         return vx::langOr(LineUnencodable, "the script's encoding cannot hold the inserted text");
+    case vx::PatchOutcome::Damaged:
+        return vx::langOr(LineDamaged, "the script holds bytes its encoding cannot read, which a rewrite would change");
     case vx::PatchOutcome::CannotWrite: return Outcome.Reason;
     case vx::PatchOutcome::Patched:
     case vx::PatchOutcome::AlreadyPatched: break;
