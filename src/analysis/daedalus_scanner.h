@@ -54,6 +54,21 @@ enum class ScanPhase : int {
     PhaseString = 3,    // string
 };
 
+// Hooks that hear nothing, for users that care about a few things only: derive and hide
+// what is needed (the scanner calls the user's own type).
+struct QuietScanHooks {
+    static bool completesBefore(char16_t) { return true; }
+    static bool completesAfter(char16_t) { return true; }
+    void word(QStringView) {}
+    void lineBreak(ScanPhase) {}
+    void code(char16_t) {}
+    void stringStart() {}
+    void stringEnd(QStringView) {}
+    void stringUnclosed(QStringView) {}
+    void lineComment(QStringView) {}
+    void blockCommentStart() {}
+};
+
 // Scans `text` and returns the phase at its end. A word still pending at the end is
 // completed before returning.
 template <class Hooks>

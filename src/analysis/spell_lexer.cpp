@@ -10,7 +10,7 @@ namespace {
 
 // Collects words from the spans the scanner hands over; a word ends at every line break,
 // every change of phase and every gap between spans (a delimiter lies there).
-class SpellHooks {
+class SpellHooks : public QuietScanHooks {
 public:
     SpellHooks(QStringView text, const SpellParts& parts, int firstLine, int lastLine, QList<SpellWord>& out)
         : text_(text), parts_(parts), firstLine_(firstLine), lastLine_(lastLine), out_(out)
@@ -20,13 +20,6 @@ public:
 
     static bool completesBefore(char16_t) { return false; }
     static bool completesAfter(char16_t) { return false; }
-    void word(QStringView) {}
-    void code(char16_t) {}
-    void stringStart() {}
-    void stringEnd(QStringView) {}
-    void stringUnclosed(QStringView) {}
-    void lineComment(QStringView) {}
-    void blockCommentStart() {}
 
     void lineBreak(ScanPhase)
     {

@@ -24,7 +24,7 @@ int SymbolScan::total() const
 
 namespace {
 
-class SymbolHooks {
+class SymbolHooks : public QuietScanHooks {
 public:
     explicit SymbolHooks(SymbolScan& scan) : scan_(scan) {}
 
@@ -61,12 +61,6 @@ public:
     }
 
     void lineBreak(ScanPhase) { ++line_; }
-    void code(char16_t) {}
-    void stringStart() {}
-    void stringEnd(QStringView) {}
-    void stringUnclosed(QStringView) {}
-    void lineComment(QStringView) {}
-    void blockCommentStart() {}
 
 private:
     SymbolScan& scan_;

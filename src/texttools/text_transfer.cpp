@@ -192,6 +192,13 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
         // ends with the slashes. A keyword's place inside a comment goes with the comment,
         // whose text replaces it.
         const auto endOf = [](const TextPlace& p) { return p.Start + p.Length; };
+        //
+        // A line that is not written this way must be the text its place holds already;
+        // otherwise the import cannot place it and is refused.
+        const auto unplaced = [&r](qsizetype line) {
+            if (r.UnplacedLine < 0 || line < r.UnplacedLine)
+                r.UnplacedLine = int(line);
+        };
         QList<bool> commentKept(commentAt.size(), true);
         for (const TextPlace& k : keywordAt) {
             for (qsizetype j = 0; j < commentAt.size(); ++j)
@@ -199,19 +206,32 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
                     commentKept[j] = false;
         }
         QList<Edit> edits;
+        QList<qsizetype> commentLine;
         for (qsizetype j = 0; j < commentAt.size(); ++j) {
             const qsizetype line = nextComment++;
+            commentLine.append(line);
             if (commentKept[j])
                 edits.append({commentAt[j], line});
+            else if (list.at(line) != script.mid(commentAt[j].Start, commentAt[j].Length))
+                unplaced(line);
         }
         for (const TextPlace& k : keywordAt) {
             const qsizetype line = nextKeyword++;
             list[line].remove(u'"');
-            bool inside = false;
-            for (qsizetype j = 0; j < commentAt.size(); ++j)
-                inside = inside || (commentKept[j] && commentAt[j].Start <= k.Start && endOf(k) <= endOf(commentAt[j]));
-            if (!inside)
+            qsizetype inside = -1;
+            for (qsizetype j = 0; j < commentAt.size() && inside < 0; ++j)
+                if (commentKept[j] && commentAt[j].Start <= k.Start && endOf(k) <= endOf(commentAt[j]))
+                    inside = j;
+            if (inside < 0) {
                 edits.append({k, line});
+                continue;
+            }
+            // The comment's line is written in its place: it may carry this text itself.
+            bool carried = list.at(line) == script.mid(k.Start, k.Length);
+            for (const QString& text : exportTexts({list.at(commentLine.at(inside))}, TransferKind::Keywords))
+                carried = carried || text == list.at(line);
+            if (!carried)
+                unplaced(line);
         }
         std::sort(edits.begin(), edits.end(),
                   [](const Edit& x, const Edit& y) {
@@ -225,6 +245,10 @@ TransferImport importTexts(const QStringList& scripts, const QStringList& listLi
             texts.append(list.at(e.Line));
         }
         written.append(writePlaces(script, places, texts));
+    }
+    if (r.UnplacedLine >= 0) {
+        r.List = listLines;
+        return r;
     }
     r.Ok = true;
     r.Scripts = std::move(written);

@@ -68,6 +68,10 @@ struct TransferImport {
     bool Ok = false;
     int ListLines = 0;      // lines of the list
     int Places = 0;         // places in the scripts
+    // Refused although the numbers match: the first line of the list (from 0) that would not
+    // be written because its place lies inside another place, and that differs from what
+    // that place holds; -1 for none.
+    int UnplacedLine = -1;
     QStringList Scripts;    // the scripts with the texts written (unchanged when !Ok)
     QStringList List;       // the list as written (double quotes removed from keyword texts)
 };
@@ -76,7 +80,9 @@ struct TransferImport {
 // from the number of places. Each text goes into the place the export read it from: the
 // places are found in the scripts before anything is written. Where a comment found by plain
 // search starts inside a string, the string's text is written and the comment's is not; a
-// keyword's place inside a comment is replaced with the comment's text.
+// keyword's place inside a comment is replaced with the comment's text. The line that is not
+// written so must hold the text its place holds (for a keyword in a comment, the comment's
+// line may carry it instead); else the import is refused and UnplacedLine names it.
 TransferImport importTexts(const QStringList& scripts, const QStringList& listLines, TransferKind kind);
 
 // The smallest replacement that turns `from` into `to`, so that an import touches only what

@@ -1,7 +1,9 @@
 // Any text taken as scripts and any text taken as a list of the Text Ex-Importer are read
 // without a crash: the places lie inside their script in order, an import takes a list of as
-// many lines as there are places and writes each line into its place, and one of another
-// length changes nothing; the smallest replacement between two texts rebuilds the second.
+// many lines as there are places and writes each line into its place unless a line has no
+// place of its own, and one of another length or with such a line changes nothing; the list
+// an export gives is always taken back; the smallest replacement between two texts rebuilds
+// the second.
 #include "texttools/text_transfer.h"
 
 #include <cstddef>
@@ -43,11 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (texts.size() != places)
             std::abort();
 
-        // The list as given: taken only when its length fits.
+        // The list as given: taken only when its length fits and every line has its place.
         const vx::TransferImport given = vx::importTexts(scripts, lines, kind);
-        if (given.Ok != (lines.size() == places) || given.Places != places || given.ListLines != lines.size())
+        if (given.Ok != (lines.size() == places && given.UnplacedLine < 0) || given.Places != places ||
+            given.ListLines != lines.size() || given.UnplacedLine >= places)
             std::abort();
         if (!given.Ok && given.Scripts != scripts)
+            std::abort();
+        if (!vx::importTexts(scripts, texts, kind).Ok)
             std::abort();
 
         // A list of the right length, made from the given lines, is taken whole.
@@ -59,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fitting.append(line);
         }
         const vx::TransferImport fit = vx::importTexts(scripts, fitting, kind);
-        if (!fit.Ok || fit.Scripts.size() != scripts.size() || fit.List.size() != places)
+        if (fit.Ok == (fit.UnplacedLine >= 0) || fit.Scripts.size() != scripts.size() || fit.List.size() != places)
             std::abort();
     }
 

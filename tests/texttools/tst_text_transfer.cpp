@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 using namespace vx;
 
 namespace {
@@ -166,31 +168,51 @@ void TextTransferTest::placesAreTakenBeforeAnythingIsWritten()
                                                   "AI_Output (self, other, \"X\"); //y\r\n"
                                                   "description = \"x\";\r\n"));
 
-    // A keyword's text inside a comment goes with the comment, whose text replaces it.
+    // A keyword's text inside a comment goes with the comment, whose text replaces it: the
+    // keyword's line is written when it is the text there already or the comment's line
+    // carries it; else it has no place and the import is refused, naming it.
     const QString inComment = QStringLiteral("AI_Output (self, other, \"X\"); // name \"a\" said\r\n");
     QCOMPARE(exportTexts({inComment}, TransferKind::Full), (QStringList{"a", " name \"a\" said"}));
-    const TransferImport both = importTexts({inComment}, {"b", " new"}, TransferKind::Full);
-    QVERIFY(both.Ok);
-    QCOMPARE(both.Scripts.at(0), QStringLiteral("AI_Output (self, other, \"X\"); // new\r\n"));
+    const QList<std::tuple<QStringList, int, QString>> commentCases{
+        {{"a", " new"}, -1, QStringLiteral("AI_Output (self, other, \"X\"); // new\r\n")},
+        {{"b", " name \"b\" said"}, -1, QStringLiteral("AI_Output (self, other, \"X\"); // name \"b\" said\r\n")},
+        {{"b", " new"}, 0, inComment},
+    };
+    for (const auto& [list, unplaced, result] : commentCases) {
+        const TransferImport r = importTexts({inComment}, list, TransferKind::Full);
+        QCOMPARE(r.Ok, unplaced < 0);
+        QCOMPARE(r.UnplacedLine, unplaced);
+        QCOMPARE(r.Scripts.at(0), result);
+    }
 
     // A comment found inside a string (a call without a comment, a web address below it):
-    // the string's text is written, the comment's would cut off its closing quote.
+    // the string's text is written, the comment's would cut off its closing quote. Its line
+    // has no place: it must be the text there, else the import is refused.
     const QString inString = QStringLiteral("AI_Output (self, other, \"X\");\r\n"
                                             "description = \"Visit http://site\";\r\n");
     QCOMPARE(exportTexts({inString}, TransferKind::Full), (QStringList{"Visit http://site", "site\";"}));
-    for (const QStringList& list : {QStringList{"Visit http://site", "site\";"}, QStringList{"Besuche http://site", "x"}}) {
+    for (const QStringList& list : {QStringList{"Visit http://site", "site\";"}, QStringList{"Besuche http://site", "site\";"}}) {
         const TransferImport r = importTexts({inString}, list, TransferKind::Full);
         QVERIFY(r.Ok);
         QCOMPARE(r.Scripts.at(0), QString(inString).replace(QLatin1String("Visit"), list.at(0).left(list.at(0).indexOf(u' '))));
     }
+    const TransferImport word = importTexts({inString}, {"Besuche http://site", "Ein Wort"}, TransferKind::Full);
+    QVERIFY(!word.Ok);
+    QCOMPARE(word.UnplacedLine, 1);
+    QCOMPARE(word.Scripts.at(0), inString);
     // The same when the string ends with the slashes: the comment's place begins on the
     // closing quote.
     const QString slashesLast = QStringLiteral("AI_Output (self, other, \"X\");\r\n"
                                                "description = \"Visit http://\";\r\n");
     QCOMPARE(exportTexts({slashesLast}, TransferKind::Full), (QStringList{"Visit http://", "\";"}));
-    const TransferImport last = importTexts({slashesLast}, {"Besuche http://", "x"}, TransferKind::Full);
+    const TransferImport last = importTexts({slashesLast}, {"Besuche http://", "\";"}, TransferKind::Full);
     QVERIFY(last.Ok);
     QCOMPARE(last.Scripts.at(0), QString(slashesLast).replace(QLatin1String("Visit"), QLatin1String("Besuche")));
+    QCOMPARE(importTexts({slashesLast}, {"Besuche http://", "x"}, TransferKind::Full).UnplacedLine, 1);
+    // Two scripts: the line is counted in the whole list (keyword texts of all scripts first).
+    const TransferImport second = importTexts({inComment, inString}, {"a", "Visit http://site", " name \"a\" said", "x"},
+                                              TransferKind::Full);
+    QCOMPARE(second.UnplacedLine, 3);
 }
 
 void TextTransferTest::listOfAnotherLengthIsRefused_data()

@@ -386,6 +386,10 @@ TCreatureForm applyNow(TCreatureForm F, RandomSource& Random)
 CreatureProblem checkCreature(const TCreatureForm& F)
 {
     const bool proto = F.OutputType != TypeInstance;
+    if (!IsScriptNamePart(F.Proto))
+        return {QStringLiteral("LabeledEdit42"), true};
+    if (!proto && !IsScriptName(F.Name))
+        return {QStringLiteral("LabeledEdit54"), true};
     if (F.Name.contains(u'"') && (proto || F.TickName))
         return {QStringLiteral("LabeledEdit54")};
     const struct {
@@ -607,6 +611,8 @@ CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const
     int step = 0;
     if (!parseWholeNumber(Form.Step, &step))
         return {{}, Form, {QStringLiteral("ComboBox26")}};
+    if (!IsScriptName(Form.Proto))
+        return {{}, Form, {QStringLiteral("LabeledEdit42"), true}};
     const int count = qMin(Form.CountIndex + 1, 26);
 
     CreatureRun result;

@@ -78,15 +78,19 @@ struct TCreatureForm {
 // table at the page's strength step (10 when the step is not a number); the scale stays.
 TCreatureForm applyNow(TCreatureForm Form, RandomSource& Random);
 
-// A value that would not compile. Field is the page's control (objectName).
+// A value that would not compile. Field is the page's control (objectName); NotAName: its text
+// makes no script name (else it is no whole number, or a name with a double quote).
 struct CreatureProblem {
     QString Field;
+    bool NotAName = false;
     bool operator==(const CreatureProblem&) const = default;
     bool isNull() const { return Field.isEmpty(); }
 };
 
-// Every number the creature would write is checked: the level, the written attributes and
-// protections, the sleep hours and, for a series, the strength step.
+// The names first: the prototype name stands in every name the creature makes
+// (Mst_Default_<Proto>, B_SetVisuals_<Proto>), an instance's name is a name of its own. Then
+// every number the creature would write: the level, the written attributes and protections,
+// the sleep hours and, for a series, the strength step.
 CreatureProblem checkCreature(const TCreatureForm& Form);
 
 // The lines of one creature from the page as it is (no autogeneration). The values must have
@@ -103,7 +107,8 @@ struct CreatureRun {
 CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks);
 
 // Create Animal: one creature, or (count above 1) a series: a prototype first when the type is
-// prototype, then instances <Proto>A.. each two strength steps and one scale step above the
+// prototype, then instances <Proto>A.. (so the prototype name must be a name of its own) each
+// two strength steps and one scale step above the
 // one before, always freshly generated. The page keeps the last generated values and gets its
 // type, step, scale, scale tick, name and autogenerate tick back.
 CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks);

@@ -49,7 +49,8 @@ struct Condition {
 const Condition Conditions[4] = {
     {"Condition_Str_", "ATR_STRENGTH", "NAME_Str_needed"},
     {"Condition_Dex_", "ATR_DEXTERITY", "NAME_Dex_needed"},
-    {"Condition_Lif_", "ATR_HITPOINTS_MAX", "NAME_Life_needed"},
+    // The games declare no text for a life condition: the item says it itself.
+    {"Condition_Lif_", "ATR_HITPOINTS_MAX", "\"Life needed:\""},
     {"Condition_Man_", "ATR_MANA_MAX", "NAME_Mana_needed"},
 };
 
@@ -127,10 +128,9 @@ private:
                 if (bonusOn(F, i))
                     out << constLine(QLatin1String(Bonuses[i].Constant), suffix, F.Bonuses[i]);
         }
+        // A global starts at 0; an assignment outside a function would not compile.
         if (F.Counter)
-            out << Separator
-                << QStringLiteral("var int ") + F.CounterName + QStringLiteral("; ") + F.CounterName +
-                       QStringLiteral(" = 0;");
+            out << Separator << QStringLiteral("var int ") + F.CounterName + QStringLiteral(";");
         out << Separator << Separator;
     }
 
@@ -525,8 +525,12 @@ ItemProblem checkItem(const TItemForm& F)
     auto breaks = [](const QString& s) {
         return s.contains(u'"') || s.contains(u'\n') || s.contains(u'\r');
     };
-    if (breaks(F.Identifier))
-        return {ItemProblemKind::Quote, int(ItemField::Identifier)};
+    // The identifier stands in every name of the item (ItPl_<identifier>), the counter is a
+    // name of its own.
+    if (!IsScriptNamePart(F.Identifier))
+        return {ItemProblemKind::NotAName, int(ItemField::Identifier)};
+    if (F.Counter && !IsScriptName(F.CounterName))
+        return {ItemProblemKind::NotAName, int(ItemField::CounterName)};
     if (breaks(F.Name))
         return {ItemProblemKind::Quote, int(ItemField::Name)};
     for (int i = 0; i < 3; ++i)

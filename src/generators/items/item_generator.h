@@ -75,17 +75,18 @@ void applyItemDefaults(TItemForm& Form);
 // The page's edits that the checks can name.
 enum class ItemField {
     None, Identifier, Name, Value, LifeAmount, ManaAmount, StrengthAmount, DexterityAmount, SpeedMs,
-    Threshold1, Threshold2, Threshold3, Damage, Condition0, Bonus0 = Condition0 + 4, Text0 = Bonus0 + 8
+    Threshold1, Threshold2, Threshold3, Damage, CounterName, Condition0, Bonus0 = Condition0 + 4, Text0 = Bonus0 + 8
 };
-enum class ItemProblemKind { None, Quote, NotANumber };
+enum class ItemProblemKind { None, Quote, NotANumber, NotAName };
 struct ItemProblem {
     ItemProblemKind Kind = ItemProblemKind::None;
     int Field = int(ItemField::None);   // an ItemField; Condition0 + i, Bonus0 + i, Text0 + i for the rows
     bool isNull() const { return Kind == ItemProblemKind::None; }
 };
 
-// Refuses what would not compile: a double quote or line break in the identifier, name or a
-// used text, and any number the item writes or weighs that is not a whole number.
+// Refuses what would not compile: an identifier or (with the use counter) a counter name that
+// makes no script name, a double quote or line break in the name or a used text, and any number
+// the item writes or weighs that is not a whole number.
 ItemProblem checkItem(const TItemForm& Form);
 
 // True when the item gets a use function.

@@ -1,5 +1,7 @@
 #include "generators/npc/dialogue_code.h"
 
+#include "analysis/daedalus_scanner.h"
+#include "analysis/symbol_scan.h"
 #include "app/string_helpers.h"
 #include "generators/npc/generated_code.h"
 #include "generators/npc/npc_script.h"
@@ -55,14 +57,14 @@ int DialogueRefusalLine(DialogueRefusal Refusal)
     switch (Refusal) {
     case DialogueRefusal::NotANumber:
         return 1080;
-    case DialogueRefusal::BadName:
-        return 1081;
-    case DialogueRefusal::BadDenotion:
-        return 1100;
+    case DialogueRefusal::NotAName:
+        return LineNotAScriptName;
     case DialogueRefusal::BadDiaryText:
         return 1101;
     case DialogueRefusal::TooManyChoices:
         return 1102;
+    case DialogueRefusal::NameTaken:
+        return 1113;
     case DialogueRefusal::None:
         break;
     }
@@ -74,11 +76,10 @@ const char* DialogueRefusalEnglish(DialogueRefusal Refusal)
     switch (Refusal) {
     case DialogueRefusal::NotANumber:
         return "\"%1\" is not a valid whole number.";
-    case DialogueRefusal::BadName:
-        return "The NPC name of the dialogue settings contains a double quote or a line break, which a script "
-               "string cannot hold. Change the name in the Dialog Settings.";
-    case DialogueRefusal::BadDenotion:
-        return "The dialog denotation contains a double quote or a line break, which a script string cannot hold.";
+    case DialogueRefusal::NotAName:
+        return NotAScriptNameEnglish;
+    case DialogueRefusal::NameTaken:
+        return "The script already holds %1; nothing was written.";
     case DialogueRefusal::BadDiaryText:
         return "The diary text contains a double quote or a line break, which a script string cannot hold.";
     case DialogueRefusal::TooManyChoices:
@@ -91,13 +92,24 @@ const char* DialogueRefusalEnglish(DialogueRefusal Refusal)
 
 namespace {
 
-DialogueCode refused(const DialoguePage& Page, DialogueRefusal Why, const QString& BadNumber = {})
+DialogueCode refused(const DialoguePage& Page, DialogueRefusal Why, const QString& BadText = {})
 {
     DialogueCode c;
     c.Page = Page;
     c.Refused = Why;
-    c.BadNumber = BadNumber;
+    c.BadText = BadText;
     return c;
+}
+
+// The context's NPC name and, where the code names the NPC itself, its instance must make
+// names; the refusal names the first text that does not.
+std::optional<DialogueCode> contextRefusal(const DialoguePage& Page, const TDialog& Dialog, bool UsesInstance)
+{
+    if (!IsScriptNamePart(Dialog.NPCName))
+        return refused(Page, DialogueRefusal::NotAName, Dialog.NPCName);
+    if (UsesInstance && !IsScriptName(Dialog.NPC))
+        return refused(Page, DialogueRefusal::NotAName, Dialog.NPC);
+    return std::nullopt;
 }
 
 // "Dia_" + NPCName + "_" + Denotion
@@ -131,6 +143,7 @@ void appendTalk(DialogueCode& Code, Speaker Who, const TDialog& Dialog)
     const bool hero = Who == Speaker::Hero;
     const QString name = OutputName(Dialog.NPCName, Code.Page.Denotion, hero ? Dialog.HeroVoice : Dialog.NPCVoice,
                                     OutputLineNumber(counter, n));
+    Code.OutputNames << name;
     Code.Lines << SpacesCode + QStringLiteral("AI_Output(") +
                       (hero ? QStringLiteral("other,self") : QStringLiteral("self,other")) + QStringLiteral(",\"") +
                       name + QStringLiteral("\"); // ")
@@ -138,26 +151,25 @@ void appendTalk(DialogueCode& Code, Speaker Who, const TDialog& Dialog)
     Code.Page.Counter = QString::number(n + 1);
 }
 
-// The checks a spoken line needs before anything is written.
-DialogueRefusal talkRefusal(const DialoguePage& Page, const TDialog& Dialog)
+// The checks a spoken line needs before anything is written: the counter, then the names its
+// output name is made of.
+std::optional<DialogueCode> talkRefusal(const DialoguePage& Page, const TDialog& Dialog)
 {
     if (!CounterValue(counterText(Page)))
-        return DialogueRefusal::NotANumber;
-    if (!FitsInScriptString(Dialog.NPCName))
-        return DialogueRefusal::BadName;
-    if (!FitsInScriptString(Page.Denotion))
-        return DialogueRefusal::BadDenotion;
-    return DialogueRefusal::None;
+        return refused(Page, DialogueRefusal::NotANumber, counterText(Page));
+    if (auto no = contextRefusal(Page, Dialog, false))
+        return no;
+    if (!IsScriptNamePart(Page.Denotion))
+        return refused(Page, DialogueRefusal::NotAName, Page.Denotion);
+    return std::nullopt;
 }
 
 DialogueCode talks(const DialoguePage& Page, const TDialog& Dialog, Speaker Who)
 {
-    const DialogueRefusal why = talkRefusal(Page, Dialog);
-    if (why != DialogueRefusal::None) {
-        DialoguePage page = Page;
-        page.Counter = counterText(Page);
-        return refused(page, why, page.Counter);
-    }
+    DialoguePage page = Page;
+    page.Counter = counterText(Page);
+    if (auto no = talkRefusal(page, Dialog))
+        return *no;
     DialogueCode c;
     c.Page = Page;
     appendTalk(c, Who, Dialog);
@@ -241,6 +253,18 @@ QStringList EndDialog(const TDialog& Dialog)
     return l;
 }
 
+DialogueCode EndDialogCode(const DialoguePage& Page, const TDialog& Dialog)
+{
+    if (auto no = contextRefusal(Page, Dialog, true))
+        return *no;
+    DialogueCode c;
+    c.Page = Page;
+    c.Lines = EndDialog(Dialog);
+    const QString info = infoName(Dialog, QStringLiteral("Exit"));
+    c.Defines << info << info + QStringLiteral("_condition") << info + QStringLiteral("_info");
+    return c;
+}
+
 DialogueCode DialogStart(const DialoguePage& Page, const TDialog& Dialog, const DialogueWords& Words)
 {
     DialoguePage page = Page;
@@ -252,13 +276,15 @@ DialogueCode DialogStart(const DialoguePage& Page, const TDialog& Dialog, const 
     // Everything is checked before the first line is written.
     if (!CounterValue(page.Importance))
         return refused(page, DialogueRefusal::NotANumber, page.Importance);
-    const DialogueRefusal why = talkRefusal(page, Dialog);
-    if (why != DialogueRefusal::None)
-        return refused(page, why, page.Counter);
+    if (auto no = contextRefusal(page, Dialog, true))
+        return *no;
+    if (auto no = talkRefusal(page, Dialog))
+        return *no;
 
     DialogueCode c;
     c.Page = page;
     const QString info = infoName(Dialog, page.Denotion);
+    c.Defines << info << info + QStringLiteral("_condition") << info + QStringLiteral("_info");
     QStringList& l = c.Lines;
     l << DialogNote(page.Denotion);
     l << QStringLiteral("instance ") + info + QStringLiteral(" (C_INFO)") << QStringLiteral("{")
@@ -300,13 +326,17 @@ DialogueCode DialogOptionEnd(const DialoguePage& Page, const TDialog& Dialog, co
         page.Choices = QString::number(MaxChoices);
         return refused(page, DialogueRefusal::TooManyChoices);
     }
-    if (!FitsInScriptString(page.Denotion))
-        return refused(page, DialogueRefusal::BadDenotion);
+    if (auto no = contextRefusal(page, Dialog, false))
+        return *no;
+    if (!IsScriptNamePart(page.Denotion))
+        return refused(page, DialogueRefusal::NotAName, page.Denotion);
     const int n = qMax(MinChoices, int(*count));
 
     DialogueCode c;
     c.Page = page;
     const QString info = infoName(Dialog, page.Denotion);
+    for (int i = 1; i <= n; ++i)
+        c.Defines << info + QLatin1Char('_') + QString::number(i);
     const QString clear = SpacesCode + QStringLiteral("Info_ClearChoices(") + info + QStringLiteral(");");
     QStringList& l = c.Lines;
     l << clear << QString();
@@ -392,8 +422,12 @@ DialogueCode Statement(int Row, const QString& ListText, const DialoguePage& Pag
 {
     const QString P = Placeholder(Words);
     const bool usesDenotion = Row == 1 || (Row >= 17 && Row <= 27);
-    if (usesDenotion && !FitsInScriptString(Page.Denotion))
-        return refused(Page, DialogueRefusal::BadDenotion);
+    if (usesDenotion) {
+        if (auto no = contextRefusal(Page, Dialog, false))
+            return *no;
+        if (!IsScriptNamePart(Page.Denotion))
+            return refused(Page, DialogueRefusal::NotAName, Page.Denotion);
+    }
     const QString info = infoName(Dialog, Page.Denotion);
 
     QString line;
@@ -470,8 +504,19 @@ QStringList Condition(int Row, const DialogueWords& Words)
 
 namespace {
 
+// A diary topic names the topic's constant, or is a string literal of its own.
+bool isTopic(const QString& Topic)
+{
+    if (IsScriptName(Topic))
+        return true;
+    return Topic.size() >= 2 && Topic.startsWith(QLatin1Char('"')) && Topic.endsWith(QLatin1Char('"')) &&
+           FitsInScriptString(Topic.mid(1, Topic.size() - 2));
+}
+
 DialogueCode diary(const DialoguePage& Page, const QStringList& Before, const QStringList& After)
 {
+    if (!isTopic(Page.DiaryTopic))
+        return refused(Page, DialogueRefusal::NotAName, Page.DiaryTopic);
     if (!FitsInScriptString(Page.DiaryText))
         return refused(Page, DialogueRefusal::BadDiaryText);
     DialogueCode c;
@@ -518,6 +563,60 @@ DialogueCode DiaryEndBad(const DialoguePage& Page)
     return diary(Page, {},
                  {topicLine(QStringLiteral("Log_SetTopicStatus"), Page.DiaryTopic, QStringLiteral("LOG_FAILED")),
                   SpacesCode + QStringLiteral("B_CheckLog();")});
+}
+
+// ---------------------------------------------------------------------------------------
+// Names a script holds
+
+namespace {
+
+QString nameKey(QStringView Name) { return Name.toString().toCaseFolded(); }
+
+// The texts of the strings in code.
+struct StringTexts : QuietScanHooks {
+    explicit StringTexts(QSet<QString>* Strings) : strings(Strings) {}
+    QSet<QString>* strings;
+    void stringEnd(QStringView s) { strings->insert(nameKey(s)); }
+};
+
+}  // namespace
+
+ScriptNames NamesInScript(QStringView Text)
+{
+    ScriptNames names;
+    const SymbolScan symbols = scanSymbols(Text);
+    for (const QList<SymbolDeclaration>& kind : symbols.Keys)
+        for (const SymbolDeclaration& d : kind) {
+            const qsizetype space = d.Text.lastIndexOf(QLatin1Char(' '));
+            if (space > 0)
+                names.Declared.insert(nameKey(QStringView(d.Text).mid(space + 1)));
+        }
+    StringTexts hooks(&names.Strings);
+    scanDaedalus(withoutFinalLineBreak(Text), hooks);
+    return names;
+}
+
+QString TakenName(const DialogueCode& Code, const ScriptNames& Script)
+{
+    for (const QString& name : Code.Defines)
+        if (Script.Declared.contains(nameKey(name)))
+            return name;
+    for (const QString& name : Code.OutputNames)
+        if (Script.Strings.contains(nameKey(name)))
+            return name;
+    return {};
+}
+
+QString FreeDenotion(const DialoguePage& Page, const TDialog& Dialog, const DialogueWords& Words,
+                     const ScriptNames& Script)
+{
+    DialoguePage page = Page;
+    for (int n = 2;; ++n) {
+        page.Denotion = Page.Denotion + QString::number(n);
+        const DialogueCode c = DialogStart(page, Dialog, Words);
+        if (c.Refused != DialogueRefusal::None || TakenName(c, Script).isEmpty())
+            return page.Denotion;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -7,8 +7,10 @@
 
 #include "analysis/dialog_context.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -73,13 +75,16 @@ constexpr int MaxChoices = 99;
 
 enum class DialogueRefusal {
     None,
-    NotANumber,      // a number field holds no whole number (BadNumber names the text)
-    BadName,         // the NPC name of the dialogue context would break a script string
-    BadDenotion,     // the denotion holds a double quote or a line break
+    NotANumber,      // a number field holds no whole number (BadText names the text)
+    // A text that goes into a name makes no script name (BadText names it): the denotion
+    // (Dia_<NPC name>_<denotion>), the NPC name and the NPC of the dialogue context, the diary
+    // topic (a name of its own, or a complete string literal).
+    NotAName,
     BadDiaryText,    // the diary text holds a double quote or a line break
     TooManyChoices,  // more than MaxChoices choices: the count was set to MaxChoices
+    NameTaken,       // the script holds a name the code would define already (BadText names it)
 };
-// The language line of a refusal's message, and its English text.
+// The language line of a refusal's message, and its English text (%1: BadText where it has one).
 int DialogueRefusalLine(DialogueRefusal Refusal);
 const char* DialogueRefusalEnglish(DialogueRefusal Refusal);
 
@@ -89,8 +94,23 @@ struct DialogueCode {
     QStringList Lines;
     DialoguePage Page;
     DialogueRefusal Refused = DialogueRefusal::None;
-    QString BadNumber;
+    QString BadText;
+    // The names the lines define (instances and functions), and the output names of their
+    // spoken lines: none of them may be in the script already.
+    QStringList Defines;
+    QStringList OutputNames;
 };
+
+// The names a script holds, compared ignoring letter case as the game's compiler does: what
+// it declares (constants, variables, functions, prototypes, instances, classes) and the texts
+// of its strings in code (output names are strings).
+struct ScriptNames {
+    QSet<QString> Declared;
+    QSet<QString> Strings;
+};
+ScriptNames NamesInScript(QStringView Text);
+// The first name of the code that the script holds already; empty when all are free.
+QString TakenName(const DialogueCode& Code, const ScriptNames& Script);
 
 // ---------------------------------------------------------------------------------------
 // Operations
@@ -99,14 +119,20 @@ struct DialogueCode {
 DialogueCode HeroTalks(const DialoguePage& Page, const TDialog& Dialog);
 DialogueCode NpcTalks(const DialoguePage& Page, const TDialog& Dialog);
 
-// The exit dialogue of the context's NPC.
+// The exit dialogue of the context's NPC (names as they stand).
 QStringList EndDialog(const TDialog& Dialog);
+// The same for the Dialog page: refused when the NPC or its name makes no script name.
+DialogueCode EndDialogCode(const DialoguePage& Page, const TDialog& Dialog);
 
 // Information instance, condition function and the opened info function with its first
 // spoken line (the NPC's when the dialogue is important, else the hero's). The numbering
 // starts again with the opening line: it is line 1 and the counter is left at "2". An empty
 // importance becomes "100".
 DialogueCode DialogStart(const DialoguePage& Page, const TDialog& Dialog, const DialogueWords& Words);
+// The denotion a Dialog Start can take in a script that holds the names of this one already:
+// the denotion with the first number from 2 on whose names are all free.
+QString FreeDenotion(const DialoguePage& Page, const TDialog& Dialog, const DialogueWords& Words,
+                     const ScriptNames& Script);
 
 // "};" and an empty line.
 QStringList DialogEnd();

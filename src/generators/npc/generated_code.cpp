@@ -1,5 +1,6 @@
 #include "generators/npc/generated_code.h"
 
+#include "analysis/daedalus_text.h"
 #include "app/shell_service.h"
 
 namespace vx {
@@ -35,6 +36,27 @@ QString CodeGeneratedMarker(const ProgramStamp& Stamp)
 QStringList DialogNote(const QString& Note)
 {
     return {QString(), SlashesLong, SlashesShort + SpacesShort + Note, SlashesLong, QString()};
+}
+
+bool IsScriptNamePart(QStringView Part)
+{
+    if (Part.isEmpty())
+        return false;
+    for (const QChar c : Part)
+        if (!isDaedalusWordChar(c.unicode()))
+            return false;
+    return true;
+}
+
+bool IsScriptName(QStringView Name)
+{
+    return IsScriptNamePart(Name) && !Name.front().isDigit();
+}
+
+QString NotAScriptNameMessage(const QString& Message, const QString& Text)
+{
+    QString m = Message;
+    return m.replace(QStringLiteral("%1"), Text);
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace vx {
 
@@ -43,5 +44,21 @@ QString CodeGeneratedMarker(const ProgramStamp& Stamp);
 // The five lines of a section note: empty, long slashes, short slashes + two spaces + Note,
 // long slashes, empty.
 QStringList DialogNote(const QString& Note);
+
+// The one rule for the names a generator makes from typed text, as the game's compiler reads
+// them: word characters of the script language (letters, the letters of Windows-1252 such as
+// "ü" included, digits and "_"), at least one, the first no digit.
+bool IsScriptName(QStringView Name);
+// A typed text that stands inside a name after other characters (the denotion in
+// Dia_Atmus_<Denotion>, the name in NPC_901_<Name>): at least one word character and nothing
+// else; it may begin with a digit.
+bool IsScriptNamePart(QStringView Part);
+// The refusal of a text that breaks either rule; %1 is the text.
+constexpr int LineNotAScriptName = 1109;
+inline constexpr const char* NotAScriptNameEnglish =
+    "\"%1\" is no script name: only letters of the Windows-1252 code page, digits and _ can be used, and a "
+    "name cannot begin with a digit.";
+// The message with the text in it (Message is the language line, or the English text).
+QString NotAScriptNameMessage(const QString& Message, const QString& Text);
 
 }  // namespace vx

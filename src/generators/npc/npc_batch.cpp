@@ -37,16 +37,6 @@ const QList<int>& FemaleVoices()
     return v;
 }
 
-bool IsBatchName(const QString& Name)
-{
-    if (Name.isEmpty())
-        return false;
-    for (const QChar c : Name)
-        if (!isDaedalusWordChar(c.unicode()))
-            return false;
-    return true;
-}
-
 const char* BatchEnglish(int Line)
 {
     switch (Line) {
@@ -59,6 +49,7 @@ const char* BatchEnglish(int Line)
     case LineBatchCampQuote:
         return "The camp waypoint \"%1\" contains a double quote, which a script string cannot hold.";
     case LineNotANumber: return "\"%1\" is not a valid whole number.";
+    case LineNotAScriptName: return NotAScriptNameEnglish;
     case LineQuoteInWaypoint:
         return "The waypoint contains a double quote or a line break, which a script string cannot hold.";
     }
@@ -66,7 +57,7 @@ const char* BatchEnglish(int Line)
 }
 
 NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& Stamp, RandomSource& R,
-                                const std::function<QString(int)>& Lang)
+                                const std::function<QString(int)>& Lang, const NpcPlacer& Placer)
 {
     NpcBatchResult out;
     NpcBatchInput& f = out.Fields;
@@ -127,7 +118,7 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
     // The names the batch makes; the others are reported and skipped.
     QList<int> made;
     for (int i = 0; i < lines; ++i) {
-        if (IsBatchName(f.Names.at(i)))
+        if (IsScriptNamePart(f.Names.at(i)))
             made.append(i);
         else
             report.append(Lang(LineBatchBadName).replace(QStringLiteral("%1"), f.Names.at(i)));
@@ -143,6 +134,8 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
     }
     if (!FitsInScriptString(f.WP))
         return refuse(Lang(LineQuoteInWaypoint));
+    if (!f.RandomArmor && !IsScriptName(f.Armor))
+        return refuse(NotAScriptNameMessage(Lang(LineNotAScriptName), f.Armor));
     const std::optional<qint64> wpNumber = DecimalNumber(f.WP);
     if (f.Generic && !f.Intelligent && made.size() > 1 && !wpNumber)
         return refuse(Lang(LineBatchGenericWP));
@@ -186,27 +179,64 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
     const QStringList upperNote = UpperNote(f.Author, f.Note, Stamp, Lang(73), Lang(74));
     const QString npcs = Input.ProgramFolder + FolderSaves + QStringLiteral("npcs/");
     const QString dialogs = Input.ProgramFolder + FolderSaves + QStringLiteral("dialogs/");
+    const auto npcFile = [](qint64 ID, const QString& Name) -> QString {
+        return QStringLiteral("NPC_") + QString::number(ID) + QLatin1Char('_') + Name + QStringLiteral(".d");
+    };
+    // The numbers the batch gives: a new number must be none of them.
+    QSet<qint64> reserved;
+    for (int n = 0; n < N; ++n)
+        reserved.insert(f.IDsFromList ? *DecimalNumber(f.IDs.at(made.at(n))) : myID + n);
+    QSet<QString> namesMade;  // ignoring letter case, as the compiler does
     QStringList names;
+    int created = 0;
     for (int n = 0; n < N; ++n) {
         const int i = made.at(n);
         const QString name = f.Names.at(i);
         names.append(name);
         if (f.IDsFromList)
             myID = *DecimalNumber(f.IDs.at(i));
-        const QString instance = QStringLiteral("NPC_") + QString::number(myID) + QLatin1Char('_') + name;
+        const qint64 planned = myID;
         const int voice = f.VoicesFromList ? int(*DecimalNumber(f.Voices.at(i))) : sequence.at(voiceIndex);
+        const QString waypoint = wp;
+        // The next NPC's number, voice and waypoint, whether this one is made or not.
+        if (!f.IDsFromList)
+            ++myID;
+        if (!f.VoicesFromList)
+            voiceIndex = (voiceIndex + 1) % int(sequence.size());
+        if (f.Generic && n + 1 < N)
+            wp = QString::number(++wpValue);
+
+        qint64 id = planned;
+        if (Placer) {
+            NpcPlacementQuery query{planned, name, {npcs + npcFile(planned, name)}, reserved};
+            if (f.DialogFiles)
+                query.Files.append(dialogs + QStringLiteral("DIA_") + npcFile(planned, name));
+            const NpcPlacement place = Placer(query);
+            if (place.Skip) {
+                out.Skipped += query.Files;
+                continue;
+            }
+            id = place.ID;
+            reserved.insert(id);
+        }
+        const QString instance = QStringLiteral("NPC_") + QString::number(id) + QLatin1Char('_') + name;
+        // The dialogues are named after the NPC's name; one more NPC of that name, or one
+        // under a new number beside the files of its own number, adds the number.
+        const QString key = name.toCaseFolded();
+        const bool numbered = id != planned || namesMade.contains(key);
+        namesMade.insert(key);
 
         TDialog dialog;
         SetInitialDialog(dialog);
         dialog.NPC = instance;
-        dialog.NPCName = name;
+        dialog.NPCName = numbered ? name + QLatin1Char('_') + QString::number(id) : name;
         dialog.NPCVoice = quint8(voice);
 
         NpcRequest request;
         request.DrawType = DrawTypeNPCFull;
         request.NPC = instance;
         request.NPCName = name;
-        request.ID = qint32(myID);
+        request.ID = qint32(id);
         request.Voice = voice;
         request.Strength = qint32(strengthValue);
         request.Armor = armor;
@@ -214,7 +244,7 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
         request.Guild = f.Guild;
         request.BasicRoutOnly = f.BasicRoutines;
         request.IsMale = f.Male;
-        request.WP = wp;
+        request.WP = waypoint;
         request.Intelligent = f.Intelligent ? n : -1;
         const NpcScript script =
             CreateNPC(request, Stamp, R, [&plan](int Index) { return WriteIntelligentRoutines(plan, Index); });
@@ -222,35 +252,29 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
             // Checked above; a refusal here would leave a half batch, so nothing is made.
             out.Files.clear();
             out.Output.clear();
+            out.Skipped.clear();
             out.Created = 0;
-            return refuse(Lang(NpcRefusalLine(script.Refused)));
+            return refuse(NpcRefusalMessage(script, Lang(NpcRefusalLine(script.Refused))));
         }
-        out.Files.append(NpcBatchFile{npcs, QStringLiteral("NPC_") + QString::number(myID) + QLatin1Char('_') + name +
-                                                QStringLiteral(".d"),
-                                      dialog, upperNote + script.Lines});
+        out.Files.append(NpcBatchFile{npcs, npcFile(id, name), dialog, upperNote + script.Lines});
 
         // A planned NPC goes in at its first day place; one without any place at the waypoint.
-        const QString planned = f.Intelligent ? InsertionWaypoint(plan, n) : QString();
-        const QString insertAt = planned.isEmpty() ? wp : planned;
+        const QString plannedAt = f.Intelligent ? InsertionWaypoint(plan, n) : QString();
+        const QString insertAt = plannedAt.isEmpty() ? waypoint : plannedAt;
         out.Output.append(SpacesCode + QStringLiteral("Wld_InsertNpc(") + instance + QStringLiteral(",\"") + insertAt +
                           QStringLiteral("\");"));
 
         if (f.DialogFiles)
-            out.Files.append(NpcBatchFile{dialogs, QStringLiteral("DIA_") + instance + QStringLiteral(".d"), dialog,
+            out.Files.append(NpcBatchFile{dialogs, QStringLiteral("DIA_") + npcFile(id, name), dialog,
                                           upperNote + EndDialog(dialog)});
-
-        if (!f.IDsFromList)
-            ++myID;
-        if (!f.VoicesFromList)
-            voiceIndex = (voiceIndex + 1) % int(sequence.size());
-        if (f.Generic && n + 1 < N)
-            wp = QString::number(++wpValue);
+        ++created;
     }
-    out.Created = N;
+    out.Created = created;
     if (f.Intelligent)
         report += PlanReportLines(plan, names, Lang);
 
-    report.append(countedLine(Lang, 261, N) + sp + QString::number(N) + sp + countedLine(Lang, 262, N) + QLatin1Char('.'));
+    report.append(countedLine(Lang, 261, created) + sp + QString::number(created) + sp + countedLine(Lang, 262, created) +
+                  QLatin1Char('.'));
     if (f.Intelligent) {
         const int G = int(f.Camp.Lists[CampGuard].size());
         const int B = int(f.Camp.Lists[CampSleep].size());

@@ -10,6 +10,7 @@
 #include "generators/npc/camp_planner.h"
 #include "generators/npc/generated_code.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -57,26 +58,41 @@ struct NpcBatchFile {
     QStringList Lines;
 };
 
+// Where an NPC of the batch goes, asked before it is made (by the window, which knows the
+// open tabs and the disk): written under the number it was given, under another number (to
+// keep both it and the files of its own number), or skipped.
+struct NpcPlacementQuery {
+    qint64 ID = 0;
+    QString Name;
+    QStringList Files;      // the paths it would write: its script, and its dialogue file
+    QSet<qint64> Reserved;  // the numbers the batch gives its NPCs, and the new ones given so far
+};
+struct NpcPlacement {
+    bool Skip = false;
+    qint64 ID = 0;          // the number it is written with
+};
+using NpcPlacer = std::function<NpcPlacement(const NpcPlacementQuery&)>;
+
 struct NpcBatchResult {
     // Nothing may be created: a field or list line that must be a number is not one, a voice
     // is out of range, or a waypoint would break the script. The report says why.
     bool Refused = false;
     QList<NpcBatchFile> Files;  // in the order their tabs open
-    QStringList Output;         // the insertion lines
+    QStringList Output;         // the insertion lines of the NPCs made
     QStringList Report;
+    QStringList Skipped;        // the paths of the files of skipped NPCs, not written
     // The window's fields and switches as Generate leaves them.
     NpcBatchInput Fields;
     int Created = 0;
 };
 
-// Texts: Lang(n) is language line n.
+// Texts: Lang(n) is language line n. Without a placer every NPC is written under its number.
+// An NPC written under a new number has that number everywhere: file names, instance, ID,
+// routine, dialogue context and insertion line; its dialogues are named after its name and
+// number (Dia_Atmus_905_Exit), as are those of an NPC whose name an NPC made before it in the
+// batch has already, so that no dialogue is defined twice. Created counts the NPCs made.
 NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& Stamp, RandomSource& R,
-                                const std::function<QString(int)>& Lang);
-
-// A name the batch can use: at least one character, each a word character of the script
-// language (letters of Windows-1252 such as "ü", digits and "_"), so that NPC_<ID>_<Name>
-// is one identifier.
-bool IsBatchName(const QString& Name);
+                                const std::function<QString(int)>& Lang, const NpcPlacer& Placer = {});
 
 // Generate IDs: N lines from the start ID (empty: 901) on.
 QStringList GenerateIDs(const QString& StartID, int N);

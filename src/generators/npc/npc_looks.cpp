@@ -209,13 +209,31 @@ QString BodyTextureOfPicker(bool IsMale, const QString& PickerText)
     return kind >= 0 ? BodyTexture(IsMale, kind) : PickerText;
 }
 
-int BodyPickerIndex(const QString& BodyTex)
+int SkinKindOfBodyTexture(const QString& BodyTex)
 {
-    for (int kind = 0; kind < BodyPickerItems().size(); ++kind)
+    for (int kind = 0; kind < SkinKindsFemale; ++kind)
         for (const bool male : {true, false})
-            if (BodyTex.compare(BodyTexture(male, kind), Qt::CaseInsensitive) == 0)
+            if (!BodyTexture(male, kind).isEmpty() && BodyTex.compare(BodyTexture(male, kind), Qt::CaseInsensitive) == 0)
                 return kind;
     return -1;
+}
+
+int SkinKindForGender(bool IsMale, int SkinKind)
+{
+    // A man has no kind S; its faces are those of kind N.
+    return IsMale && SkinKind == FaceS ? FaceN : SkinKind;
+}
+
+QString BodyTextureForGender(bool IsMale, const QString& BodyTex)
+{
+    const int kind = SkinKindOfBodyTexture(BodyTex);
+    return kind < 0 ? BodyTex : BodyTexture(IsMale, SkinKindForGender(IsMale, kind));
+}
+
+int BodyPickerIndex(const QString& BodyTex)
+{
+    const int kind = SkinKindOfBodyTexture(BodyTex);
+    return kind < BodyPickerItems().size() ? kind : -1;
 }
 
 QString GetHumanStyle(RandomSource& R) { return WalkingStyles().at(R.next(int(WalkingStyles().size()))); }

@@ -38,6 +38,15 @@ QString BodyTextureOfPicker(bool IsMale, const QString& PickerText);
 // The picker item of a body texture of either gender, in any letter case (BodyTexBabe_L and
 // BODYTEX_L give 1); -1 for a texture the picker does not offer.
 int BodyPickerIndex(const QString& BodyTex);
+// The skin kind of a body texture of either gender, in any letter case (BodyTex_T and
+// BodyTexBabe_F give 4, BodyTexBabe_S 5); -1 for any other text.
+int SkinKindOfBodyTexture(const QString& BodyTex);
+// The kind a gender uses for a skin kind: a man has no kind S, whose faces are those of N.
+int SkinKindForGender(bool IsMale, int SkinKind);
+// The body texture follows the gender by its skin kind: the texture of the same kind for the
+// other gender (BodyTex_T <-> BodyTexBabe_F, BodyTexBabe_S -> BodyTex_N); any other text
+// stays as it is.
+QString BodyTextureForGender(bool IsMale, const QString& BodyTex);
 // Start positions of the page's boxes: male armour ItAr_MIL_L, body picker BodyTex_N.
 constexpr int DefaultMaleArmor = 26;
 constexpr int DefaultFemaleArmor = 0;

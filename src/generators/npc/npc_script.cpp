@@ -93,8 +93,14 @@ int NpcRefusalLine(NpcRefusal Refusal)
     case NpcRefusal::QuoteInWaypoint: return 1082;
     case NpcRefusal::BadGuild: return 1083;
     case NpcRefusal::BadRoutines: return 1084;
+    case NpcRefusal::NotAName: return LineNotAScriptName;
     }
     return -1;
+}
+
+QString NpcRefusalMessage(const NpcScript& Script, const QString& Line)
+{
+    return Script.Refused == NpcRefusal::NotAName ? NotAScriptNameMessage(Line, Script.BadText) : Line;
 }
 
 const char* NpcRefusalEnglish(NpcRefusal Refusal)
@@ -108,6 +114,7 @@ const char* NpcRefusalEnglish(NpcRefusal Refusal)
         return "The waypoint contains a double quote or a line break, which a script string cannot hold.";
     case NpcRefusal::BadGuild: return "The NPC's guild is not one of the guild list.";
     case NpcRefusal::BadRoutines: return "An NPC needs at least one daily-routine slot.";
+    case NpcRefusal::NotAName: return NotAScriptNameEnglish;
     }
     return "";
 }
@@ -165,6 +172,10 @@ NpcScript CreateNPC(const NpcRequest& Request, const ProgramStamp& Stamp, Random
         result.Refused = NpcRefusal::QuoteInName;
     else if (drawnRoutines && !FitsInScriptString(Request.WP))
         result.Refused = NpcRefusal::QuoteInWaypoint;
+    else if (full && !IsScriptName(Request.NPC))
+        result = {NpcRefusal::NotAName, Request.NPC, {}};
+    else if (type != DrawTypeNPCDailyRoutines && Request.Armor != QLatin1String("-1") && !IsScriptName(Request.Armor))
+        result = {NpcRefusal::NotAName, Request.Armor, {}};
     if (result.Refused != NpcRefusal::None)
         return result;
 

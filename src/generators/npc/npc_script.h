@@ -72,6 +72,7 @@ enum class NpcRefusal {
     BadRoutines,   // fewer than one routine slot
     QuoteInName,   // a double quote or a line break in the shown name
     QuoteInWaypoint,
+    NotAName,      // the instance name or the armour makes no script name (BadText names it)
 };
 
 // The language line that tells the user why a request was refused, and its English text.
@@ -80,8 +81,11 @@ const char* NpcRefusalEnglish(NpcRefusal Refusal);
 
 struct NpcScript {
     NpcRefusal Refused = NpcRefusal::None;
+    QString BadText;
     QStringList Lines;  // empty when refused or for an unknown draw type
 };
+// The message of a refusal from its language line (or English text), with BadText put in.
+QString NpcRefusalMessage(const NpcScript& Script, const QString& Line);
 
 // The NPC's script. Draws from R in this order: the 18 scaled values, then walking style,
 // skin kind, armour (random armour only), head, face (each only when not picked), fatness,

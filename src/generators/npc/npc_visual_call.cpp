@@ -12,16 +12,11 @@ namespace {
 enum : char { Code = 0, Comment = 1, String = 2 };
 
 // What every character of the text is: code, comment or string (quotes included).
-struct Kinds {
+struct Kinds : QuietScanHooks {
+    Kinds(QStringView Text, std::vector<char> Kind) : text(Text), kind(std::move(Kind)) {}
     QStringView text;
     std::vector<char> kind;
 
-    static bool completesBefore(char16_t) { return true; }
-    static bool completesAfter(char16_t) { return true; }
-    void word(QStringView) {}
-    void lineBreak(ScanPhase) {}
-    void code(char16_t) {}
-    void stringStart() {}
     void mark(QStringView s, qsizetype before, qsizetype after, char k)
     {
         const qsizetype from = qMax<qsizetype>(0, s.data() - text.data() - before);
@@ -32,7 +27,6 @@ struct Kinds {
     void stringEnd(QStringView s) { mark(s, 1, 1, String); }
     void stringUnclosed(QStringView s) { mark(s, 1, 0, String); }
     void lineComment(QStringView s) { mark(s, 2, 0, Comment); }
-    void blockCommentStart() {}
     void blockComment(QStringView s) { mark(s, 0, 0, Comment); }
 };
 

@@ -36,6 +36,7 @@ enum : int {
     LineNoGameFolder = 1104,
     LineGameFolderMissing = 1105,
     LineSpeechUnread = 1106,
+    LineNoSpeechFiles = 1111,
 };
 
 }  // namespace
@@ -217,6 +218,12 @@ void TForm22::BitBtn2Click()
             break;
         case vx::SpeechLookup::Ready: {
             vx::SpeechNames names = vx::collectSpeechNames(game, true, true);
+            // A folder without any speech file is no game folder (or its game has no
+            // speech): no count would mean anything.
+            if (names.Audio.isEmpty() && names.Damaged.isEmpty()) {
+                notLookedUp = toolLang(LineNoSpeechFiles) + u' ' + QDir::toNativeSeparators(game);
+                break;
+            }
             speech = std::move(names.Audio);
             for (const vx::VolumeProblem& p : std::as_const(names.Damaged))
                 unread.append(vx::volumeProblemText(p, toolLang));

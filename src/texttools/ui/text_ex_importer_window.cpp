@@ -29,6 +29,7 @@ namespace {
 enum : int {
     LineRefusedList = 1191,
     LineRefusedPlaces = 1192,
+    LineRefusedUnplaced = 1110,
 };
 
 }  // namespace
@@ -218,6 +219,11 @@ void TForm14::Button4Click()
     for (int i : tabs)
         scripts.append(vx::editorService().tabText(i));
     const vx::TransferImport r = vx::importTexts(scripts, vx::transferListLines(Memo1->text()), Kind());
+    if (!r.Ok && r.UnplacedLine >= 0) {
+        DialogService::instance().showError(
+            this, toolLang(LineRefusedUnplaced).replace(QStringLiteral("%1"), QString::number(r.UnplacedLine + 1)));
+        return;
+    }
     if (!r.Ok) {
         DialogService::instance().showError(this, toolLang(LineRefusedList) + u' ' + QString::number(r.ListLines) +
                                                        QStringLiteral(". ") + toolLang(LineRefusedPlaces) + u' ' +

@@ -274,6 +274,10 @@ void ItemGeneratorTest::conditionsAreNumberedAndManaComesOnlyEarly()
     // Each condition has its constant and its description pair.
     QCOMPARE(int(l.filter(QStringLiteral("const int Condition_")).size()), int(written.size()));
     QCOMPARE(int(l.filter(QRegularExpression(QStringLiteral("= cond_value\\[\\d\\];$"))).size()), int(written.size()));
+    // The texts are the games' own; the life condition, which has none, says it itself.
+    const QStringList texts = l.filter(QRegularExpression(QStringLiteral("^  TEXT\\[\\d\\] += .*_needed;$")));
+    QCOMPARE(texts.size() + l.filter(QStringLiteral("= \"Life needed:\";")).size(), written.size());
+    QVERIFY(l.filter(QStringLiteral("NAME_Life")).isEmpty());
 }
 
 void ItemGeneratorTest::runeFillsTheTextSlotsFirst()
@@ -337,7 +341,10 @@ void ItemGeneratorTest::useCounterRaisesStrengthAtTheThirdThreshold()
     f.Counter = true;
     f.CounterAttribute = 2;
     const QStringList l = lines(f);
-    QVERIFY(l.contains(QStringLiteral("var int Item_01_Var; Item_01_Var = 0;")));
+    // The counter is declared alone: a global starts at 0, and an assignment outside a
+    // function would not compile.
+    QVERIFY(l.contains(QStringLiteral("var int Item_01_Var;")));
+    QVERIFY(l.filter(QRegularExpression(QStringLiteral("^Item_01_Var|; *Item_01_Var = "))).isEmpty());
     QVERIFY(l.contains(QStringLiteral("  on_state[0]                   = Use_Pl_Item_01;")));
     const QStringList use = slice(l, QStringLiteral("func void Use_Pl_Item_01()"), QStringLiteral("};"));
     const QStringList expected{
@@ -521,7 +528,12 @@ void ItemGeneratorTest::refusedBeforeAnythingIsWritten_data()
     const int quote = int(ItemProblemKind::Quote), number = int(ItemProblemKind::NotANumber),
               none = int(ItemProblemKind::None);
     QTest::newRow("quote in the name") << "name" << "My \"best\" item" << quote << int(ItemField::Name);
-    QTest::newRow("quote in the identifier") << "identifier" << "It\"em" << quote << int(ItemField::Identifier);
+    const int noName = int(ItemProblemKind::NotAName);
+    QTest::newRow("quote in the identifier") << "identifier" << "It\"em" << noName << int(ItemField::Identifier);
+    QTest::newRow("space in the identifier") << "identifier" << "My Item" << noName << int(ItemField::Identifier);
+    QTest::newRow("identifier beginning with a digit") << "identifier" << "01" << none << 0;
+    QTest::newRow("space in the counter") << "counter" << "My Var" << noName << int(ItemField::CounterName);
+    QTest::newRow("counter beginning with a digit") << "counter" << "1st_Var" << noName << int(ItemField::CounterName);
     QTest::newRow("quote in a ticked text") << "text2" << "say \"hi\"" << quote << int(ItemField::Text0) + 1;
     QTest::newRow("line break in the name") << "name" << "two\nlines" << quote << int(ItemField::Name);
     QTest::newRow("letters as a condition") << "condition1" << "abc" << number << int(ItemField::Condition0) + 1;
@@ -545,13 +557,15 @@ void ItemGeneratorTest::refusedBeforeAnythingIsWritten()
     TItemForm f;
     f.TextOn = {false, true, false};
     f.Life = what == QLatin1String("life");
-    f.Counter = what.startsWith(QLatin1String("threshold"));
+    f.Counter = what.startsWith(QLatin1String("threshold")) || what == QLatin1String("counter");
     f.Damage = what == QLatin1String("damage");
     f.Equip = what.startsWith(QLatin1String("bonus"));
     if (what == QLatin1String("name"))
         f.Name = text;
     else if (what == QLatin1String("identifier"))
         f.Identifier = text;
+    else if (what == QLatin1String("counter"))
+        f.CounterName = text;
     else if (what.startsWith(QLatin1String("text")))
         f.Texts[what.mid(4).toInt() - 1] = text;
     else if (what.startsWith(QLatin1String("condition")))

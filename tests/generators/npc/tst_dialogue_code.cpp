@@ -34,12 +34,13 @@ private Q_SLOTS:
     void heroLineIsExact();
     void namesReadBack();
     void badCountersWriteNothing();
-    void quotesThatWouldBreakAStringAreRefused();
+    void textsThatBreakTheCodeAreRefused();
     void endDialog();
     void dialogStart_data();
     void dialogStart();
     void dialogStartChecksEverythingFirst();
     void linesOfOneDialogueNeverShareAName();
+    void namesTheScriptHoldsAlready();
     void dialogStartConditions();
     void optionEnd();
     void choiceCountLimits_data();
@@ -66,7 +67,6 @@ void DialogueCodeTest::outputNames_data()
     QTest::newRow("hundred and more") << "New" << "125" << 15 << "Atmus_New_15_125" << "126";
     QTest::newRow("empty counter") << "New" << "" << 15 << "Atmus_New_15_01" << "2";
     QTest::newRow("typed with zeros") << "New" << "007" << 15 << "Atmus_New_15_0007" << "8";
-    QTest::newRow("empty denotion") << "" << "1" << 15 << "Atmus__15_01" << "2";
     QTest::newRow("voice 0") << "New" << "1" << 0 << "Atmus_New_0_01" << "2";
     QTest::newRow("voice 255") << "New" << "1" << 255 << "Atmus_New_255_01" << "2";
 }
@@ -133,7 +133,7 @@ void DialogueCodeTest::badCountersWriteNothing()
         page.Counter = bad;
         const DialogueCode c = HeroTalks(page, atmus());
         QCOMPARE(c.Refused, DialogueRefusal::NotANumber);
-        QCOMPARE(c.BadNumber, bad);
+        QCOMPARE(c.BadText, bad);
         QVERIFY(c.Lines.isEmpty());
         QCOMPARE(c.Page.Counter, bad);
     }
@@ -141,21 +141,35 @@ void DialogueCodeTest::badCountersWriteNothing()
     QCOMPARE(CounterValue(QStringLiteral("")), std::nullopt);
 }
 
-void DialogueCodeTest::quotesThatWouldBreakAStringAreRefused()
+void DialogueCodeTest::textsThatBreakTheCodeAreRefused()
 {
+    // A denotion that makes no name: refused by every operation that writes it, naming it.
     DialoguePage page;
-    page.Denotion = QStringLiteral("Say \"hi\"");
-    QCOMPARE(HeroTalks(page, atmus()).Refused, DialogueRefusal::BadDenotion);
-    QCOMPARE(DialogOptionEnd(page, atmus(), {}).Refused, DialogueRefusal::BadDenotion);
-    QCOMPARE(Statement(17, QString(), page, atmus(), {}).Refused, DialogueRefusal::BadDenotion);
-    // Rows that do not write the denotion go on.
+    for (const QString& bad : {QStringLiteral("Say \"hi\""), QStringLiteral("My Quest"), QStringLiteral("Two\nLines"),
+                               QString()}) {
+        page.Denotion = bad;
+        for (const DialogueCode& c : {HeroTalks(page, atmus()), NpcTalks(page, atmus()), DialogStart(page, atmus(), {}),
+                                      DialogOptionEnd(page, atmus(), {}), Statement(17, QString(), page, atmus(), {})}) {
+            QCOMPARE(c.Refused, DialogueRefusal::NotAName);
+            QCOMPARE(c.BadText, bad);
+            QVERIFY(c.Lines.isEmpty());
+        }
+    }
+    // Rows that do not write the denotion go on; a denotion may begin with a digit.
     QCOMPARE(Statement(2, QString(), page, atmus(), {}).Refused, DialogueRefusal::None);
-    page.Denotion = QStringLiteral("Two\nLines");
-    QCOMPARE(NpcTalks(page, atmus()).Refused, DialogueRefusal::BadDenotion);
+    page.Denotion = QStringLiteral("2nd");
+    QCOMPARE(DialogStart(page, atmus(), {}).Refused, DialogueRefusal::None);
 
-    TDialog quoted = atmus();
-    quoted.NPCName = QStringLiteral("The \"Boss\"");
-    QCOMPARE(NpcTalks(DialoguePage{}, quoted).Refused, DialogueRefusal::BadName);
+    // The NPC name and the NPC of the dialogue settings likewise; the NPC only where it is written.
+    TDialog spaced = atmus();
+    spaced.NPCName = QStringLiteral("The \"Boss\"");
+    QCOMPARE(NpcTalks(DialoguePage{}, spaced).BadText, spaced.NPCName);
+    QCOMPARE(EndDialogCode(DialoguePage{}, spaced).Refused, DialogueRefusal::NotAName);
+    spaced = atmus();
+    spaced.NPC = QStringLiteral("NPC 901");
+    QCOMPARE(EndDialogCode(DialoguePage{}, spaced).BadText, spaced.NPC);
+    QCOMPARE(DialogStart(DialoguePage{}, spaced, {}).Refused, DialogueRefusal::NotAName);
+    QCOMPARE(HeroTalks(DialoguePage{}, spaced).Refused, DialogueRefusal::None);
 
     page = DialoguePage{};
     page.DiaryText = QStringLiteral("He said \"no\"");
@@ -164,13 +178,19 @@ void DialogueCodeTest::quotesThatWouldBreakAStringAreRefused()
         QVERIFY(c.Lines.isEmpty());
         QCOMPARE(c.Page.DiaryText, page.DiaryText);  // kept for the author to mend
     }
-    // The topic may be a string literal of its own.
+    // The topic names its constant, or is a string literal of its own.
     page.DiaryText = QStringLiteral("Found it.");
     page.DiaryTopic = QStringLiteral("\"Lost ring\"");
     QCOMPARE(DiaryNote(page).Lines, QStringList{QStringLiteral("  B_LogEntry(\"Lost ring\",\"Found it.\");")});
+    for (const QString& bad : {QStringLiteral("My Quest"), QStringLiteral("1Quest"), QStringLiteral("\"Lost\"ring\"")}) {
+        page.DiaryTopic = bad;
+        const DialogueCode c = DiaryStart(page);
+        QCOMPARE(c.Refused, DialogueRefusal::NotAName);
+        QCOMPARE(c.BadText, bad);
+    }
 
-    for (const DialogueRefusal r : {DialogueRefusal::NotANumber, DialogueRefusal::BadName, DialogueRefusal::BadDenotion,
-                                    DialogueRefusal::BadDiaryText, DialogueRefusal::TooManyChoices}) {
+    for (const DialogueRefusal r : {DialogueRefusal::NotANumber, DialogueRefusal::NotAName, DialogueRefusal::BadDiaryText,
+                                    DialogueRefusal::TooManyChoices, DialogueRefusal::NameTaken}) {
         QVERIFY(DialogueRefusalLine(r) >= 1080);
         QVERIFY(qstrlen(DialogueRefusalEnglish(r)) > 10);
     }
@@ -264,12 +284,12 @@ void DialogueCodeTest::dialogStartChecksEverythingFirst()
     page.Importance = QStringLiteral("1O0");
     c = DialogStart(page, atmus(), {});
     QCOMPARE(c.Refused, DialogueRefusal::NotANumber);
-    QCOMPARE(c.BadNumber, QStringLiteral("1O0"));
+    QCOMPARE(c.BadText, QStringLiteral("1O0"));
     QVERIFY(c.Lines.isEmpty());
 
     TDialog quoted = atmus();
     quoted.NPCName = QStringLiteral("A\"B");
-    QCOMPARE(DialogStart(DialoguePage{}, quoted, {}).Refused, DialogueRefusal::BadName);
+    QCOMPARE(DialogStart(DialoguePage{}, quoted, {}).Refused, DialogueRefusal::NotAName);
     // The importance is written as typed.
     page.Importance = QStringLiteral("0042");
     QVERIFY(DialogStart(page, atmus(), {}).Lines.contains(QStringLiteral("  nr           =  0042;")));
@@ -303,6 +323,43 @@ void DialogueCodeTest::linesOfOneDialogueNeverShareAName()
             QCOMPARE(c.Page.Counter, QStringLiteral("4"));
         }
     }
+}
+
+void DialogueCodeTest::namesTheScriptHoldsAlready()
+{
+    // A script that holds a dialogue of the denotion Std, written in other letter case, and a
+    // comment that names more; what an operation would define again is found.
+    DialoguePage page;
+    page.Denotion = QStringLiteral("Std");
+    const QString script = QStringLiteral("instance DIA_ATMUS_STD (C_INFO) { npc = NPC_901_Atmus; };\r\n") +
+                           DialogStart(page, atmus(), {}).Lines.filter(QStringLiteral("AI_Output")).join(QString()) +
+                           QStringLiteral("\r\n// instance Dia_Atmus_Exit; \"Atmus_Free_15_01\"\r\n") +
+                           QStringLiteral("func void Dia_Atmus_Std_2 () {};\r\n");
+    const ScriptNames names = NamesInScript(script);
+
+    const DialogueCode again = DialogStart(page, atmus(), {});
+    QCOMPARE(TakenName(again, names), QStringLiteral("Dia_Atmus_Std"));
+    // Its choice functions: the second is there.
+    QCOMPARE(TakenName(DialogOptionEnd(page, atmus(), {}), names), QStringLiteral("Dia_Atmus_Std_2"));
+    // Its opening line alone would be said twice as well.
+    DialogueCode line = again;
+    line.Defines.clear();
+    QCOMPARE(TakenName(line, names), QStringLiteral("Atmus_Std_15_01"));
+    // A comment counts for nothing.
+    QCOMPARE(TakenName(EndDialogCode(page, atmus()), names), QString());
+    page.Denotion = QStringLiteral("Free");
+    QCOMPARE(TakenName(DialogStart(page, atmus(), {}), names), QString());
+
+    // The next free denotion numbers the one typed, and nothing of it is in the script.
+    page.Denotion = QStringLiteral("Std");
+    const QString free = FreeDenotion(page, atmus(), {}, names);
+    QCOMPARE(free, QStringLiteral("Std2"));
+    page.Denotion = free;
+    QCOMPARE(TakenName(DialogStart(page, atmus(), {}), names), QString());
+    const QString twice = script + DialogStart(page, atmus(), {}).Lines.join(QStringLiteral("\r\n"));
+    const ScriptNames more = NamesInScript(twice);
+    page.Denotion = QStringLiteral("Std");
+    QCOMPARE(FreeDenotion(page, atmus(), {}, more), QStringLiteral("Std3"));
 }
 
 void DialogueCodeTest::dialogStartConditions()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void templates();
     void ifElseChainOfSixteenLines();
     void commentBox();
+    void scriptNames_data();
+    void scriptNames();
 };
 
 void GeneratedCodeTest::banner_data()
@@ -104,6 +106,10 @@ void GeneratedCodeTest::templates()
     QCOMPARE(TemplateLines(QStringLiteral("MenuItem185")),
              (QStringList{QStringLiteral("while(condition);"), QStringLiteral("  // code"), QStringLiteral("end;")}));
     QVERIFY(TemplateLines(QStringLiteral("MenuItem999")).isEmpty());
+    // A class takes no brackets; an instance and a prototype name their class.
+    QCOMPARE(TemplateLines(QStringLiteral("MenuItem165")).first(), QStringLiteral("class myclass"));
+    QCOMPARE(TemplateLines(QStringLiteral("MenuItem163")).first(), QStringLiteral("instance myinstance(myclass)"));
+    QCOMPARE(TemplateLines(QStringLiteral("MenuItem164")).first(), QStringLiteral("prototype myprototype(myclass)"));
 }
 
 void GeneratedCodeTest::ifElseChainOfSixteenLines()
@@ -134,6 +140,35 @@ void GeneratedCodeTest::commentBox()
              (QStringList{slashes80, QStringLiteral("////    Comment here"), slashes80, QString()}));
     for (const CodeTemplate& t : CodeTemplates())
         QCOMPARE(t.CaptionLine, t.Item == QLatin1String("MenuItem182") ? 421 : -1);
+}
+
+void GeneratedCodeTest::scriptNames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("part");  // may stand inside a name
+    QTest::addColumn<bool>("name");  // may be a name of its own
+    const auto row = [](const char16_t* text, bool part, bool name) {
+        QTest::newRow(qPrintable(QString::fromUtf16(text))) << QString::fromUtf16(text) << part << name;
+    };
+    // The letters of the scripts' code page (Windows-1252) pass; others, signs and blanks do not.
+    for (const char16_t* ok : {u"a_1", u"_x", u"G\u00FCnter", u"\u00C6rin", u"\u0160\u00E1rka", u"\u017Dofie",
+                               u"\u0152dipe", u"Stra\u00DFe", u"\u00FF"})
+        row(ok, true, true);
+    // A digit first: inside a name only.
+    row(u"9Tage", true, false);
+    row(u"01", true, false);
+    for (const char16_t* bad : {u"", u"a b", u"My Quest", u"a-b", u"a\"b", u"\u00D7", u"\u00F7", u"\u00B5",
+                                u"\u0141ukasz", u"\u0106", u"\u0418\u0432\u0430\u043D", u"a\u20ACb", u"x\n"})
+        row(bad, false, false);
+}
+
+void GeneratedCodeTest::scriptNames()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, part);
+    QFETCH(bool, name);
+    QCOMPARE(IsScriptNamePart(text), part);
+    QCOMPARE(IsScriptName(text), name);
 }
 
 QTEST_MAIN(GeneratedCodeTest)

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void plannedBatchPassesTheSyntaxChecks();
     void generatedNames();
     void idsAndWarnings();
+    void placerDecidesWhereEachNpcGoes();
+    void sameNameTwiceNamesItsDialoguesApart();
 };
 
 namespace {
@@ -214,6 +216,9 @@ void NpcBatchTest::badLinesRefuseTheWholeBatch_data()
     camp.Generic = false;
     camp.Camp.Lists[CampStand] = {QStringLiteral("OK"), QStringLiteral("BAD\"WP")};
     QTest::newRow("quote in a camp waypoint") << camp << QStringLiteral("L1224 L1221");
+    NpcBatchInput armor = input({QStringLiteral("A")});
+    armor.Armor = QStringLiteral("ItAr MIL L");
+    QTest::newRow("armour typed with spaces") << armor << QStringLiteral("L1109 L1221");
 }
 
 void NpcBatchTest::badLinesRefuseTheWholeBatch()
@@ -249,13 +254,6 @@ void NpcBatchTest::namesThatAreNoScriptNamesAreSkipped()
     QCOMPARE(SyntaxCheckA(text, r.Files[1].Folder + r.Files[1].Name, false, results, outputs, lang), QPoint(0, 0));
     QCOMPARE(SyntaxCheck(text, r.Files[1].Folder + r.Files[1].Name, false, results, lang), QPoint(0, 0));
 
-    // The letters of the scripts' code page (Windows-1252) pass; others, signs and blanks do not.
-    for (const char16_t* name : {u"a_1", u"9Tage", u"G\u00FCnter", u"\u00C6rin", u"\u0160\u00E1rka", u"\u017Dofie",
-                                 u"\u0152dipe", u"Stra\u00DFe", u"\u00FF"})
-        QVERIFY2(IsBatchName(QString::fromUtf16(name)), qPrintable(QString::fromUtf16(name)));
-    for (const char16_t* name : {u"", u"a b", u"a-b", u"\u00D7", u"\u00F7", u"\u00B5", u"\u0141ukasz",
-                                 u"\u0106", u"\u0418\u0432\u0430\u043D", u"a\u20ACb"})
-        QVERIFY2(!IsBatchName(QString::fromUtf16(name)), qPrintable(QString::fromUtf16(name)));
 }
 
 void NpcBatchTest::fieldsAreNormalised()
@@ -381,6 +379,55 @@ void NpcBatchTest::idsAndWarnings()
     QCOMPARE(ListWarnings(3, true, 2, true, 3, lang), QStringLiteral("L280 "));
     QCOMPARE(ListWarnings(3, true, 2, true, 1, lang), QStringLiteral("L280 L281"));
     QCOMPARE(ListWarnings(3, false, 2, true, 3, lang), QString());
+}
+
+void NpcBatchTest::placerDecidesWhereEachNpcGoes()
+{
+    // Atmus keeps its number, Bodo is skipped, Cora gets a new one.
+    NpcBatchInput in = input({QStringLiteral("Atmus"), QStringLiteral("Bodo"), QStringLiteral("Cora")});
+    QList<NpcPlacementQuery> asked;
+    const auto placer = [&asked](const NpcPlacementQuery& q) -> NpcPlacement {
+        asked.append(q);
+        if (q.Name == QLatin1String("Bodo"))
+            return {true, q.ID};
+        return {false, q.Name == QLatin1String("Cora") ? 950 : q.ID};
+    };
+    ScriptedRandomSource R;
+    const NpcBatchResult r = GenerateNpcBatch(in, Stamp, R, lang, placer);
+    QCOMPARE(asked.size(), 3);
+    QCOMPARE(asked[1].Files, (QStringList{QStringLiteral("/prog/saves/npcs/NPC_902_Bodo.d"),
+                                          QStringLiteral("/prog/saves/dialogs/DIA_NPC_902_Bodo.d")}));
+    QCOMPARE(asked[0].Reserved, (QSet<qint64>{901, 902, 903}));
+    QVERIFY(asked[2].Reserved.contains(901) && !asked[2].Reserved.contains(950));
+    QCOMPARE(r.Created, 2);
+    QCOMPARE(r.Skipped, asked[1].Files);
+    QCOMPARE(r.Output, (QStringList{QStringLiteral("  Wld_InsertNpc(NPC_901_Atmus,\"1\");"),
+                                    QStringLiteral("  Wld_InsertNpc(NPC_950_Cora,\"3\");")}));
+    QCOMPARE(r.Report.last(), QStringLiteral("L261 2 L262."));
+    QStringList names;
+    for (const NpcBatchFile& f : r.Files)
+        names << f.Name;
+    QCOMPARE(names, (QStringList{QStringLiteral("NPC_901_Atmus.d"), QStringLiteral("DIA_NPC_901_Atmus.d"),
+                                 QStringLiteral("NPC_950_Cora.d"), QStringLiteral("DIA_NPC_950_Cora.d")}));
+    // The new number is the NPC's everywhere; its voice and waypoint stay those of its line.
+    const QString cora = r.Files[2].Lines.join(u'\n');
+    QVERIFY(cora.contains(QStringLiteral("instance NPC_950_Cora (Npc_Default)")));
+    QVERIFY(cora.contains(QStringLiteral("Rtn_Start_950")));
+    QVERIFY(!cora.contains(QStringLiteral("903")));
+    QCOMPARE(int(r.Files[2].Dialog.NPCVoice), 4);
+    QVERIFY(r.Files[3].Lines.contains(QStringLiteral("instance Dia_Cora_950_Exit (C_INFO)")));
+    QCOMPARE(r.Files[3].Dialog.NPC, QStringLiteral("NPC_950_Cora"));
+}
+
+void NpcBatchTest::sameNameTwiceNamesItsDialoguesApart()
+{
+    // The compiler takes "atmus" for "Atmus": the second NPC's dialogues carry its number.
+    const NpcBatchResult r = run(input({QStringLiteral("Atmus"), QStringLiteral("atmus"), QStringLiteral("Bodo")}));
+    QCOMPARE(r.Created, 3);
+    QVERIFY(r.Files[1].Lines.contains(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")));
+    QVERIFY(r.Files[3].Lines.contains(QStringLiteral("instance Dia_atmus_902_Exit (C_INFO)")));
+    QVERIFY(r.Files[5].Lines.contains(QStringLiteral("instance Dia_Bodo_Exit (C_INFO)")));
+    QCOMPARE(r.Files[2].Dialog.NPCName, QStringLiteral("atmus_902"));
 }
 
 QTEST_APPLESS_MAIN(NpcBatchTest)

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <tuple>
+
 using namespace vx;
 
 // The NPC script: every random range asked for in order, the exact lines, the three draw
@@ -385,15 +387,35 @@ void NpcScriptTest::lookChosenByHand()
 
 void NpcScriptTest::armourIsWrittenAsGiven()
 {
-    for (const QString& armor : {QString(), QStringLiteral("ItAr_Own_Armour")}) {
-        NpcRequest r = atmus();
-        r.DrawType = DrawTypeNPCAppearance;
-        r.Armor = armor;
-        ScriptedRandomSource R;
-        const NpcScript s = CreateNPC(r, stamp(), R);
-        QVERIFY2(s.Lines.at(6).endsWith(QLatin1Char(',') + armor + QStringLiteral(");")), qPrintable(s.Lines.at(6)));
-        QVERIFY(!s.Lines.join(QLatin1Char('\n')).contains(QStringLiteral("-1")));
+    NpcRequest r = atmus();
+    r.DrawType = DrawTypeNPCAppearance;
+    r.Armor = QStringLiteral("ItAr_Own_Armour");
+    ScriptedRandomSource R;
+    const NpcScript s = CreateNPC(r, stamp(), R);
+    QVERIFY2(s.Lines.at(6).endsWith(QStringLiteral(",ItAr_Own_Armour);")), qPrintable(s.Lines.at(6)));
+    QVERIFY(!s.Lines.join(QLatin1Char('\n')).contains(QStringLiteral("-1")));
+
+    // An armour or an instance name that makes no script name (an empty one would leave an
+    // empty argument) is refused before anything is written, naming the text.
+    const QList<std::tuple<int, QString, QString>> bad{{DrawTypeNPCAppearance, QStringLiteral("armor"), QString()},
+                                                       {DrawTypeNPCFull, QStringLiteral("armor"), QStringLiteral("ItAr MIL L")},
+                                                       {DrawTypeNPCFull, QStringLiteral("npc"), QStringLiteral("NPC 901 Atmus")},
+                                                       {DrawTypeNPCFull, QStringLiteral("npc"), QStringLiteral("901_Atmus")}};
+    for (const auto& [type, field, text] : bad) {
+        NpcRequest b = atmus();
+        b.DrawType = type;
+        (field == QLatin1String("npc") ? b.NPC : b.Armor) = text;
+        const NpcScript refused = CreateNPC(b, stamp(), R);
+        QCOMPARE(refused.Refused, NpcRefusal::NotAName);
+        QCOMPARE(refused.BadText, text);
+        QVERIFY(refused.Lines.isEmpty());
+        QCOMPARE(NpcRefusalMessage(refused, QStringLiteral("\"%1\" is no name.")), QStringLiteral("\"") + text + QStringLiteral("\" is no name."));
     }
+    // The routines alone name no instance and no armour.
+    NpcRequest routines = atmus();
+    routines.DrawType = DrawTypeNPCDailyRoutines;
+    routines.NPC = routines.Armor = QStringLiteral("not used");
+    QCOMPARE(CreateNPC(routines, stamp(), R).Refused, NpcRefusal::None);
 }
 
 void NpcScriptTest::plannedRoutinesReplaceTheDrawnOnes()

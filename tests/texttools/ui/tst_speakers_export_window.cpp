@@ -138,6 +138,10 @@ void SpeakersExportWindowTest::speechFilesNotLookedUpAreSaid_data()
     // The folder is looked at as set: "Here " is not the folder "Here" that exists.
     QTest::newRow("game folder with a trailing space") << QStringLiteral("/Here ") << false
                                                        << QStringLiteral("L1103 L1105 ");
+    // A folder that exists but holds no speech file is no game folder.
+    QTest::newRow("folder without speech files") << QStringLiteral("/Here") << false << QStringLiteral("L1103 L1111 ");
+    QTest::newRow("folder without speech files, only non-dubbed")
+        << QStringLiteral("/Here") << true << QStringLiteral("L1103 L1111 ");
 }
 
 void SpeakersExportWindowTest::speechFilesNotLookedUpAreSaid()

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void exportTakesOnlyScriptTabs();
     void importWritesEachTabAsOneStep();
     void importRefusesAListOfAnotherLength();
+    void importRefusesALineWithoutAPlace();
     void unchangedExportImportsBack_data();
     void unchangedExportImportsBack();
     void switchesChooseThePlaces();
@@ -115,6 +116,26 @@ void TextExImporterWindowTest::importRefusesAListOfAnotherLength()
     QCOMPARE(editor->Tabs[0].Text, ScriptA);
     QCOMPARE(editor->Tabs[2].Text, ScriptB);
     QCOMPARE(form->Memo1->text(), QStringLiteral("one\r\ntwo\r\nthree"));
+}
+
+void TextExImporterWindowTest::importRefusesALineWithoutAPlace()
+{
+    // A call without a comment and a web address in a string below it: the list's line of
+    // that "comment" cannot be written back; the import names it and changes nothing.
+    editor->Tabs.clear();
+    const QString script = QStringLiteral("func void F () {\r\n\tAI_Output (self, other, \"F_12_00\");\r\n"
+                                          "\tdescription = \"See http://site\";\r\n};\r\n");
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("F.d"), script);
+    form->Button3->click();
+    QCOMPARE(form->Memo1->text(), QStringLiteral("See http://site\r\nsite\";\r\n"));
+    form->Memo1->setText(QStringLiteral("Siehe http://site\r\nEin Wort\r\n"));
+    form->Button4->click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: L1110")});
+    shell->Lines.insert(1110, QStringLiteral("Line %1 has no place."));
+    form->Button4->click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Line 2 has no place."));
+    QCOMPARE(editor->Tabs[0].Text, script);
+    QCOMPARE(editor->Tabs[0].UndoSteps, 0);
 }
 
 void TextExImporterWindowTest::unchangedExportImportsBack_data()

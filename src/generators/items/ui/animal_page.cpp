@@ -389,6 +389,9 @@ void TAnimalPage::BitBtn50Click()
                 reason += QStringLiteral("\n\n") + box->currentText();
                 box->setFocus();
             }
+        } else if (run.Problem.NotAName) {
+            reason = NotAScriptNameMessage(shellService().langOr(LineNotAScriptName, NotAScriptNameEnglish),
+                                           edit->Edit->text());
         } else if (run.Problem.Field == QLatin1String("LabeledEdit54")) {
             reason = shellService().langOr(
                 1205, "A double quote (\") or a line break cannot be used here: the script would not compile.");

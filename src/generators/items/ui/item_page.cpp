@@ -499,6 +499,7 @@ TLabeledEdit* TItemPage::FieldEdit(int Field) const
     case ItemField::Threshold2: return LabeledEdit25;
     case ItemField::Threshold3: return LabeledEdit23;
     case ItemField::Damage: return LabeledEdit27;
+    case ItemField::CounterName: return LabeledEdit26;
     default: break;
     }
     const int condition = Field - int(ItemField::Condition0);
@@ -517,6 +518,12 @@ bool TItemPage::Refused(const ItemProblem& Problem)
     if (Problem.isNull())
         return false;
     TLabeledEdit* edit = FieldEdit(Problem.Field);
+    if (Problem.Kind == ItemProblemKind::NotAName) {
+        refuseField(this, edit,
+                    NotAScriptNameMessage(shellService().langOr(LineNotAScriptName, NotAScriptNameEnglish),
+                                          edit ? edit->Edit->text() : QString()));
+        return true;
+    }
     const int line = Problem.Kind == ItemProblemKind::Quote ? LineQuoteRefused : LineNotANumber;
     const char* english = Problem.Kind == ItemProblemKind::Quote
                               ? "A double quote (\") or a line break cannot be used here: the script would not compile."

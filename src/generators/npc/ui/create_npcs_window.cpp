@@ -38,6 +38,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 // The name pool lives in the windows' library: its resource is registered on first use.
 static void initNamePoolResource()
 {
@@ -54,17 +56,26 @@ constexpr int LineKeepBoth = 1009;
 constexpr int LineSkip = 1010;
 constexpr int LineNotGenerated = 1273;
 
-// "NPC_901_Atmus.d" -> "NPC_901_Atmus_2.d", the first number that no tab and no file has.
-QString freeNumberedName(vx::EditorService& editor, const QString& Folder, const QString& Name)
+// True when a tab or the disk has the file.
+bool taken(vx::EditorService& Editor, const QString& Path)
 {
-    const qsizetype dot = Name.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? Name.left(dot) : Name;
-    const QString extension = dot > 0 ? Name.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        const QString candidate = stem + u'_' + QString::number(n) + extension;
-        if (editor.tabOfFile(Folder + candidate) < 0 && !QFileInfo::exists(Folder + candidate))
-            return candidate;
+    return Editor.tabOfFile(Path) >= 0 || QFileInfo::exists(Path);
+}
+
+// True when a file of an NPC of this number ("NPC_905_*.d", "DIA_NPC_905_*.d") lies in the
+// folder or is open in a tab: its instance, ID and routine would be defined twice.
+bool numberUsed(vx::EditorService& Editor, const QString& Folder, const QString& Prefix)
+{
+    const QStringList filter{Prefix + QStringLiteral("*")};
+    if (!QDir(Folder).entryList(filter, QDir::Files | QDir::Hidden, QDir::NoSort).isEmpty())
+        return true;
+    for (int t = 0; t < Editor.tabCount(); ++t) {
+        const vx::EditorTabInfo info = Editor.tab(t);
+        if (QDir::cleanPath(info.FilePath) == QDir::cleanPath(Folder) &&
+            info.FileName.startsWith(Prefix, Qt::CaseInsensitive))
+            return true;
     }
+    return false;
 }
 
 QStringList linesOf(const QPlainTextEdit* Memo) { return vx::ListLines(Memo->toPlainText()); }
@@ -415,8 +426,9 @@ void TForm15::Label9Click()
         in.Camp = c->Camp();
     in.ProgramFolder = shell.programFolder();
 
-    const vx::NpcBatchResult r = vx::GenerateNpcBatch(in, vx::StampOf(shell), shell.random(),
-                                                      [&shell](int n) { return shell.langOr(n, vx::BatchEnglish(n)); });
+    const vx::NpcBatchResult r = vx::GenerateNpcBatch(
+        in, vx::StampOf(shell), shell.random(), [&shell](int n) { return shell.langOr(n, vx::BatchEnglish(n)); },
+        [this](const vx::NpcPlacementQuery& q) { return placeNpc(q); });
 
     // The fields and switches as the batch left them.
     const vx::NpcBatchInput& f = r.Fields;
@@ -446,48 +458,67 @@ void TForm15::Label9Click()
         }
         for (const vx::NpcBatchFile& file : r.Files) {
             const int tab = tabForGeneratedFile(file.Folder, file.Name);
-            if (tab < 0) {
-                report.append(vx::langOr(LineNotGenerated, "Not generated; the file of this name stays as it was:") +
-                              QLatin1Char(' ') + file.Folder + file.Name);
-                continue;
-            }
             editor.setTabDialog(tab, file.Dialog);
             editor.insertLines(file.Lines);
         }
     }
+    for (const QString& path : r.Skipped)
+        report.append(vx::langOr(LineNotGenerated, "Not generated; the file of this name stays as it was:") +
+                      QLatin1Char(' ') + path);
     Memo2->setPlainText(r.Output.join(QLatin1Char('\n')));
     Memo3->setPlainText(report.join(QLatin1Char('\n')));
 }
 
-int TForm15::tabForGeneratedFile(const QString& Folder, const QString& Name)
+vx::NpcPlacement TForm15::placeNpc(const vx::NpcPlacementQuery& Query)
 {
     vx::EditorService& editor = vx::editorService();
-    const QString path = Folder + Name;
-    int tab = editor.tabOfFile(path);
-    if (tab < 0 && !QFileInfo::exists(path))
-        return editor.newFileAuto(Folder, Name);
+    QStringList takenPaths;
+    for (const QString& path : Query.Files)
+        if (taken(editor, path))
+            takenPaths.append(path);
+    if (takenPaths.isEmpty())
+        return {false, Query.ID};
 
     const int answer = DialogService::instance().askChoice(
         this,
-        path + QStringLiteral("\n\n") +
+        takenPaths.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
             vx::langOr(LineNameTaken, "A file of this name is already open in a tab or exists on disk."),
         {{vx::langOr(LineReplace, "Replace"), DialogService::Destroys},
          {vx::langOr(LineKeepBoth, "Keep both (new number)"), DialogService::Keeps},
          {vx::langOr(LineSkip, "Skip"), DialogService::Keeps}},
         2);
-    if (answer == 1)
-        return editor.newFileAuto(Folder, freeNumberedName(editor, Folder, Name));
-    if (answer != 0)
-        return -1;
-    // Replace: the generated text goes into the tab of the file (opened first when only the
-    // disk has it), in place of its text, as edits the user can undo and saves like any.
-    if (tab < 0) {
-        if (!editor.openFile(path))
-            return -1;  // the editor said why
-        tab = editor.tabOfFile(path);
-        if (tab < 0)
-            return -1;
+    if (answer == 1) {
+        // The next number that no NPC of the batch has and no file of an NPC in the two
+        // folders, so that its files, instance, ID and routine are all new.
+        const QString npcs = QFileInfo(Query.Files.first()).path() + QLatin1Char('/');
+        const QString dialogs = Query.Files.size() > 1 ? QFileInfo(Query.Files.at(1)).path() + QLatin1Char('/') : QString();
+        for (qint64 n = Query.ID + 1; n <= std::numeric_limits<qint32>::max(); ++n) {
+            const QString prefix = QStringLiteral("NPC_") + QString::number(n) + QLatin1Char('_');
+            if (Query.Reserved.contains(n) || numberUsed(editor, npcs, prefix) ||
+                (!dialogs.isEmpty() && numberUsed(editor, dialogs, QStringLiteral("DIA_") + prefix)))
+                continue;
+            return {false, n};
+        }
+        return {true, Query.ID};
     }
+    if (answer != 0)
+        return {true, Query.ID};
+    // Replace: the generated text goes into the tab of each taken file (opened first when
+    // only the disk has it), in place of its text, as edits the user can undo and saves like
+    // any. A file that cannot be opened leaves the NPC out.
+    for (const QString& path : takenPaths)
+        if (editor.tabOfFile(path) < 0 && (!editor.openFile(path) || editor.tabOfFile(path) < 0))
+            return {true, Query.ID};  // the editor said why
+    return {false, Query.ID};
+}
+
+int TForm15::tabForGeneratedFile(const QString& Folder, const QString& Name)
+{
+    vx::EditorService& editor = vx::editorService();
+    const int tab = editor.tabOfFile(Folder + Name);
+    if (tab < 0)
+        return editor.newFileAuto(Folder, Name);
+    // A file the user chose to replace (placeNpc opened it).
     editor.replaceTabText(tab, QString());
     editor.showTabLine(tab, 0);
     return tab;

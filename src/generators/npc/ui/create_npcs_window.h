@@ -7,6 +7,7 @@
 // planner working on the Campsite window's camp.
 
 #include "app/ui/tool_window.h"
+#include "generators/npc/npc_batch.h"
 
 class QCheckBox;
 class QComboBox;
@@ -110,9 +111,11 @@ protected:
 
 private:
     TForm16* campsite() const;
-    // The tab a generated file is written into, -1 to leave it out: a name that a tab or a
-    // file on disk already has is asked about (replace it, keep both under a new number, or
-    // skip), so that no file is replaced unseen and no two tabs hold one file.
+    // Where an NPC goes: an NPC whose file names a tab or the disk has already is asked about
+    // (replace them, keep both under a new number, or skip it), so that no file is replaced
+    // unseen, no two tabs hold one file and no instance is defined twice.
+    vx::NpcPlacement placeNpc(const vx::NpcPlacementQuery& Query);
+    // The tab a generated file is written into: a new one, or the tab of a file to replace.
     int tabForGeneratedFile(const QString& Folder, const QString& Name);
     QWidget* checkPair(QCheckBox* Box, const char* LabelName, const char* Text);
 

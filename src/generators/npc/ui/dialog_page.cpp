@@ -23,6 +23,9 @@
 
 namespace {
 
+// The question of a Dialog Start whose names the tab holds already.
+constexpr int LineDenotionTaken = 1112;
+
 // A push button that gives up width in a narrow panel: a caption that does not fit is cut
 // short with an ellipsis and shown whole as the button's tip.
 class TFitButton : public QPushButton {
@@ -343,19 +346,29 @@ void TDialogPage::insert(const QStringList& Lines)
 
 void TDialogPage::apply(const vx::DialogueCode& Code)
 {
-    SetFields(Code.Page);
-    if (Code.Refused == vx::DialogueRefusal::None) {
-        insert(Code.Lines);
+    vx::DialogueCode code = Code;
+    // A name the code would define that the tab holds already would be defined twice: nothing
+    // is written and the page stays as it is.
+    if (code.Refused == vx::DialogueRefusal::None && activeTab() >= 0) {
+        const QString taken = vx::TakenName(code, vx::NamesInScript(vx::editorService().tabText(activeTab())));
+        if (!taken.isEmpty()) {
+            code.Refused = vx::DialogueRefusal::NameTaken;
+            code.BadText = taken;
+        }
+    }
+    if (code.Refused != vx::DialogueRefusal::NameTaken)
+        SetFields(code.Page);
+    if (code.Refused == vx::DialogueRefusal::None) {
+        insert(code.Lines);
         return;
     }
-    QString text = QString::fromUtf8(vx::DialogueRefusalEnglish(Code.Refused));
-    QWidget* owner = nullptr;
-    if (vx::hasShellService()) {
-        text = vx::shellService().langOr(vx::DialogueRefusalLine(Code.Refused), vx::DialogueRefusalEnglish(Code.Refused));
-        owner = vx::shellService().mainWindow();
-    }
-    if (Code.Refused == vx::DialogueRefusal::NotANumber)
-        text = text.contains(QLatin1String("%1")) ? text.arg(Code.BadNumber) : text + QLatin1Char(' ') + Code.BadNumber;
+    QString text = vx::langOr(vx::DialogueRefusalLine(code.Refused), vx::DialogueRefusalEnglish(code.Refused));
+    QWidget* owner = vx::hasShellService() ? vx::shellService().mainWindow() : nullptr;
+    const bool named = code.Refused == vx::DialogueRefusal::NotANumber ||
+                       code.Refused == vx::DialogueRefusal::NotAName || code.Refused == vx::DialogueRefusal::NameTaken;
+    if (named)
+        text = text.contains(QLatin1String("%1")) ? QString(text).replace(QLatin1String("%1"), code.BadText)
+                                                  : text + QLatin1Char(' ') + code.BadText;
     DialogService::instance().showError(owner, text);
 }
 
@@ -377,13 +390,32 @@ void TDialogPage::Button18Click()
 void TDialogPage::Button6Click()
 {
     if (const auto dialog = activeDialog())
-        insert(vx::EndDialog(*dialog));
+        apply(vx::EndDialogCode(Fields(), *dialog));
 }
 
 void TDialogPage::Button7Click()
 {
-    if (const auto dialog = activeDialog())
-        apply(vx::DialogStart(Fields(), *dialog, words()));
+    const auto dialog = activeDialog();
+    if (!dialog)
+        return;
+    vx::DialoguePage page = Fields();
+    vx::DialogueCode code = vx::DialogStart(page, *dialog, words());
+    if (code.Refused == vx::DialogueRefusal::None) {
+        // A dialogue of this denotion is in the tab already: offer the next free number.
+        const vx::ScriptNames names = vx::NamesInScript(vx::editorService().tabText(activeTab()));
+        const QString taken = vx::TakenName(code, names);
+        if (!taken.isEmpty()) {
+            page.Denotion = vx::FreeDenotion(page, *dialog, words(), names);
+            QString question = vx::langOr(LineDenotionTaken, "The script already holds %1. Write the new dialogue "
+                                                             "with the denotion %2?");
+            question.replace(QLatin1String("%1"), taken).replace(QLatin1String("%2"), page.Denotion);
+            QWidget* owner = vx::hasShellService() ? vx::shellService().mainWindow() : nullptr;
+            if (!DialogService::instance().askYesNo(owner, question, DialogService::Keeps))
+                return;
+            code = vx::DialogStart(page, *dialog, words());
+        }
+    }
+    apply(code);
 }
 
 void TDialogPage::Button8Click()

@@ -4,7 +4,10 @@
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "editor/editor_service.h"
+#include "generators/npc/dialogue_code.h"
+#include "generators/npc/generated_code.h"
 #include "generators/npc/npc_looks.h"
+#include "generators/npc/npc_script.h"
 #include "generators/npc/ui/npc_page.h"
 #include "generators/npc/ui/page_parts.h"
 #include "generators/npc/ui/preview_pictures.h"
@@ -202,6 +205,8 @@ void TForm26::BitBtn3Click()
 {
     const vx::NpcLooks l = Looks();
     if (CheckBox2->isChecked()) {
+        if (!writable(l, nullptr))
+            return;
         Memo1->setPlainText(vx::NpcVisualCallLines(l, CheckBox3->isChecked()).join(QLatin1Char('\n')));
         Memo1->selectAll();
         QApplication::clipboard()->setText(Memo1->toPlainText());
@@ -216,12 +221,36 @@ void TForm26::BitBtn3Click()
     // has not read, the call's own values do.
     const vx::NpcLooks inText = vx::ReadNpcLooks(text, call);
     const bool same = baseline_ && baseline_->Tab == tab && baseline_->InText == inText;
-    const vx::TextEdit edit = vx::RewriteNpcLooks(text, call, l, same ? baseline_->Shown : inText);
+    const vx::NpcLooks& before = same ? baseline_->Shown : inText;
+    if (!writable(l, &before))
+        return;
+    const vx::TextEdit edit = vx::RewriteNpcLooks(text, call, l, before);
     if (text.mid(edit.Start, edit.Length) != edit.Text) {
         vx::editorService().replaceTabRange(tab, int(edit.Start), int(edit.Length), edit.Text);
         text = vx::editorService().tabText(tab);
     }
     baseline_ = Baseline{tab, vx::ReadNpcLooks(text, vx::FindNpcVisualCall(text)), l};
+}
+
+bool TForm26::writable(const vx::NpcLooks& Looks, const vx::NpcLooks* Before)
+{
+    // The pickers take typed words: what is written must stay a call the compiler reads (a
+    // name, or a number such as -1 for no armour). A look that is not written (it is as it
+    // was) keeps its text as it stands.
+    for (const QString vx::NpcLooks::*part : {&vx::NpcLooks::Face, &vx::NpcLooks::BodyTex, &vx::NpcLooks::Armor}) {
+        const QString& name = Looks.*part;
+        if ((!Before || Before->*part != name) && !vx::IsScriptName(name) && !vx::CounterValue(name)) {
+            DialogService::instance().inform(
+                this, vx::NotAScriptNameMessage(vx::langOr(vx::LineNotAScriptName, vx::NotAScriptNameEnglish), name));
+            return false;
+        }
+    }
+    if ((!Before || Before->Head != Looks.Head) && !vx::FitsInScriptString(Looks.Head)) {
+        DialogService::instance().inform(this, vx::langOr(1205, "A double quote (\") or a line break cannot be used "
+                                                                "here: the script would not compile."));
+        return false;
+    }
+    return true;
 }
 
 void TForm26::randomCombo(QComboBox* Box)
@@ -266,6 +295,13 @@ void TForm26::CheckBox5Change()
     ComboBox17->setEnabled(!male());
     ComboBox17Change();
     TNpcPage::FillHead(male(), ComboBox20, Image7);
+    // A body texture the picker does not list follows the gender by its skin kind, as the
+    // items do (BodyTex_T and BodyTexBabe_F; BodyTexBabe_S becomes BodyTex_N for a man).
+    if (ComboBox18->currentIndex() < 0) {
+        const QString body = vx::BodyTextureForGender(male(), ComboBox18->currentText());
+        const int item = vx::BodyPickerIndex(body);
+        putWord(ComboBox18, item >= 0 && vx::BodyTexture(male(), item) == body ? ComboBox18->itemText(item) : body);
+    }
     ComboBox18Change();
 }
 
@@ -277,7 +313,8 @@ void TForm26::ComboBox18Change() { TNpcPage::FillFace(male(), ComboBox18, ComboB
 
 void TForm26::ComboBox19Change()
 {
-    TNpcPage::ChangeFace(male(), ComboBox18->currentIndex(), ComboBox19->currentIndex(), Image6);
+    TNpcPage::ChangeFace(male(), TNpcPage::FaceFolder(TNpcPage::BodySkinKind(male(), ComboBox18)),
+                         ComboBox19->currentIndex(), Image6);
 }
 
 void TForm26::ComboBox20Change() { TNpcPage::ChangeHead(male(), ComboBox20->currentIndex(), Image7); }

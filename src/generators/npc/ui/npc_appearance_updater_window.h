@@ -70,6 +70,9 @@ private:
     // The active tab's call, or nothing (the user is told why).
     bool findCall(int& Tab, QString& Text, vx::NpcVisualCall& Call);
     void randomCombo(QComboBox* Box);
+    // True when the looks can be written; else the user is told which text cannot. With
+    // Before, only the looks that differ from it are written and looked at.
+    bool writable(const vx::NpcLooks& Looks, const vx::NpcLooks* Before);
 
     // The call as last read or written and the looks the pickers showed for it: writing
     // compares with these, so only what the user changed is written.

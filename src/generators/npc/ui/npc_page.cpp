@@ -230,7 +230,8 @@ void TNpcPage::Button23Click()
     if (script.Refused != vx::NpcRefusal::None) {
         DialogService::instance().showError(
             shell.mainWindow(),
-            shell.langOr(vx::NpcRefusalLine(script.Refused), vx::NpcRefusalEnglish(script.Refused)));
+            vx::NpcRefusalMessage(script, shell.langOr(vx::NpcRefusalLine(script.Refused),
+                                                       vx::NpcRefusalEnglish(script.Refused))));
         return;
     }
     if (!script.Lines.isEmpty())
@@ -290,18 +291,32 @@ void TNpcPage::FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture)
     ChangeHead(IsMale, ComboBox->currentIndex(), Picture);
 }
 
+int TNpcPage::BodySkinKind(bool IsMale, const QComboBox* ComboBoxBody)
+{
+    if (ComboBoxBody->currentIndex() >= 0)
+        return ComboBoxBody->currentIndex();
+    const int kind = vx::SkinKindOfBodyTexture(ComboBoxBody->currentText());
+    return kind < 0 ? -1 : vx::SkinKindForGender(IsMale, kind);
+}
+
+int TNpcPage::FaceFolder(int SkinKind) { return SkinKind > vx::FaceP ? vx::FaceN : SkinKind; }
+
 void TNpcPage::FillFace(bool IsMale, QComboBox* ComboBoxBody, QComboBox* ComboBox, TPictureBox* Picture)
 {
-    const int body = ComboBoxBody->currentIndex();
+    const int body = BodySkinKind(IsMale, ComboBoxBody);
+    const QStringList& faces = body < 0 ? QStringList() : vx::Faces(IsMale, body);
+    const int folder = FaceFolder(body);
     {
         const QSignalBlocker quiet(ComboBox);
+        const QString kept = ComboBox->currentText();
         ComboBox->clear();
-        // The body pickers offer the four kinds with a face folder of their own.
-        if (body >= vx::FaceB && body <= vx::FaceP)
-            ComboBox->addItems(vx::Faces(IsMale, body));
+        ComboBox->addItems(faces);
         ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+        // Without a list for the body, a face shown as text stays as it stands.
+        if (faces.isEmpty() && ComboBox->isEditable())
+            ComboBox->setEditText(kept);
     }
-    ChangeFace(IsMale, body, ComboBox->currentIndex(), Picture);
+    ChangeFace(IsMale, folder, ComboBox->currentIndex(), Picture);
 }
 
 void TNpcPage::SetArmorImage(bool IsMale, int ItemIndex, TPictureBox* Picture)

@@ -40,6 +40,11 @@ public:
     // --- pickers and previews (any window's controls) ---
     static void FillHead(bool IsMale, QComboBox* ComboBox, TPictureBox* Picture);
     static void FillFace(bool IsMale, QComboBox* ComboBoxBody, QComboBox* ComboBox, TPictureBox* Picture);
+    // The skin kind a body picker stands for: its item, or the kind of a body texture it shows
+    // as text (for the gender; -1 for a texture of no kind).
+    static int BodySkinKind(bool IsMale, const QComboBox* ComboBoxBody);
+    // The face folder of that kind: BodyTex_T, BodyTexBabe_F and BodyTexBabe_S use the faces of N.
+    static int FaceFolder(int SkinKind);
     static void SetArmorImage(bool IsMale, int ItemIndex, TPictureBox* Picture);
     static void ChangeFace(bool IsMale, int IndexBody, int Index, TPictureBox* Picture);
     static void ChangeHead(bool IsMale, int Index, TPictureBox* Picture);

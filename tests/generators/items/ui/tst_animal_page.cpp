@@ -34,6 +34,8 @@ private Q_SLOTS:
     void createAnimalWritesASeriesAsOneUndoStep();
     void autoWritesAPrototypeAndTwentySixInstances();
     void refusedValueInsertsNothing();
+    void namesThatMakeNoIdentifierAreRefused_data();
+    void namesThatMakeNoIdentifierAreRefused();
     void pictureClickShowsItEnlarged();
     void hiddenTableToolsUseTheClipboard();
 
@@ -223,6 +225,51 @@ void AnimalPageTest::refusedValueInsertsNothing()
     page->ComboBox26->setCurrentText(QStringLiteral("3"));
     page->BitBtn50->click();
     QCOMPARE(dialogs->asked.size(), 2);
+}
+
+void AnimalPageTest::namesThatMakeNoIdentifierAreRefused_data()
+{
+    QTest::addColumn<int>("type");       // prototype, instance
+    QTest::addColumn<int>("count");      // index of the count list
+    QTest::addColumn<QString>("proto");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refused");  // the control named; empty: written
+    const QString beast = QStringLiteral("Beast01");
+    // The creature name of a prototype is only its name in the game.
+    QTest::newRow("prototype shown as \"Beast 01\"") << 0 << 0 << beast << QStringLiteral("Beast 01") << QString();
+    QTest::newRow("instance \"Beast 01\"") << 1 << 0 << beast << QStringLiteral("Beast 01") << QStringLiteral("LabeledEdit54");
+    QTest::newRow("instance beginning with a digit") << 1 << 0 << beast << QStringLiteral("01A")
+                                                    << QStringLiteral("LabeledEdit54");
+    QTest::newRow("prototype \"My Beast\"") << 0 << 0 << QStringLiteral("My Beast") << beast
+                                            << QStringLiteral("LabeledEdit42");
+    // Mst_Default_01 is a name; the instances 01A, 01B of a series are not.
+    QTest::newRow("prototype beginning with a digit") << 0 << 0 << QStringLiteral("01") << beast << QString();
+    QTest::newRow("series of a prototype beginning with a digit") << 0 << 1 << QStringLiteral("01") << beast
+                                                                  << QStringLiteral("LabeledEdit42");
+}
+
+void AnimalPageTest::namesThatMakeNoIdentifierAreRefused()
+{
+    QFETCH(int, type);
+    QFETCH(int, count);
+    QFETCH(QString, proto);
+    QFETCH(QString, name);
+    QFETCH(QString, refused);
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("monsters.d"));
+    page->ComboBox21->setCurrentIndex(type);
+    page->ComboBox28->setCurrentIndex(count);
+    page->LabeledEdit42->Edit->setText(proto);
+    page->LabeledEdit54->Edit->setText(name);
+    page->BitBtn50->click();
+    if (refused.isEmpty()) {
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+        QCOMPARE(editor->Tabs[0].UndoSteps, 1);
+        return;
+    }
+    QCOMPARE(editor->Tabs[0].UndoSteps, 0);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("inform: L1109")), qPrintable(dialogs->asked.first()));
+    QVERIFY(dialogs->asked.first().endsWith(u' ' + page->findChild<TLabeledEdit*>(refused)->Edit->text()));
 }
 
 void AnimalPageTest::pictureClickShowsItEnlarged()

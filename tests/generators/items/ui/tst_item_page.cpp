@@ -35,6 +35,8 @@ private Q_SLOTS:
     void addInsertsOneUndoStepAndFillsDefaults();
     void addRefusesAQuoteAndInsertsNothing();
     void addWithoutATabDoesNothing();
+    void namesThatMakeNoIdentifierAreRefused_data();
+    void namesThatMakeNoIdentifierAreRefused();
 
 private:
     std::unique_ptr<FakeShellService> shell;
@@ -328,6 +330,43 @@ void ItemPageTest::addRefusesAQuoteAndInsertsNothing()
     QCOMPARE(dialogs->asked.size(), 2);
     QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1206")));
     QVERIFY(page->Bonuses[2]->Edit->hasSelectedText() || !page->isVisible());
+}
+
+void ItemPageTest::namesThatMakeNoIdentifierAreRefused_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("counter");  // the counter's name; the counter is on
+    QTest::addColumn<QString>("refused");  // empty: written
+    QTest::newRow("names") << QStringLiteral("Apfel_1") << QStringLiteral("Apfel_1_Var") << QString();
+    QTest::newRow("letters of Windows-1252") << QStringLiteral("\u00C4pfel") << QStringLiteral("Z\u00E4hler") << QString();
+    QTest::newRow("identifier beginning with a digit") << QStringLiteral("01") << QStringLiteral("Var_01") << QString();
+    QTest::newRow("identifier with a space") << QStringLiteral("My Item") << QStringLiteral("Var_01")
+                                             << QStringLiteral("My Item");
+    QTest::newRow("counter with a space") << QStringLiteral("Item_01") << QStringLiteral("My Counter")
+                                          << QStringLiteral("My Counter");
+    QTest::newRow("counter beginning with a digit") << QStringLiteral("Item_01") << QStringLiteral("1st")
+                                                    << QStringLiteral("1st");
+}
+
+void ItemPageTest::namesThatMakeNoIdentifierAreRefused()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QString, counter);
+    QFETCH(QString, refused);
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"));
+    page->LabeledEdit12->Edit->setText(identifier);
+    page->CheckBox19->setChecked(true);
+    page->LabeledEdit26->Edit->setText(counter);
+    page->Button140->click();
+    if (refused.isEmpty()) {
+        QVERIFY(dialogs->asked.isEmpty());
+        QVERIFY(editor->Tabs[0].Text.contains(QStringLiteral("var int ") + counter + u';'));
+        return;
+    }
+    QCOMPARE(editor->Tabs[0].UndoSteps, 0);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("inform: L1109")), qPrintable(dialogs->asked.first()));
+    QVERIFY(dialogs->asked.first().endsWith(u' ' + refused));
 }
 
 void ItemPageTest::addWithoutATabDoesNothing()

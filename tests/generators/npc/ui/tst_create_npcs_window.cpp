@@ -1,8 +1,10 @@
+#include "analysis/syntax_check.h"
 #include "app/ui/controls.h"
 #include "app/ui/link_label.h"
 #include "generators/npc/npc_batch.h"
 #include "generators/npc/ui/campsite_window.h"
 #include "generators/npc/ui/create_npcs_window.h"
+#include "support/daedalus_grammar.h"
 #include "support/fake_services.h"
 #include "support/language_rows.h"
 #include "support/scripted_dialogs.h"
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void nameWithASlashIsSkipped();
     void generatingAgainAsksAboutTakenNames_data();
     void generatingAgainAsksAboutTakenNames();
+    void keepBothGivesTheNpcANewNumber();
     void genericAndIntelligentExcludeEachOther();
     void intelligentUsesTheCampOfTheCampsite();
     void listHelpers();
@@ -146,21 +149,25 @@ void CreateNpcsWindowTest::generatingAgainAsksAboutTakenNames_data()
 {
     QTest::addColumn<int>("answer");  // 0 replace, 1 keep both, 2 skip
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("replace") << 0 << QStringList{"NPC_901_Atmus.d", "DIA_NPC_901_Atmus.d"};
-    QTest::newRow("keep both, a free number")
-        << 1 << QStringList{"NPC_901_Atmus.d", "NPC_901_Atmus_3.d", "DIA_NPC_901_Atmus_2.d"};
-    QTest::newRow("skip") << 2 << QStringList{"NPC_901_Atmus.d"};
+    QTest::addColumn<QString>("output");
+    QTest::newRow("replace") << 0 << QStringList{"NPC_901_Atmus.d", "DIA_NPC_901_Atmus.d"}
+                             << QStringLiteral("  Wld_InsertNpc(NPC_901_Atmus,\"1\");");
+    // 902 is the number of another NPC's file.
+    QTest::newRow("keep both, a free number") << 1 << QStringList{"NPC_901_Atmus.d", "NPC_903_Atmus.d", "DIA_NPC_903_Atmus.d"}
+                                              << QStringLiteral("  Wld_InsertNpc(NPC_903_Atmus,\"1\");");
+    QTest::newRow("skip") << 2 << QStringList{"NPC_901_Atmus.d"} << QString();
 }
 
 void CreateNpcsWindowTest::generatingAgainAsksAboutTakenNames()
 {
     QFETCH(int, answer);
     QFETCH(QStringList, names);
+    QFETCH(QString, output);
     form->Memo1->setPlainText(QStringLiteral("Atmus"));
     form->Label9Click();
     QCOMPARE(editor->Tabs.size(), 2);
     // The NPC's tab was edited; the dialogue file was saved and its tab closed; a file of the
-    // first new number lies on disk.
+    // next number lies on disk.
     editor->Tabs[0].Text = QStringLiteral("// my edits");
     const QString npcs = dir->path() + QStringLiteral("/saves/npcs/");
     const QString dialogue = dir->path() + QStringLiteral("/saves/dialogs/DIA_NPC_901_Atmus.d");
@@ -170,15 +177,16 @@ void CreateNpcsWindowTest::generatingAgainAsksAboutTakenNames()
         f.write(bytes);
     };
     write(dialogue, "// saved dialogue");
-    write(npcs + QStringLiteral("NPC_901_Atmus_2.d"), "// another");
+    write(npcs + QStringLiteral("NPC_902_Bodo.d"), "// another");
     editor->Tabs.removeAt(1);
     editor->Active = 0;
     editor->OpenedFilesBecomeTabs = true;
 
-    dialogs->answers = {answer, answer};
+    // One question for the NPC, naming its files that are taken.
+    dialogs->answers = {answer};
     form->Label9Click();
-    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("choice: ") + npcs + QStringLiteral("NPC_901_Atmus.d\n\nL1008"),
-                                          QStringLiteral("choice: ") + dialogue + QStringLiteral("\n\nL1008")}));
+    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("choice: ") + npcs + QStringLiteral("NPC_901_Atmus.d\n") + dialogue +
+                                          QStringLiteral("\n\nL1008")}));
     QStringList got;
     for (const FakeEditorService::Tab& t : editor->Tabs)
         got.append(t.Info.FileName);
@@ -191,16 +199,65 @@ void CreateNpcsWindowTest::generatingAgainAsksAboutTakenNames()
     const QString& first = editor->Tabs[0].Text;
     QCOMPARE(first.contains(QLatin1String("my edits")), answer != 0);
     QCOMPARE(first.contains(QLatin1String("instance NPC_901_Atmus (Npc_Default)")), answer == 0);
-    for (int i = 1; i < editor->Tabs.size(); ++i) {
+    for (int i = 1; i < editor->Tabs.size(); ++i)
         QVERIFY(!editor->Tabs[i].Text.contains(QLatin1String("saved dialogue")));
-        QVERIFY(editor->Tabs[i].Text.contains(QLatin1String("NPC_901_Atmus")));
-    }
-    // A skipped file is said to be left as it was.
-    const QString report = QStringLiteral("L261 1 L262.") +
-                           (answer == 2 ? QStringLiteral("\nL1273 ") + npcs + QStringLiteral("NPC_901_Atmus.d\nL1273 ") +
-                                              dialogue
-                                        : QString());
+    // A skipped NPC is neither counted nor inserted, and its files are said to be left as they were.
+    QCOMPARE(form->Memo2->toPlainText(), output);
+    const QString report = answer == 2 ? QStringLiteral("L261 0 L262.\nL1273 ") + npcs + QStringLiteral("NPC_901_Atmus.d\nL1273 ") + dialogue
+                                       : QStringLiteral("L261 1 L262.");
     QCOMPARE(form->Memo3->toPlainText(), report);
+}
+
+void CreateNpcsWindowTest::keepBothGivesTheNpcANewNumber()
+{
+    form->Memo1->setPlainText(QStringLiteral("Atmus\nBodo"));
+    form->Label9Click();
+    const QString firstOutput = form->Memo2->toPlainText();
+    // The next number has a file of another NPC on disk.
+    const QString npcs = dir->path() + QStringLiteral("/saves/npcs/");
+    QFile other(npcs + QStringLiteral("NPC_903_Cora.d"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("instance NPC_903_Cora (Npc_Default) { id = 903; };\r\n");
+    other.close();
+
+    form->Memo1->setPlainText(QStringLiteral("Atmus"));
+    dialogs->answers = {1};
+    form->Label9Click();
+    QCOMPARE(editor->Tabs.size(), 6);
+    // 902 and 903 are taken: the number is 904, everywhere the NPC's code names it.
+    QCOMPARE(editor->Tabs[4].Info.FileName, QStringLiteral("NPC_904_Atmus.d"));
+    QCOMPARE(editor->Tabs[5].Info.FileName, QStringLiteral("DIA_NPC_904_Atmus.d"));
+    const QString npc = editor->Tabs[4].Text;
+    const QString dia = editor->Tabs[5].Text;
+    QVERIFY(npc.contains(QLatin1String("instance NPC_904_Atmus (Npc_Default)")));
+    QVERIFY(npc.contains(QRegularExpression(QStringLiteral("\\bid\\s+= 904;"))));
+    QVERIFY(npc.contains(QLatin1String("= Rtn_Start_904;")));
+    QVERIFY(npc.contains(QLatin1String("func void Rtn_Start_904 ()")));
+    QVERIFY(!npc.contains(QLatin1String("901")));
+    QVERIFY(dia.contains(QLatin1String("npc          =  NPC_904_Atmus;")));
+    QVERIFY(dia.contains(QLatin1String("instance Dia_Atmus_904_Exit (C_INFO)")));
+    QCOMPARE(editor->Tabs[4].Info.Dialog.NPC, QStringLiteral("NPC_904_Atmus"));
+    QCOMPARE(editor->Tabs[5].Info.Dialog.NPCName, QStringLiteral("Atmus_904"));
+    QCOMPARE(form->Memo2->toPlainText(), QStringLiteral("  Wld_InsertNpc(NPC_904_Atmus,\"1\");"));
+    QCOMPARE(form->Memo3->toPlainText(), QStringLiteral("L261 1 L262."));
+
+    // Everything generated, the other NPC and the insertion lines of both runs: one script base
+    // that passes the full syntax check and the compiler's grammar, no instance defined twice.
+    QList<grammar::ScriptFile> files;
+    for (const FakeEditorService::Tab& t : editor->Tabs) {
+        files.append({t.Info.FileName, t.Text});
+        vx::ResultList results;
+        vx::TOuputItems outputs;
+        QCOMPARE(vx::SyntaxCheckA(t.Text, t.Info.fullPath(), false, results, outputs,
+                                  [](int n) { return QStringLiteral("L%1").arg(n); }),
+                 QPoint(0, 0));
+    }
+    files.append({QStringLiteral("NPC_903_Cora.d"), QStringLiteral("instance NPC_903_Cora (Npc_Default) { id = 903; };")});
+    files.append({QStringLiteral("Startup.d"), QStringLiteral("func void Startup_Test ()\r\n{\r\n") + firstOutput +
+                                                   QStringLiteral("\r\n") + form->Memo2->toPlainText() +
+                                                   QStringLiteral("\r\n};\r\n")});
+    const QStringList problems = grammar::check(files, grammar::BaseNames());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void CreateNpcsWindowTest::genericAndIntelligentExcludeEachOther()

@@ -45,6 +45,9 @@ private Q_SLOTS:
     void refusalsWriteNothing();
     void diaryTextIsEmptiedOnlyWhenWritten();
     void nothingIsWrittenWithoutATab();
+    void namesAreNeverDefinedTwice();
+    void textsThatMakeNoNameAreRefused_data();
+    void textsThatMakeNoNameAreRefused();
     void presetsTogglesAndDigitFilter();
     void helpLinks();
     void upperNoteWindow();
@@ -163,7 +166,7 @@ void DialogPageTest::refusalsWriteNothing()
     page->LabeledEdit2->Edit->setText(QStringLiteral("1"));
     page->LabeledEdit1->Edit->setText(QStringLiteral("Say\"Hi"));
     page->Button7Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1100"));
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1109 Say\"Hi"));
     page->LabeledEdit1->Edit->setText(QStringLiteral("Hi"));
 
     // Too many choices: the count is capped and nothing is written (the window stays usable).
@@ -199,6 +202,98 @@ void DialogPageTest::diaryTextIsEmptiedOnlyWhenWritten()
     page->Button45Click();
     page->Button20Click();
     QVERIFY(editor->Tabs[t].Text.contains(QStringLiteral("  Log_SetTopicStatus(MyQuest,LOG_FAILED);")));
+}
+
+void DialogPageTest::namesAreNeverDefinedTwice()
+{
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("DIA_Atmus.d"));
+    shell->Lines.insert(1112, QStringLiteral("Holds %1; take %2?"));
+    shell->Lines.insert(1113, QStringLiteral("Holds %1 already."));
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Std"));
+    page->Button7Click();
+    QVERIFY(dialogs->asked.isEmpty());
+
+    // Dialog Start again with the same denotion: the next free number is offered; Yes writes
+    // the dialogue under it, and the page goes on with it.
+    dialogs->answers = {true};
+    page->Button7Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: Holds Dia_Atmus_Std; take Std2?")});
+    QCOMPARE(page->LabeledEdit1->Edit->text(), QStringLiteral("Std2"));
+    page->Button17Click();
+    const QString& text = editor->Tabs[t].Text;
+    QCOMPARE(text.count(QStringLiteral("instance Dia_Atmus_Std (C_INFO)")), 1);
+    QCOMPARE(text.count(QStringLiteral("instance Dia_Atmus_Std2 (C_INFO)")), 1);
+    QCOMPARE(text.count(QStringLiteral("\"Atmus_Std_15_01\"")), 1);
+    QCOMPARE(text.count(QStringLiteral("\"Atmus_Std2_15_01\"")), 1);
+    QCOMPARE(text.count(QStringLiteral("\"Atmus_Std2_15_02\"")), 1);
+
+    // No: nothing is written and the page stays as it was.
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Std"));
+    dialogs->answers = {false};
+    const QString before = text;
+    page->Button7Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: Holds Dia_Atmus_Std; take Std3?"));
+    QCOMPARE(editor->Tabs[t].Text, before);
+    QCOMPARE(page->LabeledEdit1->Edit->text(), QStringLiteral("Std"));
+
+    // What else would define a name twice is refused, naming it: the exit, the choices of a
+    // dialogue that has them, a spoken line said before.
+    page->Button6Click();
+    page->Button6Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Holds Dia_Atmus_Exit already."));
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Std2"));
+    page->Button120Click();
+    page->Button120Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Holds Dia_Atmus_Std2_1 already."));
+    page->LabeledEdit2->Edit->setText(QStringLiteral("2"));
+    page->Button17Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Holds Atmus_Std2_15_02 already."));
+    QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("2"));
+    QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")), 1);
+    QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("func void Dia_Atmus_Std2_1 ()")), 1);
+    QCOMPARE(dialogs->asked.size(), 5);
+}
+
+void DialogPageTest::textsThatMakeNoNameAreRefused_data()
+{
+    QTest::addColumn<QString>("denotion");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("npcName");
+    QTest::addColumn<QString>("refused");  // the text named; empty: written
+    const QString ok = QStringLiteral("Std");
+    const QString quest = QStringLiteral("MyQuest");
+    const QString atmus = QStringLiteral("Atmus");
+    QTest::newRow("all names") << ok << quest << atmus << QString();
+    QTest::newRow("letters of Windows-1252") << QStringLiteral("Gr\u00FC\u00DFe") << QStringLiteral("Auftr\u00E4ge")
+                                             << QStringLiteral("J\u00FCrgen") << QString();
+    QTest::newRow("denotion with a space") << QStringLiteral("My Quest") << quest << atmus << QStringLiteral("My Quest");
+    QTest::newRow("denotion with a dash") << QStringLiteral("Quest-1") << quest << atmus << QStringLiteral("Quest-1");
+    QTest::newRow("topic with a space") << ok << QStringLiteral("My Quest") << atmus << QStringLiteral("My Quest");
+    QTest::newRow("NPC name with a space") << ok << quest << QStringLiteral("Old Atmus") << QStringLiteral("Old Atmus");
+}
+
+void DialogPageTest::textsThatMakeNoNameAreRefused()
+{
+    QFETCH(QString, denotion);
+    QFETCH(QString, topic);
+    QFETCH(QString, npcName);
+    QFETCH(QString, refused);
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("a.d"));
+    vx::TDialog d;
+    d.NPCName = npcName;
+    editor->setTabDialog(t, d);
+    page->LabeledEdit1->Edit->setText(denotion);
+    page->LabeledEdit5->Edit->setText(topic);
+    page->Button7Click();   // Dialog Start
+    page->Button9Click();   // Diary Start
+    if (refused.isEmpty()) {
+        QVERIFY(dialogs->asked.isEmpty());
+        QVERIFY(editor->Tabs[t].Text.contains(QStringLiteral("instance Dia_") + npcName + u'_' + denotion));
+        QVERIFY(editor->Tabs[t].Text.contains(QStringLiteral("Log_CreateTopic(") + topic));
+        return;
+    }
+    QCOMPARE(dialogs->asked.filter(QStringLiteral("error: L1109 ") + refused).size(), 1);
+    QVERIFY(!editor->Tabs[t].Text.contains(refused));
 }
 
 void DialogPageTest::nothingIsWrittenWithoutATab()

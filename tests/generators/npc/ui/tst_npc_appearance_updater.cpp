@@ -2,6 +2,7 @@
 #include "generators/npc/npc_script.h"
 #include "generators/npc/ui/npc_appearance_updater_window.h"
 #include "generators/npc/ui/preview_pictures.h"
+#include "support/daedalus_grammar.h"
 #include "support/fake_services.h"
 #include "support/language_rows.h"
 #include "support/scripted_dialogs.h"
@@ -10,6 +11,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
+#include <QFileInfo>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,9 +30,12 @@ private Q_SLOTS:
     void cleanup();
     void readThenWriteBackLeavesTheTextAlone();
     void changedLooksGoIntoTheFirstCallOnly();
+    void typedLooksMustStayACall();
     void femaleCallSwitchesThePickers();
     void onlyChangedArgumentsAreWritten();
     void bodyTextureFollowsTheGenderAsOnTheNpcPage();
+    void genderSwitchKeepsEveryArgument_data();
+    void genderSwitchKeepsEveryArgument();
     void noCallReadsAndWritesNothing();
     void clipboardForms();
     void randomKeepsWhatIsKept();
@@ -96,6 +103,35 @@ void NpcAppearanceUpdaterTest::readThenWriteBackLeavesTheTextAlone()
     QCOMPARE(editor->Tabs[tab].Text, Fighter);
     QCOMPARE(editor->Tabs[tab].UndoSteps, 0);
     QVERIFY(dialogs->asked.isEmpty());
+}
+
+void NpcAppearanceUpdaterTest::typedLooksMustStayACall()
+{
+    // The pickers take typed words: a name or a number is written, anything else is refused
+    // with the text named; a look the user did not change stays as it stands.
+    const QString text = QStringLiteral("  B_SetNpcVisual(self, MALE, \"Hum_Head_Bald\", Face_N_Normal01 + 0, BodyTex_N, ItAr_MIL_L);\n");
+    const int tab = openScript(text);
+    form->BitBtn2Click();
+    form->ComboBox6->setEditText(QStringLiteral("ItAr MIL L"));
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L1109")});
+    QCOMPARE(editor->Tabs[tab].Text, text);
+    form->ComboBox20->setEditText(QStringLiteral("Hum\"Head"));
+    form->ComboBox6->setEditText(QStringLiteral("ItAr_SLD_L"));
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("inform: L1205"));
+    QCOMPARE(editor->Tabs[tab].Text, text);
+    // The face as the script had it is kept, though it is no name of its own.
+    form->ComboBox20->setEditText(QStringLiteral("Hum_Head_Thief"));
+    form->BitBtn3Click();
+    QCOMPARE(editor->Tabs[tab].Text, QString(text).replace(QStringLiteral("Hum_Head_Bald"), QStringLiteral("Hum_Head_Thief"))
+                                         .replace(QStringLiteral("ItAr_MIL_L"), QStringLiteral("ItAr_SLD_L")));
+    // The clipboard takes every look, so all must do.
+    form->CheckBox2->setChecked(true);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked.size(), 3);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 void NpcAppearanceUpdaterTest::changedLooksGoIntoTheFirstCallOnly()
@@ -200,6 +236,73 @@ void NpcAppearanceUpdaterTest::bodyTextureFollowsTheGenderAsOnTheNpcPage()
             QVERIFY(QApplication::clipboard()->text().contains(QLatin1Char(',') + body + QLatin1Char(',')));
         }
     }
+}
+
+void NpcAppearanceUpdaterTest::genderSwitchKeepsEveryArgument_data()
+{
+    QTest::addColumn<QString>("call");      // the call as the script has it
+    QTest::addColumn<QString>("body");      // its body texture after the gender switch
+    QTest::addColumn<QString>("face");      // its face then; empty: the first of the new list
+    const auto call = [](const char* gender, const char* face, const char* body) {
+        return QStringLiteral("B_SetNpcVisual (self, %1, \"Hum_Head_Fighter\", %2, %3, ItAr_MIL_L);")
+            .arg(QLatin1String(gender), QLatin1String(face), QLatin1String(body));
+    };
+    // Textures the picker lists, and the five of the games it does not; a texture of no game
+    // and its face stay as they stand.
+    QTest::newRow("BodyTex_N") << call("MALE", "Face_N_Normal01", "BodyTex_N") << QStringLiteral("BodyTexBabe_N") << QString();
+    QTest::newRow("BodyTexBabe_L") << call("FEMALE", "FaceBabe_L_Charlotte", "BodyTexBabe_L") << QStringLiteral("BodyTex_L") << QString();
+    QTest::newRow("BodyTexBabe_S") << call("FEMALE", "FaceBabe_N_Hure", "BodyTexBabe_S") << QStringLiteral("BodyTex_N") << QString();
+    QTest::newRow("BodyTexBabe_F") << call("FEMALE", "FaceBabe_N_Anne", "BodyTexBabe_F") << QStringLiteral("BodyTex_T") << QString();
+    QTest::newRow("BodyTex_T") << call("MALE", "Face_N_Mud", "BodyTex_T") << QStringLiteral("BodyTexBabe_F") << QString();
+    QTest::newRow("bodytex_t, other letter case") << call("MALE", "Face_N_Mud", "bodytex_t") << QStringLiteral("BodyTexBabe_F") << QString();
+    QTest::newRow("a texture of the mod") << call("MALE", "Face_Mod_01", "BodyTex_Mod") << QStringLiteral("BodyTex_Mod") << QStringLiteral("Face_Mod_01");
+}
+
+void NpcAppearanceUpdaterTest::genderSwitchKeepsEveryArgument()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, body);
+    QFETCH(QString, face);
+    const QString script = QStringLiteral("instance NPC_901_Atmus (Npc_Default)\n{\n  ") + call + QStringLiteral("\n};\n");
+    const int tab = openScript(script);
+    // The pictures of the N faces, which the kinds the picker does not list use too.
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    for (const bool m : {true, false})
+        for (int i = 0; i < vx::Faces(m, vx::FaceN).size(); ++i) {
+            const QString path = shell->ProgramFolder + vx::PreviewPicture(vx::Preview::Face, m, vx::FaceN, i);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()) && picture.save(path, "PNG"));
+        }
+    form->BitBtn2Click();
+    const bool male = form->CheckBox5->isChecked();
+    form->CheckBox5->setChecked(!male);
+    form->BitBtn3Click();
+
+    const QString written = editor->Tabs[tab].Text;
+    const vx::NpcVisualCall found = vx::FindNpcVisualCall(written);
+    QVERIFY2(found.ok(), qPrintable(written));
+    for (int a = 0; a < 6; ++a)
+        QVERIFY2(found.End[a] > found.Start[a], qPrintable(written));
+    const vx::NpcLooks l = vx::ReadNpcLooks(written, found);
+    QCOMPARE(l.Male, !male);
+    QCOMPARE(l.BodyTex, body);
+    QCOMPARE(l.Face, face.isEmpty() ? vx::Faces(!male, vx::SkinKindForGender(!male, vx::SkinKindOfBodyTexture(body))).first()
+                                    : face);
+    QCOMPARE(l.Head, vx::HeadsForPicker(!male).first());
+    // The face's picture is its own where its kind has one (the N faces for T, F and S), as
+    // the list fills and when the user picks another face.
+    const int kind = vx::SkinKindOfBodyTexture(body);
+    if (kind >= 0 && vx::SkinKindForGender(!male, kind) >= vx::FaceN)
+        for (const int pick : {form->ComboBox19->currentIndex(), form->ComboBox19->count() - 1}) {
+            form->ComboBox19->setCurrentIndex(pick);
+            QCOMPARE(form->Image6->FilePath(), shell->ProgramFolder + vx::PreviewPicture(vx::Preview::Face, !male, vx::FaceN, pick));
+        }
+    QCOMPARE(l.Armor, vx::Armors(!male).at(!male ? vx::DefaultMaleArmor : vx::DefaultFemaleArmor));
+    // What the window wrote is code the game reads (the mod declares its own texture and face).
+    grammar::KnownNames known = grammar::BaseNames();
+    known.addGlobals({QStringLiteral("BodyTex_Mod"), QStringLiteral("Face_Mod_01")});
+    const QStringList problems = grammar::check(written, known);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n') + u'\n' + written));
 }
 
 void NpcAppearanceUpdaterTest::noCallReadsAndWritesNothing()

@@ -255,6 +255,16 @@ void NpcPageTest::createNpcRefusesBadInput()
     page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCAppearance);
     page->Button23Click();
     QCOMPARE(editor->Tabs[t].Text.count(QLatin1Char('\n')), 8);
+    // An NPC of the dialogue context that makes no instance name: refused, naming it.
+    editor->Tabs[t].Text = QStringLiteral("x");
+    d.NPCName = QStringLiteral("Atmus");
+    d.NPC = QStringLiteral("NPC 901 Atmus");
+    editor->setTabDialog(t, d);
+    shell->Lines.insert(1109, QStringLiteral("\"%1\" is no name."));
+    page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCFull);
+    page->Button23Click();
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: \"NPC 901 Atmus\" is no name."));
+    QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
 
     // Text pasted past the digit filter: the conversion error, nothing written, nothing drawn.
     editor->Tabs[t].Text = QStringLiteral("x");
