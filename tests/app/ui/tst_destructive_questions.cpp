@@ -394,7 +394,9 @@ void DestructiveQuestionsTest::keysKeepTheData_data()
          [](Scene& s) {
              s.tab = IndexOfTabPath(s.file);
              QCOMPARE(s.tabText(), s.text);
-             QCOMPARE(s.dialogs->questions.size(), 2);  // the NPC and its dialogue
+             // One question names every taken file of the NPC: its script and its dialogue.
+             QCOMPARE(s.dialogs->questions.size(), 1);
+             QVERIFY(s.dialogs->questions.first().text.contains(QStringLiteral("NPC_901_Atmus.d")));
              QCOMPARE(s.dialogs->questions.first().enterAnswer(), QStringLiteral("Skip"));
          }});
     add("Create NPCs: Save Fields writes over the saved lists",
