@@ -63,6 +63,7 @@ QString FileReader::open()
     error_.clear();
     position_ = 0;
     known_ = 0;
+    endSeenAt_ = -1;
     if (const std::error_code ec = injectedReadFault(path_, FileReadStep::Open, 0, 0)) {
         error_ = reasonOf(ec);
         return error_;
@@ -118,20 +119,25 @@ bool FileReader::atEnd() const
         return true;
     if (position_ < known_)
         return false;
+    if (position_ == endSeenAt_)
+        return true;
     // Past what was known to be there: the file may have grown since.
     known_ = std::max(known_, file_.size());
-    return position_ >= known_;
+    if (position_ < known_)
+        return false;
+    endSeenAt_ = position_;
+    return true;
 }
 
-bool FileReader::rewind()
+bool FileReader::seek(qint64 offset)
 {
-    if (!file_.isOpen() || !error_.isEmpty())
+    if (!file_.isOpen() || !error_.isEmpty() || offset < 0)
         return false;
-    if (!file_.seek(0)) {
+    if (!file_.seek(offset)) {
         error_ = file_.errorString();
         return false;
     }
-    position_ = 0;
+    position_ = offset;
     return true;
 }
 

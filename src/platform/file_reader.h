@@ -22,8 +22,8 @@ public:
     // The next up to `max` bytes; empty at the end or on failure (then error() says why).
     QByteArray read(qint64 max);
     bool atEnd() const;
-    // Back to the first byte.
-    bool rewind();
+    // On from byte `offset` (0: back to the first byte).
+    bool seek(qint64 offset);
     // The rest of the file from the current position, read into one buffer of the size the
     // file has; a file that grows or shrinks meanwhile gives what was there when it ended.
     QByteArray readAll();
@@ -38,8 +38,10 @@ private:
     QFile file_;
     QString error_;
     qint64 position_ = 0;
-    // Bytes known to be there (the size at open); past it atEnd() asks the file system again.
+    // Bytes known to be there (the size at open); past it atEnd() asks the file system again,
+    // once for every position it is asked at.
     mutable qint64 known_ = 0;
+    mutable qint64 endSeenAt_ = -1;
 };
 
 // Test seam: a hook asked before a file is opened for reading and before each block is read
