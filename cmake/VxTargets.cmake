@@ -39,7 +39,9 @@ function(vx_add_tests folder)
     set(_work ${CMAKE_BINARY_DIR}/test-work/${_target})
     file(MAKE_DIRECTORY ${_work})
     add_test(NAME ${_prefix}/${_n} COMMAND ${_target} WORKING_DIRECTORY ${_work})
+    # The locale gives the system's code page: one without a language (windows-1252), so that
+    # no test depends on the locale of the machine that runs it.
     set_tests_properties(${_prefix}/${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false;LC_ALL=C.UTF-8")
   endforeach()
 endfunction()

@@ -127,39 +127,62 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
 {
     if (result.ok())
         return {};
-    if (!result.readable)
-        return lang(1066) + QLatin1Char(' ') + result.error;
-    if (result.tooLarge) {
-        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
-        const QString text = lang(1087);
-        if (!text.contains(QLatin1String("%2")))
-            return text + QStringLiteral(" (%1 MB / %2 MB)").arg(megabytes(result.needed), megabytes(result.available));
-        return text.arg(megabytes(result.needed), megabytes(result.available));
-    }
     constexpr int kShown = 20;
     QStringList lines;
-    if (result.cancelled)
-        lines.append(lang(1088));
-    if (!result.refused.isEmpty())
-        lines.append(lang(1060));
-    for (int i = 0; i < result.refused.size() && i < kShown; ++i) {
-        const UnpackRefusal& r = result.refused.at(i);
-        int line = 1061;
-        switch (r.reason) {
-        case UnpackRefusal::Reason::Outside: line = 1061; break;
-        case UnpackRefusal::Reason::Absolute: line = 1062; break;
-        case UnpackRefusal::Reason::Link: line = 1063; break;
-        case UnpackRefusal::Reason::Special: line = 1064; break;
-        case UnpackRefusal::Reason::WriteFailed: line = 1065; break;
-        case UnpackRefusal::Reason::NoSpace: line = 1089; break;
+    if (!result.readable) {
+        lines.append(lang(1066) + QLatin1Char(' ') + result.error);
+    } else if (result.tooLarge) {
+        // What is needed rounded up, what is free rounded down, so that the two never read
+        // alike; below 10 MB with a tenth.
+        const auto megabytes = [](qint64 bytes, bool up) {
+            constexpr qint64 MB = 1 << 20;
+            if (bytes >= 10 * MB)
+                return QString::number(up ? (bytes + MB - 1) / MB : bytes / MB);
+            const qint64 tenths = up ? (bytes * 10 + MB - 1) / MB : bytes * 10 / MB;
+            return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
+        };
+        const QString needed = megabytes(result.neededOnDisk, true);
+        const QString available = megabytes(result.available, false);
+        const QString text = lang(1087);
+        if (!text.contains(QLatin1String("%2")))
+            return text + QStringLiteral(" (%1 MB / %2 MB)").arg(needed, available);
+        return text.arg(needed, available);
+    } else {
+        if (result.cancelled)
+            lines.append(lang(1088));
+        if (!result.refused.isEmpty())
+            lines.append(lang(result.undone ? 1245 : 1060));
+        for (int i = 0; i < result.refused.size() && i < kShown; ++i) {
+            const UnpackRefusal& r = result.refused.at(i);
+            int line = 1061;
+            switch (r.reason) {
+            case UnpackRefusal::Reason::Outside: line = 1061; break;
+            case UnpackRefusal::Reason::Absolute: line = 1062; break;
+            case UnpackRefusal::Reason::Link: line = 1063; break;
+            case UnpackRefusal::Reason::Special: line = 1064; break;
+            case UnpackRefusal::Reason::WriteFailed: line = 1065; break;
+            case UnpackRefusal::Reason::NoSpace: line = 1089; break;
+            }
+            QString text = r.entry + QStringLiteral(" - ") + lang(line);
+            if (!r.detail.isEmpty())
+                text += QStringLiteral(" (") + r.detail + QLatin1Char(')');
+            lines.append(text);
         }
-        QString text = r.entry + QStringLiteral(" - ") + lang(line);
-        if (!r.detail.isEmpty())
-            text += QStringLiteral(" (") + r.detail + QLatin1Char(')');
-        lines.append(text);
+        if (result.refused.size() > kShown)
+            lines.append(QStringLiteral("... (+%1)").arg(result.refused.size() - kShown));
     }
-    if (result.refused.size() > kShown)
-        lines.append(QStringLiteral("... (+%1)").arg(result.refused.size() - kShown));
+    // What became of the folder when the unpacking was given up (a cancel says it itself).
+    if (result.undone && !result.cancelled) {
+        if (result.notRestored.isEmpty()) {
+            lines.append(lang(1243));
+        } else {
+            lines.append(lang(1244));
+            for (int i = 0; i < result.notRestored.size() && i < kShown; ++i)
+                lines.append(result.notRestored.at(i));
+            if (result.notRestored.size() > kShown)
+                lines.append(QStringLiteral("... (+%1)").arg(result.notRestored.size() - kShown));
+        }
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

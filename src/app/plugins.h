@@ -53,9 +53,10 @@ QStringList archivesInFolder(const QString& folder);
 
 // Why an unpack failed, for the user: "The archive cannot be read: <reason>", that its files
 // would not fit the disk (how many MB it needs and how many are free), that it was
-// cancelled, or "The archive was not unpacked completely:" followed by one line per entry
-// left out (at most 20, then how many more). Language lines 1060-1066 and 1087-1089; empty
-// when everything landed.
+// cancelled, or a heading followed by one line per entry left out or failed (at most 20,
+// then how many more); an unpacking given up part way then says that the folder is as it was
+// before, or names the files that could not be put back. Language lines 1060-1066,
+// 1087-1089 and 1243-1245; empty when everything landed.
 QString describeUnpackFailure(const UnpackResult& result, const std::function<QString(int)>& lang);
 
 }  // namespace vx

@@ -20,7 +20,7 @@ struct EditorTabInfo {
     bool Changed = false;
     TDialog Dialog;
     quint64 Id = 0;     // stable for the tab's life
-    // The code page the tab is written in; empty: the ANSI code page of the interface language.
+    // The code page the tab is written in.
     QByteArray CodePage;
     QString fullPath() const { return FilePath + FileName; }
 };

@@ -1,12 +1,38 @@
 #include "editor/encodings.h"
 
 #include "editor/raw_bytes.h"
+#include "platform/system_code_page.h"
 
 namespace vx {
 
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF", 3);
+
+QByteArray withoutUtf8Bom(const QByteArray& bytes)
+{
+    return bytes.startsWith(Utf8Bom) ? bytes.mid(3) : bytes;
+}
+
+// The byte values that are no part of a valid UTF-8 sequence, each once.
+QByteArray bytesNotUtf8(const QByteArray& bytes)
+{
+    QByteArray found;
+    if (isValidUtf8(bytes))
+        return found;
+    const char* data = bytes.constData();
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int n = utf8SequenceAt(data, bytes.size(), i);
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        if (!found.contains(data[i]))
+            found.append(data[i]);
+        ++i;
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -82,13 +108,13 @@ const QStringList& encodingListItems()
     return items;
 }
 
-QByteArray encodingConverterName(int code, int interfaceLanguage)
+QByteArray encodingConverterName(int code)
 {
     switch (code) {
     case EncUtf8Bom: return "UTF-8";
     case EncAnsi:
-    case EncSys: return legacyAnsiCodePage(interfaceLanguage);
-    case EncConsole: return legacyConsoleCodePage(interfaceLanguage);
+    case EncSys: return systemAnsiCodePage();
+    case EncConsole: return systemConsoleCodePage();
     default: break;
     }
     if (!isEncodingCode(code))
@@ -96,80 +122,63 @@ QByteArray encodingConverterName(int code, int interfaceLanguage)
     return encodingTable().at(code).converter;
 }
 
-QString toLineListText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 32 + 2);
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            out.append(QStringView(text).mid(start, i - start));
-            out.append(QLatin1String("\r\n"));
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = ++i;
-            continue;
-        }
-        ++i;
-    }
-    if (start < n) {
-        out.append(QStringView(text).mid(start));
-        out.append(QLatin1String("\r\n"));
-    }
-    return out;
-}
-
-EncodingConversion convertEncoding(const QByteArray& fileBytes, int encoding, int direction, int interfaceLanguage)
+EncodingConversion convertEncoding(const QByteArray& fileBytes, int encoding, int direction)
 {
     EncodingConversion result;
     if (!isEncodingCode(encoding) || (direction != EncDirToUtf8 && direction != EncDirFromUtf8))
         return result;
-    const QByteArray converter = encodingConverterName(encoding, interfaceLanguage);
+    const QByteArray converter = encodingConverterName(encoding);
     result.applied = true;
 
     if (direction == EncDirToUtf8) {
         QString text;
         if (encoding == EncUtf8Bom) {
-            text = QString::fromUtf8(fileBytes.startsWith(Utf8Bom) ? fileBytes.mid(3) : fileBytes);
+            const QByteArray body = withoutUtf8Bom(fileBytes);
+            result.undecodable = bytesNotUtf8(body);
+            text = QString::fromUtf8(body);
         } else {
-            // UCS-2 is decoded as a whole first: its line breaks are two bytes wide.
+            // UCS-2 is decoded as a whole: its line breaks are two bytes wide.
             text = decodeWithCodePage(fileBytes, converter);
-            if ((encoding == EncUcs2LE || encoding == EncUcs2BE) && text.startsWith(QChar(0xFEFF)))
-                text.remove(0, 1);
+            if (encoding == EncUcs2LE || encoding == EncUcs2BE) {
+                if (text.startsWith(QChar(0xFEFF)))
+                    text.remove(0, 1);
+                if (fileBytes.size() % 2)
+                    result.undecodable.append(fileBytes.back());
+            }
         }
-        result.text = withNulSymbols(toLineListText(text));
+        result.text = withNulSymbols(text);
         return result;
     }
 
-    const QByteArray body = fileBytes.startsWith(Utf8Bom) ? fileBytes.mid(3) : fileBytes;
-    const QString lines = toLineListText(QString::fromUtf8(body));
+    const QByteArray body = withoutUtf8Bom(fileBytes);
+    result.undecodable = bytesNotUtf8(body);
     if (encoding == EncUtf8Bom) {
-        result.bytes = Utf8Bom + lines.toUtf8();
+        // Valid UTF-8 keeps every byte; only the mark is put in front.
+        result.bytes = Utf8Bom + (result.undecodable.isEmpty() ? body : QString::fromUtf8(body).toUtf8());
     } else {
-        EncodedText encoded = encodeText(lines, converter);
+        EncodedText encoded = encodeText(QString::fromUtf8(body), converter);
         result.bytes = encoded.bytes;
         result.unencodable = encoded.unencodable;
+        // The stand-in of bytes that were no UTF-8 is already listed as those bytes.
+        if (!result.undecodable.isEmpty())
+            result.unencodable.removeAll(char32_t(QChar::ReplacementCharacter));
     }
     // A single-byte target shows its own letters; the bytes of any other target show through
     // the ANSI code page, so that a normal save writes them unchanged as well.
     RawByteView view = RawByteView::forCodePage(converter);
     if (view.codePage() != converter)
-        view = RawByteView::forCodePage(legacyAnsiCodePage(interfaceLanguage));
+        view = RawByteView::forCodePage(systemAnsiCodePage());
     result.byteView = true;
     result.viewCodePage = view.codePage();
     result.text = view.toText(result.bytes);
     return result;
 }
 
-EncodingConversion convertEncodingOfText(const QString& text, int encoding, int direction, int interfaceLanguage)
+EncodingConversion convertEncodingOfText(const QString& text, int encoding, int direction)
 {
     if (direction == EncDirFromUtf8)
-        return convertEncoding(text.toUtf8(), encoding, direction, interfaceLanguage);
-    return convertEncoding(encodeText(text, legacyAnsiCodePage(interfaceLanguage)).bytes, encoding, direction,
-                           interfaceLanguage);
+        return convertEncoding(text.toUtf8(), encoding, direction);
+    return convertEncoding(encodeText(text, systemAnsiCodePage()).bytes, encoding, direction);
 }
 
 }  // namespace vx

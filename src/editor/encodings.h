@@ -5,12 +5,12 @@
 // taken to be in the chosen encoding and become text. Away from UTF-8 (direction 1) the bytes
 // are taken as UTF-8 and become the bytes of the chosen encoding; the editor then shows those
 // bytes through a one-to-one byte view (raw_bytes.h): the target's own letters for a
-// single-byte target, else the ANSI code page. Saving them byte for byte gives exactly the
-// converted file.
+// single-byte target, else the system's ANSI code page. Saving them byte for byte gives
+// exactly the converted file.
 //
-// Either way the text passes through a line list, as the editor holds it: the result has
-// CR LF line ends and a line break after its last line. UCS-2 input is decoded as a whole
-// before it is split into lines.
+// Line ends stay as they are, and nothing is added after the last line. What a conversion
+// cannot carry over (bytes that are no character of the source, characters the target
+// cannot hold) is listed in the result, so that the caller can ask before it uses it.
 
 #include "platform/text_codec.h"
 
@@ -72,9 +72,9 @@ bool isEncodingCode(int code);
 // ("UTF8BOM (UTF8 with BOM)", ... "Console").
 const QStringList& encodingListItems();
 
-// The codec behind a code for the given interface language (Ansi, Sys and Console follow it).
-// UTF8BOM gives "UTF-8".
-QByteArray encodingConverterName(int code, int interfaceLanguage);
+// The codec behind a code (Ansi and Sys are the system's ANSI code page, Console its console
+// code page). UTF8BOM gives "UTF-8".
+QByteArray encodingConverterName(int code);
 
 struct EncodingConversion {
     bool applied = false;        // false: unknown code or direction, nothing to change
@@ -83,17 +83,19 @@ struct EncodingConversion {
     QByteArray bytes;            // direction 1: the converted bytes
     QByteArray viewCodePage;     // direction 1: the code page of the byte view
     QList<char32_t> unencodable; // direction 1: characters the target cannot hold (written as '?')
+    // Byte values of the input that are no character of the encoding it is read in (not UTF-8
+    // where UTF-8 is read, a cut UCS-2 unit), each once in order of appearance; they become
+    // U+FFFD.
+    QByteArray undecodable;
+    bool lossless() const { return unencodable.isEmpty() && undecodable.isEmpty(); }
 };
 
 // Converts the bytes of a file.
-EncodingConversion convertEncoding(const QByteArray& fileBytes, int encoding, int direction, int interfaceLanguage);
+EncodingConversion convertEncoding(const QByteArray& fileBytes, int encoding, int direction);
 
 // Converts text held by an editor that has no file: towards UTF-8 the text is first put into
-// the bytes a save would write (the ANSI code page of the interface language); away from
-// UTF-8 the text itself is converted.
-EncodingConversion convertEncodingOfText(const QString& text, int encoding, int direction, int interfaceLanguage);
-
-// Splits at CR LF, LF or CR and joins with CR LF, with a line break after every line.
-QString toLineListText(const QString& text);
+// the bytes a save would write (the system's ANSI code page); away from UTF-8 the text itself
+// is converted.
+EncodingConversion convertEncodingOfText(const QString& text, int encoding, int direction);
 
 }  // namespace vx

@@ -105,6 +105,15 @@ QByteArray utf8WithBom(const QString& text)
     return QByteArray("\xEF\xBB\xBF", 3) + withNulCharacters(text).toUtf8();
 }
 
+QByteArray utf8WithBomOfBytes(const QString& text, const RawByteView& view)
+{
+    static const QByteArray bom("\xEF\xBB\xBF", 3);
+    const QByteArray bytes = view.toBytes(text, true).bytes;
+    if (isValidUtf8(bytes))
+        return bytes.startsWith(bom) ? bytes : bom + bytes;
+    return utf8WithBom(text);
+}
+
 QString listCharacters(const QList<char32_t>& chars, int max)
 {
     QStringList parts;

@@ -2,11 +2,11 @@
 // How a tab's text becomes file bytes and back.
 //
 // Opening decodes through the text decoding layer (byte-order marks, UTF-16/32, UTF-8, else
-// the ANSI code page). Saving writes the ANSI code page of the interface language, the form
-// the game's script compiler reads; when the text holds characters that code page cannot
-// hold, nothing is decided here: the caller asks whether to write UTF-8 with a byte-order
-// mark instead, or to cancel. A tab opened byte for byte ("ANSI") keeps a RawByteView and
-// is written back through it.
+// the ANSI code page). Saving writes the ANSI code page the tab was read in (the system's),
+// the form the game's script compiler reads; when the text holds characters that code page
+// cannot hold, nothing is decided here: the caller asks whether to write UTF-8 with a
+// byte-order mark instead, or to cancel. A tab opened byte for byte ("ANSI") keeps a
+// RawByteView and is written back through it.
 
 #include "editor/raw_bytes.h"
 #include "platform/text_codec.h"
@@ -75,6 +75,13 @@ SavePlan planEncodedSave(const QString& text, const DetectedEncoding& encoding);
 
 // The fallback when a save would lose characters: UTF-8 with a byte-order mark.
 QByteArray utf8WithBom(const QString& text);
+// The same fallback for a tab that shows bytes: made from its bytes, not from the characters
+// that show them. Every character the view has a byte for stands for that byte, a character
+// it has none for (typed) is taken in UTF-8; when that gives UTF-8 (a UTF-8 file opened byte
+// for byte), those are the bytes, with the mark put in front, so that what the user did not
+// touch keeps its bytes. Otherwise the bytes are in the view's code page and the characters
+// that show them are what they mean: the text in UTF-8.
+QByteArray utf8WithBomOfBytes(const QString& text, const RawByteView& view);
 
 // The characters for a message, e.g. "č ř ů" (at most `max`, then "...").
 QString listCharacters(const QList<char32_t>& chars, int max = 12);

@@ -177,6 +177,7 @@ struct FolderSearchRun::Impl {
     TextSearch search;
     FilesSearchTotals totals;
     bool cancelRequested = false;
+    bool stopAfterFile = false;
     bool done = false;
 
     std::unique_ptr<FolderWalker> walker;
@@ -356,6 +357,7 @@ struct FolderSearchRun::Impl {
             if (!error.isEmpty())
                 return fail(error);
             ++totals.Written;
+            totals.WrittenFiles.append(path);
         }
         writeSearchBlock(path, replaced.Matches, sink, lang);
         totals.Found += int(replaced.Matches.size());
@@ -402,7 +404,7 @@ bool FolderSearchRun::step(std::chrono::milliseconds budget)
     QElapsedTimer timer;
     timer.start();
     while (!d.done) {
-        if (d.cancelRequested) {
+        if (d.cancelRequested || (d.stopAfterFile && !d.reader)) {
             d.closeFile();
             d.totals.Finished = false;
             d.totals.Cancelled = true;
@@ -419,6 +421,11 @@ bool FolderSearchRun::step(std::chrono::milliseconds budget)
 void FolderSearchRun::cancel()
 {
     d_->cancelRequested = true;
+}
+
+void FolderSearchRun::stopAfterCurrentFile()
+{
+    d_->stopAfterFile = true;
 }
 
 bool FolderSearchRun::done() const

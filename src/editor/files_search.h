@@ -88,6 +88,7 @@ struct FilesSearchTotals {
     int Found = 0;     // matches (replacements in a replace run)
     int Searched = 0;  // texts searched
     int Written = 0;   // files written back
+    QStringList WrittenFiles;  // their paths, in the order they were written
     bool Finished = true;    // false when the run ended early
     bool Cancelled = false;  // the user stopped it
     QString Error;     // why the run ended early on a file: the file and the reason
@@ -114,7 +115,7 @@ QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onl
 // then file by file (a large file block by block). Every listed file counts as searched when
 // its turn comes; one that is gone by then is passed over, and so is a binary one. A file
 // that cannot be read, or written back, ends the run (Finished false, Error set); so does
-// cancel() (Cancelled set). The blocks written so far stay.
+// cancel() or stopAfterCurrentFile() (Cancelled set). The blocks written so far stay.
 class FolderSearchRun {
 public:
     FolderSearchRun(const QString& folder, FilesSearchRequest request, FilesSearchHooks hooks, SearchResultSink sink,
@@ -125,8 +126,11 @@ public:
 
     // Works on for about `budget` (one step at least); false once the run is over.
     bool step(std::chrono::milliseconds budget);
-    // The run ends before its next step.
+    // The run ends before its next step; a file it is reading is left as it is.
     void cancel();
+    // The run ends once the file it is in is done (written back, in a replace run), at once
+    // when it is in none.
+    void stopAfterCurrentFile();
     bool done() const;
     const FilesSearchTotals& totals() const;
 

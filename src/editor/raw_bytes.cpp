@@ -96,7 +96,7 @@ QString RawByteView::toText(const QByteArray& bytes) const
     return out;
 }
 
-EncodedText RawByteView::toBytes(QStringView text) const
+EncodedText RawByteView::toBytes(QStringView text, bool othersInUtf8) const
 {
     EncodedText out;
     out.bytes.reserve(text.size());
@@ -118,7 +118,10 @@ EncodedText RawByteView::toBytes(QStringView text) const
         }
         if (!out.unencodable.contains(cp))
             out.unencodable.append(cp);
-        out.bytes.append('?');
+        if (othersInUtf8)
+            out.bytes.append(QString::fromUcs4(&cp, 1).toUtf8());
+        else
+            out.bytes.append('?');
     }
     return out;
 }

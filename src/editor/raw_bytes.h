@@ -3,8 +3,7 @@
 // text converted away from UTF-8: every byte becomes exactly one character and every such
 // character becomes its byte again, so unedited text is written back with the same bytes.
 //
-// The view reads bytes in a single-byte code page (the interface language's ANSI code page
-// for opened files), so that letters show as they are meant; a code page that does not map
+// The view reads bytes in a single-byte code page (the tab's code page for opened files), so that letters show as they are meant; a code page that does not map
 // all 256 bytes one to one falls back to Latin-1. The zero byte shows as the zero stand-in
 // below, because an editor cannot hold a NUL character. Characters typed into such a tab that
 // the view has no byte for are reported by toBytes(), so that the caller can ask what to do.
@@ -36,7 +35,9 @@ public:
 
     QByteArray codePage() const { return codePage_; }
     QString toText(const QByteArray& bytes) const;
-    EncodedText toBytes(QStringView text) const;
+    // The bytes of the text. A character the view has no byte for is listed in `unencodable`
+    // and written as '?', or in UTF-8 with `othersInUtf8`.
+    EncodedText toBytes(QStringView text, bool othersInUtf8 = false) const;
 
 private:
     RawByteView() = default;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtEndian>
 
 namespace vx {
@@ -493,27 +494,49 @@ private:
             return;
         }
         const TVdfsEntry& e = volume_.entry(entry);
-        AtomicFileWriter out(target);
-        if (const QString why = out.open(); !why.isEmpty()) {
+        const auto cannotWrite = [&](const QString& why) {
             problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
+        };
+        if (const QString why = batch_.begin(target); !why.isEmpty()) {
+            cannotWrite(why);
             return;
         }
-        if (!out.copyFrom(file_, e.Offset, e.Size)) {
+        if (!batch_.copyFrom(file_, e.Offset, e.Size)) {
             const bool readFailed = file_.error() != QFileDevice::NoError;
-            const QString why = readFailed ? file_.errorString() : out.error();
-            out.cancel();
+            const QString why = readFailed ? file_.errorString() : batch_.error();
+            batch_.drop();
             if (readFailed)
                 problem(VdfsExtractProblem::Kind::CannotRead, entry, why);
             else
-                problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
+                cannotWrite(why);
             return;
         }
-        if (const QString why = out.commit(); !why.isEmpty()) {
-            problem(VdfsExtractProblem::Kind::CannotWrite, entry, target + QStringLiteral(": ") + why);
+        if (const QString why = batch_.end(); !why.isEmpty()) {
+            cannotWrite(why);
             return;
         }
-        ++result_.FilesWritten;
+        entryOf_.insert(target, entry);
+        // Files that replace others wait to be synced together; not too many at once, so
+        // the disk holds only so much twice.
+        if (batch_.waitingBytes() >= WaitingBytes || batch_.waiting() >= WaitingFiles)
+            commit();
     }
+
+public:
+    // Puts the files that wait in place.
+    void commit()
+    {
+        const AtomicWriteBatch::Outcome out = batch_.commit();
+        result_.FilesWritten += int(out.placed.size());
+        for (const AtomicWriteBatch::Failure& f : out.failed)
+            problem(VdfsExtractProblem::Kind::CannotWrite, entryOf_.value(f.path, -1),
+                    f.path + QStringLiteral(": ") + f.reason);
+        entryOf_.clear();
+    }
+
+private:
+    static constexpr qint64 WaitingBytes = 64LL << 20;
+    static constexpr int WaitingFiles = 1000;
 
     const VdfsVolume& volume_;
     QFile& file_;
@@ -521,6 +544,10 @@ private:
     VdfsExtractResult& result_;
     QString root_;
     QString canonicalRoot_;
+    // Each file goes to a copy beside its target: a new one takes its name at once, one that
+    // replaces a file only once the disk holds it.
+    AtomicWriteBatch batch_{AtomicWriteBatch::Mode::EachFile};
+    QHash<QString, int> entryOf_;  // the entry each waiting file comes from
 };
 
 }  // namespace
@@ -545,6 +572,7 @@ VdfsExtractResult extractVdfs(const VdfsVolume& volume, const QList<int>& select
     for (int index : selected)
         if (index >= 0 && index < volume.count())
             extractor.run(index, root);
+    extractor.commit();
     return result;
 }
 

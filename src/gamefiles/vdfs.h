@@ -170,7 +170,8 @@ int vdfsProgressMaximum(const VdfsVolume& volume, const QList<int>& selected);
 // Writes the selected entries (a directory with everything below it) into `destination`,
 // in the given order. `step` is called once per entry handled (skipped ones included), so
 // it reaches vdfsProgressMaximum() at the end. Each file appears only once complete; an
-// existing file of that name is replaced.
+// existing file of that name is replaced only once the disk holds the new one (the files
+// that replace others are synced together), and stays when that fails.
 VdfsExtractResult extractVdfs(const VdfsVolume& volume, const QList<int>& selected, const QString& destination,
                               const std::function<void()>& step = {});
 

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace vx {
@@ -46,25 +50,39 @@ QString entryName(archive_entry* e)
 }
 
 // Creates the folders of `relative` below `root` without following any link that lies
-// inside: a link there could lead the write out of the folder. Returns false when a part
-// of the way is a link or no folder can be made.
-bool makeFoldersInside(const QString& root, const QString& relative)
+// inside: a link there could lead the write out of the folder. The folders it makes are
+// added to `made`, in the order they were made.
+enum class Folders { Ready, InTheWay, Failed };
+Folders makeFoldersInside(const QString& root, const QString& relative, QStringList& made, QString* why)
 {
     QString path = root;
     for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
         path += u'/' + part;
         const QFileInfo info(path);
         if (info.isSymLink())
-            return false;
+            return Folders::InTheWay;
         if (info.exists()) {
             if (!info.isDir())
-                return false;
+                return Folders::InTheWay;
             continue;
         }
-        if (!QDir().mkdir(path))
-            return false;
+        std::error_code ec;
+        if (!std::filesystem::create_directory(std::filesystem::path(path.toStdU16String()), ec)) {
+            if (!ec)
+                ec = std::make_error_code(std::errc::file_exists);
+            *why = QString::fromLocal8Bit(ec.message().c_str());
+            return Folders::Failed;
+        }
+        made.append(path);
     }
-    return true;
+    return Folders::Ready;
+}
+
+// Removes the folders an unpacking made, the last made first; only empty ones go.
+void removeFolders(const QStringList& made)
+{
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+        QDir().rmdir(*it);
 }
 
 // What an entry is: a plain file or a folder that may land at `where`, or the reason it may not.
@@ -109,10 +127,16 @@ bool cancelled(const UnpackOptions& options)
 
 constexpr qint64 ProgressStep = 1 << 20;
 
-// The first reading: the size of the files that would land (as the headers declare it).
-// False (with the reason in `r`) when the archive cannot be read or the reading was cancelled.
-bool countEntries(archive* a, qint64 archiveSize, const UnpackOptions& options, UnpackResult& r)
+// The first reading: the size of the files that would land (as the headers declare it), and
+// the room they take on a disk of `blockSize` bytes per block: each file in whole blocks,
+// each folder one block, and room in the folders for the entries' names. False (with the
+// reason in `r`) when the archive cannot be read or the reading was cancelled.
+bool countEntries(archive* a, qint64 archiveSize, qint64 blockSize, const UnpackOptions& options, UnpackResult& r)
 {
+    constexpr qint64 NameRoom = 64;  // a folder entry's share of its folder, with the copy's name
+    const auto blocks = [blockSize](qint64 bytes) { return (bytes + blockSize - 1) / blockSize * blockSize; };
+    QSet<QString> folders;
+    qint64 entries = 0;
     archive_entry* e = nullptr;
     qint64 reported = -ProgressStep;
     for (;;) {
@@ -122,30 +146,44 @@ bool countEntries(archive* a, qint64 archiveSize, const UnpackOptions& options, 
             return false;
         }
         const int status = archive_read_next_header(a, &e);
-        if (status == ARCHIVE_EOF)
+        if (status == ARCHIVE_EOF) {
+            r.neededOnDisk += qint64(folders.size()) * blockSize + blocks(entries * NameRoom);
             return true;
+        }
         if (status < ARCHIVE_WARN) {
             r.error = lastError(a);
             return false;
         }
-        const EntryKind k = kindOfEntry(e, entryName(e));
-        if (k.file && archive_entry_size_is_set(e) && archive_entry_size(e) > 0)
+        const QString name = entryName(e);
+        const EntryKind k = kindOfEntry(e, name);
+        if (k.file || k.folder) {
+            ++entries;
+            QString folder = k.folder ? k.where.relative : k.where.relative.section(u'/', 0, -2);
+            for (; !folder.isEmpty() && !folders.contains(folder); folder = folder.section(u'/', 0, -2))
+                folders.insert(folder);
+        }
+        if (k.file && archive_entry_size_is_set(e) && archive_entry_size(e) > 0) {
             r.needed += archive_entry_size(e);
+            r.neededOnDisk += blocks(archive_entry_size(e));
+        }
         const qint64 read = archive_filter_bytes(a, -1);
         if (options.progress && read - reported >= ProgressStep) {
             reported = read;
             options.progress({true, qMin(read, archiveSize), archiveSize, {}});
         }
         if (archive_read_data_skip(a) < ARCHIVE_WARN) {
-            r.error = lastError(a);
+            r.error = name + QStringLiteral(": ") + lastError(a);
             return false;
         }
     }
 }
 
 // Reads the entries of an opened archive. With a folder, plain files and folders are
-// written there, each file in blocks; without one nothing is written.
-UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& options, UnpackResult r)
+// written there, each file in blocks to a copy that takes its name only when the whole
+// archive has been written; without one nothing is written. `made` holds the folders made
+// for this unpacking so far: when it is given up, they go again with everything else.
+UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& options, UnpackResult r,
+                         QStringList made = {})
 {
     // More than `space` bytes coming out means the headers understated the sizes: the disk
     // would fill up, and the unpacking stops there.
@@ -158,6 +196,21 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
             options.progress({false, total, r.needed, entry});
         }
     };
+    std::optional<AtomicWriteBatch> batch;
+    if (root)
+        batch.emplace(AtomicWriteBatch::Mode::AllOrNothing);
+    // Gives the unpacking up: no copy takes its name, and the folders made for it go.
+    const auto giveUp = [&]() -> UnpackResult {
+        if (!root)
+            return r;
+        batch.reset();
+        removeFolders(made);
+        r.written.clear();
+        r.folders.clear();
+        r.undone = true;
+        return r;
+    };
+    const auto relativeOf = [&](const QString& path) { return root ? path.mid(root->size() + 1) : path; };
     std::vector<char> block(65536);
     archive_entry* e = nullptr;
     for (;;) {
@@ -166,11 +219,21 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
             break;
         if (status < ARCHIVE_WARN) {
             r.error = lastError(a);
-            return r;
+            return giveUp();
         }
         const QString name = entryName(e);
         const auto refuse = [&](UnpackRefusal::Reason reason, const QString& detail = {}) {
             r.refused.append(UnpackRefusal{name, reason, detail});
+        };
+        // A folder that cannot be made is a failed write like any other; a file or a link
+        // in the way leaves the entry out.
+        const auto folderFailed = [&](Folders f, const QString& why) {
+            if (f == Folders::InTheWay) {
+                refuse(UnpackRefusal::Reason::Outside);
+                return false;
+            }
+            refuse(UnpackRefusal::Reason::WriteFailed, why);
+            return true;
         };
         const EntryKind k = kindOfEntry(e, name);
         if (k.refused) {
@@ -181,20 +244,33 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
         if (k.folder) {
             if (where.relative.isEmpty())
                 continue;  // the folder itself
-            if (root && !makeFoldersInside(*root, where.relative)) {
-                refuse(UnpackRefusal::Reason::Outside);
-                continue;
+            if (root) {
+                QString why;
+                const Folders f = makeFoldersInside(*root, where.relative, made, &why);
+                if (f != Folders::Ready) {
+                    if (folderFailed(f, why)) {
+                        r.readable = true;
+                        return giveUp();
+                    }
+                    continue;
+                }
             }
             r.folders.append(where.relative);
             continue;
         }
 
-        std::unique_ptr<AtomicFileWriter> writer;
         if (root) {
             const int slash = where.relative.lastIndexOf(u'/');
-            if (slash > 0 && !makeFoldersInside(*root, where.relative.left(slash))) {
-                refuse(UnpackRefusal::Reason::Outside);
-                continue;
+            if (slash > 0) {
+                QString why;
+                const Folders f = makeFoldersInside(*root, where.relative.left(slash), made, &why);
+                if (f != Folders::Ready) {
+                    if (folderFailed(f, why)) {
+                        r.readable = true;
+                        return giveUp();
+                    }
+                    continue;
+                }
             }
             const QString target = *root + u'/' + where.relative;
             if (QFileInfo(target).isSymLink()) {
@@ -202,62 +278,65 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
                 refuse(UnpackRefusal::Reason::Outside);
                 continue;
             }
-            writer = std::make_unique<AtomicFileWriter>(target);
-            if (const QString why = writer->open(); !why.isEmpty()) {
+            if (const QString why = batch->begin(target); !why.isEmpty()) {
                 refuse(UnpackRefusal::Reason::WriteFailed, why);
-                continue;
+                r.readable = true;
+                return giveUp();
             }
             progress(where.relative, true);
         }
 
         // The file's bytes, in blocks (the size the header claims is not trusted).
-        QString failed;
-        bool full = false;
         for (;;) {
             if (cancelled(options)) {
                 r.cancelled = true;
                 r.readable = true;
-                return r;  // the writer goes, and its temporary file with it
+                return giveUp();
             }
             const la_ssize_t n = archive_read_data(a, block.data(), block.size());
             if (n == 0)
                 break;
             if (n < 0) {
-                r.error = lastError(a);
-                return r;
+                r.error = name + QStringLiteral(": ") + lastError(a);
+                return giveUp();
             }
-            if (!writer)
+            if (!root)
                 continue;
             total += n;
             if (space >= 0 && total > space) {
-                full = true;
-                break;
+                refuse(UnpackRefusal::Reason::NoSpace);
+                r.readable = true;
+                return giveUp();
             }
-            if (!writer->write(block.data(), qint64(n))) {
-                failed = writer->error();
-                break;
+            if (!batch->write(block.data(), qint64(n))) {
+                refuse(UnpackRefusal::Reason::WriteFailed, batch->error());
+                r.readable = true;
+                return giveUp();
             }
             progress(where.relative, false);
         }
-        if (full) {
-            refuse(UnpackRefusal::Reason::NoSpace);
-            r.readable = true;
-            return r;
-        }
-        if (!failed.isEmpty()) {
-            refuse(UnpackRefusal::Reason::WriteFailed, failed);
-            continue;
-        }
-        if (writer) {
-            if (const QString why = writer->commit(); !why.isEmpty()) {
+        if (root) {
+            if (const QString why = batch->end(); !why.isEmpty()) {
                 refuse(UnpackRefusal::Reason::WriteFailed, why);
-                continue;
+                r.readable = true;
+                return giveUp();
             }
         }
         r.written.append(where.relative);
     }
-    progress({}, true);
     r.readable = true;
+    if (root) {
+        // Every entry is read and written: now all take their names, or none does.
+        const AtomicWriteBatch::Outcome placed = batch->commit();
+        if (!placed.ok()) {
+            for (const AtomicWriteBatch::Failure& f : placed.failed)
+                r.refused.append(UnpackRefusal{relativeOf(f.path), UnpackRefusal::Reason::WriteFailed, f.reason});
+            for (const QString& path : placed.notRestored)
+                r.notRestored.append(relativeOf(path));
+            return giveUp();
+        }
+    }
+    progress({}, true);
     return r;
 }
 
@@ -310,34 +389,53 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder
         r.error = QStringLiteral("No such file");
         return r;
     }
+    // The folders made for the unpacking go again when it is given up.
+    QStringList made;
+    for (QString f = QFileInfo(destFolder).absoluteFilePath(); !f.isEmpty() && !QFileInfo::exists(f);) {
+        made.prepend(f);
+        const QString parent = QFileInfo(f).absolutePath();
+        if (parent == f)
+            break;
+        f = parent;
+    }
     if (!QDir().mkpath(destFolder)) {
         r.error = QStringLiteral("The folder cannot be created");
+        removeFolders(made);
         return r;
     }
     const QString root = QFileInfo(destFolder).canonicalFilePath();
     if (root.isEmpty()) {
         r.error = QStringLiteral("The folder cannot be created");
+        removeFolders(made);
         return r;
     }
+    const QStorageInfo disk(root);
+    const qint64 blockSize = disk.blockSize() > 0 ? disk.blockSize() : 4096;
     {
         ArchivePtr a = openFile(archivePath, &r.error);
-        if (!a)
+        if (!a || !countEntries(a.get(), QFileInfo(archivePath).size(), blockSize, options, r)) {
+            removeFolders(made);
+            r.undone = true;
             return r;
-        if (!countEntries(a.get(), QFileInfo(archivePath).size(), options, r))
-            return r;
+        }
     }
-    r.available = options.freeSpace >= 0 ? options.freeSpace : QStorageInfo(root).bytesAvailable();
-    if (r.available >= 0 && r.needed > r.available) {
+    r.available = options.freeSpace >= 0 ? options.freeSpace : disk.bytesAvailable();
+    if (r.available >= 0 && r.neededOnDisk > r.available) {
         r.tooLarge = true;
         r.readable = true;
+        removeFolders(made);
+        r.undone = true;
         return r;
     }
     if (r.available < 0)
         r.available = std::numeric_limits<qint64>::max();
     ArchivePtr a = openFile(archivePath, &r.error);
-    if (!a)
+    if (!a) {
+        removeFolders(made);
+        r.undone = true;
         return r;
-    return readEntries(a.get(), &root, options, r);
+    }
+    return readEntries(a.get(), &root, options, r, made);
 }
 
 UnpackResult inspectArchive(const QByteArray& bytes)
@@ -349,7 +447,7 @@ UnpackResult inspectArchive(const QByteArray& bytes)
             r.error = lastError(a.get());
             return r;
         }
-        if (!countEntries(a.get(), bytes.size(), {}, r))
+        if (!countEntries(a.get(), bytes.size(), 1, {}, r))
             return r;
     }
     ArchivePtr a = newReader();

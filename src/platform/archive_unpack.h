@@ -7,9 +7,16 @@
 //
 // Memory stays small whatever the archive holds: each entry goes to its file in blocks. An
 // archive is read twice: first its entries are counted up, and an archive whose files would
-// not fit the free space of the folder's disk is refused before anything is written; then
-// it is unpacked. unpackArchive() may run on any thread; it reports its progress and can be
+// not fit the free space of the folder's disk (each file counted in whole blocks of that
+// disk, each folder as one block) is refused before anything is written; then it is
+// unpacked. unpackArchive() may run on any thread; it reports its progress and can be
 // cancelled.
+//
+// Unpacking is all or nothing: every file goes to a temporary copy first, and only when the
+// whole archive was read and written do the copies take their names. When an entry cannot be
+// read or written, the disk fills up or the unpacking is cancelled, nothing it wrote stays:
+// every file it would have replaced is as it was, every new file and folder is gone. (Entries
+// left out for safety, below, do not stop the others.)
 
 #include <QByteArray>
 #include <QList>
@@ -27,8 +34,8 @@ struct UnpackRefusal {
         Absolute,     // an absolute path or a drive letter
         Link,         // a symbolic or hard link
         Special,      // a device, pipe or socket
-        WriteFailed,  // the file could not be written (detail: the system's reason)
-        NoSpace,      // the disk of the folder was full (more came out than the archive declared)
+        WriteFailed,  // the file could not be written (detail: the system's reason); nothing stays
+        NoSpace,      // more came out than the archive declared and the disk would fill; nothing stays
     };
     QString entry;  // the entry's name as the archive gives it
     Reason reason = Reason::Outside;
@@ -41,12 +48,17 @@ struct UnpackResult {
     QStringList written;       // files written, relative to the folder, in archive order
     QStringList folders;       // folders the archive named, relative to the folder
     QList<UnpackRefusal> refused;
-    // The files would not fit: `needed` bytes, `available` free; nothing was written.
+    qint64 needed = 0;        // the bytes of the files
+    qint64 neededOnDisk = 0;  // the room they take on the folder's disk
+    // The files would not fit: `neededOnDisk` bytes, `available` free; nothing was written.
     bool tooLarge = false;
-    qint64 needed = 0;
     qint64 available = 0;
-    // Cancelled: what was written until then stays, the entry being written does not.
     bool cancelled = false;
+    // The unpacking was given up (the archive unreadable, a file unwritable, too large,
+    // cancelled) and nothing it wrote stays: `written` and `folders` are then empty.
+    bool undone = false;
+    // Files (relative to the folder) that the unpacking replaced and could not put back.
+    QStringList notRestored;
     // Everything in the archive landed.
     bool ok() const { return readable && refused.isEmpty() && !tooLarge && !cancelled; }
 };

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QRegularExpression>
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,16 +25,18 @@
 #include <unistd.h>
 #endif
 
-#include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace vx {
 
 namespace {
 
-// Bytes per write call. Small enough that a disk that fills up mid-file is met (and the
-// test hook is asked) several times for a script of a few kilobytes.
+// Bytes per write call of a whole-file save. Small enough that a disk that fills up mid-file
+// is met (and the test hook is asked) several times for a script of a few kilobytes.
 constexpr qint64 WriteChunk = 4096;
+// Bytes per write call of a file written piece by piece.
+constexpr qint64 PieceChunk = 1 << 20;
 
 AtomicWriteFault& faultHook()
 {
@@ -63,6 +66,20 @@ QString reasonOf(const std::error_code& ec)
 {
     const QString text = QString::fromLocal8Bit(ec.message().c_str()).trimmed();
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
+}
+
+// Why the temporary copy beside `target` could not be made. A folder that takes no new files
+// is named: the file itself may well be writable, so the system's reason alone points the
+// wrong way.
+QString temporaryNotCreated(const QString& target, const std::error_code& ec)
+{
+    const std::error_condition c = ec.default_error_condition();
+    if (c != std::errc::permission_denied && c != std::errc::operation_not_permitted &&
+        c != std::errc::read_only_file_system)
+        return reasonOf(ec);
+    return QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new copy of the "
+                          "file there (%2).")
+        .arg(QFileInfo(target).absolutePath(), reasonOf(ec));
 }
 
 // The longest file name the file systems we write to take: 255 bytes on Linux, 255 UTF-16
@@ -103,6 +120,17 @@ QString temporaryStem(const QString& fileName)
     return fileName.left(keep) + hash + QLatin1String(SaveTemporaryMarker);
 }
 
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 // The path of the temporary copies of `target`, up to and with the marker.
 QString temporaryPrefixFor(const QString& target)
 {
@@ -121,10 +149,13 @@ QString temporaryNameFor(const QString& target)
 }
 
 // The temporary copies of saves running now (a save on another thread), which the clean-up
-// of stale copies leaves alone.
+// of stale copies leaves alone. A copy's name is marked before the file is made and cleared
+// only once it is renamed or removed, so no clean-up can meet it unmarked. Names are kept
+// without their folder: the six random letters tell them apart, and so no spelling of the
+// folder (a link, "..") can hide a running copy from a clean-up.
 struct RunningSaves {
     QMutex mutex;
-    QSet<QString> paths;
+    QSet<QString> names;
 };
 
 RunningSaves& runningSaves()
@@ -136,18 +167,20 @@ RunningSaves& runningSaves()
 void markRunning(const QString& temp, bool running)
 {
     RunningSaves& r = runningSaves();
+    const QString name = fileNameOf(temp);
     QMutexLocker lock(&r.mutex);
     if (running)
-        r.paths.insert(QFileInfo(temp).absoluteFilePath());
+        r.names.insert(name);
     else
-        r.paths.remove(QFileInfo(temp).absoluteFilePath());
+        r.names.remove(name);
 }
 
 bool isRunning(const QString& temp)
 {
     RunningSaves& r = runningSaves();
+    const QString name = fileNameOf(temp);
     QMutexLocker lock(&r.mutex);
-    return r.paths.contains(QFileInfo(temp).absoluteFilePath());
+    return r.names.contains(name);
 }
 
 // The file that a save replaces: a link is followed, so that the link stays a link.
@@ -163,19 +196,56 @@ QString replacedTarget(const QString& path)
     return info.symLinkTarget();
 }
 
+// Deletes the stale copies beside each of `targets`, one look at each folder.
+QStringList removeStaleCopiesOf(const QStringList& targets)
+{
+    QStringList removed;
+    QHash<QString, QSet<QString>> stemsByFolder;
+    for (const QString& target : targets) {
+        const QString name = fileNameOf(target);
+        if (!name.isEmpty())
+            stemsByFolder[folderOf(target)].insert(temporaryStem(name));
+    }
+    for (auto it = stemsByFolder.cbegin(); it != stemsByFolder.cend(); ++it) {
+        const QString& folder = it.key();
+        const QSet<QString>& stems = it.value();
+        if (!QFileInfo(folder).isDir())
+            continue;
+        QDirIterator files(folder, {QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + QStringLiteral("*")},
+                           QDir::Files | QDir::Hidden | QDir::System);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QFileInfo info = files.fileInfo();
+            const QString fileName = info.fileName();
+            if (fileName.size() <= RandomLetters || !stems.contains(fileName.chopped(RandomLetters)) ||
+                !isSaveTemporaryName(fileName) || info.isSymLink() || isRunning(path))
+                continue;
+            if (QFile::remove(path))
+                removed.append(path);
+        }
+    }
+    return removed;
+}
+
+// A temporary copy beside its target, open for writing while it is being written.
+struct TempCopy {
+    QString target;
+    QString name;
+#ifdef Q_OS_WIN
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    bool isOpen() const { return handle != INVALID_HANDLE_VALUE; }
+#else
+    int fd = -1;
+    bool isOpen() const { return fd >= 0; }
+#endif
+    qint64 written = 0;
+};
+
 #ifdef Q_OS_WIN
 
-// The error a test hook put in place of the system's answer, else the system's own.
-thread_local std::error_code injectedError;
-
-std::error_code lastError()
+std::error_code systemError(DWORD e)
 {
-    if (injectedError) {
-        const std::error_code ec = injectedError;
-        injectedError = {};
-        return ec;
-    }
-    return std::error_code(int(GetLastError()), std::system_category());
+    return std::error_code(int(e), std::system_category());
 }
 
 std::wstring nativePath(const QString& path)
@@ -183,102 +253,173 @@ std::wstring nativePath(const QString& path)
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
-// The system calls of a save. The test hook stands in for the system's answer: a step it
-// fails returns failure as the call itself would, so the handling below is the real one.
-HANDLE createNew(const QString& temp)
+bool existsAt(const QString& path)
 {
-    if ((injectedError = injectedFault(AtomicWriteStep::Create, 0))) {
-        SetLastError(ERROR_WRITE_FAULT);
-        return INVALID_HANDLE_VALUE;
-    }
-    return CreateFileW(nativePath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return GetFileAttributesW(nativePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-BOOL writeSome(HANDLE h, const char* data, DWORD size, DWORD* done, qint64 written)
+// Removes the copy and its mark.
+void discardCopy(TempCopy& c)
 {
-    if ((injectedError = injectedFault(AtomicWriteStep::Write, written))) {
-        *done = 0;
-        return FALSE;
+    if (c.isOpen())
+        CloseHandle(c.handle);
+    c.handle = INVALID_HANDLE_VALUE;
+    if (!c.name.isEmpty()) {
+        DeleteFileW(nativePath(c.name).c_str());
+        markRunning(c.name, false);
+        c.name.clear();
     }
-    return WriteFile(h, data, size, done, nullptr);
 }
 
-BOOL flushToDisk(HANDLE h, qint64 written)
+// Makes a new copy beside `target`; its name is marked running before the file exists.
+std::error_code createCopy(TempCopy& c, const QString& target)
 {
+    c.target = target;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        c.name = temporaryNameFor(target);
+        markRunning(c.name, true);
+        const HANDLE h = CreateFileW(nativePath(c.name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            const DWORD e = GetLastError();
+            markRunning(c.name, false);
+            c.name.clear();
+            if (e == ERROR_FILE_EXISTS)
+                continue;
+            return systemError(e);
+        }
+        c.handle = h;
+        c.written = 0;
+        if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0)) {
+            discardCopy(c);
+            return ec;
+        }
+        return {};
+    }
+    return systemError(ERROR_FILE_EXISTS);
+}
+
+// Writes `size` bytes in calls of at most `chunk` bytes; the test hook is asked before each.
+std::error_code writeCopy(TempCopy& c, const char* data, qint64 size, qint64 chunk)
+{
+    qint64 done = 0;
+    while (done < size) {
+        if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, c.written))
+            return ec;
+        const DWORD part = DWORD(std::min<qint64>(chunk, size - done));
+        DWORD n = 0;
+        if (!WriteFile(c.handle, data + done, part, &n, nullptr))
+            return systemError(GetLastError());
+        if (n == 0)
+            return std::make_error_code(std::errc::no_space_on_device);
+        done += n;
+        c.written += n;
+    }
+    return {};
+}
+
+std::error_code syncOpenCopy(TempCopy& c)
+{
+    const BOOL flushed = FlushFileBuffers(c.handle);
+    const DWORD e = GetLastError();
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, c.written))
+        return ec;
+    return flushed ? std::error_code() : systemError(e);
+}
+
+// Brings the bytes of the closed copy to the disk.
+std::error_code syncClosedCopy(const TempCopy& c)
+{
+    const HANDLE h = CreateFileW(nativePath(c.name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return systemError(GetLastError());
     const BOOL flushed = FlushFileBuffers(h);
-    if ((injectedError = injectedFault(AtomicWriteStep::Sync, written)))
-        return FALSE;
-    return flushed;
+    const DWORD e = GetLastError();
+    CloseHandle(h);
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, c.written))
+        return ec;
+    return flushed ? std::error_code() : systemError(e);
 }
 
-BOOL replaceTarget(const QString& temp, const QString& target, qint64 written)
+std::error_code closeCopy(TempCopy& c)
 {
-    if ((injectedError = injectedFault(AtomicWriteStep::Replace, written)))
-        return FALSE;
-    return MoveFileExW(nativePath(temp).c_str(), nativePath(target).c_str(),
+    const BOOL closed = CloseHandle(c.handle);
+    c.handle = INVALID_HANDLE_VALUE;
+    return closed ? std::error_code() : systemError(GetLastError());
+}
+
+// Renames the closed copy over `to`; the copy's mark goes once its name is gone.
+std::error_code renameCopy(TempCopy& c, const QString& to)
+{
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Replace, c.written))
+        return ec;
+    if (!MoveFileExW(nativePath(c.name).c_str(), nativePath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return systemError(GetLastError());
+    markRunning(c.name, false);
+    c.name.clear();
+    return {};
+}
+
+// Puts a file renamed over `to` back from `from` (no test hook: it undoes a failure).
+bool renameBack(const QString& from, const QString& to)
+{
+    return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-// Brings the bytes of the closed file `path` to the disk.
-std::error_code syncClosedFile(const QString& path, qint64 written)
+bool removeFile(const QString& path)
 {
-    HANDLE h = CreateFileW(nativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return lastError();
-    const std::error_code ec = flushToDisk(h, written) ? std::error_code() : lastError();
-    CloseHandle(h);
-    return ec;
+    return DeleteFileW(nativePath(path).c_str());
+}
+
+// Keeps the file `target` under a second name beside it (a hard link where the file system
+// has them, else a copy), so that it can be put back.
+std::error_code keepAside(const QString& target, TempCopy& backup)
+{
+    backup.target = target;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        backup.name = temporaryNameFor(target);
+        markRunning(backup.name, true);
+        if (CreateHardLinkW(nativePath(backup.name).c_str(), nativePath(target).c_str(), nullptr))
+            return {};
+        DWORD e = GetLastError();
+        if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) {
+            if (CopyFileW(nativePath(target).c_str(), nativePath(backup.name).c_str(), TRUE))
+                return {};
+            e = GetLastError();
+        }
+        markRunning(backup.name, false);
+        backup.name.clear();
+        if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS)
+            return systemError(e);
+    }
+    return systemError(ERROR_FILE_EXISTS);
 }
 
 QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 {
-    QString temp;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = temporaryNameFor(target);
-        h = createNew(temp);
-        if (h == INVALID_HANDLE_VALUE && (injectedError || GetLastError() != ERROR_FILE_EXISTS))
-            return reasonOf(lastError());
-    }
-    if (h == INVALID_HANDLE_VALUE)
-        return reasonOf(lastError());
-    markRunning(temp, true);
-
-    auto fail = [&](const std::error_code& ec) {
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
-        DeleteFileW(nativePath(temp).c_str());
-        markRunning(temp, false);
+    TempCopy c;
+    if (const std::error_code ec = createCopy(c, target))
+        return temporaryNotCreated(target, ec);
+    const auto fail = [&](const std::error_code& ec) {
+        discardCopy(c);
         return reasonOf(ec);
     };
-
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const DWORD chunk = DWORD(std::min<qint64>(WriteChunk, bytes.size() - written));
-        DWORD done = 0;
-        if (!writeSome(h, bytes.constData() + written, chunk, &done, written))
-            return fail(lastError());
-        if (done == 0)
-            return fail(std::make_error_code(std::errc::no_space_on_device));
-        written += done;
-    }
-    if (!flushToDisk(h, written))
-        return fail(lastError());
+    if (const std::error_code ec = writeCopy(c, bytes.constData(), bytes.size(), WriteChunk))
+        return fail(ec);
+    if (const std::error_code ec = syncOpenCopy(c))
+        return fail(ec);
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h, &size))
-        return fail(lastError());
+    if (!GetFileSizeEx(c.handle, &size))
+        return fail(systemError(GetLastError()));
     if (size.QuadPart != bytes.size())
         return fail(std::make_error_code(std::errc::io_error));
-    const BOOL closed = CloseHandle(h);
-    h = INVALID_HANDLE_VALUE;
-    if (!closed)
-        return fail(lastError());
-
-    if (!replaceTarget(temp, target, written))
-        return fail(lastError());
-    markRunning(temp, false);
+    if (const std::error_code ec = closeCopy(c))
+        return fail(ec);
+    if (const std::error_code ec = renameCopy(c, target))
+        return fail(ec);
     return {};
 }
 
@@ -309,11 +450,6 @@ bool injected(AtomicWriteStep step, qint64 written)
     return false;
 }
 
-int createTemporary(char* name)
-{
-    return injected(AtomicWriteStep::Create, 0) ? -1 : ::mkstemp(name);
-}
-
 ssize_t writeSome(int fd, const char* data, size_t size, qint64 written)
 {
     return injected(AtomicWriteStep::Write, written) ? -1 : ::write(fd, data, size);
@@ -329,11 +465,6 @@ int syncToDisk(int fd, qint64 written)
     return synced;
 }
 
-int replaceTarget(const char* temp, const char* target, qint64 written)
-{
-    return injected(AtomicWriteStep::Replace, written) ? -1 : ::rename(temp, target);
-}
-
 // Brings what was written to `fd` to the disk: a file system that allocates late reports a
 // full disk only here.
 std::error_code syncFile(int fd, qint64 written)
@@ -345,60 +476,209 @@ std::error_code syncFile(int fd, qint64 written)
     return synced == 0 ? std::error_code() : errnoError(errno);
 }
 
-QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+bool existsAt(const QString& path)
 {
-    QByteArray temp = QFile::encodeName(temporaryPrefixFor(target)) + QByteArray(RandomLetters, 'X');
-    const int fd = createTemporary(temp.data());
-    if (fd < 0)
-        return reasonOf(errnoError(errno));
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    const QString tempName = QFile::decodeName(temp);
-    markRunning(tempName, true);
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
 
-    bool open = true;
-    auto fail = [&](const std::error_code& ec) {
-        if (open)
-            ::close(fd);
-        ::unlink(temp.constData());
-        markRunning(tempName, false);
-        return reasonOf(ec);
-    };
+// Removes the copy and its mark.
+void discardCopy(TempCopy& c)
+{
+    if (c.isOpen())
+        ::close(c.fd);
+    c.fd = -1;
+    if (!c.name.isEmpty()) {
+        ::unlink(QFile::encodeName(c.name).constData());
+        markRunning(c.name, false);
+        c.name.clear();
+    }
+}
 
-    // The target keeps its permissions; a new file gets the usual ones (mkstemp makes 0600).
-    struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777)
-                                                                                  : newFileMode();
-    ::fchmod(fd, mode);
+// Makes a new copy beside `target` with `mode`; its name is marked running before the file
+// exists.
+std::error_code createCopy(TempCopy& c, const QString& target, mode_t mode)
+{
+    c.target = target;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        c.name = temporaryNameFor(target);
+        markRunning(c.name, true);
+        const int fd = ::open(QFile::encodeName(c.name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            const int e = errno;
+            markRunning(c.name, false);
+            c.name.clear();
+            if (e == EEXIST)
+                continue;
+            return errnoError(e);
+        }
+        c.fd = fd;
+        c.written = 0;
+        if (injected(AtomicWriteStep::Create, 0)) {
+            const int e = errno;
+            discardCopy(c);
+            return errnoError(e);
+        }
+        return {};
+    }
+    return errnoError(EEXIST);
+}
 
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const size_t chunk = size_t(std::min<qint64>(WriteChunk, bytes.size() - written));
-        const ssize_t n = writeSome(fd, bytes.constData() + written, chunk, written);
+// Writes `size` bytes in calls of at most `chunk` bytes; a short write goes on with the rest,
+// so a full disk is met by the call that cannot write anything and says so.
+std::error_code writeCopy(TempCopy& c, const char* data, qint64 size, qint64 chunk)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const size_t part = size_t(std::min<qint64>(chunk, size - done));
+        const ssize_t n = writeSome(c.fd, data + done, part, c.written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(errnoError(errno));
+            return errnoError(errno);
         }
         if (n == 0)
-            return fail(errnoError(ENOSPC));
-        written += n;
+            return errnoError(ENOSPC);
+        done += n;
+        c.written += n;
     }
+    return {};
+}
 
+std::error_code syncOpenCopy(TempCopy& c)
+{
+    return syncFile(c.fd, c.written);
+}
+
+// Brings the bytes of the closed copy to the disk.
+std::error_code syncClosedCopy(const TempCopy& c)
+{
+    const int fd = ::open(QFile::encodeName(c.name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errnoError(errno);
+    const std::error_code ec = syncFile(fd, c.written);
+    ::close(fd);
+    return ec;
+}
+
+std::error_code closeCopy(TempCopy& c)
+{
+    const int closed = ::close(c.fd);
+    const int e = errno;
+    c.fd = -1;
+    return closed != 0 && e != EINTR ? errnoError(e) : std::error_code();
+}
+
+// Renames the closed copy over `to`; the copy's mark goes once its name is gone.
+std::error_code renameCopy(TempCopy& c, const QString& to)
+{
+    if (injected(AtomicWriteStep::Replace, c.written) ||
+        ::rename(QFile::encodeName(c.name).constData(), QFile::encodeName(to).constData()) != 0)
+        return errnoError(errno);
+    markRunning(c.name, false);
+    c.name.clear();
+    return {};
+}
+
+// Puts a file renamed over `to` back from `from` (no test hook: it undoes a failure).
+bool renameBack(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool removeFile(const QString& path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+// Copies the whole file `from` into the open copy `c`.
+std::error_code copyWholeFile(const QString& from, TempCopy& c)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errnoError(errno);
+    std::vector<char> buffer(static_cast<size_t>(PieceChunk));
+    std::error_code ec;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ec = errnoError(errno);
+        if (n <= 0)
+            break;
+        if ((ec = writeCopy(c, buffer.data(), n, PieceChunk)))
+            break;
+    }
+    ::close(in);
+    return ec;
+}
+
+// Keeps the file `target` under a second name beside it (a hard link where the file system
+// has them, else a copy with the file's permissions), so that it can be put back.
+std::error_code keepAside(const QString& target, TempCopy& backup)
+{
+    const QByteArray from = QFile::encodeName(target);
+    backup.target = target;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        backup.name = temporaryNameFor(target);
+        markRunning(backup.name, true);
+        if (::link(from.constData(), QFile::encodeName(backup.name).constData()) == 0)
+            return {};
+        const int e = errno;
+        markRunning(backup.name, false);
+        backup.name.clear();
+        if (e == EEXIST)
+            continue;
+        struct stat st {};
+        // No hard links here (FAT, some network shares): a copy of a plain file does.
+        if (e == EPERM || e == EOPNOTSUPP || e == EXDEV || e == EMLINK || e == ENOSYS) {
+            if (::lstat(from.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                return errnoError(e);
+            if (const std::error_code ec = createCopy(backup, target, st.st_mode & 07777))
+                return ec;
+            std::error_code ec = copyWholeFile(target, backup);
+            if (!ec)
+                ec = closeCopy(backup);
+            if (ec)
+                discardCopy(backup);
+            return ec;
+        }
+        return errnoError(e);
+    }
+    return errnoError(EEXIST);
+}
+
+QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+{
+    TempCopy c;
+    if (const std::error_code ec = createCopy(c, target, 0600))
+        return temporaryNotCreated(target, ec);
+    const auto fail = [&](const std::error_code& ec) {
+        discardCopy(c);
+        return reasonOf(ec);
+    };
+
+    // The target keeps its permissions; a new file gets the usual ones.
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &old) == 0 ? (old.st_mode & 07777)
+                                                                                  : newFileMode();
+    ::fchmod(c.fd, mode);
+
+    if (const std::error_code ec = writeCopy(c, bytes.constData(), bytes.size(), WriteChunk))
+        return fail(ec);
     // Nothing counts as written before the disk has it.
-    if (const std::error_code ec = syncFile(fd, written))
+    if (const std::error_code ec = syncOpenCopy(c))
         return fail(ec);
     struct stat now {};
-    if (::fstat(fd, &now) != 0)
+    if (::fstat(c.fd, &now) != 0)
         return fail(errnoError(errno));
     if (qint64(now.st_size) != qint64(bytes.size()))
         return fail(errnoError(EIO));
-    open = false;
-    if (::close(fd) != 0 && errno != EINTR)
-        return fail(errnoError(errno));
-
-    if (replaceTarget(temp.constData(), QFile::encodeName(target).constData(), written) != 0)
-        return fail(errnoError(errno));
-    markRunning(tempName, false);
+    if (const std::error_code ec = closeCopy(c))
+        return fail(ec);
+    if (const std::error_code ec = renameCopy(c, target))
+        return fail(ec);
 
     // The new name itself reaches the disk with the folder's entry. Some file systems cannot
     // sync a folder; the file is in place either way.
@@ -497,25 +777,11 @@ QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive)
 
 QStringList removeStaleSaveTemporariesOf(const QString& path)
 {
-    QStringList removed;
-    const QFileInfo target(path);
-    const QString folder = target.path();
-    if (target.fileName().isEmpty() || !QFileInfo(folder).isDir())
-        return removed;
-    const QString stem = temporaryStem(target.fileName());
-    QDirIterator it(folder, {QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + QStringLiteral("*")},
-                    QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString name = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString fileName = info.fileName();
-        if (fileName.size() != stem.size() + RandomLetters || !fileName.startsWith(stem) ||
-            !isSaveTemporaryName(fileName) || info.isSymLink() || isRunning(name))
-            continue;
-        if (QFile::remove(name))
-            removed.append(name);
-    }
-    return removed;
+    if (QFileInfo(path).fileName().isEmpty())
+        return {};
+    // Saves through a link write beside the file it leads to.
+    const QString real = replacedTarget(path);
+    return removeStaleCopiesOf(real == path ? QStringList{path} : QStringList{path, real});
 }
 
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault)
@@ -525,11 +791,362 @@ AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault)
     return previous;
 }
 
-}  // namespace vx
+// --- Files written piece by piece ---
 
-namespace vx {
+struct AtomicWriteBatch::Private {
+    Mode mode = Mode::EachFile;
+    TempCopy current;
+    bool active = false;
+    QString reason;
+    std::vector<TempCopy> waiting;  // ended, not yet in place
+    qint64 waitingBytes = 0;
+    QStringList placed;  // in place since the last commit
+#ifdef Q_OS_LINUX
+    // One folder opened on each file system the copies lie on, before their bytes were
+    // written: a sync of the file system through it reports every write that failed since.
+    QList<QPair<dev_t, int>> syncFolders;
+    bool syncEach = false;  // a folder could not be opened: the copies are synced one by one
+#endif
 
-AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path) {}
+    void noteFileSystem(const TempCopy& c)
+    {
+#ifdef Q_OS_LINUX
+        struct stat st {};
+        if (::fstat(c.fd, &st) != 0) {
+            syncEach = true;
+            return;
+        }
+        for (const auto& f : syncFolders)
+            if (f.first == st.st_dev)
+                return;
+        const int fd = ::open(QFile::encodeName(folderOf(c.name)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            syncEach = true;
+        else
+            syncFolders.append({st.st_dev, fd});
+#else
+        Q_UNUSED(c);
+#endif
+    }
+
+    void closeSyncFolders()
+    {
+#ifdef Q_OS_LINUX
+        for (const auto& f : syncFolders)
+            ::close(f.second);
+        syncFolders.clear();
+        syncEach = false;
+#endif
+    }
+
+    // Brings the given closed copies to the disk. Each sync of a file costs a commit of the
+    // file system's journal: a few copies are synced one by one, more with one sync of each
+    // file system they lie on.
+    std::error_code sync(const std::vector<TempCopy*>& copies)
+    {
+        if (copies.empty())
+            return {};
+#ifdef Q_OS_LINUX
+        constexpr size_t SyncedOneByOne = 4;
+        if (!syncEach && copies.size() > SyncedOneByOne) {
+            qint64 bytes = 0;
+            for (const TempCopy* c : copies)
+                bytes += c->written;
+            int failure = 0;
+            for (const auto& f : syncFolders)
+                if (::syncfs(f.second) != 0 && failure == 0)
+                    failure = errno;
+            if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, bytes))
+                return ec;
+            return failure != 0 ? errnoError(failure) : std::error_code();
+        }
+#endif
+        for (const TempCopy* c : copies)
+            if (const std::error_code ec = syncClosedCopy(*c))
+                return ec;
+        return {};
+    }
+
+    void dropCurrent()
+    {
+        if (active)
+            discardCopy(current);
+        active = false;
+        current = TempCopy();
+    }
+
+    void dropWaiting()
+    {
+        for (TempCopy& c : waiting)
+            discardCopy(c);
+        waiting.clear();
+        waitingBytes = 0;
+    }
+
+    // The files put in place are reported and their stale copies (left by a run that was
+    // stopped) removed.
+    QStringList finishPlaced()
+    {
+        QStringList done;
+        done.swap(placed);
+        if (!done.isEmpty())
+            removeStaleCopiesOf(done);
+        for (const QString& path : done)
+            reportWritten(path);
+        return done;
+    }
+
+    Outcome commitEach();
+    Outcome commitAll();
+};
+
+AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitEach()
+{
+    Outcome out;
+    std::vector<TempCopy*> copies;
+    for (TempCopy& c : waiting)
+        copies.push_back(&c);
+    const std::error_code synced = sync(copies);
+    for (TempCopy& c : waiting) {
+        const std::error_code ec = synced ? synced : renameCopy(c, c.target);
+        if (ec) {
+            out.failed.append({c.target, reasonOf(ec)});
+            discardCopy(c);
+        } else {
+            placed.append(c.target);
+        }
+    }
+    waiting.clear();
+    waitingBytes = 0;
+    return out;
+}
+
+AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
+{
+    Outcome out;
+    // A target met twice: the last copy counts.
+    {
+        QSet<QString> seen;
+        std::vector<TempCopy> last;
+        for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+            if (seen.contains(it->target)) {
+                discardCopy(*it);
+                continue;
+            }
+            seen.insert(it->target);
+            last.insert(last.begin(), std::move(*it));
+        }
+        waiting.swap(last);
+    }
+    const auto failAll = [&](const QString& path, const std::error_code& ec, std::vector<TempCopy>& backups) {
+        out.failed.append({path, reasonOf(ec)});
+        for (TempCopy& b : backups)
+            discardCopy(b);
+        dropWaiting();
+        return out;
+    };
+
+    // Each file that is replaced stays under a second name until all are in place.
+    std::vector<TempCopy> backups(waiting.size());
+    std::vector<TempCopy*> replacing;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        if (!existsAt(waiting[i].target))
+            continue;
+        if (const std::error_code ec = keepAside(waiting[i].target, backups[i]))
+            return failAll(waiting[i].target, ec, backups);
+        replacing.push_back(&waiting[i]);
+    }
+    // No file is replaced by one the disk does not hold.
+    if (const std::error_code ec = sync(replacing))
+        return failAll(replacing.front()->target, ec, backups);
+
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        if (const std::error_code ec = renameCopy(waiting[i], waiting[i].target)) {
+            // Every file replaced so far is put back, every new one removed.
+            for (size_t k = i; k-- > 0;) {
+                const QString& target = waiting[k].target;
+                const bool back = backups[k].name.isEmpty() ? removeFile(target) : renameBack(backups[k].name, target);
+                if (!back)
+                    out.notRestored.append(target);
+                // Put back, its second name is gone; not put back, it is the only copy of
+                // the old file and stays.
+                if (!backups[k].name.isEmpty()) {
+                    markRunning(backups[k].name, false);
+                    backups[k].name.clear();
+                }
+            }
+            return failAll(waiting[i].target, ec, backups);
+        }
+    }
+    for (TempCopy& b : backups)
+        discardCopy(b);
+    for (const TempCopy& c : waiting)
+        placed.append(c.target);
+    waiting.clear();
+    waitingBytes = 0;
+    return out;
+}
+
+AtomicWriteBatch::AtomicWriteBatch(Mode mode) : d(new Private)
+{
+    d->mode = mode;
+}
+
+AtomicWriteBatch::~AtomicWriteBatch()
+{
+    d->dropCurrent();
+    d->dropWaiting();
+    d->finishPlaced();
+    d->closeSyncFolders();
+    delete d;
+}
+
+QString AtomicWriteBatch::begin(const QString& path)
+{
+    d->dropCurrent();
+    d->reason.clear();
+#ifdef Q_OS_WIN
+    const std::error_code ec = createCopy(d->current, path);
+#else
+    // A new file's usual mode: the system takes the umask off.
+    const std::error_code ec = createCopy(d->current, path, 0666);
+#endif
+    if (ec)
+        return reasonOf(ec);
+    d->active = true;
+    d->noteFileSystem(d->current);
+    return {};
+}
+
+bool AtomicWriteBatch::write(const char* data, qint64 size)
+{
+    if (!d->active || size < 0)
+        return false;
+    if (const std::error_code ec = writeCopy(d->current, data, size, PieceChunk)) {
+        d->reason = reasonOf(ec);
+        return false;
+    }
+    return true;
+}
+
+bool AtomicWriteBatch::copyFrom(QFile& source, qint64 offset, qint64 size)
+{
+    if (!d->active || offset < 0 || size < 0)
+        return false;
+    TempCopy& c = d->current;
+#ifdef Q_OS_LINUX
+    // In the kernel, without passing the bytes through this process.
+    loff_t from = offset;
+    qint64 left = size;
+    while (left > 0) {
+        if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, c.written)) {
+            d->reason = reasonOf(ec);
+            return false;
+        }
+        const ssize_t n = ::copy_file_range(source.handle(), &from, c.fd, nullptr, size_t(left), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n > 0) {
+            left -= n;
+            c.written += n;
+            continue;
+        }
+        if (n == 0 && left != size) {
+            d->reason = QStringLiteral("The source ends early.");
+            return false;
+        }
+        // Nothing copied yet: where the kernel cannot copy between these two files (another
+        // file system, a file system without it) the bytes go through a buffer below. Any
+        // other failure (a full disk) is the answer.
+        const int e = n < 0 ? errno : 0;
+        if (left != size || (e != 0 && e != EXDEV && e != EINVAL && e != ENOSYS && e != EOPNOTSUPP &&
+                             e != EBADF && e != EPERM && e != ETXTBSY)) {
+            d->reason = reasonOf(errnoError(e));
+            return false;
+        }
+        break;
+    }
+    if (left == 0)
+        return true;
+#endif
+    if (!source.seek(offset)) {
+        d->reason = source.errorString();
+        return false;
+    }
+    QByteArray buffer(qMin<qint64>(size, 1 << 18), Qt::Uninitialized);
+    qint64 rest = size;
+    while (rest > 0) {
+        const qint64 want = qMin<qint64>(rest, buffer.size());
+        const qint64 got = source.read(buffer.data(), want);
+        if (got != want) {
+            d->reason = source.error() != QFileDevice::NoError ? source.errorString()
+                                                                : QStringLiteral("The source ends early.");
+            return false;
+        }
+        if (const std::error_code ec = writeCopy(c, buffer.constData(), want, PieceChunk)) {
+            d->reason = reasonOf(ec);
+            return false;
+        }
+        rest -= want;
+    }
+    return true;
+}
+
+QString AtomicWriteBatch::error() const
+{
+    return d->reason;
+}
+
+QString AtomicWriteBatch::end()
+{
+    if (!d->active)
+        return QStringLiteral("The file is not open.");
+    d->active = false;
+    TempCopy c = std::move(d->current);
+    d->current = TempCopy();
+    if (const std::error_code ec = closeCopy(c)) {
+        discardCopy(c);
+        return reasonOf(ec);
+    }
+    // A new file takes its name now: there is nothing it could be replacing half written.
+    if (d->mode == Mode::EachFile && !existsAt(c.target)) {
+        if (const std::error_code ec = renameCopy(c, c.target)) {
+            discardCopy(c);
+            return reasonOf(ec);
+        }
+        d->placed.append(c.target);
+        return {};
+    }
+    d->waitingBytes += c.written;
+    d->waiting.push_back(std::move(c));
+    return {};
+}
+
+void AtomicWriteBatch::drop()
+{
+    d->dropCurrent();
+}
+
+int AtomicWriteBatch::waiting() const
+{
+    return int(d->waiting.size());
+}
+
+qint64 AtomicWriteBatch::waitingBytes() const
+{
+    return d->waitingBytes;
+}
+
+AtomicWriteBatch::Outcome AtomicWriteBatch::commit()
+{
+    d->dropCurrent();
+    Outcome out = d->mode == Mode::EachFile ? d->commitEach() : d->commitAll();
+    out.placed = d->finishPlaced();
+    d->closeSyncFolders();
+    return out;
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path) : path_(path), batch_(AtomicWriteBatch::Mode::EachFile) {}
 
 AtomicFileWriter::~AtomicFileWriter()
 {
@@ -538,135 +1155,42 @@ AtomicFileWriter::~AtomicFileWriter()
 
 QString AtomicFileWriter::open()
 {
-    // (A folder at the path makes commit() fail; a link there is replaced, not followed.)
-    // A fresh name beside the target, as the saves use; NewOnly never opens a file (or a
-    // link) that exists.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = temporaryNameFor(path_);
-        temp_.setFileName(name);
-        if (temp_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            markRunning(name, true);
-            return {};
-        }
-        if (!QFileInfo::exists(name))
-            break;
-    }
-    return temp_.errorString();
+    const QString error = batch_.begin(path_);
+    open_ = error.isEmpty();
+    return error;
 }
 
 bool AtomicFileWriter::write(const char* data, qint64 size)
 {
-    if (!temp_.isOpen())
-        return false;
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, temp_.pos())) {
-        reason_ = reasonOf(ec);
-        return false;
-    }
-    if (temp_.write(data, size) == size)
-        return true;
-    reason_ = temp_.errorString();
-    return false;
+    return open_ && batch_.write(data, size);
 }
 
 bool AtomicFileWriter::copyFrom(QFile& source, qint64 offset, qint64 size)
 {
-    if (!temp_.isOpen() || offset < 0 || size < 0)
-        return false;
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Write, temp_.pos())) {
-        reason_ = reasonOf(ec);
-        return false;
-    }
-#ifdef Q_OS_LINUX
-    // In the kernel, without passing the bytes through this process.
-    loff_t from = offset;
-    qint64 left = size;
-    int failure = 0;
-    while (left > 0) {
-        const ssize_t n = ::copy_file_range(source.handle(), &from, temp_.handle(), nullptr, size_t(left), 0);
-        if (n < 0)
-            failure = errno;
-        if (n <= 0)
-            break;
-        left -= n;
-    }
-    if (left == 0)
-        return true;
-    if (left != size) {
-        // Stopped half way (a full disk): not something a second way would mend.
-        reason_ = failure != 0 ? reasonOf(errnoError(failure)) : QStringLiteral("The source ends early.");
-        return false;
-    }
-#endif
-    if (!source.seek(offset)) {
-        reason_ = source.errorString();
-        return false;
-    }
-    constexpr qint64 chunk = 1 << 18;
-    QByteArray buffer(chunk, Qt::Uninitialized);
-    qint64 rest = size;
-    while (rest > 0) {
-        const qint64 want = qMin(rest, chunk);
-        if (source.read(buffer.data(), want) != want) {
-            reason_ = source.error() != QFileDevice::NoError ? source.errorString()
-                                                              : QStringLiteral("The source ends early.");
-            return false;
-        }
-        if (temp_.write(buffer.constData(), want) != want) {
-            reason_ = temp_.errorString();
-            return false;
-        }
-        rest -= want;
-    }
-    return true;
+    return open_ && batch_.copyFrom(source, offset, size);
 }
 
 QString AtomicFileWriter::commit()
 {
-    if (!temp_.isOpen())
+    if (!open_)
         return QStringLiteral("The file is not open.");
-    // Nothing counts as written before the disk has it, as with writeFileAtomically().
-    const QString name = temp_.fileName();
-    const qint64 written = temp_.size();
-#ifdef Q_OS_WIN
-    temp_.close();
-    const std::error_code synced = syncClosedFile(name, written);
-#else
-    const std::error_code synced = syncFile(temp_.handle(), written);
-    temp_.close();
-#endif
-    // The copy counts as running until it is renamed or removed: a clean-up of stale copies
-    // on another thread leaves it alone until then.
-    if (synced || temp_.error() != QFileDevice::NoError) {
-        const QString e = synced ? reasonOf(synced) : temp_.errorString();
-        QFile::remove(name);
-        markRunning(name, false);
-        return e;
-    }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(name.toStdU16String()),
-                            std::filesystem::path(path_.toStdU16String()), ec);
-    if (ec) {
-        QFile::remove(name);
-        markRunning(name, false);
-        return QString::fromStdString(ec.message());
-    }
-    markRunning(name, false);
-    reportWritten(path_);
-    return {};
+    open_ = false;
+    if (const QString error = batch_.end(); !error.isEmpty())
+        return error;
+    const AtomicWriteBatch::Outcome out = batch_.commit();
+    return out.failed.isEmpty() ? QString() : out.failed.first().reason;
 }
 
 void AtomicFileWriter::cancel()
 {
-    if (temp_.isOpen()) {
-        temp_.close();
-        QFile::remove(temp_.fileName());
-        markRunning(temp_.fileName(), false);
-    }
+    if (open_)
+        batch_.drop();
+    open_ = false;
 }
 
 QString AtomicFileWriter::error() const
 {
-    return reason_.isEmpty() ? temp_.errorString() : reason_;
+    return batch_.error();
 }
 
 }  // namespace vx

@@ -1,9 +1,10 @@
 #pragma once
 // Whole-file reads and atomic writes. Every file the program writes goes through
-// writeFileAtomically(): the bytes land in a temporary file beside the target, are written
-// without buffering, checked and synced to the disk, and only then does the temporary file
-// replace the target. A failed step (a full disk, a lost device, a kill) leaves the old
-// file as it was; the caller gets the system's reason ("No space left on device").
+// writeFileAtomically() or AtomicWriteBatch: the bytes land in a temporary file beside the
+// target, are written without buffering and checked, are synced to the disk before they
+// replace a file, and only then does the temporary file take the target's name. A failed
+// step (a full disk, a lost device, a kill) leaves the old file as it was; the caller gets
+// the system's reason ("No space left on device").
 
 #include <QByteArray>
 #include <QFile>
@@ -27,9 +28,9 @@ ReadResult readWholeFile(const QString& path);
 // kept; a link is followed and its target replaced.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// Every file written through writeFileAtomically() or AtomicFileWriter::commit() is reported
-// to one observer, with the path as the writer gave it, after it is in place; the editor uses
-// it to bring open tabs of that file up to date. Installs the observer (an empty one removes
+// Every file written through writeFileAtomically() or put in place by AtomicWriteBatch is
+// reported to one observer, with the path as the writer gave it, after it is in place; the
+// editor uses it to bring open tabs of that file up to date. Installs the observer (an empty one removes
 // it) and returns the previous one.
 using FileWrittenObserver = std::function<void(const QString& path)>;
 FileWrittenObserver setFileWrittenObserver(FileWrittenObserver observer);
@@ -47,30 +48,97 @@ bool isSaveTemporaryName(const QString& fileName);
 
 // Deletes such copies in `folder` (and its subfolders with `recursive`); returns the paths
 // it deleted. Meant for the program's own folders at start. Copies of saves running now (on
-// another thread) are left alone, here and below.
+// another thread) are left alone, here and below: a save marks its copy's name before the
+// copy exists and clears the mark only once the copy is renamed or removed.
 QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive = false);
 
 // Deletes the copies left beside the file `path` by its earlier saves; returns the paths it
-// deleted. A successful save does this itself; opening a file for editing does it too.
+// deleted. A link is looked through: the copies beside the file it leads to go too, since
+// saves through a link write there. A successful save does this itself; opening a file for
+// editing does it too.
 QStringList removeStaleSaveTemporariesOf(const QString& path);
 
 // Test seam: the steps of an atomic write and a hook that stands in for the system's answer
-// to each (Create: making the temporary file; Write: every chunk; Sync: the flush to the disk,
-// asked after the real one; Replace: the rename over the target). A hook that returns an
-// error makes that call fail with it, as the system would, and the save's own error handling
-// takes it from there. `written` is the number of bytes already in the temporary file.
-// AtomicFileWriter asks the hook's Write step before each write and copy, and its Sync step
-// when it commits.
+// to each (Create: making the temporary file, asked once it exists; Write: every chunk; Sync:
+// the flush to the disk, asked after the real one; Replace: the rename over the target). A
+// hook that returns an error makes that call fail with it, as the system would, and the
+// save's own error handling takes it from there. `written` is the number of bytes already in
+// the temporary file (for the sync of a batch: in all the files it brings to the disk).
+// AtomicWriteBatch asks the Write step before each write and each kernel copy, and the Sync
+// step once for each sync it makes.
 enum class AtomicWriteStep { Create, Write, Sync, Replace };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
 
-// The same atomic save for large copies written piece by piece (extracted archive members):
-// the bytes go to a new file beside the target, which replaces the target only on commit();
-// a writer dropped without commit leaves the old file (or none) and no temporary. Unlike
-// writeFileAtomically() it does not wait for the disk, so it is meant for copies whose
-// source stays available.
+// The atomic save for many files written piece by piece (extracted archive members): each
+// file goes to a temporary copy beside its target, which replaces the target only once it is
+// complete. A file that replaces an existing one is brought to the disk first, so an old
+// file is never replaced by one the disk does not hold; the copies of a batch are synced
+// together, with one sync per file system, when commit() is called. A new file takes its
+// name without waiting for the disk (its source stays available). Every write failure comes
+// with the system's reason ("No space left on device").
+//
+// Files are written one after the other: begin(), write()/copyFrom(), end(). Whatever is not
+// in place when the batch goes is removed with its temporary copy.
+class AtomicWriteBatch {
+public:
+    enum class Mode {
+        // Each file stands alone: a new file takes its name at end(); a file that replaces
+        // one waits for commit(). A file that fails is left out and the others land.
+        EachFile,
+        // All or nothing: every file waits for commit(), which puts them all in place or,
+        // when one cannot be, puts every replaced file back and removes every new one.
+        AllOrNothing,
+    };
+    explicit AtomicWriteBatch(Mode mode);
+    ~AtomicWriteBatch();
+    AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+    AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+    // Starts the file `path` (a file begun before and not ended is dropped). Empty on
+    // success, else the system's reason. A link at `path` is replaced, not followed.
+    QString begin(const QString& path);
+    bool write(const char* data, qint64 size);
+    // Appends `size` bytes of `source` from `offset` on (the kernel copies them where it
+    // can, else they pass through a buffer). False when fewer bytes could be copied; then
+    // error() says why, or the source's own error is set when reading it failed.
+    bool copyFrom(QFile& source, qint64 offset, qint64 size);
+    // Why the last write or copy failed, as the system gave it.
+    QString error() const;
+    // Ends the file: complete and closed. Empty on success, else the reason (the file is
+    // then dropped).
+    QString end();
+    // Drops the file begun last.
+    void drop();
+
+    // Files ended and not yet in place, and their bytes.
+    int waiting() const;
+    qint64 waitingBytes() const;
+
+    struct Failure {
+        QString path;
+        QString reason;
+    };
+    struct Outcome {
+        QStringList placed;       // files now in place (since the last commit), in order
+        QList<Failure> failed;    // files that could not be put in place
+        QStringList notRestored;  // all or nothing: replaced files that could not be put back
+        bool ok() const { return failed.isEmpty() && notRestored.isEmpty(); }
+    };
+    // Brings the waiting files to the disk where they replace others, then puts them in
+    // place. All or nothing: a failure leaves every target as it was before the batch (as
+    // far as notRestored does not say otherwise) and names the file that failed first.
+    Outcome commit();
+
+private:
+    struct Private;
+    Private* d;
+};
+
+// One file written piece by piece: a batch of one. commit() puts it in place (synced first
+// when it replaces a file); dropped without commit, it leaves the old file (or none) and no
+// temporary.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);
@@ -81,8 +149,6 @@ public:
     // Empty on success, else a short reason.
     QString open();
     bool write(const char* data, qint64 size);
-    // Appends `size` bytes of `source` from `offset` on (the kernel copies them where it
-    // can, else they pass through a buffer). False when fewer bytes could be copied.
     bool copyFrom(QFile& source, qint64 offset, qint64 size);
     QString commit();
     void cancel();
@@ -91,8 +157,8 @@ public:
 
 private:
     QString path_;
-    QFile temp_;
-    QString reason_;
+    AtomicWriteBatch batch_;
+    bool open_ = false;
 };
 
 }  // namespace vx

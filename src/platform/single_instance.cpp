@@ -84,24 +84,32 @@ void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            QDataStream in(socket);
-            in.setVersion(QDataStream::Qt_6_0);
-            in.startTransaction();
-            quint32 magic = 0;
-            QStringList parameters;
-            in >> magic >> parameters;
-            if (!in.commitTransaction())
-                return;  // wait for the rest
-            if (magic != kMagic) {
-                socket->abort();
-                return;
-            }
-            socket->write("ok");
-            socket->flush();
-            Q_EMIT parametersReceived(parameters);
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readParameters(socket); });
     }
+}
+
+void SingleInstance::readParameters(QLocalSocket* socket)
+{
+    QDataStream in(socket);
+    in.setVersion(QDataStream::Qt_6_0);
+    in.startTransaction();
+    quint32 magic = 0;
+    QStringList parameters;
+    in >> magic >> parameters;
+    if (!in.commitTransaction())
+        return;  // wait for the rest
+    if (magic != kMagic) {
+        socket->abort();
+        return;
+    }
+    socket->write("ok");
+    socket->flush();
+    // The channel is done with before the files are opened: opening may ask a question, whose
+    // event loop would otherwise handle the sender's hang-up (and delete the socket) while the
+    // socket is still being read here.
+    socket->disconnectFromServer();
+    QMetaObject::invokeMethod(
+        this, [this, parameters] { Q_EMIT parametersReceived(parameters); }, Qt::QueuedConnection);
 }
 
 bool SingleInstance::sendToRunning(const QString& identifier, const QStringList& parameters, int timeoutMs)

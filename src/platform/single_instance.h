@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace vx {
 
@@ -29,10 +30,13 @@ public:
     bool isListening() const;
 
 Q_SIGNALS:
+    // Emitted from the event loop once the channel to the sender is closed, never from
+    // within the handling of the channel: a receiver may ask questions.
     void parametersReceived(const QStringList& parameters);
 
 private:
     void acceptConnections();
+    void readParameters(QLocalSocket* socket);
 
     QString identifier_;
     QLocalServer* server_ = nullptr;

@@ -13,9 +13,6 @@
 #include <QStringDecoder>
 #include <cstring>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace vx {
 
@@ -541,34 +538,6 @@ EncodedText encodeText(QStringView text, const QByteArray& codePage)
 bool isKnownCodePage(const QByteArray& codePage)
 {
     return openConverter(codePage) != nullptr;
-}
-
-QByteArray legacyAnsiCodePage(int interfaceLanguage)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(interfaceLanguage);
-    return "windows-" + QByteArray::number(uint(GetACP()));
-#else
-    switch (interfaceLanguage) {
-    case 2: case 3: case 5: return "windows-1250";
-    case 4: return "windows-1251";
-    default: return "windows-1252";
-    }
-#endif
-}
-
-QByteArray legacyConsoleCodePage(int interfaceLanguage)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(interfaceLanguage);
-    return "ibm-" + QByteArray::number(uint(GetOEMCP()));
-#else
-    switch (interfaceLanguage) {
-    case 2: case 3: case 5: return "ibm-852";
-    case 4: return "ibm-866";
-    default: return "ibm-850";
-    }
-#endif
 }
 
 }  // namespace vx

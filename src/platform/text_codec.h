@@ -98,9 +98,4 @@ EncodedText encodeText(QStringView text, const QByteArray& codePage);
 
 bool isKnownCodePage(const QByteArray& codePage);
 
-// The legacy code pages used where Windows would take the system's: on Linux they follow the
-// interface language (0 English, 1 German, 2 Czech, 3 Slovak, 4 Russian, 5 Polish, 6 French).
-QByteArray legacyAnsiCodePage(int interfaceLanguage);
-QByteArray legacyConsoleCodePage(int interfaceLanguage);
-
 }  // namespace vx

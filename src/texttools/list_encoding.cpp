@@ -1,21 +1,17 @@
 #include "texttools/list_encoding.h"
 
 #include "editor/encodings.h"
+#include "platform/system_code_page.h"
 #include "platform/text_codec.h"
 
 namespace vx {
 
-std::optional<QString> convertListEncoding(const QString& text, int encoding, bool toUtf8, int interfaceLanguage)
+std::optional<QString> convertListEncoding(const QString& text, int encoding, bool toUtf8)
 {
-    const EncodingConversion c =
-        convertEncodingOfText(text, encoding, toUtf8 ? EncDirToUtf8 : EncDirFromUtf8, interfaceLanguage);
+    const EncodingConversion c = convertEncodingOfText(text, encoding, toUtf8 ? EncDirToUtf8 : EncDirFromUtf8);
     if (!c.applied)
         return std::nullopt;
-    QString converted = c.byteView ? decodeWithCodePage(c.bytes, legacyAnsiCodePage(interfaceLanguage)) : c.text;
-    // The conversion ends every line with a break.
-    if (!text.endsWith(u'\n') && !text.endsWith(u'\r') && converted.endsWith(QStringLiteral("\r\n")))
-        converted.chop(2);
-    return converted;
+    return c.byteView ? decodeWithCodePage(c.bytes, systemAnsiCodePage()) : c.text;
 }
 
 }  // namespace vx

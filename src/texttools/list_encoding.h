@@ -10,9 +10,8 @@ namespace vx {
 
 // Converts `text` as the editor converts a text without a file (Encoding: the code of the
 // encoding list; ToUtf8: the direction); nothing when the code is unknown. Away from UTF-8 the
-// result shows the converted bytes as the ANSI code page of the interface language reads them:
-// what the game reads once the texts are written in that code page. The list keeps its own
-// number of lines: no line break is added at its end.
-std::optional<QString> convertListEncoding(const QString& text, int encoding, bool toUtf8, int interfaceLanguage);
+// result shows the converted bytes as the system's ANSI code page reads them: what the game
+// reads once the texts are written in that code page. The list keeps its lines and line ends.
+std::optional<QString> convertListEncoding(const QString& text, int encoding, bool toUtf8);
 
 }  // namespace vx

@@ -304,6 +304,35 @@ void OnlineVersionsTest::unpackFailureText()
     UnpackResult unreadable;
     unreadable.error = QStringLiteral("Truncated input file");
     QCOMPARE(describeUnpackFailure(unreadable, lang), QStringLiteral("L1066 Truncated input file"));
+
+    // An unpacking given up part way says what became of the folder.
+    unreadable.error = QStringLiteral("b.asc: ZIP bad CRC");
+    unreadable.undone = true;
+    QCOMPARE(describeUnpackFailure(unreadable, lang), QStringLiteral("L1066 b.asc: ZIP bad CRC\nL1243"));
+    UnpackResult full;
+    full.readable = full.undone = true;
+    full.refused = {{QStringLiteral("b.asc"), UnpackRefusal::Reason::WriteFailed, QStringLiteral("No space left on device")}};
+    QCOMPARE(describeUnpackFailure(full, lang), QStringLiteral("L1245\nb.asc - L1065 (No space left on device)\nL1243"));
+    full.notRestored = {QStringLiteral("a.asc")};
+    QCOMPARE(describeUnpackFailure(full, lang),
+             QStringLiteral("L1245\nb.asc - L1065 (No space left on device)\nL1244\na.asc"));
+    UnpackResult cancelled;
+    cancelled.readable = cancelled.cancelled = cancelled.undone = true;
+    QCOMPARE(describeUnpackFailure(cancelled, lang), QStringLiteral("L1088"));
+
+    // The room it takes on the disk, rounded up, against what is free, rounded down: the two
+    // never read alike.
+    const auto tooLargeText = [](qint64 needed, qint64 available) {
+        UnpackResult r;
+        r.readable = r.tooLarge = true;
+        r.needed = 100;
+        r.neededOnDisk = needed;
+        r.available = available;
+        return describeUnpackFailure(r, [](int) { return QStringLiteral("needs %1 MB, %2 MB free"); });
+    };
+    QCOMPARE(tooLargeText(132 << 10, 12 << 10), QStringLiteral("needs 0.2 MB, 0.0 MB free"));
+    QCOMPARE(tooLargeText((3 << 20) + 1, (3 << 20) - 1), QStringLiteral("needs 3.1 MB, 2.9 MB free"));
+    QCOMPARE(tooLargeText((40LL << 20) + 1, (40LL << 20) - 1), QStringLiteral("needs 41 MB, 39 MB free"));
 }
 
 QTEST_GUILESS_MAIN(OnlineVersionsTest)

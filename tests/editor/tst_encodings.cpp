@@ -2,6 +2,7 @@
 #include "editor/raw_bytes.h"
 
 #include <QSet>
+#include "support/system_locale.h"
 #include "support/text_bytes.h"
 
 #include <QTest>
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void awayFromUtf8_data();
     void awayFromUtf8();
     void awayFromUtf8ReportsWhatTheTargetCannotHold();
+    void whatIsNoCharacterOfTheSourceIsReported_data();
+    void whatIsNoCharacterOfTheSourceIsReported();
     void otherTargetsShowThroughTheAnsiPage();
     void unknownCodeOrDirectionChangesNothing();
     void textWithoutFileConvertsTheTextItself();
@@ -31,58 +34,62 @@ void EncodingsTest::tableHasEveryCodeOnceWithKnownCodecs()
         QCOMPARE(table.at(i).code, i);
         items.insert(QString::fromLatin1(table.at(i).itemFromUtf8));
         items.insert(QString::fromLatin1(table.at(i).itemToUtf8));
-        for (int language = 0; language < 7; ++language) {
-            const QByteArray name = encodingConverterName(i, language);
+        for (const char* locale : {"de_DE", "cs_CZ", "ru_RU", "ja_JP"}) {
+            const SystemLocaleForTest system(locale);
+            const QByteArray name = encodingConverterName(i);
             QVERIFY2(isKnownCodePage(name), name.constData());
         }
     }
     QCOMPARE(items.size(), 2 * EncodingCount);
-    QCOMPARE(encodingConverterName(EncKoi8, 0), QByteArray("KOI8-R"));
-    QCOMPARE(encodingConverterName(EncAnsi, 2), legacyAnsiCodePage(2));
-    QCOMPARE(encodingConverterName(EncSys, 4), legacyAnsiCodePage(4));
-    QCOMPARE(encodingConverterName(EncConsole, 4), legacyConsoleCodePage(4));
+    QCOMPARE(encodingConverterName(EncKoi8), QByteArray("KOI8-R"));
+    // Ansi, Sys and Console are the system's.
+    const SystemLocaleForTest russian("ru_RU.UTF-8");
+    QCOMPARE(encodingConverterName(EncAnsi), QByteArray("windows-1251"));
+    QCOMPARE(encodingConverterName(EncSys), QByteArray("windows-1251"));
+    QCOMPARE(encodingConverterName(EncConsole), QByteArray("ibm-866"));
 }
 
 void EncodingsTest::towardsUtf8_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("locale");  // of the system
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("cp1250 E8 is č") << QByteArray("a\xE8") << int(EncCp1250) << 0 << QStringLiteral("ač\r\n");
-    QTest::newRow("bom stripped") << QByteArray("\xEF\xBB\xBFK\xC3\xA4se") << int(EncUtf8Bom) << 0
-                                  << QStringLiteral("Käse\r\n");
-    QTest::newRow("no bom unchanged") << QByteArray("K\xC3\xA4se") << int(EncUtf8Bom) << 0
-                                      << QStringLiteral("Käse\r\n");
+    QTest::newRow("cp1250 E8 is č") << QByteArray("a\xE8") << int(EncCp1250) << "" << QStringLiteral("ač");
+    QTest::newRow("bom stripped") << QByteArray("\xEF\xBB\xBFK\xC3\xA4se") << int(EncUtf8Bom) << ""
+                                  << QStringLiteral("Käse");
+    QTest::newRow("no bom unchanged") << QByteArray("K\xC3\xA4se") << int(EncUtf8Bom) << "" << QStringLiteral("Käse");
+    // Line ends stay as they are, mixed or not, and nothing is added after the last line.
     const QString multi = QStringLiteral("Zeile eins\r\nčtyři\nтри\rend");
-    const QString multiOut = QStringLiteral("Zeile eins\r\nčtyři\r\nтри\r\nend\r\n");
-    QTest::newRow("ucs2le multi-line") << utf16Bytes(multi, true) << int(EncUcs2LE) << 0 << multiOut;
-    QTest::newRow("ucs2be multi-line") << utf16Bytes(multi, false) << int(EncUcs2BE) << 0 << multiOut;
+    QTest::newRow("ucs2le multi-line") << utf16Bytes(multi, true) << int(EncUcs2LE) << "" << multi;
+    QTest::newRow("ucs2be multi-line") << utf16Bytes(multi, false) << int(EncUcs2BE) << "" << multi;
     QTest::newRow("ucs2le with mark") << QByteArray("\xFF\xFE", 2) + utf16Bytes(QStringLiteral("a\nb"), true)
-                                      << int(EncUcs2LE) << 0 << QStringLiteral("a\r\nb\r\n");
-    QTest::newRow("koi8 is koi8-r") << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4") << int(EncKoi8) << 0
-                                    << QStringLiteral("Привет\r\n");
-    QTest::newRow("lf lines end with cr lf") << QByteArray("a\nb\n\nc") << int(EncCp1252) << 0
-                                             << QStringLiteral("a\r\nb\r\n\r\nc\r\n");
-    QTest::newRow("zero byte shown, not ending the text") << QByteArray("a\0b", 3) << int(EncCp1252) << 0
-                                                          << QStringLiteral("a") + vx::nulStandIn() + QStringLiteral("b\r\n");
-    QTest::newRow("empty stays empty") << QByteArray() << int(EncCp1252) << 0 << QString();
-    QTest::newRow("ansi follows czech") << QByteArray("\xE8") << int(EncAnsi) << 2 << QStringLiteral("č\r\n");
-    QTest::newRow("console follows russian") << QByteArray("\x8F") << int(EncConsole) << 4
-                                             << QStringLiteral("П\r\n");
-    QTest::newRow("cp932") << QByteArray("\x82\xA0") << int(EncCp932) << 0 << QStringLiteral("あ\r\n");
+                                      << int(EncUcs2LE) << "" << QStringLiteral("a\nb");
+    QTest::newRow("koi8 is koi8-r") << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4") << int(EncKoi8) << ""
+                                    << QStringLiteral("Привет");
+    QTest::newRow("line ends kept") << QByteArray("a\nb\r\n\rc\n") << int(EncCp1252) << ""
+                                    << QStringLiteral("a\nb\r\n\rc\n");
+    QTest::newRow("zero byte shown, not ending the text") << QByteArray("a\0b", 3) << int(EncCp1252) << ""
+                                                          << QStringLiteral("a") + vx::nulStandIn() + QStringLiteral("b");
+    QTest::newRow("empty stays empty") << QByteArray() << int(EncCp1252) << "" << QString();
+    QTest::newRow("ansi is the system's") << QByteArray("\xE8") << int(EncAnsi) << "cs_CZ.UTF-8" << QStringLiteral("č");
+    QTest::newRow("console is the system's") << QByteArray("\x8F") << int(EncConsole) << "ru_RU.UTF-8"
+                                             << QStringLiteral("П");
+    QTest::newRow("cp932") << QByteArray("\x82\xA0") << int(EncCp932) << "" << QStringLiteral("あ");
 }
 
 void EncodingsTest::towardsUtf8()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, code);
-    QFETCH(int, language);
+    QFETCH(QString, locale);
     QFETCH(QString, text);
-    const EncodingConversion c = convertEncoding(bytes, code, EncDirToUtf8, language);
+    const SystemLocaleForTest system(locale.isEmpty() ? "de_DE.UTF-8" : qPrintable(locale));
+    const EncodingConversion c = convertEncoding(bytes, code, EncDirToUtf8);
     QVERIFY(c.applied);
     QVERIFY(!c.byteView);
+    QVERIFY(c.lossless());
     QCOMPARE(c.text, text);
 }
 
@@ -92,15 +99,15 @@ void EncodingsTest::awayFromUtf8_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("bom added") << QStringLiteral("Käse") << int(EncUtf8Bom)
-                               << QByteArray("\xEF\xBB\xBFK\xC3\xA4se\r\n");
-    QTest::newRow("bom not doubled") << QStringLiteral("\uFEFFab") << int(EncUtf8Bom)
-                                     << QByteArray("\xEF\xBB\xBF" "ab\r\n");
-    QTest::newRow("cp1250") << QStringLiteral("č\nž") << int(EncCp1250) << QByteArray("\xE8\r\n\x9E\r\n");
-    QTest::newRow("koi8-r") << QStringLiteral("мир") << int(EncKoi8) << QByteArray("\xCD\xC9\xD2\r\n");
+    QTest::newRow("bom added") << QStringLiteral("Käse\n") << int(EncUtf8Bom)
+                               << QByteArray("\xEF\xBB\xBFK\xC3\xA4se\n");
+    QTest::newRow("bom not doubled") << QStringLiteral("\uFEFFab") << int(EncUtf8Bom) << QByteArray("\xEF\xBB\xBF" "ab");
+    QTest::newRow("cp1250, mixed line ends") << QStringLiteral("č\nž\r\nx\r") << int(EncCp1250)
+                                             << QByteArray("\xE8\n\x9E\r\nx\r");
+    QTest::newRow("koi8-r") << QStringLiteral("мир") << int(EncKoi8) << QByteArray("\xCD\xC9\xD2");
     QTest::newRow("ucs2le multi-line") << QStringLiteral("a\nč") << int(EncUcs2LE)
-                                       << QByteArray("a\0\r\0\n\0\x0D\x01\r\0\n\0", 12);
-    QTest::newRow("ucs2be") << QStringLiteral("a") << int(EncUcs2BE) << QByteArray("\0a\0\r\0\n", 6);
+                                       << QByteArray("a\0\n\0\x0D\x01", 6);
+    QTest::newRow("ucs2be") << QStringLiteral("a\r\n") << int(EncUcs2BE) << QByteArray("\0a\0\r\0\n", 6);
 }
 
 void EncodingsTest::awayFromUtf8()
@@ -108,10 +115,11 @@ void EncodingsTest::awayFromUtf8()
     QFETCH(QString, source);
     QFETCH(int, code);
     QFETCH(QByteArray, bytes);
-    const EncodingConversion c = convertEncoding(source.toUtf8(), code, EncDirFromUtf8, 0);
+    const SystemLocaleForTest system("de_DE.UTF-8");
+    const EncodingConversion c = convertEncoding(source.toUtf8(), code, EncDirFromUtf8);
     QVERIFY(c.applied);
     QVERIFY(c.byteView);
-    QVERIFY(c.unencodable.isEmpty());
+    QVERIFY(c.lossless());
     QCOMPARE(c.bytes, bytes);
     // The editor's text gives the converted bytes back when written through its view.
     const RawByteView view = RawByteView::forCodePage(c.viewCodePage);
@@ -120,22 +128,67 @@ void EncodingsTest::awayFromUtf8()
 
 void EncodingsTest::awayFromUtf8ReportsWhatTheTargetCannotHold()
 {
-    const EncodingConversion c = convertEncoding(QStringLiteral("Žluť ok").toUtf8(), EncCp1252, EncDirFromUtf8, 0);
+    const EncodingConversion c = convertEncoding(QStringLiteral("Žluť ok").toUtf8(), EncCp1252, EncDirFromUtf8);
     QVERIFY(c.applied);
     QCOMPARE(c.unencodable, (QList<char32_t>{U'ť'}));
-    QCOMPARE(c.bytes, QByteArray("\x8Elu? ok\r\n"));
+    QVERIFY(c.undecodable.isEmpty());
+    QVERIFY(!c.lossless());
+    QCOMPARE(c.bytes, QByteArray("\x8Elu? ok"));
     // A single-byte target shows its own letters.
     QCOMPARE(c.viewCodePage, QByteArray("windows-1252"));
-    QCOMPARE(c.text, QStringLiteral("Žlu? ok\r\n"));
+    QCOMPARE(c.text, QStringLiteral("Žlu? ok"));
+}
+
+// Bytes read as UTF-8 that are no UTF-8 (a Windows-1252 file taken for UTF-8), and a cut
+// UCS-2 unit, are listed as bytes; the stand-in they become is no character of the target's
+// to report on its own.
+void EncodingsTest::whatIsNoCharacterOfTheSourceIsReported_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QByteArray>("undecodable");
+    QTest::addColumn<QList<char32_t>>("unencodable");
+    const QByteArray german("Gr\xFC\xDF Gott, \xC4rger \xFC\xE4\r\n");
+    QTest::newRow("utf8 -> utf8bom") << german << int(EncUtf8Bom) << EncDirFromUtf8 << QByteArray("\xFC\xDF\xC4\xE4")
+                                     << QList<char32_t>{};
+    QTest::newRow("utf8 -> cp1251") << german << int(EncCp1251) << EncDirFromUtf8 << QByteArray("\xFC\xDF\xC4\xE4")
+                                    << QList<char32_t>{};
+    QTest::newRow("utf8 -> cp1251, both") << german + QByteArray("\xC3\xA9") << int(EncCp1251) << EncDirFromUtf8
+                                          << QByteArray("\xFC\xDF\xC4\xE4") << QList<char32_t>{U'é'};
+    QTest::newRow("utf8bom -> utf8") << german << int(EncUtf8Bom) << EncDirToUtf8 << QByteArray("\xFC\xDF\xC4\xE4")
+                                     << QList<char32_t>{};
+    QTest::newRow("cut ucs-2 unit") << QByteArray("a\0b", 3) << int(EncUcs2LE) << EncDirToUtf8 << QByteArray("b")
+                                    << QList<char32_t>{};
+    QTest::newRow("valid utf-8: nothing") << QByteArray("Gr\xC3\xBC\xC3\x9F") << int(EncUtf8Bom) << EncDirFromUtf8
+                                          << QByteArray() << QList<char32_t>{};
+}
+
+void EncodingsTest::whatIsNoCharacterOfTheSourceIsReported()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(int, direction);
+    QFETCH(QByteArray, undecodable);
+    QFETCH(QList<char32_t>, unencodable);
+    const EncodingConversion c = convertEncoding(bytes, code, direction);
+    QVERIFY(c.applied);
+    QCOMPARE(c.undecodable, undecodable);
+    QCOMPARE(c.unencodable, unencodable);
+    QCOMPARE(c.lossless(), undecodable.isEmpty() && unencodable.isEmpty());
+    if (c.lossless() && code == EncUtf8Bom && direction == EncDirFromUtf8)
+        QCOMPARE(c.bytes, QByteArray("\xEF\xBB\xBF") + bytes);  // every byte kept
 }
 
 void EncodingsTest::otherTargetsShowThroughTheAnsiPage()
 {
-    for (const auto& [code, language] : QList<QPair<int, int>>{{EncUtf8Bom, 0}, {EncCp936, 4}, {EncCp949, 2}}) {
-        const EncodingConversion c = convertEncoding(QStringLiteral("Käse 中").toUtf8(), code, EncDirFromUtf8, language);
-        QCOMPARE(c.viewCodePage, legacyAnsiCodePage(language));
+    for (const auto& [code, locale] : QList<QPair<int, const char*>>{
+             {EncUtf8Bom, "de_DE.UTF-8"}, {EncCp936, "ru_RU.UTF-8"}, {EncCp949, "cs_CZ.UTF-8"}}) {
+        const SystemLocaleForTest system(locale);
+        const EncodingConversion c = convertEncoding(QStringLiteral("Käse 中").toUtf8(), code, EncDirFromUtf8);
+        QCOMPARE(c.viewCodePage, codePagesOfLocale(QString::fromLatin1(locale)).ansi);
         // A normal save in that page writes the converted bytes unchanged.
-        const EncodedText saved = encodeText(c.text, legacyAnsiCodePage(language));
+        const EncodedText saved = encodeText(c.text, c.viewCodePage);
         QVERIFY(saved.lossless());
         QCOMPARE(saved.bytes, c.bytes);
     }
@@ -144,7 +197,7 @@ void EncodingsTest::otherTargetsShowThroughTheAnsiPage()
 void EncodingsTest::unknownCodeOrDirectionChangesNothing()
 {
     for (const auto& [code, dir] : QList<QPair<int, int>>{{-1, 0}, {27, 1}, {3, 2}, {3, -1}}) {
-        const EncodingConversion c = convertEncoding("abc", code, dir, 0);
+        const EncodingConversion c = convertEncoding("abc", code, dir);
         QVERIFY(!c.applied);
         QVERIFY(c.text.isEmpty());
     }
@@ -153,12 +206,13 @@ void EncodingsTest::unknownCodeOrDirectionChangesNothing()
 void EncodingsTest::textWithoutFileConvertsTheTextItself()
 {
     // Away from UTF-8 the letters survive (they are not squeezed through the ANSI page first).
-    EncodingConversion c = convertEncodingOfText(QStringLiteral("čau"), EncCp1250, EncDirFromUtf8, 0);
-    QCOMPARE(c.bytes, QByteArray("\xE8" "au\r\n"));
+    const SystemLocaleForTest system("de_DE.UTF-8");
+    EncodingConversion c = convertEncodingOfText(QStringLiteral("čau"), EncCp1250, EncDirFromUtf8);
+    QCOMPARE(c.bytes, QByteArray("\xE8" "au"));
     // Towards UTF-8 the text's bytes as saved are read in the chosen page: text that was read
     // as CP1252 but was CP1251 comes out right.
-    c = convertEncodingOfText(QStringLiteral("Ïðèâåò"), EncCp1251, EncDirToUtf8, 0);
-    QCOMPARE(c.text, QStringLiteral("Привет\r\n"));
+    c = convertEncodingOfText(QStringLiteral("Ïðèâåò"), EncCp1251, EncDirToUtf8);
+    QCOMPARE(c.text, QStringLiteral("Привет"));
 }
 
 QTEST_GUILESS_MAIN(EncodingsTest)

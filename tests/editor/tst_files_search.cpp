@@ -95,6 +95,8 @@ private Q_SLOTS:
     void fileFoundNotToBeUtf8LateIsNotReadAgain_data();
     void fileFoundNotToBeUtf8LateIsNotReadAgain();
     void runStopsWhenCancelledAndKeepsWhatItFound();
+    void runStoppedInAFile_data();
+    void runStoppedInAFile();
     void emptyPatternDoesNothing();
     void historyKeepsTheNewestTwenty();
     void dropDownListsGameFoldersThenUsableHistory();
@@ -630,6 +632,60 @@ void FilesSearchTest::runStopsWhenCancelledAndKeepsWhatItFound()
     QCOMPARE(c.lines.size(), 5 * 3);
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("f04.d"))), QByteArray("npc\r\n"));
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("f05.d"))), QByteArray("hero\r\n"));
+}
+
+void FilesSearchTest::runStoppedInAFile_data()
+{
+    QTest::addColumn<bool>("finishTheFile");
+    QTest::newRow("stop after the current file") << true;
+    QTest::newRow("cancel") << false;
+}
+
+// Stopped while a large file is half read: it is replaced whole or not at all, the files after
+// it are left alone, and the files written are named.
+void FilesSearchTest::runStoppedInAFile()
+{
+    QFETCH(bool, finishTheFile);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("a.d"));
+    const QString large = dir.filePath(QStringLiteral("b.d"));
+    const QString last = dir.filePath(QStringLiteral("c.d"));
+    QByteArray big;
+    while (big.size() < 3 * FileBlockBytes)
+        big += "var int hero; // a long script\r\n";
+    writeBytes(first, "hero\r\n");
+    writeBytes(large, big);
+    writeBytes(last, "hero\r\n");
+    FilesSearchRequest req;
+    req.Pattern = QStringLiteral("hero");
+    req.Replacement = QStringLiteral("npc");
+    req.Replace = true;
+    Collected c;
+    FilesSearchHooks hooks;
+    std::unique_ptr<FolderSearchRun> run;
+    hooks.reading = [&](qint64 done, qint64) {
+        if (done == FileHeadBytes + FileBlockBytes)  // the first block after the head of b.d
+            finishTheFile ? run->stopAfterCurrentFile() : run->cancel();
+    };
+    run = std::make_unique<FolderSearchRun>(dir.path(), req, hooks, c.sink(), lang);
+    while (run->step(std::chrono::milliseconds(0))) {
+    }
+    const FilesSearchTotals& t = run->totals();
+    QVERIFY(t.Cancelled);
+    QVERIFY(!t.Finished);
+    QCOMPARE(readBytes(first), QByteArray("npc\r\n"));
+    QCOMPARE(readBytes(last), QByteArray("hero\r\n"));
+    if (finishTheFile) {
+        QCOMPARE(readBytes(large), QByteArray(big).replace("hero", "npc"));
+        QCOMPARE(t.WrittenFiles, (QStringList{first, large}));
+        QCOMPARE(t.Searched, 2);
+    } else {
+        QCOMPARE(readBytes(large), big);
+        QCOMPARE(t.WrittenFiles, QStringList{first});
+        QCOMPARE(t.Searched, 1);
+    }
+    QCOMPARE(t.Written, int(t.WrittenFiles.size()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.d", "b.d", "c.d"}));
 }
 
 void FilesSearchTest::emptyPatternDoesNothing()

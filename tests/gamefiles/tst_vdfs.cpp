@@ -1,5 +1,6 @@
 #include "gamefiles/vdfs.h"
 #include "platform/file_io.h"
+#include "support/small_file_system.h"
 #include "support/vdfs_writer.h"
 
 #include <QBuffer>
@@ -133,6 +134,11 @@ private Q_SLOTS:
     void extractionRefusesLinksLeadingOutside();
     void entryBeyondTheEndLeavesNoFile();
     void fullDiskIsReportedWithTheSystemsReason();
+    void failingSyncKeepsTheOldFiles_data();
+    void failingSyncKeepsTheOldFiles();
+    void copiesLeftByAKilledExtractionGo();
+    void fullDiskFromAnotherFileSystem_data();
+    void fullDiskFromAnotherFileSystem();
 };
 
 void VdfsTest::treeOfTheVolume_data()
@@ -534,6 +540,120 @@ void VdfsTest::fullDiskIsReportedWithTheSystemsReason()
     QCOMPARE(r.FilesWritten, 0);
     // The old file stays and nothing half written is left beside it.
     QCOMPARE(filesBelow(out), (QMap<QString, QByteArray>{{QStringLiteral("A.WAV"), QByteArray("old a")}}));
+}
+
+void VdfsTest::failingSyncKeepsTheOldFiles_data()
+{
+    QTest::addColumn<int>("replaced");
+    // A few files are synced one by one, more with one sync of the disk.
+    QTest::newRow("one file replaced") << 1;
+    QTest::newRow("six files replaced") << 6;
+}
+
+// Files that replace others reach the disk before they do: when the disk fails at that sync,
+// each of them is reported with the system's reason and the old files stay; new files land.
+void VdfsTest::failingSyncKeepsTheOldFiles()
+{
+    QFETCH(int, replaced);
+    QList<VdfsNode> nodes;
+    for (int i = 0; i < 8; ++i)
+        nodes.append(VdfsNode::file(QByteArray("F") + QByteArray::number(i) + ".WAV", pattern(3000 + i, char('a' + i))));
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf(nodes));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QMap<QString, QByteArray> expected;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("F%1.WAV").arg(i);
+        if (i < replaced) {
+            QVERIFY(!writeVolume(dir, "old", QStringLiteral("out/") + name).isEmpty());
+            expected.insert(name, "old");
+        } else {
+            expected.insert(name, pattern(3000 + i, char('a' + i)));
+        }
+    }
+
+    int syncs = 0;
+    setAtomicWriteFaultForTesting([&](AtomicWriteStep step, qint64) {
+        return step == AtomicWriteStep::Sync && ++syncs ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
+    setAtomicWriteFaultForTesting({});
+    QVERIFY(syncs > 0);
+    QCOMPARE(r.FilesWritten, 8 - replaced);
+    QCOMPARE(r.Problems.size(), replaced);
+    const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str());
+    for (int i = 0; i < replaced; ++i) {
+        const VdfsExtractProblem& p = r.Problems.at(i);
+        QCOMPARE(int(p.What), int(VdfsExtractProblem::Kind::CannotWrite));
+        QCOMPARE(p.Name, QStringLiteral("F%1.WAV").arg(i));
+        QCOMPARE(p.Detail, QDir::cleanPath(out) + QStringLiteral("/F%1.WAV: ").arg(i) + reason);
+    }
+    QCOMPARE(filesBelow(out), expected);  // and no copy left beside them
+}
+
+// Copies left beside their files by an extraction that was killed go when those files are
+// extracted again; a copy of another file stays.
+void VdfsTest::copiesLeftByAKilledExtractionGo()
+{
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf({VdfsNode::dir("SUB", {VdfsNode::file("B.WAV", "b")}),
+                                                        VdfsNode::file("A.WAV", "a")}));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out + QStringLiteral("/SUB")));
+    for (const char* stale : {"out/A.WAV.vxsave-k1ll3d", "out/SUB/B.WAV.vxsave-abc123", "out/Z.WAV.vxsave-abc123"})
+        QVERIFY(!writeVolume(dir, "half", QLatin1String(stale)).isEmpty());
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
+    QCOMPARE(r.FilesWritten, 2);
+    QCOMPARE(filesBelow(out), (QMap<QString, QByteArray>{{QStringLiteral("A.WAV"), "a"},
+                                                         {QStringLiteral("SUB/B.WAV"), "b"},
+                                                         {QStringLiteral("Z.WAV.vxsave-abc123"), "half"}}));
+}
+
+void VdfsTest::fullDiskFromAnotherFileSystem_data()
+{
+    QTest::addColumn<int>("leaveFree");
+    for (int leaveFree : {0, 2048, 4096, 8192, 12288, 16384, 20480, 24576, 28672, 32768})
+        QTest::addRow("%d bytes free", leaveFree) << leaveFree;
+}
+
+// The volume lies on one file system, the folder on a small one that fills up: at every fill
+// level each file either lands whole or is reported with the system's reason, and the old
+// file is either kept or replaced whole.
+void VdfsTest::fullDiskFromAnotherFileSystem()
+{
+    QFETCH(int, leaveFree);
+    QTemporaryDir dir;
+    const QString volume = writeVolume(dir, vdfsBytesOf({VdfsNode::file("A.WAV", pattern(12000, 'a')),
+                                                          VdfsNode::dir("SUB", {VdfsNode::file("B.WAV", pattern(9000, 'b'))}),
+                                                          VdfsNode::file("C.WAV", pattern(100, 'c'))}));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+    const std::optional<QByteArray> out =
+        runOnSmallFileSystem(QStringLiteral(VX_SAVE_DRIVER), QStringLiteral("extract"), dir.filePath(QStringLiteral("disk")),
+                             QStringLiteral("64k"), {volume, QString::number(leaveFree)});
+    if (!out)
+        QSKIP("no small file system can be mounted here");
+    int problems = 0;
+    int files = -1;
+    for (const QByteArray& line : out->trimmed().split('\n')) {
+        if (line.startsWith("problem=")) {
+            ++problems;
+            QVERIFY2(line.endsWith(": No space left on device"), line.constData());
+        } else if (line.startsWith("files=")) {
+            files = line.mid(6).toInt();
+        } else if (line.startsWith("A=")) {
+            QVERIFY2(line != "A=damaged", out->constData());
+        } else if (line.startsWith("entries=")) {
+            QVERIFY2(!line.contains(".vxsave-"), line.constData());
+        }
+    }
+    QCOMPARE(files + problems, 3);
+    if (leaveFree == 0)
+        QCOMPARE(problems, 3);
 }
 
 QTEST_GUILESS_MAIN(VdfsTest)

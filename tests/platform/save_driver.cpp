@@ -10,17 +10,36 @@
 //       prints what came back and what the disk then holds ("key=value" lines), then frees
 //       the space and saves again.
 //
-//   save_driver copy FOLDER SIZE LEAVE_FREE
-//       run on a small file system of its own: writes FOLDER/volume.bin of SIZE bytes, fills
-//       the file system up to LEAVE_FREE bytes and copies the volume piece by piece
-//       (AtomicFileWriter::copyFrom) to FOLDER/member.wav; prints what came back and the
-//       files left ("key=value" lines).
+//   save_driver copy FOLDER SIZE LEAVE_FREE [HOW]
+//       run on a small file system of its own: writes a volume of SIZE bytes (HOW "same":
+//       FOLDER/volume.bin, the default; "other": on the file system of the working folder),
+//       fills the file system up to LEAVE_FREE bytes and copies the volume piece by piece
+//       (AtomicFileWriter::copyFrom for "same" and "other", AtomicFileWriter::write in blocks
+//       for "write") to FOLDER/member.wav; prints what came back and the files left
+//       ("key=value" lines).
+//
+//   save_driver unpack FOLDER ARCHIVE LEAVE_FREE WHEN
+//       run on a small file system of its own: makes the plugin folder FOLDER/plugin with two
+//       files of its own, fills the file system up to LEAVE_FREE bytes (WHEN "before": before
+//       the unpacking starts; "during": once it has begun writing, as another program would)
+//       and unpacks ARCHIVE there; prints the outcome and whether the folder is exactly as
+//       before.
+//
+//   save_driver extract FOLDER VOLUME LEAVE_FREE
+//       run on a small file system of its own: makes FOLDER/out with an old A.WAV, fills the
+//       file system up to LEAVE_FREE bytes and extracts the whole VDFS volume VOLUME (on
+//       another file system) into FOLDER/out; prints every problem, the files written, what
+//       A.WAV holds and the files left.
 
+#include "gamefiles/vdfs.h"
+#include "platform/archive_unpack.h"
 #include "platform/file_io.h"
+#include "support/program_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,13 +109,16 @@ int full(const QString& folder, qsizetype oldSize, qsizetype newSize, qint64 lea
     return 0;
 }
 
-int copy(const QString& folder, qint64 size, qint64 leaveFree)
+int copy(const QString& folder, qint64 size, qint64 leaveFree, const QByteArray& how)
 {
-    const QString source = folder + QStringLiteral("/volume.bin");
+    // "other": the volume lies on the file system of the working folder, not on the small one.
+    const QString source = how == "other" ? QDir::current().filePath(QStringLiteral("volume.bin"))
+                                          : folder + QStringLiteral("/volume.bin");
     const QString fillerPath = folder + QStringLiteral("/filler");
+    const QByteArray bytes(size, 'v');
     {
         QFile f(source);
-        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(size, 'v')) != size)
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != size)
             return 2;
     }
     if (!fill(fillerPath, leaveFree))
@@ -107,11 +129,70 @@ int copy(const QString& folder, qint64 size, qint64 leaveFree)
     {
         vx::AtomicFileWriter out(folder + QStringLiteral("/member.wav"));
         say("open=" + out.open().toUtf8());
-        const bool copied = out.copyFrom(in, 0, size);
+        bool copied = true;
+        if (how == "write") {
+            for (qint64 at = 0; at < size && copied; at += 3000)
+                copied = out.write(bytes.constData() + at, std::min<qint64>(3000, size - at));
+        } else {
+            copied = out.copyFrom(in, 0, size);
+        }
         say("copied=" + QByteArray(copied ? "yes" : "no"));
         say("error=" + (copied ? QByteArray() : out.error().toUtf8()));
     }
+    if (how == "other")
+        QFile::remove(source);
     QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    entries.sort();
+    say("entries=" + entries.join(QLatin1Char(',')).toUtf8());
+    return 0;
+}
+
+int unpack(const QString& folder, const QString& archive, qint64 leaveFree, const QByteArray& when)
+{
+    const QString plugin = folder + QStringLiteral("/plugin");
+    const QString fillerPath = folder + QStringLiteral("/filler");
+    if (!QDir().mkpath(plugin) || !vx::writeFileAtomically(plugin + QStringLiteral("/first.asc"), "old first").isEmpty() ||
+        !vx::writeFileAtomically(plugin + QStringLiteral("/mine.asc"), "the user's own").isEmpty())
+        return 2;
+    const QMap<QString, QByteArray> before = folderTree(plugin);
+    if (when == "before" && !fill(fillerPath, leaveFree))
+        return 2;
+    bool filled = when == "before";
+    vx::UnpackOptions options;
+    options.progress = [&](const vx::UnpackProgress& p) {
+        if (!p.checking && !filled) {
+            filled = true;
+            fill(fillerPath, leaveFree);
+        }
+    };
+    const vx::UnpackResult r = vx::unpackArchive(archive, plugin, options);
+    say("ok=" + QByteArray(r.ok() ? "yes" : "no"));
+    say("tooLarge=" + QByteArray(r.tooLarge ? "yes" : "no"));
+    say("undone=" + QByteArray(r.undone ? "yes" : "no"));
+    for (const vx::UnpackRefusal& refusal : r.refused)
+        say("refused=" + refusal.entry.toUtf8() + ": " + refusal.detail.toUtf8());
+    say("same=" + QByteArray(folderTree(plugin) == before ? "yes" : "no"));
+    return 0;
+}
+
+int extract(const QString& folder, const QString& volumePath, qint64 leaveFree)
+{
+    const QString out = folder + QStringLiteral("/out");
+    const QString fillerPath = folder + QStringLiteral("/filler");
+    if (!QDir().mkpath(out) || !vx::writeFileAtomically(out + QStringLiteral("/A.WAV"), "old a").isEmpty())
+        return 2;
+    vx::VdfsVolume volume;
+    if (!volume.open(volumePath) || !fill(fillerPath, leaveFree))
+        return 2;
+    const vx::VdfsExtractResult r = vx::extractVdfs(volume, volume.topLevel(), out);
+    for (const vx::VdfsExtractProblem& p : r.Problems)
+        say("problem=" + p.Name.toUtf8() + ": " + p.Detail.mid(p.Detail.lastIndexOf(QStringLiteral(": ")) + 2).toUtf8());
+    say("files=" + QByteArray::number(r.FilesWritten));
+    const QByteArray a = vx::readWholeFile(out + QStringLiteral("/A.WAV")).bytes;
+    QFile v(volumePath);
+    const QByteArray whole = v.open(QIODevice::ReadOnly) ? v.readAll() : QByteArray();
+    say("A=" + QByteArray(a == "old a" ? "old" : !a.isEmpty() && whole.contains(a) ? "new" : "damaged"));
+    QStringList entries = QDir(out).entryList(QDir::Files | QDir::Hidden);
     entries.sort();
     say("entries=" + entries.join(QLatin1Char(',')).toUtf8());
     return 0;
@@ -125,9 +206,16 @@ int main(int argc, char** argv)
         return loop(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
     if (argc == 6 && qstrcmp(argv[1], "full") == 0)
         return full(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]), std::atoll(argv[5]));
-    if (argc == 5 && qstrcmp(argv[1], "copy") == 0)
-        return copy(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
+    if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "copy") == 0)
+        return copy(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]),
+                    argc == 6 ? QByteArray(argv[5]) : QByteArray("same"));
+    if (argc == 6 && qstrcmp(argv[1], "unpack") == 0)
+        return unpack(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]),
+                      QByteArray(argv[5]));
+    if (argc == 5 && qstrcmp(argv[1], "extract") == 0)
+        return extract(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]));
     std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE | "
-                         "copy FOLDER SIZE LEAVE_FREE\n");
+                         "copy FOLDER SIZE LEAVE_FREE [same|other|write] | unpack FOLDER ARCHIVE LEAVE_FREE before|during | "
+                         "extract FOLDER VOLUME LEAVE_FREE\n");
     return 1;
 }

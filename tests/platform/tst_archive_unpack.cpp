@@ -1,7 +1,12 @@
 #include "platform/archive_unpack.h"
+#include "platform/file_io.h"
+#include "support/program_files.h"
+#include "support/small_file_system.h"
 #include "support/sparse_tar.h"
 
 #include <QDir>
+#include <QMap>
+#include <QStorageInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -22,14 +27,20 @@ struct Entry {
     const char* target = nullptr;  // links
 };
 
-// An archive made with libarchive's own writer, in memory.
-QByteArray makeArchive(const QList<Entry>& entries, bool sevenZip = true)
+enum class Format { SevenZip, Tar, Zip };
+
+// An archive made with libarchive's own writer, in memory (a zip stores its files as they are).
+QByteArray makeArchive(const QList<Entry>& entries, Format format = Format::SevenZip)
 {
     archive* a = archive_write_new();
-    if (sevenZip)
-        archive_write_set_format_7zip(a);
-    else
-        archive_write_set_format_pax_restricted(a);
+    switch (format) {
+    case Format::SevenZip: archive_write_set_format_7zip(a); break;
+    case Format::Tar: archive_write_set_format_pax_restricted(a); break;
+    case Format::Zip:
+        archive_write_set_format_zip(a);
+        archive_write_set_options(a, "zip:compression=store");
+        break;
+    }
     QByteArray buffer(1 << 20, '\0');
     size_t used = 0;
     archive_write_open_memory(a, buffer.data(), size_t(buffer.size()), &used);
@@ -115,6 +126,8 @@ QStringList filesBelow(const QString& root)
 }  // namespace
 
 Q_DECLARE_METATYPE(vx::UnpackRefusal::Reason)
+Q_DECLARE_METATYPE(vx::AtomicWriteStep)
+Q_DECLARE_METATYPE(QList<SparseTarEntry>)
 
 class ArchiveUnpackTest : public QObject {
     Q_OBJECT
@@ -129,7 +142,12 @@ private Q_SLOTS:
     void inspectWritesNothing();
     void archiveLargerThanTheFreeSpaceIsRefused();
     void largeEntryIsWrittenInBlocks();
-    void cancelLeavesWhatLandedAndNoTemporary();
+    void cancelLeavesTheFolderAsItWas();
+    void givenUpUnpackingLeavesTheFolderAsItWas_data();
+    void givenUpUnpackingLeavesTheFolderAsItWas();
+    void copiesLeftByAKilledUnpackingGo();
+    void fullDiskOnARealFileSystem_data();
+    void fullDiskOnARealFileSystem();
 };
 
 void ArchiveUnpackTest::entryPaths_data()
@@ -203,7 +221,7 @@ void ArchiveUnpackTest::onlyTheSafeEntryLands()
     const QString tar = writeArchive(work, QStringLiteral("pack.tar"),
                                      makeArchive({{"a.asc", Entry::File, "a"},
                                                   {"b.asc", Entry::Hardlink, {}, "../../etc/passwd"}},
-                                                 false));
+                                                 Format::Tar));
     const UnpackResult t = unpackArchive(tar, work.filePath(QStringLiteral("tar")));
     QCOMPARE(t.written, QStringList{QStringLiteral("a.asc")});
     QCOMPARE(t.refused.size(), 1);
@@ -301,15 +319,35 @@ void ArchiveUnpackTest::archiveLargerThanTheFreeSpaceIsRefused()
     QVERIFY(r.tooLarge);
     QVERIFY(!r.ok());
     QCOMPARE(r.needed, (3LL << 30) + 5);
+    QVERIFY(r.neededOnDisk >= r.needed);
     QCOMPARE(r.available, 1LL << 30);
-    QCOMPARE(filesBelow(target), QStringList());
+    QVERIFY(!QFileInfo::exists(target));  // not even the folder was made
+
+    // A file takes whole blocks of the disk, and its name room in the folder: 300 files of
+    // 100 bytes do not fit 200 KB.
+    const qint64 block = QStorageInfo(work.path()).blockSize();
+    QVERIFY(block > 0);
+    QList<SparseTarEntry> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({QStringLiteral("m%1.asc").arg(i), QByteArray(100, 'm')});
+    const QString manyTar = work.filePath(QStringLiteral("many.tar"));
+    QVERIFY(writeSparseTar(manyTar, many));
+    options.freeSpace = 200 * 1024;
+    const UnpackResult m = unpackArchive(manyTar, target, options);
+    QVERIFY(m.tooLarge);
+    QCOMPARE(m.needed, qint64(300 * 100));
+    QVERIFY(m.neededOnDisk >= 300 * block);
+    QVERIFY(!QFileInfo::exists(target));
 
     // With room enough the small archive lands.
     const QString small = writeArchive(work, QStringLiteral("small.7z"), makeArchive({{"a.asc", Entry::File, "aaaa"}}));
-    options.freeSpace = 3;
-    QVERIFY(unpackArchive(small, target, options).tooLarge);
-    options.freeSpace = 4;
+    options.freeSpace = block;
+    const UnpackResult tight = unpackArchive(small, target, options);
+    QVERIFY(tight.tooLarge);
+    QVERIFY(tight.neededOnDisk > block);
+    options.freeSpace = tight.neededOnDisk;
     QVERIFY(unpackArchive(small, target, options).ok());
+    QCOMPARE(filesBelow(target), QStringList{QStringLiteral("a.asc")});
 }
 
 // A large entry goes to its file block by block: the memory the unpacking takes does not
@@ -344,7 +382,9 @@ void ArchiveUnpackTest::largeEntryIsWrittenInBlocks()
     QVERIFY2(grown < (32LL << 20), qPrintable(QStringLiteral("%1 MiB more").arg(grown >> 20)));
 }
 
-void ArchiveUnpackTest::cancelLeavesWhatLandedAndNoTemporary()
+// Cancelled while the second entry is written: the first, already written, does not stay
+// either, and the file it would have replaced is as it was.
+void ArchiveUnpackTest::cancelLeavesTheFolderAsItWas()
 {
     QTemporaryDir work;
     const QString tar = work.filePath(QStringLiteral("two.tar"));
@@ -357,11 +397,158 @@ void ArchiveUnpackTest::cancelLeavesWhatLandedAndNoTemporary()
             cancel = true;
     };
     const QString target = work.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
+    QCOMPARE(writeFileAtomically(target + QStringLiteral("/first.asc"), "old first"), QString());
     const UnpackResult r = unpackArchive(tar, target, options);
     QVERIFY(r.cancelled);
+    QVERIFY(r.undone);
     QVERIFY(!r.ok());
-    QCOMPARE(r.written, QStringList{"first.asc"});
-    QCOMPARE(filesBelow(target), QStringList{"first.asc"});
+    QCOMPARE(r.written, QStringList());
+    QCOMPARE(folderTree(target), (QMap<QString, QByteArray>{{QStringLiteral("first.asc"), "old first"}}));
+}
+
+void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<int>("damage");  // 0: none, 1: the second entry's checksum, 2: the archive cut in it
+    QTest::addColumn<AtomicWriteStep>("step");
+    QTest::addColumn<int>("occurrence");  // the step fails the n-th time it is asked (0: never)
+    QTest::addColumn<bool>("readFailed");
+    using S = AtomicWriteStep;
+    QTest::newRow("zip, second entry's checksum wrong") << 1 << S::Create << 0 << true;
+    QTest::newRow("tar cut in the second entry") << 2 << S::Create << 0 << true;
+    QTest::newRow("second copy cannot be made") << 0 << S::Create << 2 << false;
+    QTest::newRow("disk full in the second entry") << 0 << S::Write << 2 << false;
+    QTest::newRow("sync fails") << 0 << S::Sync << 1 << false;
+    QTest::newRow("second rename refused") << 0 << S::Replace << 2 << false;
+}
+
+// An entry that cannot be read or written, whenever it happens: the folder is exactly as
+// before (the replaced file back, the new file and the new folder gone, no copy left), and
+// the result says what happened.
+void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas()
+{
+    QFETCH(int, damage);
+    QFETCH(AtomicWriteStep, step);
+    QFETCH(int, occurrence);
+    QFETCH(bool, readFailed);
+    QTemporaryDir work;
+    const QByteArray second("SECOND-ENTRY-PAYLOAD-0123456789");
+    const QList<Entry> entries{{"first.asc", Entry::File, "new first"},
+                               {"sub/second.asc", Entry::File, second},
+                               {"third.asc", Entry::File, "third"}};
+    QByteArray bytes = makeArchive(entries, damage == 2 ? Format::Tar : Format::Zip);
+    const qsizetype at = bytes.indexOf(second);
+    QVERIFY(at > 0);
+    if (damage == 1)
+        bytes[at + 5] = 'x';  // the stored bytes no longer match their checksum
+    if (damage == 2)
+        bytes.truncate(at + 10);
+    const QString archive = writeArchive(work, QStringLiteral("pack.bin"), bytes);
+    const QString target = work.filePath(QStringLiteral("plugin"));
+    QVERIFY(QDir().mkpath(target));
+    QCOMPARE(writeFileAtomically(target + QStringLiteral("/first.asc"), "old first"), QString());
+    QCOMPARE(writeFileAtomically(target + QStringLiteral("/third.asc"), "old third"), QString());
+    QCOMPARE(writeFileAtomically(target + QStringLiteral("/mine.asc"), "the user's own"), QString());
+    const QMap<QString, QByteArray> before = folderTree(target);
+
+    int asked = 0;
+    setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
+        return occurrence > 0 && s == step && ++asked == occurrence ? std::make_error_code(std::errc::io_error)
+                                                                    : std::error_code();
+    });
+    const UnpackResult r = unpackArchive(archive, target);
+    setAtomicWriteFaultForTesting({});
+
+    QVERIFY(!r.ok());
+    QVERIFY(r.undone);
+    QCOMPARE(r.written, QStringList());
+    QCOMPARE(r.notRestored, QStringList());
+    QCOMPARE(folderTree(target), before);
+    if (readFailed) {
+        QVERIFY(!r.readable);
+        QVERIFY2(r.error.startsWith(QStringLiteral("sub/second.asc: ")), qPrintable(r.error));
+    } else {
+        QVERIFY(r.readable);
+        QCOMPARE(r.refused.size(), 1);
+        QCOMPARE(r.refused.first().reason, Reason::WriteFailed);
+        QCOMPARE(r.refused.first().detail, QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str()));
+    }
+
+    // Undamaged and with the disk well, the same archive lands whole.
+    if (damage == 0) {
+        const UnpackResult ok = unpackArchive(archive, target);
+        QVERIFY(ok.ok());
+        QCOMPARE(folderTree(target), (QMap<QString, QByteArray>{{QStringLiteral("first.asc"), "new first"},
+                                                                    {QStringLiteral("mine.asc"), "the user's own"},
+                                                                    {QStringLiteral("sub/"), {}},
+                                                                    {QStringLiteral("sub/second.asc"), second},
+                                                                    {QStringLiteral("third.asc"), "third"}}));
+    }
+}
+
+// Copies left by an unpacking that was killed go when the files they belong to are unpacked.
+void ArchiveUnpackTest::copiesLeftByAKilledUnpackingGo()
+{
+    QTemporaryDir work;
+    const QString target = work.filePath(QStringLiteral("plugin"));
+    QVERIFY(QDir().mkpath(target + QStringLiteral("/Hum")));
+    const QStringList stale{QStringLiteral("Hum/Armor.asc.vxsave-k1ll3d"), QStringLiteral("top.asc.vxsave-abc123")};
+    const QString others = QStringLiteral("other.asc.vxsave-abc123");
+    for (const QString& name : stale + QStringList{others})
+        QCOMPARE(writeFileAtomically(target + u'/' + name, "half"), QString());
+    const QString archive = writeArchive(
+        work, QStringLiteral("pack.7z"),
+        makeArchive({{"Hum/Armor.asc", Entry::File, "armor"}, {"top.asc", Entry::File, "top"}}));
+    QVERIFY(unpackArchive(archive, target).ok());
+    QCOMPARE(filesBelow(target), (QStringList{"Hum/Armor.asc", others, "top.asc"}));
+}
+
+void ArchiveUnpackTest::fullDiskOnARealFileSystem_data()
+{
+    QTest::addColumn<QString>("size");       // of the file system
+    QTest::addColumn<QList<SparseTarEntry>>("entries");
+    QTest::addColumn<int>("leaveFree");
+    QTest::addColumn<QString>("when");       // the disk fills before the unpacking or during it
+    QTest::addColumn<QByteArray>("expected");
+    QList<SparseTarEntry> large{{QStringLiteral("first.asc"), QByteArray(8192, '1')},
+                                {QStringLiteral("sub/second.asc"), QByteArray(20000, '2')},
+                                {QStringLiteral("third.asc"), QByteArray(20000, '3')}};
+    for (int leaveFree : {0, 4096, 12288, 24576})
+        QTest::addRow("fills during the unpacking, %d bytes left", leaveFree)
+            << QStringLiteral("256k") << large << leaveFree << QStringLiteral("during")
+            << QByteArray("ok=no\ntooLarge=no\nundone=yes\nrefused=*: No space left on device\nsame=yes");
+    QList<SparseTarEntry> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({QStringLiteral("m%1.asc").arg(i), QByteArray(100, 'm')});
+    QTest::newRow("300 files of 100 bytes into 200 KB")
+        << QStringLiteral("512k") << many << 200 * 1024 << QStringLiteral("before")
+        << QByteArray("ok=no\ntooLarge=yes\nundone=yes\nsame=yes");
+}
+
+// A plugin unpacked onto a disk that is full, or fills while it is unpacked: the message has
+// the system's reason and the plugin folder is exactly as before.
+void ArchiveUnpackTest::fullDiskOnARealFileSystem()
+{
+    QFETCH(QString, size);
+    QFETCH(QList<SparseTarEntry>, entries);
+    QFETCH(int, leaveFree);
+    QFETCH(QString, when);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("disk")));
+    const QString archive = work.filePath(QStringLiteral("pack.tar"));
+    QVERIFY(writeSparseTar(archive, entries));
+    const std::optional<QByteArray> out =
+        runOnSmallFileSystem(QStringLiteral(VX_SAVE_DRIVER), QStringLiteral("unpack"), work.filePath(QStringLiteral("disk")),
+                             size, {archive, QString::number(leaveFree), when});
+    if (!out)
+        QSKIP("no small file system can be mounted here");
+    // The entry that met the full disk depends on the fill level; its reason does not.
+    QByteArray got = out->trimmed();
+    const qsizetype refused = got.indexOf("refused=");
+    if (refused >= 0)
+        got.replace(refused + 8, got.indexOf(": ", refused) - refused - 8, "*");
+    QCOMPARE(got, expected);
 }
 
 QTEST_GUILESS_MAIN(ArchiveUnpackTest)

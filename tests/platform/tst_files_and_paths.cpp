@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
 #include "platform/path_resolver.h"
+#include "support/small_file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -33,6 +36,18 @@ public:
 QString messageOf(std::errc e)
 {
     return QString::fromLocal8Bit(std::make_error_code(e).message().c_str());
+}
+
+// Saves `bytes` as `target` whole, or piece by piece; the reason when it failed.
+QString saveOnce(bool piecewise, const QString& target, const QByteArray& bytes)
+{
+    if (!piecewise)
+        return writeFileAtomically(target, bytes);
+    AtomicFileWriter w(target);
+    QString error = w.open();
+    if (error.isEmpty() && !w.write(bytes.constData(), bytes.size()))
+        error = w.error();
+    return error.isEmpty() ? w.commit() : error;
 }
 
 QStringList filesIn(const QString& folder)
@@ -63,7 +78,16 @@ private Q_SLOTS:
     void wholeReadEqualsItsBlockReads_data();
     void wholeReadEqualsItsBlockReads();
     void writeIntoAFolderFails();
+    void folderThatTakesNoNewFilesIsNamed_data();
+    void folderThatTakesNoNewFilesIsNamed();
     void piecewiseWriterShowsOnlyWholeFiles();
+    void batchReplacesOnlyWhatTheDiskHolds();
+    void allOrNothingBatch_data();
+    void allOrNothingBatch();
+    void cleanUpLeavesARunningCopy_data();
+    void cleanUpLeavesARunningCopy();
+    void savesRaceWithCleanUps_data();
+    void savesRaceWithCleanUps();
     void gameFoldersResolveIgnoringCase();
     void folderDialogsStartInAnExistingFolder();
     void plainFileNames_data();
@@ -172,6 +196,18 @@ void FilesAndPathsTest::saveKeepsPermissionsAndLinks()
     QCOMPARE(writeFileAtomically(link, "c"), QString());
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readWholeFile(path).bytes, QByteArray("c"));
+
+    // So a save through a link that never finished leaves its copy beside the file, and
+    // opening the file through the link finds it there.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString far = dir.filePath(QStringLiteral("elsewhere/far.d"));
+    QCOMPARE(writeFileAtomically(far, "far"), QString());
+    const QString farLink = dir.filePath(QStringLiteral("near.d"));
+    QVERIFY(QFile::link(far, farLink));
+    const QString stale = far + QStringLiteral(".vxsave-abc123");
+    QCOMPARE(writeFileAtomically(stale, "half"), QString());
+    QCOMPARE(removeStaleSaveTemporariesOf(farLink), QStringList{stale});
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("elsewhere"))), QStringList{QStringLiteral("far.d")});
 #endif
 }
 
@@ -254,6 +290,15 @@ void FilesAndPathsTest::copiesBesideAFileGoWithItsNextSave()
     leaveStaleCopies();
     QCOMPARE(removeStaleSaveTemporariesOf(path), QStringList{dir.filePath(copy)});
     QCOMPARE(filesIn(dir.path()), expected);
+
+    // The piecewise writer (a VDFS extraction, an unpacking that was killed) as well.
+    leaveStaleCopies();
+    AtomicFileWriter w(path);
+    QCOMPARE(w.open(), QString());
+    QVERIFY(w.write("piece", 5));
+    QCOMPARE(w.commit(), QString());
+    QCOMPARE(readWholeFile(path).bytes, QByteArray("piece"));
+    QCOMPARE(filesIn(dir.path()), expected);
 }
 
 void FilesAndPathsTest::killDuringSavesLeavesOldOrNewContent()
@@ -296,39 +341,12 @@ void FilesAndPathsTest::fullFileSystem_data()
     QTest::newRow("1 KiB, 4 KiB free") << 3000 << 1000 << 4096 << true;
 }
 
-// Runs the save driver with `driverArgs` on a 64 KiB file system of its own (a tmpfs in a
-// private mount namespace) mounted on `folder`; its output, or nothing when none can be
-// mounted here.
-static std::optional<QByteArray> runOnSmallFileSystem(const QString& folder, const QStringList& driverArgs)
+// Runs the save driver with `mode` and `args` on a 64 KiB file system of its own mounted on
+// `folder`; its output, or nothing when none can be mounted here.
+static std::optional<QByteArray> runDriverOnSmallFileSystem(const QString& mode, const QString& folder,
+                                                            const QStringList& args)
 {
-#ifndef Q_OS_LINUX
-    return std::nullopt;
-#else
-    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-    if (unshare.isEmpty())
-        return std::nullopt;
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=64k vxfull \"$1\" 2>/dev/null || exit 77; "
-        "d=\"$1\"; x=\"$2\"; mode=\"$3\"; shift 3; exec \"$x\" \"$mode\" \"$d\" \"$@\"");
-    const QStringList scriptArgs =
-        QStringList{QStringLiteral("sh"), folder, QStringLiteral(VX_SAVE_DRIVER)} + driverArgs;
-    // As root a mount namespace is enough; elsewhere a user namespace may give the right.
-    for (const QStringList& how : {QStringList{"--mount", "--propagation", "private"},
-                                   QStringList{"--user", "--map-root-user", "--mount", "--propagation", "private"}}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        p.setProcessEnvironment(env);
-        p.start(unshare, how + QStringList{QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script} + scriptArgs);
-        if (!p.waitForStarted(10000) || !p.waitForFinished(60000))
-            continue;
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return p.readAllStandardOutput();
-        if (p.exitCode() == 2)  // the driver itself failed
-            qWarning("%s", p.readAllStandardError().constData());
-    }
-    return std::nullopt;
-#endif
+    return runOnSmallFileSystem(QStringLiteral(VX_SAVE_DRIVER), mode, folder, QStringLiteral("64k"), args);
 }
 
 // Where none can be mounted the test is skipped; the injected faults above still cover the steps.
@@ -339,9 +357,9 @@ void FilesAndPathsTest::fullFileSystem()
     QFETCH(int, leaveFree);
     QFETCH(bool, fits);
     QTemporaryDir dir;
-    const std::optional<QByteArray> out =
-        runOnSmallFileSystem(dir.path(), {QStringLiteral("full"), QString::number(oldSize), QString::number(newSize),
-                                          QString::number(leaveFree)});
+    const std::optional<QByteArray> out = runDriverOnSmallFileSystem(
+        QStringLiteral("full"), dir.path(),
+        {QString::number(oldSize), QString::number(newSize), QString::number(leaveFree)});
     if (!out)
         QSKIP("no small file system can be mounted here");
 
@@ -360,26 +378,31 @@ void FilesAndPathsTest::fullFileSystem()
     QCOMPARE(lines.at(4), QByteArray("target=new"));
 }
 
-// A piecewise copy (an archive member being extracted) that meets a full disk half way says
-// why, and leaves nothing behind.
+// A piecewise copy (an archive member being extracted) that meets a full disk says why, at
+// every fill level, and leaves nothing behind: copied by the kernel from the same file
+// system, through a buffer from another one, and written in blocks.
 void FilesAndPathsTest::fullFileSystemCopy_data()
 {
+    QTest::addColumn<QString>("how");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("leaveFree");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("full at the first byte") << 16384 << 0 << false;
-    QTest::newRow("full half way") << 16384 << 8192 << false;
-    QTest::newRow("room enough") << 4096 << 12288 << true;
+    for (const char* how : {"same", "other", "write"}) {
+        for (int leaveFree : {0, 4096, 8192, 12288})
+            QTest::addRow("%s, %d bytes free", how, leaveFree) << QString::fromLatin1(how) << 16384 << leaveFree << false;
+        QTest::addRow("%s, room enough", how) << QString::fromLatin1(how) << 4096 << 12288 << true;
+    }
 }
 
 void FilesAndPathsTest::fullFileSystemCopy()
 {
+    QFETCH(QString, how);
     QFETCH(int, size);
     QFETCH(int, leaveFree);
     QFETCH(bool, fits);
     QTemporaryDir dir;
-    const std::optional<QByteArray> out = runOnSmallFileSystem(
-        dir.path(), {QStringLiteral("copy"), QString::number(size), QString::number(leaveFree)});
+    const std::optional<QByteArray> out = runDriverOnSmallFileSystem(
+        QStringLiteral("copy"), dir.path(), {QString::number(size), QString::number(leaveFree), how});
     if (!out)
         QSKIP("no small file system can be mounted here");
     const QList<QByteArray> lines = out->trimmed().split('\n');
@@ -387,7 +410,7 @@ void FilesAndPathsTest::fullFileSystemCopy()
     QCOMPARE(lines.at(0), QByteArray("open="));
     QCOMPARE(lines.at(1), QByteArray(fits ? "copied=yes" : "copied=no"));
     QCOMPARE(lines.at(2), QByteArray(fits ? "error=" : "error=No space left on device"));
-    QCOMPARE(lines.at(3), QByteArray("entries=filler,volume.bin"));
+    QCOMPARE(lines.at(3), QByteArray(how == QLatin1String("other") ? "entries=filler" : "entries=filler,volume.bin"));
 }
 
 void FilesAndPathsTest::readFailuresAreReported()
@@ -495,6 +518,53 @@ void FilesAndPathsTest::writeIntoAFolderFails()
     QVERIFY(!writeFileAtomically(dir.filePath(QStringLiteral("missing/folder/x.dat")), "x").isEmpty());
 }
 
+void FilesAndPathsTest::folderThatTakesNoNewFilesIsNamed_data()
+{
+    QTest::addColumn<std::errc>("error");
+    QTest::addColumn<bool>("folderNamed");
+    QTest::newRow("no right to add files") << std::errc::permission_denied << true;
+    QTest::newRow("operation not permitted") << std::errc::operation_not_permitted << true;
+    QTest::newRow("read-only file system") << std::errc::read_only_file_system << true;
+    QTest::newRow("disk full: the system's reason") << std::errc::no_space_on_device << false;
+}
+
+// The file itself is writable, but the copy a save makes beside it cannot be created: the
+// reason names the folder.
+void FilesAndPathsTest::folderThatTakesNoNewFilesIsNamed()
+{
+    QFETCH(std::errc, error);
+    QFETCH(bool, folderNamed);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Story.d"));
+    QCOMPARE(writeFileAtomically(file, "old"), QString());
+    const QString named = QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new "
+                                         "copy of the file there (%2).")
+                              .arg(QDir(dir.path()).absolutePath(), messageOf(error));
+    {
+        FaultScope fault([&](AtomicWriteStep s, qint64) {
+            return s == AtomicWriteStep::Create ? std::make_error_code(error) : std::error_code();
+        });
+        QCOMPARE(writeFileAtomically(file, "new"), folderNamed ? named : messageOf(error));
+    }
+    QCOMPARE(readWholeFile(file).bytes, QByteArray("old"));
+
+#ifdef Q_OS_UNIX
+    if (error != std::errc::permission_denied)
+        return;
+    // The same with a real folder that takes no new files.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool mayAddAnyway = QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    if (!mayAddAnyway) {
+        QVERIFY(QFileInfo(file).isWritable());
+        QCOMPARE(writeFileAtomically(file, "new"), named);
+        QCOMPARE(readWholeFile(file).bytes, QByteArray("old"));
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (mayAddAnyway)
+        QSKIP("this user may add files to any folder (the injected answers above still ran)");
+#endif
+}
+
 void FilesAndPathsTest::piecewiseWriterShowsOnlyWholeFiles()
 {
     QTemporaryDir dir;
@@ -539,6 +609,218 @@ void FilesAndPathsTest::piecewiseWriterShowsOnlyWholeFiles()
     }
     QCOMPARE(names(), (QStringList{"member.wav", "volume.bin"}));
     QVERIFY(!AtomicFileWriter(dir.filePath(QStringLiteral("missing/x"))).open().isEmpty());
+}
+
+// Files written piece by piece, each on its own: a new file takes its name at once; one that
+// replaces a file waits until the disk holds it, and a sync that fails leaves the old file.
+void FilesAndPathsTest::batchReplacesOnlyWhatTheDiskHolds()
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.wav"));
+    const QString fresh = dir.filePath(QStringLiteral("new.wav"));
+    QCOMPARE(writeFileAtomically(old, "old"), QString());
+    int syncs = 0;
+    bool failSync = true;
+    FaultScope fault([&](AtomicWriteStep s, qint64) {
+        if (s != AtomicWriteStep::Sync)
+            return std::error_code();
+        ++syncs;
+        return failSync ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+
+    AtomicWriteBatch::Outcome out;
+    {
+        AtomicWriteBatch batch(AtomicWriteBatch::Mode::EachFile);
+        for (const QString& path : {old, fresh}) {
+            QCOMPARE(batch.begin(path), QString());
+            QVERIFY(batch.write("first", 5));
+            QCOMPARE(batch.end(), QString());
+        }
+        // The new file is there, the one that replaces a file waits.
+        QCOMPARE(readWholeFile(fresh).bytes, QByteArray("first"));
+        QCOMPARE(readWholeFile(old).bytes, QByteArray("old"));
+        QCOMPARE(batch.waiting(), 1);
+        QCOMPARE(batch.waitingBytes(), qint64(5));
+        out = batch.commit();
+    }
+    QCOMPARE(syncs, 1);
+    QCOMPARE(out.placed, QStringList{fresh});
+    QCOMPARE(out.failed.size(), 1);
+    QCOMPARE(out.failed.first().path, old);
+    QCOMPARE(out.failed.first().reason, messageOf(std::errc::io_error));
+    QCOMPARE(readWholeFile(old).bytes, QByteArray("old"));
+    QCOMPARE(filesIn(dir.path()), (QStringList{"new.wav", "old.wav"}));
+
+    // Now both replace a file; with the disk well they land together.
+    failSync = false;
+    syncs = 0;
+    {
+        AtomicWriteBatch batch(AtomicWriteBatch::Mode::EachFile);
+        for (const QString& path : {old, fresh}) {
+            QCOMPARE(batch.begin(path), QString());
+            QVERIFY(batch.write("second", 6));
+            QCOMPARE(batch.end(), QString());
+        }
+        QCOMPARE(readWholeFile(fresh).bytes, QByteArray("first"));
+        out = batch.commit();
+    }
+    QVERIFY(out.ok());
+    QCOMPARE(out.placed, (QStringList{old, fresh}));
+    QVERIFY(syncs > 0);
+    QCOMPARE(readWholeFile(old).bytes, QByteArray("second"));
+    QCOMPARE(readWholeFile(fresh).bytes, QByteArray("second"));
+    QCOMPARE(filesIn(dir.path()), (QStringList{"new.wav", "old.wav"}));
+}
+
+void FilesAndPathsTest::allOrNothingBatch_data()
+{
+    QTest::addColumn<AtomicWriteStep>("step");
+    QTest::addColumn<int>("occurrence");  // the step fails the n-th time it is asked (0: never)
+    using S = AtomicWriteStep;
+    QTest::newRow("all in place") << S::Create << 0;
+    QTest::newRow("second copy cannot be made") << S::Create << 2;
+    QTest::newRow("disk full in the third file") << S::Write << 3;
+    QTest::newRow("sync fails") << S::Sync << 1;
+    QTest::newRow("first rename refused") << S::Replace << 1;
+    QTest::newRow("third rename refused") << S::Replace << 3;
+}
+
+// All or nothing: until every file is written none takes its name; a failure at any step,
+// even after some files were renamed, leaves the folder as it was.
+void FilesAndPathsTest::allOrNothingBatch()
+{
+    QFETCH(AtomicWriteStep, step);
+    QFETCH(int, occurrence);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QStringList targets{dir.filePath(QStringLiteral("a.asc")), dir.filePath(QStringLiteral("sub/b.asc")),
+                              dir.filePath(QStringLiteral("c.asc"))};
+    QCOMPARE(writeFileAtomically(targets.at(0), "old a"), QString());
+    QCOMPARE(writeFileAtomically(targets.at(2), "old c"), QString());
+    // The files and their bytes; the copies being written are left out while they are.
+    const auto state = [&](bool withCopies = true) {
+        QStringList all;
+        for (const QString& folder : {dir.path(), dir.filePath(QStringLiteral("sub"))})
+            for (const QString& name : filesIn(folder))
+                if (withCopies || !isSaveTemporaryName(name))
+                    all.append(name + u'=' + QString::fromLatin1(readWholeFile(folder + u'/' + name).bytes));
+        return all;
+    };
+    const QStringList before = state();
+
+    int asked = 0;
+    FaultScope fault([&](AtomicWriteStep s, qint64) {
+        return s == step && ++asked == occurrence ? std::make_error_code(std::errc::no_space_on_device)
+                                                  : std::error_code();
+    });
+    AtomicWriteBatch::Outcome out;
+    {
+        AtomicWriteBatch batch(AtomicWriteBatch::Mode::AllOrNothing);
+        bool written = true;
+        for (int i = 0; i < targets.size() && written; ++i) {
+            const QByteArray bytes = "new " + QByteArray::number(i);
+            written = batch.begin(targets.at(i)).isEmpty();
+            written = written && batch.write(bytes.constData(), bytes.size()) && batch.end().isEmpty();
+            if (written)
+                QCOMPARE(state(false), before);  // nothing takes its name before the commit
+        }
+        if (written)
+            out = batch.commit();
+        else
+            out.failed.append(AtomicWriteBatch::Failure{});
+    }
+    if (occurrence == 0) {
+        QVERIFY(out.ok());
+        QCOMPARE(out.placed, targets);
+        QCOMPARE(state(), (QStringList{"a.asc=new 0", "c.asc=new 2", "b.asc=new 1"}));
+    } else {
+        QVERIFY(!out.ok());
+        QVERIFY(out.notRestored.isEmpty());
+        QCOMPARE(state(), before);  // no copy, no second name, no new file left
+    }
+}
+
+void FilesAndPathsTest::cleanUpLeavesARunningCopy_data()
+{
+    QTest::addColumn<bool>("piecewise");
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::addColumn<AtomicWriteStep>("step");
+    for (bool piecewise : {false, true})
+        for (bool wholeFolder : {false, true})
+            for (AtomicWriteStep step : {AtomicWriteStep::Create, AtomicWriteStep::Write})
+                QTest::addRow("%s save, clean-up of the %s, copy %s", piecewise ? "piecewise" : "whole-file",
+                              wholeFolder ? "folder" : "file", step == AtomicWriteStep::Create ? "just made" : "written")
+                    << piecewise << wholeFolder << step;
+}
+
+// A clean-up of stale copies on another thread meets the copy of a running save the moment
+// it has been made, and while it is written: it leaves the copy, and the save goes through.
+void FilesAndPathsTest::cleanUpLeavesARunningCopy()
+{
+    QFETCH(bool, piecewise);
+    QFETCH(bool, wholeFolder);
+    QFETCH(AtomicWriteStep, step);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("member.wav"));
+    QCOMPARE(writeFileAtomically(target, "old"), QString());
+
+    QStringList removed;
+    int cleanUps = 0;
+    FaultScope fault([&](AtomicWriteStep s, qint64) {
+        if (s == step) {
+            std::thread other([&] {
+                removed += wholeFolder ? removeStaleSaveTemporaries(dir.path()) : removeStaleSaveTemporariesOf(target);
+            });
+            other.join();
+            ++cleanUps;
+        }
+        return std::error_code();
+    });
+    const QByteArray bytes(10000, 'n');
+    const QString error = saveOnce(piecewise, target, bytes);
+    QVERIFY(cleanUps > 0);
+    QCOMPARE(removed, QStringList());
+    QCOMPARE(error, QString());
+    QCOMPARE(readWholeFile(target).bytes, bytes);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("member.wav")});
+}
+
+void FilesAndPathsTest::savesRaceWithCleanUps_data()
+{
+    QTest::addColumn<bool>("piecewise");
+    QTest::newRow("whole-file saves") << false;
+    QTest::newRow("piecewise saves") << true;
+}
+
+// Saves on one thread, clean-ups of the same folder and file on another, as fast as they go:
+// no save fails. Bounded by the number of saves, not by time.
+void FilesAndPathsTest::savesRaceWithCleanUps()
+{
+    QFETCH(bool, piecewise);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("member.wav"));
+    const QByteArray a(3000, 'a');
+    const QByteArray b(5000, 'b');
+    std::atomic<bool> done{false};
+    QStringList failures;
+    std::thread saver([&] {
+        for (int i = 0; i < 200 && failures.size() < 5; ++i) {
+            const QString error = saveOnce(piecewise, target, i % 2 ? a : b);
+            if (!error.isEmpty())
+                failures.append(error);
+        }
+        done = true;
+    });
+    int cleanUps = 0;
+    while (!done) {
+        removeStaleSaveTemporaries(dir.path());
+        removeStaleSaveTemporariesOf(target);
+        ++cleanUps;
+    }
+    saver.join();
+    qInfo("%d clean-ups ran beside the saves", cleanUps);
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("member.wav")});
 }
 
 void FilesAndPathsTest::gameFoldersResolveIgnoringCase()

@@ -22,7 +22,6 @@ private Q_SLOTS:
     void encodeReportsWhatTheCodePageCannotHold();
     void undefinedBytesSurviveARoundTrip();
     void unicodeFormsRoundTrip();
-    void codePagesFollowTheInterfaceLanguage();
 };
 
 void TextCodecTest::decodes_data()
@@ -161,16 +160,16 @@ void TextCodecTest::legacyBytesFollowTheGivenCodePage()
 {
     // "Žluťoučký kůň\r\n" in Windows-1250: not valid UTF-8.
     const QByteArray cp1250("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n");
-    const DecodedText czech = decodeText(cp1250, legacyAnsiCodePage(2));
+    const DecodedText czech = decodeText(cp1250, "windows-1250");
     QCOMPARE(czech.text, QStringLiteral("Žluťoučký kůň\r\n"));
     QCOMPARE(czech.encoding.kind, TextEncodingKind::CodePage);
     QCOMPARE(czech.encoding.codePage, QByteArray("windows-1250"));
 
     const QByteArray cp1252("K\xE4se \xFC\xDF\n");
-    QCOMPARE(decodeText(cp1252, legacyAnsiCodePage(1)).text, QStringLiteral("Käse üß\n"));
+    QCOMPARE(decodeText(cp1252, "windows-1252").text, QStringLiteral("Käse üß\n"));
 
     const QByteArray cp1251("\xCF\xF0\xE8\xE2\xE5\xF2");
-    QCOMPARE(decodeText(cp1251, legacyAnsiCodePage(4)).text, QStringLiteral("Привет"));
+    QCOMPARE(decodeText(cp1251, "windows-1251").text, QStringLiteral("Привет"));
 }
 
 void TextCodecTest::utf8Validation_data()
@@ -229,24 +228,6 @@ void TextCodecTest::unicodeFormsRoundTrip()
         const EncodedText e = encodeText(text, cp);
         QVERIFY2(e.lossless(), cp);
         QCOMPARE(decodeWithCodePage(e.bytes, cp), text);
-    }
-}
-
-void TextCodecTest::codePagesFollowTheInterfaceLanguage()
-{
-#ifndef Q_OS_WIN
-    QCOMPARE(legacyAnsiCodePage(0), QByteArray("windows-1252"));
-    QCOMPARE(legacyAnsiCodePage(2), QByteArray("windows-1250"));
-    QCOMPARE(legacyAnsiCodePage(3), QByteArray("windows-1250"));
-    QCOMPARE(legacyAnsiCodePage(5), QByteArray("windows-1250"));
-    QCOMPARE(legacyAnsiCodePage(4), QByteArray("windows-1251"));
-    QCOMPARE(legacyAnsiCodePage(9), QByteArray("windows-1252"));
-    QCOMPARE(legacyConsoleCodePage(4), QByteArray("ibm-866"));
-    QCOMPARE(legacyConsoleCodePage(2), QByteArray("ibm-852"));
-#endif
-    for (int lang = 0; lang < 7; ++lang) {
-        QVERIFY(isKnownCodePage(legacyAnsiCodePage(lang)));
-        QVERIFY(isKnownCodePage(legacyConsoleCodePage(lang)));
     }
 }
 

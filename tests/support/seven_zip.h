@@ -1,5 +1,5 @@
 #pragma once
-// A 7z archive made in memory with libarchive's writer, for tests of what unpacks archives.
+// A 7z or zip archive made in memory with libarchive's writer, for tests of what unpacks archives.
 
 #include <QByteArray>
 #include <QList>
@@ -11,10 +11,16 @@
 #include <utility>
 
 // Plain files, named with '/' between folders; a name may also be unsafe ("../x") on purpose.
-inline QByteArray makeSevenZip(const QList<std::pair<QString, QByteArray>>& files)
+// `zip`: a zip archive that stores its files as they are (a test can damage their bytes).
+inline QByteArray makeArchiveInMemory(const QList<std::pair<QString, QByteArray>>& files, bool zip)
 {
     archive* a = archive_write_new();
-    archive_write_set_format_7zip(a);
+    if (zip) {
+        archive_write_set_format_zip(a);
+        archive_write_set_options(a, "zip:compression=store");
+    } else {
+        archive_write_set_format_7zip(a);
+    }
     QByteArray buffer(4 << 20, '\0');
     size_t used = 0;
     archive_write_open_memory(a, buffer.data(), size_t(buffer.size()), &used);
@@ -34,4 +40,14 @@ inline QByteArray makeSevenZip(const QList<std::pair<QString, QByteArray>>& file
     archive_write_free(a);
     buffer.truncate(qsizetype(used));
     return buffer;
+}
+
+inline QByteArray makeSevenZip(const QList<std::pair<QString, QByteArray>>& files)
+{
+    return makeArchiveInMemory(files, false);
+}
+
+inline QByteArray makeStoredZip(const QList<std::pair<QString, QByteArray>>& files)
+{
+    return makeArchiveInMemory(files, true);
 }

@@ -12,6 +12,7 @@
 #include "editor/ui/edit_tab.h"
 #include "platform/path_resolver.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -157,7 +158,7 @@ void TForm28::BitBtn2Click()
         req.TabPaths.append(e.FilePath + e.FileName);
     req.ActiveTab = Form1->ActiveTabIndex();
     req.GamePath = Settings.PathGothic;
-    req.AnsiCodePage = vx::legacyAnsiCodePage(Settings.Language);
+    req.AnsiCodePage = vx::systemAnsiCodePage();
 
     TResultPanel* panel = Form1->ResultPanel();
     panel->EnsureShown();

@@ -13,6 +13,7 @@
 #include "editor/ui/editor_features.h"
 #include "platform/path_resolver.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -326,7 +327,7 @@ void THelpPanel::Button301Click()
     ProgressBar1->setValue(0);
 
     vx::HelpRescanResult result = vx::RescanHelpList(
-        vx::toProgramPath(folder), vx::legacyAnsiCodePage(Settings.Language),
+        vx::toProgramPath(folder), vx::systemAnsiCodePage(),
         [this](int n, int total, const QString& path) {
             ProgressBar1->setMaximum(total);
             ProgressBar1->setValue(n);

@@ -36,6 +36,7 @@
 #include "editor/ui/file_commands.h"
 #include "editor/ui/folder_view.h"
 #include "editor/ui/project_window.h"
+#include "editor/ui/search_replace_window.h"
 #include "editor/ui/split_window.h"
 #include "editor/ui/highlighter_menus.h"
 #include "editor/ui/named_colour_box.h"
@@ -47,6 +48,7 @@
 #include "platform/single_instance.h"
 #include "platform/text_fetcher.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QAbstractButton>
 #include <QLibraryInfo>
@@ -239,10 +241,16 @@ void TForm1::Timer1Timer()
 
 void TForm1::UniqueInstance1OtherInstance(const QStringList& Parameters)
 {
-    for (const QString& p : Parameters) {
+    handedOver_ += Parameters;
+    if (openingHandedOver_)
+        return;  // an earlier hand-over is asking about its file: these follow it
+    openingHandedOver_ = true;
+    while (!handedOver_.isEmpty()) {
+        const QString p = handedOver_.takeFirst();
         if (QFileInfo(p).isFile())
             OpenFile(p, false);
     }
+    openingHandedOver_ = false;
 }
 
 void TForm1::FormDropFiles(const QStringList& FileNames)
@@ -273,6 +281,9 @@ bool TForm1::FormClose()
 {
     TabsSave();
     ReopenSaveAll();
+    // A Replace In Files run that is changing files is asked about first.
+    if (Form10 && !Form10->MayQuit(this))
+        return false;
     const int modified = CountModifiedTabs();
     if (modified > 0) {
         const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
@@ -356,7 +367,7 @@ void TForm1::TellMe(int OfType)
 
 bool TForm1::LoadAFile(const QString& FilePath, QString& AText)
 {
-    const vx::TextFileRead r = vx::loadTextFile(FilePath, vx::legacyAnsiCodePage(Settings.Language));
+    const vx::TextFileRead r = vx::loadTextFile(FilePath, vx::systemAnsiCodePage());
     if (!r.ok) {
         DialogService::instance().showError(this, FilePath + QStringLiteral("\n") + r.error);
         return false;
@@ -536,9 +547,12 @@ void TForm1::ConnectSettingsControls()
 void TForm1::SetLanguage()
 {
     const QString folder = ApplicationFolder + vx::FolderData;
-    // A translator's file that is not UTF-8 is read in the legacy code page of its language.
-    if (!language_.load(folder + vx::languageFileName(Settings.Language), vx::legacyAnsiCodePage(Settings.Language)))
-        language_.load(folder + vx::languageFileName(0), vx::legacyAnsiCodePage(0));  // a missing file falls back to English
+    // A translator's file that is not UTF-8 is read in the code page Windows gives its language.
+    const auto codePageOf = [](int language) {
+        return vx::codePagesOfLocale(QString::fromLatin1(vx::languageIsoCode(language))).ansi;
+    };
+    if (!language_.load(folder + vx::languageFileName(Settings.Language), codePageOf(Settings.Language)))
+        language_.load(folder + vx::languageFileName(0), codePageOf(0));  // a missing file falls back to English
     const LanguageApplier::ApplyResult r = LanguageApplier::apply(
         vx::builtInLanguageTable(), [this](int n) { return GetLangString(n); },
         [this](const QString& name) -> QWidget* {

@@ -72,6 +72,8 @@ public:
     void FormShow();                 // the one start-up sequence, run at the main window's first showing
     void Timer1Timer();              // one step of the fade-in
     void StartFadeIn();
+    // Files handed over by a second start, opened first to last. Files that come while an
+    // earlier hand-over still asks a question wait for it.
     void UniqueInstance1OtherInstance(const QStringList& Parameters);
     void FormDropFiles(const QStringList& FileNames);
     void Button5Click();             // File > Exit
@@ -557,6 +559,8 @@ private:
     std::unique_ptr<vx::MusicController> music_;
     int fadeOpacity_ = 0;
     bool closing_ = false;
+    QStringList handedOver_;     // files of second starts still to be opened
+    bool openingHandedOver_ = false;
     // letter-conversion tool
     void ConnectQuintrel();
     bool quintrelConnected_ = false;

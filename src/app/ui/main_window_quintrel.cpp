@@ -17,6 +17,7 @@
 #include "texttools/ui/ou_im_exporter_window.h"
 #include "texttools/ui/speakers_export_window.h"
 #include "texttools/ui/text_ex_importer_window.h"
+#include "platform/system_code_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +114,7 @@ QString TForm1::CheckQuintrelVersion()
 {
     ConnectQuintrel();
     vx::QuintrelBridge bridge(vx::programRunner(), vx::quintrelToolPath(ApplicationFolder),
-                              vx::legacyAnsiCodePage(Settings.Language), QuintrelTimeoutMs);
+                              vx::systemAnsiCodePage(), QuintrelTimeoutMs);
     if (!bridge.installed()) {
         NoteQuintrel(true);
         return {};
@@ -195,7 +196,7 @@ bool TForm1::Quintrel(bool Direction, TCodeEditor* Pane)
 {
     ConnectQuintrel();
     vx::QuintrelBridge bridge(vx::programRunner(), vx::quintrelToolPath(ApplicationFolder),
-                              vx::legacyAnsiCodePage(Settings.Language), QuintrelTimeoutMs);
+                              vx::systemAnsiCodePage(), QuintrelTimeoutMs);
     const auto refuse = [this](const vx::QuintrelRun& run) {
         DialogService::instance().showError(
             this, GetLangString(LineNotConverted) + u'\n' +

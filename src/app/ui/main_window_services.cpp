@@ -135,7 +135,7 @@ vx::EditorTabInfo TEditorServiceOfMainWindow::tab(int Index) const
     info.Changed = e.Changed;
     info.Dialog = e.Dialog;
     info.Id = e.Id;
-    info.CodePage = e.WriteCodePage;
+    info.CodePage = e.WriteCodePage.isEmpty() ? e.CodePage : e.WriteCodePage;
     return info;
 }
 

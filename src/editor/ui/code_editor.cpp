@@ -243,19 +243,35 @@ void TCodeEditor::ReplaceChangedPart(const QString& text)
     SendScintilla(SCI_SETXOFFSET, xOffset);
 }
 
+void TCodeEditor::ReplaceChangedPartWithState(const QString& text, std::function<void()> undo,
+                                              std::function<void()> redo)
+{
+    const int token = ++lastStateToken_;
+    stateChanges_.insert(token, StateChange{std::move(undo), std::move(redo)});
+    beginUndoAction();
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+    ReplaceChangedPart(text);
+    endUndoAction();
+}
+
+QsciScintilla::EolMode TCodeEditor::EolModeOf(const QString& text)
+{
+    if (text.contains(QLatin1String("\r\n")))
+        return EolWindows;
+    if (text.contains(QLatin1Char('\n')))
+        return EolUnix;
+    if (text.contains(QLatin1Char('\r')))
+        return EolMac;
+    return EolWindows;
+}
+
 void TCodeEditor::setTextSilently(const QString& text)
 {
     ++loading_;
-    if (text.contains(QLatin1String("\r\n")))
-        setEolMode(EolWindows);
-    else if (text.contains(QLatin1Char('\n')))
-        setEolMode(EolUnix);
-    else if (text.contains(QLatin1Char('\r')))
-        setEolMode(EolMac);
-    else
-        setEolMode(EolWindows);
+    setEolMode(EolModeOf(text));
     setText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    stateChanges_.clear();
     setModified(false);
     ClearChangeMarks();
     --loading_;
@@ -287,8 +303,18 @@ void TCodeEditor::ClearChangeMarks()
 }
 
 void TCodeEditor::onModified(int position, int modificationType, const char*, int length, int linesAdded, int, int, int,
-                             int, int)
+                             int token, int)
 {
+    if (modificationType & SC_MOD_CONTAINER) {
+        const auto change = stateChanges_.constFind(token);
+        if (change == stateChanges_.constEnd())
+            return;
+        if ((modificationType & SC_PERFORMED_UNDO) && change->undo)
+            change->undo();
+        else if ((modificationType & SC_PERFORMED_REDO) && change->redo)
+            change->redo();
+        return;
+    }
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     nameTimer_->start();

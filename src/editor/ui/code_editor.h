@@ -5,7 +5,10 @@
 
 #include "app/ui/qsci_include.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <functional>
 
 class QMenu;
 class QTimer;
@@ -70,7 +73,15 @@ public:
     // that the caret stays with its text and the view does not scroll. Nothing when the text
     // is the same.
     void ReplaceChangedPart(const QString& text);
+    // ReplaceChangedPart together with a change of state kept outside the text (the code page
+    // a tab writes in), in the same undo step: `undo` runs when the step is undone and `redo`
+    // when it is done again, so that the state always goes with the text. The step is made
+    // also when the text stays the same.
+    void ReplaceChangedPartWithState(const QString& text, std::function<void()> undo, std::function<void()> redo);
     bool IsLoading() const { return loading_ > 0; }
+    // The line ending text read from a file asks for: CR LF when it has any, else LF, else
+    // CR, else CR LF.
+    static EolMode EolModeOf(const QString& text);
 
     // The document's line ending as text ("\r\n", "\n" or "\r").
     QString LineEnding() const;
@@ -116,6 +127,11 @@ private:
     void updateOwnName();
     void clearIndicator(int indicator);
 
+    struct StateChange {
+        std::function<void()> undo, redo;
+    };
+    QHash<int, StateChange> stateChanges_;  // by the token of their step in the undo history
+    int lastStateToken_ = 0;
     int loading_ = 0;
     bool outputPane_ = false;
     QMenu* popup_ = nullptr;

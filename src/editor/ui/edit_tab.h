@@ -3,6 +3,7 @@
 
 #include "analysis/dialog_context.h"
 #include "editor/file_text.h"
+#include "platform/system_code_page.h"
 
 #include <QList>
 #include <QString>
@@ -26,10 +27,14 @@ struct TEdit {
     qint32 AutoCompletor = AutoNone;   // completion code
     qint32 LastBookmarkLine = -1;      // line of the last bookmark set, -1 for none
     TSpellMarkup* SpellChecker = nullptr;  // spell-error markup, owned by the editor
+    // The ANSI code page the tab's file was read in (the system's when it was read), in which
+    // a save writes the decoded text and a reload reads the file again: a tab read and saved
+    // untouched keeps its bytes, whatever the interface language does meanwhile.
+    QByteArray CodePage = vx::systemAnsiCodePage();
     // The encoding the tab is written in. Empty: the text is decoded and a save writes it in
-    // the ANSI code page of the interface language. Otherwise the code page of the byte view
-    // the tab shows (a file opened byte for byte, or text converted away from UTF-8): every
-    // save writes the bytes shown, so a conversion "UTF8 -> X" is saved in X.
+    // CodePage. Otherwise the code page of the byte view the tab shows (a file opened byte for
+    // byte, or text converted away from UTF-8): every save writes the bytes shown, so a
+    // conversion "UTF8 -> X" is saved in X.
     QByteArray WriteCodePage;
     // What the tab last read from its file or wrote to it; unknown for a tab that has done
     // neither. A save asks before it writes over a file that differs from it.

@@ -16,6 +16,7 @@
 #include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
 #include "platform/path_resolver.h"
+#include "platform/system_code_page.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,7 +38,6 @@ constexpr int LineSaveAsUtf8Bom = 952;
 constexpr int LineLossyBytes = 953;
 constexpr int LineReplaceExisting = 954;
 constexpr int LineConvertModified = 955;
-constexpr int LineConversionLossy = 956;
 constexpr int LineNotAFileName = 1000;
 constexpr int LineOldFileKept = 1002;
 constexpr int LineWrittenWhileModified = 1003;
@@ -46,7 +46,13 @@ constexpr int LineTakeFileText = 1005;
 constexpr int LineChangedOnDisk = 1006;
 constexpr int LineOverwrite = 1007;
 constexpr int LineOldFileChanged = 1011;
+constexpr int LineConversionUnencodable = 1012;
+constexpr int LineConversionUndecodable = 1013;
+constexpr int LineConvertAnyway = 1014;
+constexpr int LineLastTabsNotOpened = 1090;
+constexpr int LineTakenOffReopenList = 1091;
 constexpr int LineReload = 65;
+constexpr int LineNoLongerExists = 103;
 constexpr int LineCancel = 68;
 
 // The one file commands object that follows the program's own writes.
@@ -72,10 +78,37 @@ QString textConvertModified(const QString& path)
                                        "and replaces them. Convert it anyway?");
 }
 
-QString textConversionLossy(const QStringList& paths)
+// Byte values for a message, each with the character it shows as in `codePage`: "E4 (ä) F6 (ö)".
+QString listBytes(const QByteArray& bytes, const QByteArray& codePage, int max = 12)
 {
-    return lineOr(LineConversionLossy, "Characters that the chosen encoding cannot hold were replaced by \"?\" in:") +
-           QLatin1Char('\n') + paths.join(QLatin1Char('\n'));
+    QStringList parts;
+    for (qsizetype i = 0; i < bytes.size() && i < max; ++i) {
+        const QString shown = vx::decodeWithCodePage(bytes.mid(i, 1), codePage);
+        const uint value = static_cast<unsigned char>(bytes.at(i));
+        QString part = QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+        if (!shown.isEmpty() && shown.at(0).isPrint())
+            part += QStringLiteral(" (") + shown + QLatin1Char(')');
+        parts.append(part);
+    }
+    if (bytes.size() > max)
+        parts.append(QStringLiteral("..."));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString textConversionLoses(const QString& path, const vx::EncodingConversion& c, const QByteArray& codePage)
+{
+    QString text = path + QStringLiteral("\n");
+    if (!c.undecodable.isEmpty())
+        text += QLatin1Char('\n') +
+                lineOr(LineConversionUndecodable, "These bytes of the file are no characters in the encoding it is "
+                                                  "read as and would become \"\uFFFD\":") +
+                QLatin1Char(' ') + listBytes(c.undecodable, codePage);
+    if (!c.unencodable.isEmpty())
+        text += QLatin1Char('\n') +
+                lineOr(LineConversionUnencodable, "The chosen encoding cannot hold these characters; they would "
+                                                  "become \"?\":") +
+                QLatin1Char(' ') + vx::listCharacters(c.unencodable);
+    return text + QStringLiteral("\n\n") + lineOr(LineConvertAnyway, "Convert anyway?");
 }
 
 QString textWrittenWhileModified(const QString& path)
@@ -147,11 +180,6 @@ QString TFileCommands::lang(int n) const
     return form_->GetLangString(n);
 }
 
-QByteArray TFileCommands::ansiCodePage() const
-{
-    return vx::legacyAnsiCodePage(Settings.Language);
-}
-
 int TFileCommands::activeIndex() const
 {
     return form_->ActiveTabIndex();
@@ -194,6 +222,11 @@ bool TFileCommands::HoldsBytes(int Index) const
 
 bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
 {
+    return openFile(FileName, IsAnsi, nullptr);
+}
+
+bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure)
+{
     for (int i = 0; i < Edits.size(); ++i) {
         if (tabPath(i) != FileName)
             continue;
@@ -204,7 +237,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
             form_->TellMe(TellFileDoesNotExist);
         } else if (!Edits[i].Changed || form_->AreYouSure(SureReload)) {
             // Asked for the bytes: the tab takes them, not a decoded text.
-            const vx::RawByteView view = vx::RawByteView::forCodePage(ansiCodePage());
+            const vx::RawByteView view = vx::RawByteView::forCodePage(Edits[i].CodePage);
             const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
             if (t.ok) {
                 putText(i, t.text);
@@ -223,11 +256,15 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
 
     // The file is read before a tab exists, so a file that cannot be read leaves no tab
     // bound to its path (a later save would write the empty text over it).
-    const vx::RawByteView view = vx::RawByteView::forCodePage(ansiCodePage());
+    const QByteArray codePage = vx::systemAnsiCodePage();
+    const vx::RawByteView view = vx::RawByteView::forCodePage(codePage);
     const vx::OpenedText t = IsAnsi ? vx::readBytesForEditor(FileName, view)
-                                    : vx::readTextForEditor(FileName, ansiCodePage());
+                                    : vx::readTextForEditor(FileName, codePage);
     if (!t.ok) {
-        DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
+        if (failure)
+            *failure = t.error;
+        else
+            DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
         return false;
     }
 
@@ -237,6 +274,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
     Edits[i].FileName = name;
     Edits[i].FilePath = folderPart(FileName);
     Edits[i].Changed = false;
+    Edits[i].CodePage = codePage;
     Edits[i].WriteCodePage = IsAnsi ? view.codePage() : QByteArray();
     Edits[i].Disk = t.stamp;
     putText(i, t.text);
@@ -269,7 +307,7 @@ void TFileCommands::ReloadFile()
     if (Edits[i].Changed && !form_->AreYouSure(SureReload))
         return;
     // Read first: a failed read keeps the tab, its text and its modified mark.
-    const vx::OpenedText t = vx::readTextForEditor(path, ansiCodePage());
+    const vx::OpenedText t = vx::readTextForEditor(path, Edits[i].CodePage);
     if (!t.ok) {
         DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
         return;
@@ -366,23 +404,26 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
     vx::SavePlan plan;
     QString question;
     const QByteArray writeCodePage = Edits[Index].WriteCodePage;
+    const QByteArray codePage = Edits[Index].CodePage;
+    const vx::RawByteView view = vx::RawByteView::forCodePage(writeCodePage.isEmpty() ? codePage : writeCodePage);
     if (!writeCodePage.isEmpty()) {
         // The tab shows bytes (opened byte for byte or converted): every save writes them.
-        plan = vx::planRawSave(text, vx::RawByteView::forCodePage(writeCodePage));
+        plan = vx::planRawSave(text, view);
         question = textLossyBytes(path, plan.unencodable);
     } else if (IsAnsi) {
         // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
         plan.bytes = vx::withNulCharacters(text).toUtf8();
     } else {
-        plan = vx::planAnsiSave(text, ansiCodePage());
-        question = LossySaveQuestion(path, ansiCodePage(), plan.unencodable);
+        plan = vx::planAnsiSave(text, codePage);
+        question = LossySaveQuestion(path, codePage, plan.unencodable);
     }
 
     QByteArray bytes = plan.bytes;
     if (!plan.lossless()) {
         if (!AskUtf8BomInstead(form_, question))
             return false;
-        bytes = vx::utf8WithBom(text);
+        // A byte view's characters stand for bytes: the UTF-8 is made from those.
+        bytes = writeCodePage.isEmpty() ? vx::utf8WithBom(text) : vx::utf8WithBomOfBytes(text, view);
     }
     if (!writeTab(Index, bytes))
         return false;
@@ -523,7 +564,7 @@ vx::OpenedText TFileCommands::readAsTabReads(int index) const
     const QString path = tabPath(index);
     if (HoldsBytes(index))
         return vx::readBytesForEditor(path, vx::RawByteView::forCodePage(Edits[index].WriteCodePage));
-    return vx::readTextForEditor(path, ansiCodePage());
+    return vx::readTextForEditor(path, Edits[index].CodePage);
 }
 
 void TFileCommands::takeFileText(int index, const vx::OpenedText& file)
@@ -652,10 +693,10 @@ void TFileCommands::MenuItem293Click()
     saveSettings();
 }
 
-bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped,
-                                       QStringList& lossy)
+bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped)
 {
     const QString path = tabPath(index);
+    const quint64 id = Edits[index].Id;
     if (Edits[index].Changed) {
         if (Settings.EncodingSaveFileIfChanged) {
             if (!SaveMyFile(index, false))
@@ -663,26 +704,44 @@ bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, Q
         } else if (!DialogService::instance().askYesNo(form_, textConvertModified(path))) {
             return false;
         }
+        index = IndexOfTabId(id);
+        if (index < 0)
+            return false;
     }
     const vx::ReadResult r = vx::readWholeFile(path);
     if (!r.ok) {
         skipped.append(path);
         return false;
     }
-    const vx::EncodingConversion c = vx::convertEncoding(r.bytes, encoding, direction, Settings.Language);
+    const vx::EncodingConversion c = vx::convertEncoding(r.bytes, encoding, direction);
     if (!c.applied)
         return false;
+    // What the conversion cannot carry over is said first; without a Yes nothing changes.
+    if (!c.lossless()) {
+        const bool agreed =
+            DialogService::instance().askYesNo(form_, textConversionLoses(path, c, Edits[index].CodePage));
+        index = IndexOfTabId(id);
+        if (!agreed || index < 0)
+            return false;
+    }
     // The tab's text now comes from these bytes.
     Edits[index].Disk = vx::DiskStamp::of(r.bytes);
-    TCodeEditor* e = Edits[index].Edit;
-    if (e) {
-        // An edit the user can undo; the tab becomes modified.
-        e->setEolMode(QsciScintilla::EolWindows);
-        e->setText(c.text);
+    const QByteArray before = Edits[index].WriteCodePage;
+    const QByteArray after = c.byteView ? c.viewCodePage : QByteArray();
+    if (TCodeEditor* e = Edits[index].Edit) {
+        if (c.text.contains(QLatin1Char('\n')) || c.text.contains(QLatin1Char('\r')))
+            e->setEolMode(TCodeEditor::EolModeOf(c.text));
+        // One edit the user can undo; the way the tab writes its text goes back and forth with it.
+        const auto writeIn = [id](const QByteArray& codePage) {
+            return [id, codePage] {
+                const int i = IndexOfTabId(id);
+                if (i >= 0)
+                    Edits[i].WriteCodePage = codePage;
+            };
+        };
+        e->ReplaceChangedPartWithState(c.text, writeIn(before), writeIn(after));
     }
-    Edits[index].WriteCodePage = c.byteView ? c.viewCodePage : QByteArray();
-    if (!c.unencodable.isEmpty())
-        lossy.append(path);
+    Edits[index].WriteCodePage = after;
     markChanged(index, true);
     return true;
 }
@@ -691,7 +750,7 @@ void TFileCommands::ApplyEncodingE(int Index, int Encoding, int EncDirection)
 {
     if (Index < 0 || Index >= Edits.size())
         return;
-    QStringList skipped, lossy;
+    QStringList skipped;
     const quint64 target = Edits[Index].Id;
     if (!ActualFileOnly()) {
         QList<quint64> others;
@@ -702,18 +761,16 @@ void TFileCommands::ApplyEncodingE(int Index, int Encoding, int EncDirection)
         for (quint64 id : others) {
             const int i = IndexOfTabId(id);
             if (i >= 0)
-                applyEncodingToTab(i, Encoding, EncDirection, skipped, lossy);
+                applyEncodingToTab(i, Encoding, EncDirection, skipped);
         }
     }
     const int i = IndexOfTabId(target);
     if (i >= 0)
-        applyEncodingToTab(i, Encoding, EncDirection, skipped, lossy);
+        applyEncodingToTab(i, Encoding, EncDirection, skipped);
     form_->PageControl1Change();
 
     if (!skipped.isEmpty())
         DialogService::instance().showError(form_, lang(103) + QStringLiteral("\n") + skipped.join(QLatin1Char('\n')));
-    if (!lossy.isEmpty())
-        DialogService::instance().inform(form_, textConversionLossy(lossy));
 }
 
 bool TFileCommands::ApplyEncoding(QString& Text, const QString& PathName, int Encoding, int EncDirection,
@@ -724,14 +781,14 @@ bool TFileCommands::ApplyEncoding(QString& Text, const QString& PathName, int En
         // Converted in memory; a temporary file left by an older run goes away.
         if (!PathName.isEmpty() && QFileInfo(PathName).isFile())
             QFile::remove(PathName);
-        c = vx::convertEncodingOfText(Text, Encoding, EncDirection, Settings.Language);
+        c = vx::convertEncodingOfText(Text, Encoding, EncDirection);
     } else {
         const vx::ReadResult r = vx::readWholeFile(PathName);
         if (!r.ok) {
             DialogService::instance().showError(form_, PathName + QStringLiteral("\n") + r.error);
             return false;
         }
-        c = vx::convertEncoding(r.bytes, Encoding, EncDirection, Settings.Language);
+        c = vx::convertEncoding(r.bytes, Encoding, EncDirection);
     }
     if (!c.applied)
         return false;
@@ -764,7 +821,7 @@ void TFileCommands::TabsLoad()
     if (ApplicationFolder.isEmpty() || !Settings.OpenLastTabsOnStart)
         return;
     const std::optional<QString> text =
-        vx::readListFile(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs, ansiCodePage());
+        vx::readListFile(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs, vx::systemAnsiCodePage());
     if (!text)
         return;
     const vx::TabListFile list = vx::parseTabList(*text);
@@ -775,18 +832,25 @@ void TFileCommands::TabsLoad()
         Form17->SetTexts([this](int n) { return lang(n); });
         Form17->Begin(list.lineCount);
     }
+    QStringList notOpened;  // "path: reason", said once at the end
     for (int j = 0; j < list.listed.size(); ++j) {
         const QString& file = list.listed.at(j);
         if (Form17)
             Form17->Step(j, file);
-        // A listed file that vanished is skipped silently.
-        if (QFileInfo(file).isFile())
-            OpenFile(file, false);
+        QString failure;
+        if (!QFileInfo(file).isFile())
+            notOpened.append(file + QStringLiteral(": ") + lang(LineNoLongerExists));
+        else if (!openFile(file, false, &failure))
+            notOpened.append(file + QStringLiteral(": ") + failure);
         if (Form17)
             Form17->Advance();
     }
     if (Form17)
         Form17->End();
+    if (!notOpened.isEmpty())
+        DialogService::instance().inform(
+            form_, lineOr(LineLastTabsNotOpened, "These files of the last session could not be opened:") +
+                       QLatin1Char('\n') + notOpened.join(QLatin1Char('\n')));
 
     if (!Edits.isEmpty()) {
         QStringList opened;
@@ -836,7 +900,7 @@ void TFileCommands::ReopenLoadAll()
         showReopenItems();
         return;
     }
-    if (const std::optional<QString> text = vx::readListFile(path, ansiCodePage()))
+    if (const std::optional<QString> text = vx::readListFile(path, vx::systemAnsiCodePage()))
         reopen_ = vx::parseReopenList(*text);
     showReopenItems();
 }
@@ -854,8 +918,15 @@ void TFileCommands::ReopenLoadItem(int Item)
     if (Item < 0 || Item >= reopen_.size())
         return;
     const QString which = reopen_.at(Item);
-    if (!QFileInfo(which).isFile())
+    if (!QFileInfo(which).isFile()) {
+        // An entry that leads nowhere goes, with any other entry of the same file.
+        reopen_.removeAll(which);
+        showReopenItems();
+        DialogService::instance().inform(
+            form_, which + QStringLiteral("\n\n") + lang(LineNoLongerExists) + QLatin1Char(' ') +
+                       lineOr(LineTakenOffReopenList, "It was taken off the reopen list."));
         return;
+    }
     reopen_ = vx::reopenTaken(reopen_, Item);
     showReopenItems();
     OpenFile(which, false);

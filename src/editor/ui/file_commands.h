@@ -104,7 +104,6 @@ public:
 
 private:
     QString lang(int n) const;
-    QByteArray ansiCodePage() const;
     int activeIndex() const;
     void setActive(int index);
     QString tabPath(int index) const;
@@ -112,6 +111,8 @@ private:
     void putText(int index, const QString& text);
     void markChanged(int index, bool changed);
     bool writeTab(int index, const QByteArray& bytes);
+    // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
+    bool openFile(const QString& FileName, bool IsAnsi, QString* failure);
     bool saveTab(int index, bool ansi, bool askAboutDisk);
     bool mayWriteOver(int index);
     vx::OpenedText readAsTabReads(int index) const;
@@ -119,7 +120,7 @@ private:
     void followFile(quint64 id);
     void fileWritten(const QString& path);
     void saveAs(bool ansi);
-    bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped, QStringList& lossy);
+    bool applyEncodingToTab(int index, int encoding, int direction, QStringList& skipped);
     void showReopenItems();
     void reportListWrite(const QString& path, const QString& error);
     void saveSettings();

@@ -3,6 +3,7 @@
 #include "editor/ui/file_commands.h"
 
 #include "analysis/ui/result_panel.h"
+#include "app/shell_service.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
@@ -13,6 +14,7 @@
 #include "editor/ui/editor_search.h"
 #include "platform/path_resolver.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -33,6 +35,17 @@ void TFolderComboBox::showPopup()
         DropDown();
     QComboBox::showPopup();
 }
+
+namespace {
+
+// Language lines of the question about a Replace In Files run when the program is to end.
+constexpr int LineRunStillWriting = 1092;
+constexpr int LineKeepRunning = 1093;
+constexpr int LineStopAfterFile = 1094;
+constexpr int LineRunStoppedChanged = 1095;
+constexpr int LineRunStoppedNothing = 1096;
+
+}  // namespace
 
 QColor TForm10::HighlightColour()
 {
@@ -226,7 +239,7 @@ QString TForm10::HistoryFile() const
 
 QStringList TForm10::folderHistory() const
 {
-    const std::optional<QString> file = vx::readListFile(HistoryFile(), vx::legacyAnsiCodePage(Settings.Language));
+    const std::optional<QString> file = vx::readListFile(HistoryFile(), vx::systemAnsiCodePage());
     return file ? vx::parseSearchFolderHistory(*file) : QStringList();
 }
 
@@ -489,7 +502,7 @@ void TForm10::filesRun(bool replace)
     request.Options = MakeOptions();
     request.OnlyDFiles = CheckBox8->isChecked();
     request.SubFolders = CheckBox9->isChecked();
-    request.AnsiCodePage = vx::legacyAnsiCodePage(Settings.Language);
+    request.AnsiCodePage = vx::systemAnsiCodePage();
 
     // The run goes a slice at a time from the event loop: the labels, the bar and the result
     // list are painted between slices, and Cancel is heard.
@@ -562,6 +575,38 @@ void TForm10::filesRunSlice()
         filesRunTimer_->start(0);
     else
         filesRunEnded();
+}
+
+bool TForm10::MayQuit(QWidget* asker)
+{
+    if (!filesRun_ || !IsReplace)
+        return true;
+    // The run waits while the user decides, so that the answer holds for what was shown.
+    filesRunTimer_->stop();
+    const QString folder = ComboBox1->currentText().trimmed();
+    const int answer = DialogService::instance().askChoice(
+        asker,
+        folder + QStringLiteral("\n\n") +
+            vx::langOr(LineRunStillWriting, "Replace In Files is still changing the files of this folder. Keep it "
+                                            "running, or stop it after the file it is changing now and quit?"),
+        {vx::langOr(LineKeepRunning, "Keep running"), vx::langOr(LineStopAfterFile, "Stop after the current file")}, 0);
+    if (answer != 1 || !filesRun_) {
+        if (filesRun_)
+            filesRunTimer_->start(0);
+        return false;
+    }
+    filesRun_->stopAfterCurrentFile();
+    while (filesRun_->step(std::chrono::milliseconds(25))) {
+    }
+    const QStringList written = filesRun_->totals().WrittenFiles;
+    filesRunEnded();
+    // The result list goes with the program: the files changed are said here.
+    DialogService::instance().inform(
+        asker, written.isEmpty()
+                   ? vx::langOr(LineRunStoppedNothing, "Replace In Files was stopped before it changed any file.")
+                   : vx::langOr(LineRunStoppedChanged, "Replace In Files was stopped. It had changed these files:") +
+                         u'\n' + written.join(u'\n'));
+    return true;
 }
 
 void TForm10::filesRunEnded()

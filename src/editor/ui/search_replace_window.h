@@ -109,6 +109,11 @@ public:
     // A Search In Files or Replace In Files run is going.
     bool FilesRunGoing() const { return filesRun_ != nullptr; }
 
+    // The program is to end. A Replace In Files run that is going is asked about (its parent:
+    // `asker`): kept running (the answer for Escape), or stopped after the file it is in, and
+    // then the files it changed are listed. True when the program may end.
+    bool MayQuit(QWidget* asker);
+
     // The result list's highlight colour after a multi-file run.
     static QColor HighlightColour();
 

@@ -16,6 +16,7 @@
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/file_commands.h"
 #include "platform/file_io.h"
+#include "platform/system_code_page.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -208,11 +209,10 @@ void TSplitWindow::MenuItem426Click()
     if (!MayDropText())
         return;
     // The tab's text is written as the tab writes it: its byte view's code page, else the
-    // code page of the interface language.
+    // code page it was read in.
     vx::DetectedEncoding encoding;
     encoding.kind = vx::TextEncodingKind::CodePage;
-    encoding.codePage =
-        Edits[i].WriteCodePage.isEmpty() ? vx::legacyAnsiCodePage(Settings.Language) : Edits[i].WriteCodePage;
+    encoding.codePage = Edits[i].WriteCodePage.isEmpty() ? Edits[i].CodePage : Edits[i].WriteCodePage;
     setText(Edits[i].Edit->text(), Edits[i].FilePath + Edits[i].FileName, encoding);
     if (!IsShown())
         MenuItem428Click();
@@ -220,7 +220,7 @@ void TSplitWindow::MenuItem426Click()
 
 bool TSplitWindow::readFile(const QString& path)
 {
-    const vx::OpenedText t = vx::readTextForEditor(path, vx::legacyAnsiCodePage(Settings.Language));
+    const vx::OpenedText t = vx::readTextForEditor(path, vx::systemAnsiCodePage());
     if (!t.ok) {
         DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
         return false;

@@ -8,6 +8,7 @@
 #include "platform/program_runner.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -215,7 +216,7 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
 
     const QString game = vx::gameSubFolder(GameFolder, QString());
     const QString iniPath = joined(vx::gameSubFolder(game, QStringLiteral("System")), IniName);
-    const vx::TextFileRead ini = vx::loadTextFile(iniPath, vx::legacyAnsiCodePage(shell.settings().Language));
+    const vx::TextFileRead ini = vx::loadTextFile(iniPath, vx::systemAnsiCodePage());
     if (!ini.ok) {
         showError(iniPath + QStringLiteral("\n") + ini.error);
         return false;

@@ -18,6 +18,7 @@
 #include "platform/path_resolver.h"
 #include "platform/shell.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -44,8 +45,7 @@ const QColor LinkColour(175, 180, 3);
 
 QString readIniText(const QString& path)
 {
-    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
-    const vx::TextFileRead r = vx::loadTextFile(path, vx::legacyAnsiCodePage(language));
+    const vx::TextFileRead r = vx::loadTextFile(path, vx::systemAnsiCodePage());
     return r.ok ? r.text : QString();
 }
 

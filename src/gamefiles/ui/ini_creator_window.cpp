@@ -14,6 +14,7 @@
 #include "editor/ui/code_editor.h"
 #include "platform/path_resolver.h"
 #include "platform/shell.h"
+#include "platform/system_code_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -416,7 +417,7 @@ void TForm23::BitBtn3Click()
     const int tab = editor.newFileAuto(folder, name);
     if (tab < 0)
         return;
-    // The game reads its INI files in its own code page, whatever the interface language.
+    // The game reads its INI files in its own code page, whatever the system's.
     editor.setTabCodePage(tab, QByteArrayLiteral("windows-1252"));
     editor.replaceTabText(tab, SynEdit1->text());
 }
@@ -533,8 +534,7 @@ void TForm23::BitBtn7Click()
 
 bool TForm23::LoadDescriptionFile(const QString& Path)
 {
-    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
-    const vx::TextFileRead r = vx::loadTextFile(Path, vx::legacyAnsiCodePage(language));
+    const vx::TextFileRead r = vx::loadTextFile(Path, vx::systemAnsiCodePage());
     if (!r.ok) {
         showError(vx::langOr(LineCannotRead, "The file could not be read:") + u'\n' + Path + u'\n' + r.error);
         return false;

@@ -12,6 +12,7 @@
 #include "platform/file_io.h"
 #include "platform/path_resolver.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -143,8 +144,7 @@ vx::RawByteView TForm27::view() const
 {
     if (view_)
         return *view_;
-    const int language = vx::hasShellService() ? vx::shellService().settings().Language : 0;
-    return vx::RawByteView::forCodePage(vx::legacyAnsiCodePage(language));
+    return vx::RawByteView::forCodePage(vx::systemAnsiCodePage());
 }
 
 // --- load and save ---
@@ -173,7 +173,7 @@ bool TForm27::LoadZen(const QString& FileNamePath)
                       u'\n' + shown))
         return false;
 
-    // Every byte one character: the letters of the interface language's code page show as
+    // Every byte one character: the letters of the system's code page show as
     // they are meant, and the save gives back the same bytes.
     view_.reset();
     const vx::RawByteView v = view();

@@ -409,7 +409,7 @@ void TForm20::BitBtn13Click()
     // Away from UTF-8 the pane shows the converted bytes the way OU Write reads the pane: in
     // the code page it writes, so that the file gets exactly these bytes.
     const std::optional<QString> text = vx::convertListEncoding(SynEdit1->text(), ComboBox1->currentIndex(),
-                                                                RadioButton1->isChecked(), toolLanguage());
+                                                                RadioButton1->isChecked());
     if (text)
         SynEdit1->ReplaceAllText(*text);
 }

@@ -263,7 +263,7 @@ void TForm14::BitBtn13Click()
     // Away from UTF-8 the list shows what the game reads once the texts are imported into
     // scripts saved in the ANSI code page.
     const std::optional<QString> text = vx::convertListEncoding(Memo1->text(), ComboBox1->currentIndex(),
-                                                                RadioButton1->isChecked(), toolLanguage());
+                                                                RadioButton1->isChecked());
     if (text)
         setList(*text);
 }

@@ -5,6 +5,7 @@
 #include "app/text_files.h"
 #include "app/ui/dialog_service.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QDir>
 
@@ -17,14 +18,9 @@ QString toolLang(int line)
     return vx::hasShellService() ? vx::shellService().lang(line) : QStringLiteral("L%1").arg(line);
 }
 
-int toolLanguage()
-{
-    return vx::hasShellService() ? vx::shellService().settings().Language : 0;
-}
-
 QByteArray toolCodePage()
 {
-    return vx::legacyAnsiCodePage(toolLanguage());
+    return vx::systemAnsiCodePage();
 }
 
 QString textListsFolder()

@@ -10,9 +10,7 @@ class QWidget;
 // Line `line` of the language file; "L<line>" when no shell is there (a window on its own).
 QString toolLang(int line);
 
-// The interface language (0 when no shell is there).
-int toolLanguage();
-// The ANSI code page of the interface language, which the game's files are read and written in.
+// The system's ANSI code page, which the game's files are read and written in.
 QByteArray toolCodePage();
 
 // The folder of saved text lists (saves/texts/ in the program folder), made when missing.

@@ -481,12 +481,13 @@ void OnlineChecksTest::shellServiceOfThePacks()
 }
 
 // The unpacking runs on a thread of its own: the window's thread goes on, shows the progress,
-// and Cancel stops it with what had landed kept and the reason told.
+// and Cancel stops it with the folder as it was and the reason told.
 void OnlineChecksTest::unpackingRunsBesideTheWindowsAndCanBeCancelled()
 {
     const QString tar = dir->filePath(QStringLiteral("big.tar"));
     QVERIFY(writeSparseTar(tar, {{QStringLiteral("first.asc"), "first"}, {QStringLiteral("big.asc"), {}, 1LL << 30}}));
     const QString out = dir->filePath(QStringLiteral("out"));
+    const QStringList before = QDir(out).entryList(QDir::Files | QDir::Hidden);
     int ticks = 0;
     int seenProgress = 0;
     bool modalAtOnce = false;
@@ -516,7 +517,7 @@ void OnlineChecksTest::unpackingRunsBesideTheWindowsAndCanBeCancelled()
     QVERIFY(modalAtOnce);
     QVERIFY(seenProgress > 100);
     QVERIFY2(reason.startsWith(QStringLiteral("L1088")), qPrintable(reason));
-    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"first.asc"});
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 void OnlineChecksTest::archiveThatDoesNotFitIsRefused()

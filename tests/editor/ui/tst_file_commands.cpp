@@ -11,8 +11,12 @@
 #include "app/ui/controls.h"
 #include "editor/ui/new_file_window.h"
 #include "editor/ui/tab_loading_window.h"
+#include "app/language_table.h"
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
+#include "platform/text_codec.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_locale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +64,7 @@ private Q_SLOTS:
     void conversionOfTextWithoutTab();
     void tabsAndReopenEntriesSurviveARestart();
     void reopenEntriesFollowClosedTabs();
+    void reopenEntryOfARemovedFileIsTakenOff();
     void newFileWindowCreatesTheTab_data();
     void newFileWindowCreatesTheTab();
     void newFileWindowOpensFilesInstead();
@@ -76,6 +81,12 @@ private Q_SLOTS:
     void saveAfterAnOutsideChangeAsks();
     void renameKeepsAnOldFileThatChangedOnDisk();
     void missingChangeLogIsReportedOnceAndStartUpGoesOn();
+    void scriptKeepsItsBytesWhateverTheInterfaceLanguage();
+    void letterTypedIntoAByteViewLeavesTheOtherBytes_data();
+    void letterTypedIntoAByteViewLeavesTheOtherBytes();
+    void conversionIsOneUndoStepAndKeepsLineEnds();
+    void conversionThatLosesAsksFirst_data();
+    void conversionThatLosesAsksFirst();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -85,6 +96,7 @@ private:
     void restartForm();
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<SystemLocaleForTest> locale;
     std::unique_ptr<TForm1> form;
     ScriptedDialogs* dialogs = nullptr;
 };
@@ -103,6 +115,8 @@ void FileCommandsTest::restartForm()
 
 void FileCommandsTest::init()
 {
+    // Scripts that are not Unicode are in Windows-1252, as on a German system.
+    locale = std::make_unique<SystemLocaleForTest>("de_DE.UTF-8");
     dir = std::make_unique<QTemporaryDir>();
     ApplicationFolder = dir->path() + QLatin1Char('/');
     QDir(dir->path()).mkpath(QStringLiteral("data"));
@@ -127,6 +141,7 @@ void FileCommandsTest::cleanup()
     DialogService::install(nullptr);
     ApplicationFolder.clear();
     dir.reset();
+    locale.reset();
 }
 
 QString FileCommandsTest::fixture(const QString& name, const QString& as)
@@ -175,24 +190,24 @@ void FileCommandsTest::roundTrips_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("ansi");
-    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("locale");  // of the system
     QTest::addColumn<QByteArray>("expected");  // empty: the same bytes
-    QTest::newRow("cp1252 umlauts") << "cp1252_umlauts.d" << false << 1 << QByteArray();
-    QTest::newRow("cp1250 under czech") << "cp1250_czech.d" << false << 2 << QByteArray();
-    QTest::newRow("utf-8 mark, ascii only") << "utf8_bom_ascii.d" << false << 0
+    QTest::newRow("cp1252 umlauts") << "cp1252_umlauts.d" << false << "de_DE.UTF-8" << QByteArray();
+    QTest::newRow("cp1250 in a czech locale") << "cp1250_czech.d" << false << "cs_CZ.UTF-8" << QByteArray();
+    QTest::newRow("utf-8 mark, ascii only") << "utf8_bom_ascii.d" << false << "de_DE.UTF-8"
                                             << QByteArray("instance PC_Hero (C_NPC)\r\n{\r\n};\r\n");
-    QTest::newRow("ansi: cp1250 bytes") << "cp1250_czech.d" << true << 0 << QByteArray();
-    QTest::newRow("ansi: invalid utf-8") << "invalid_utf8.bin" << true << 0 << QByteArray();
-    QTest::newRow("ansi: ucs-2 with zero bytes") << "ucs2le_multiline.txt" << true << 4 << QByteArray();
+    QTest::newRow("ansi: cp1250 bytes") << "cp1250_czech.d" << true << "de_DE.UTF-8" << QByteArray();
+    QTest::newRow("ansi: invalid utf-8") << "invalid_utf8.bin" << true << "de_DE.UTF-8" << QByteArray();
+    QTest::newRow("ansi: ucs-2 with zero bytes") << "ucs2le_multiline.txt" << true << "ru_RU.UTF-8" << QByteArray();
 }
 
 void FileCommandsTest::roundTrips()
 {
     QFETCH(QString, file);
     QFETCH(bool, ansi);
-    QFETCH(int, language);
+    QFETCH(QString, locale);
     QFETCH(QByteArray, expected);
-    Settings.Language = language;
+    const SystemLocaleForTest system(qPrintable(locale));
     const QString path = fixture(file);
     const QByteArray original = bytesOf(path);
     form->OpenFile(path, ansi);
@@ -524,14 +539,14 @@ void FileCommandsTest::conversionReadsTheFileAndMarksTheTab()
     writeFile(path, "a\xE8\n");
     form->OpenFile(path, false);
     form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirToUtf8);
-    QCOMPARE(textOf(0), QStringLiteral("ač\r\n"));
+    QCOMPARE(textOf(0), QStringLiteral("ač\n"));
     QVERIFY(Edits[0].Changed);
     QCOMPARE(bytesOf(path), QByteArray("a\xE8\n"));  // the file waits for a save
 
     // A second conversion reads the file again, not the editor's text.
     Edits[0].Changed = false;
     form->ApplyEncodingE(0, vx::EncCp1251, vx::EncDirToUtf8);
-    QCOMPARE(textOf(0), QStringLiteral("aи\r\n"));
+    QCOMPARE(textOf(0), QStringLiteral("aи\n"));
 
     // Away from UTF-8 the tab holds bytes: Save ANSI writes them.
     writeFile(path, QStringLiteral("čau").toUtf8());
@@ -539,12 +554,12 @@ void FileCommandsTest::conversionReadsTheFileAndMarksTheTab()
     form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirFromUtf8);
     QVERIFY(form->Files()->HoldsBytes(0));
     form->MenuItem407Click();
-    QCOMPARE(bytesOf(path), QByteArray("\xE8" "au\r\n"));
+    QCOMPARE(bytesOf(path), QByteArray("\xE8" "au"));
 }
 
 void FileCommandsTest::convertedTabIsSavedInItsEncodingByEverySave()
 {
-    // English interface: the ANSI code page is windows-1252, which has no Cyrillic letters.
+    // The ANSI code page is windows-1252, which has no Cyrillic letters.
     const QString a = dir->filePath(QStringLiteral("ru.d"));
     const QString b = dir->filePath(QStringLiteral("cz.d"));
     writeFile(a, QStringLiteral("привет\r\n").toUtf8());
@@ -596,8 +611,8 @@ void FileCommandsTest::conversionOverAllTabsSkipsAMissingFileAndReportsItOnce()
     QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("error: L103")));
     QVERIFY(dialogs->asked.first().contains(paths[0]));
     QCOMPARE(textOf(0), QStringLiteral("è"));
-    QCOMPARE(textOf(1), QStringLiteral("č\r\n"));
-    QCOMPARE(textOf(2), QStringLiteral("č\r\n"));
+    QCOMPARE(textOf(1), QStringLiteral("č"));
+    QCOMPARE(textOf(2), QStringLiteral("č"));
     QVERIFY(!Edits[0].Changed);
     QCOMPARE(form->ActiveTabIndex(), 1);
 }
@@ -616,7 +631,7 @@ void FileCommandsTest::unsavedEditsAreAskedAboutBeforeConversion()
     QCOMPARE(dialogs->asked.size(), 1);
     dialogs->answers = {true};
     form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirToUtf8);
-    QCOMPARE(textOf(0), QStringLiteral("č\r\n"));
+    QCOMPARE(textOf(0), QStringLiteral("č"));
 
     // With "Save File If Changed" the edits are saved first, then converted from disk.
     Settings.EncodingSaveFileIfChanged = true;
@@ -625,7 +640,7 @@ void FileCommandsTest::unsavedEditsAreAskedAboutBeforeConversion()
     form->ApplyEncodingE(0, vx::EncCp1250, vx::EncDirToUtf8);
     QCOMPARE(dialogs->asked, QStringList{});
     QCOMPARE(bytesOf(path), QByteArray("new \xE8"));
-    QCOMPARE(textOf(0), QStringLiteral("new č\r\n"));
+    QCOMPARE(textOf(0), QStringLiteral("new č"));
 }
 
 void FileCommandsTest::conversionOfTextWithoutTab()
@@ -634,7 +649,7 @@ void FileCommandsTest::conversionOfTextWithoutTab()
     writeFile(temp, "stale");
     QString text = QStringLiteral("Привет");
     QVERIFY(form->ApplyEncoding(text, temp, vx::EncKoi8, vx::EncDirFromUtf8, true));
-    QCOMPARE(vx::RawByteView::forCodePage("KOI8-R").toBytes(text).bytes, QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\r\n"));
+    QCOMPARE(vx::RawByteView::forCodePage("KOI8-R").toBytes(text).bytes, QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4"));
     QVERIFY(!QFile::exists(temp));
     text = QStringLiteral("kept");
     QVERIFY(!form->ApplyEncoding(text, temp, -1, vx::EncDirToUtf8, true));
@@ -645,36 +660,51 @@ void FileCommandsTest::conversionOfTextWithoutTab()
 void FileCommandsTest::tabsAndReopenEntriesSurviveARestart()
 {
     QStringList paths;
-    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "R&D.d"}) {
+    for (const char* name : {"a.d", "b.d", "gone.d", "c.d", "locked.d", "R&D.d"}) {
         paths.append(dir->filePath(QString::fromLatin1(name)));
         writeFile(paths.last(), name);
         form->OpenFile(paths.last(), false);
     }
-    form->CloseFile(4);  // R&D.d goes to the reopen list
+    form->CloseFile(5);  // R&D.d goes to the reopen list
     form->Tabs()->Activate(3);
     form->TabsSave();
     form->ReopenSaveAll();
     QFile::remove(paths[2]);  // vanished before the next start
 
     restartForm();
+    dialogs->asked.clear();
+    // locked.d is there but cannot be read.
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep, qint64, qint64) {
+            return p == paths[4] ? std::make_error_code(std::errc::permission_denied) : std::error_code();
+        });
     form->TabsLoad();
+    vx::setFileReadFaultForTesting(previous);
     form->ReopenLoadAll();
     QCOMPARE(Edits.size(), 3);
     QCOMPARE(Edits[0].FileName, QStringLiteral("a.d"));
     QCOMPARE(Edits[1].FileName, QStringLiteral("b.d"));
     QCOMPARE(Edits[2].FileName, QStringLiteral("c.d"));
     QCOMPARE(form->ActiveTabIndex(), 2);  // c.d was active
-    // The notice counted the index line too and is gone again.
-    QCOMPARE(Form17->Label1->text(), QStringLiteral("L316 (4/5)"));
-    QCOMPARE(Form17->Label2->text(), QStringLiteral("L317: ") + paths[3]);
-    QCOMPARE(Form17->Label4->text(), QStringLiteral("...."));
-    QCOMPARE(Form17->ProgressBar1->value(), 4);
-    QCOMPARE(Form17->ProgressBar1->maximum(), 5);
+    // One message at the end names both files that did not open, and why.
+    QCOMPARE(dialogs->asked.size(), 1);
+    const QString said = dialogs->asked.first();
+    QVERIFY2(said.startsWith(QStringLiteral("inform: These files of the last session could not be opened:\n") +
+                             paths[2] + QStringLiteral(": L103\n") + paths[4] + QStringLiteral(": ")),
+             qPrintable(said));
+    QVERIFY(said.endsWith(QString::fromLocal8Bit(std::make_error_code(std::errc::permission_denied).message().c_str())));
     QVERIFY(!Form17->isVisible());
-    QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[4]});
+    // The notice counted the index line too and is gone again.
+    QCOMPARE(Form17->Label1->text(), QStringLiteral("L316 (5/6)"));
+    QCOMPARE(Form17->Label2->text(), QStringLiteral("L317: ") + paths[4]);
+    QCOMPARE(Form17->Label4->text(), QStringLiteral("....."));
+    QCOMPARE(Form17->ProgressBar1->value(), 5);
+    QCOMPARE(Form17->ProgressBar1->maximum(), 6);
+    QVERIFY(!Form17->isVisible());
+    QCOMPARE(form->Files()->ReopenEntries(), QStringList{paths[5]});
     QAction* item1 = form->findChild<QAction*>(QStringLiteral("MenuItem20"));
     QVERIFY(item1->isVisible());
-    QCOMPARE(item1->text(), QString(paths[4]).replace(QStringLiteral("&"), QStringLiteral("&&")));
+    QCOMPARE(item1->text(), QString(paths[5]).replace(QStringLiteral("&"), QStringLiteral("&&")));
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem104"))->isVisible());
 
     // With the setting off the lists are deleted.
@@ -719,6 +749,44 @@ void FileCommandsTest::reopenEntriesFollowClosedTabs()
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem113"))->isChecked());
     QVERIFY(form->Files()->ReopenEntries().isEmpty());
     QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem20"))->isVisible());
+}
+
+// A reopen entry whose file was removed says so when chosen and leaves the list (with any
+// other entry of that file); the entries around it stay in their order.
+void FileCommandsTest::reopenEntryOfARemovedFileIsTakenOff()
+{
+    QStringList paths;
+    for (const char* name : {"a.d", "b.d", "c.d"}) {
+        paths.append(dir->filePath(QString::fromLatin1(name)));
+        writeFile(paths.last(), name);
+    }
+    for (const QString& p : {paths[0], paths[1], paths[2], paths[1]}) {
+        form->OpenFile(p, false);
+        form->CloseFile(form->ActiveTabIndex());
+    }
+    QCOMPARE(form->Files()->ReopenEntries(), (QStringList{paths[1], paths[2], paths[1], paths[0]}));
+    const int tabs = int(Edits.size());
+    QFile::remove(paths[1]);
+
+    dialogs->asked.clear();
+    form->Files()->ReopenLoadItem(2);
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: ") + paths[1] +
+                                         QStringLiteral("\n\nL103 It was taken off the reopen list.")});
+    QCOMPARE(int(Edits.size()), tabs);
+    QCOMPARE(form->Files()->ReopenEntries(), (QStringList{paths[2], paths[0]}));
+    QVERIFY(form->findChild<QAction*>(QStringLiteral("MenuItem104"))->isVisible());
+    QVERIFY(!form->findChild<QAction*>(QStringLiteral("MenuItem105"))->isVisible());
+    // It stays off the list the next run reads.
+    form->ReopenSaveAll();
+    restartForm();
+    form->ReopenLoadAll();
+    QCOMPARE(form->Files()->ReopenEntries(), (QStringList{paths[2], paths[0]}));
+
+    // An entry whose file is there opens it, as before.
+    dialogs->asked.clear();
+    form->Files()->ReopenLoadItem(0);
+    QVERIFY(dialogs->asked.isEmpty());
+    QCOMPARE(Edits.last().FilePath + Edits.last().FileName, paths[2]);
 }
 
 void FileCommandsTest::newFileWindowCreatesTheTab_data()
@@ -934,7 +1002,7 @@ void FileCommandsTest::zeroBytesSurviveOpeningAndSaving()
     form->ApplyEncodingE(0, vx::EncCp1252, vx::EncDirToUtf8);
     QVERIFY(textOf(0).contains(QStringLiteral("tail \u00E4\r\nend")));
     QVERIFY(form->SaveMyFile(0, false));
-    QCOMPARE(bytesOf(path), bytes + "\r\n");  // the conversion ends the last line
+    QCOMPARE(bytesOf(path), bytes);  // the conversion keeps the line ends as they were
 }
 
 void FileCommandsTest::realNullSignIsNoZeroByte_data()
@@ -1152,6 +1220,186 @@ void FileCommandsTest::missingChangeLogIsReportedOnceAndStartUpGoesOn()
     QCOMPARE(dialogs->asked.filter(changeLog).size(), 1);
     QCOMPARE(Edits.size(), 1);  // the New File window made the tab
     QCOMPARE(Edits[0].FileName, QStringLiteral("L90.d"));
+}
+
+// A Windows-1252 script read and saved untouched keeps every byte, whichever language the
+// interface is switched to meanwhile, and after a restart in another language.
+void FileCommandsTest::scriptKeepsItsBytesWhateverTheInterfaceLanguage()
+{
+    // The real language files, so that every switch loads one.
+    for (int language = 0; language < vx::LanguageCount; ++language) {
+        const QString name = vx::languageFileName(language);
+        QVERIFY(QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/") + name, ApplicationFolder + vx::FolderData + name));
+    }
+    const QByteArray script("// Fr\xFCher \xC4rger mit der R\xFCstung\r\n"
+                            "func void B_Gruss () { AI_Output (self, other, \"DIA_1\"); //Gr\xFC\xDF dich!\n"
+                            "};\r\n\xC4rger");
+    const QString path = dir->filePath(QStringLiteral("SVM.d"));
+    writeFile(path, script);
+    const QString shown = vx::decodeWithCodePage(script, "windows-1252");
+    Settings.OpenLastTabsOnStart = true;
+    form->OpenFile(path, false);
+    QCOMPARE(textOf(0), shown);
+
+    form->ConnectLanguageControls();
+    for (int language : {4, 1, 2, 3, 5, 6, 0, 4}) {
+        QAction* item = form->findChild<QAction*>(QString::fromLatin1(vx::languageInfo(language).menuItem));
+        QVERIFY(item);
+        item->trigger();
+        QCOMPARE(Settings.Language, language);
+        QCOMPARE(textOf(0), shown);
+        QVERIFY(form->SaveMyFile(0, false));
+        QCOMPARE(dialogs->asked, QStringList{});
+        QCOMPARE(bytesOf(path), script);
+        // Typed and taken back: the save writes the same bytes as well.
+        Edits[0].Edit->insertAt(QStringLiteral("x"), 0, 0);
+        Edits[0].Edit->undo();
+        QVERIFY(form->SaveMyFile(0, false));
+        QCOMPARE(bytesOf(path), script);
+    }
+
+    // The program ends in Russian and starts again with the tab restored.
+    form->TabsSave();
+    restartForm();
+    form->LanguageChange(4, false);
+    form->TabsLoad();
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(textOf(0), shown);
+    form->ConnectLanguageControls();
+    form->findChild<QAction*>(QString::fromLatin1(vx::languageInfo(0).menuItem))->trigger();
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(bytesOf(path), script);
+}
+
+// Open ANSI shows a file's bytes; a letter typed there that has no byte of its own makes the
+// save offer UTF-8 with a byte-order mark. It is made from the bytes: a UTF-8 file keeps the
+// bytes of every letter the user did not touch, a Windows-1252 file has its letters converted.
+void FileCommandsTest::letterTypedIntoAByteViewLeavesTheOtherBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("written");  // after "č" was typed at the start of the second line
+    const QByteArray utf8("// ge\xC3\xA4ndert\r\nGr\xC3\xBC\xC3\x9F Gott\n");
+    QTest::newRow("utf-8") << utf8 << QByteArray("\xEF\xBB\xBF// ge\xC3\xA4ndert\r\n\xC4\x8DGr\xC3\xBC\xC3\x9F Gott\n");
+    QTest::newRow("utf-8 with its mark") << QByteArray("\xEF\xBB\xBF") + utf8
+                                         << QByteArray("\xEF\xBB\xBF// ge\xC3\xA4ndert\r\n\xC4\x8DGr\xC3\xBC\xC3\x9F Gott\n");
+    QTest::newRow("windows-1252") << QByteArray("// ge\xE4ndert\r\nGr\xFC\xDF Gott\n")
+                                  << QByteArray("\xEF\xBB\xBF// ge\xC3\xA4ndert\r\n\xC4\x8DGr\xC3\xBC\xC3\x9F Gott\n");
+}
+
+void FileCommandsTest::letterTypedIntoAByteViewLeavesTheOtherBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, written);
+    const QString path = dir->filePath(QStringLiteral("view.d"));
+    writeFile(path, file);
+    form->OpenFile(path, true);
+    Edits[0].Edit->insertAt(QStringLiteral("č"), 1, 0);
+    dialogs->answers = {0};  // UTF-8 + BOM
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.first().contains(QStringLiteral("č")));
+    QCOMPARE(bytesOf(path), written);
+    // Read back (decoded), it is the text the user saw and typed.
+    form->OpenFile(path, false);
+    QCOMPARE(textOf(0), QStringLiteral("// geändert\r\nčGrüß Gott\n"));
+}
+
+// A conversion is one step the user can undo and redo, the way the tab writes its text going
+// with it; the file's line ends stay as they were.
+void FileCommandsTest::conversionIsOneUndoStepAndKeepsLineEnds()
+{
+    const QString path = dir->filePath(QStringLiteral("conv.d"));
+    const QString text = QStringLiteral("Grüße\r\nÄrger\nend");
+    writeFile(path, text.toUtf8());
+    form->OpenFile(path, false);
+    TCodeEditor* e = Edits[0].Edit;
+    QCOMPARE(textOf(0), text);
+
+    // UTF-8 to UCS-2: the tab shows the UCS-2 bytes and writes them.
+    form->ApplyEncodingE(0, vx::EncUcs2LE, vx::EncDirFromUtf8);
+    QCOMPARE(dialogs->asked, QStringList{});
+    const QByteArray ucs2(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QString converted = textOf(0);
+    QCOMPARE(vx::RawByteView::forCodePage(Edits[0].WriteCodePage).toBytes(converted).bytes, ucs2);
+    QVERIFY(Edits[0].Changed);
+
+    e->undo();
+    QCOMPARE(textOf(0), text);
+    QVERIFY(!form->Files()->HoldsBytes(0));
+    e->redo();
+    QCOMPARE(textOf(0), converted);
+    QVERIFY(form->Files()->HoldsBytes(0));
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(path), ucs2);
+
+    // And back: the UCS-2 file read as UCS-2, line ends and all; undone, the bytes again.
+    form->ApplyEncodingE(0, vx::EncUcs2LE, vx::EncDirToUtf8);
+    QCOMPARE(textOf(0), text);
+    QVERIFY(!form->Files()->HoldsBytes(0));
+    e->undo();
+    QCOMPARE(textOf(0), converted);
+    QVERIFY(form->Files()->HoldsBytes(0));
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(path), ucs2);
+    QCOMPARE(dialogs->asked, QStringList{});
+}
+
+// A conversion that cannot carry every character over says which, and changes nothing
+// without a Yes.
+void FileCommandsTest::conversionThatLosesAsksFirst_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("modified");  // typed into first; "Save File If Changed" saves it
+    QTest::addColumn<QStringList>("named");  // what the question names
+    // A modified Windows-1252 script, saved and then taken for UTF-8.
+    QTest::newRow("windows-1252 as UTF-8 -> UTF8BOM")
+        << QByteArray("// Gr\xFC\xDF dich\r\n\xC4rger\n") << int(vx::EncUtf8Bom) << vx::EncDirFromUtf8 << true
+        << QStringList{"FC (ü)", "DF (ß)", "C4 (Ä)"};
+    QTest::newRow("UTF-8 -> CP1252 without ť") << QStringLiteral("Žluť\r\nkůň").toUtf8() << int(vx::EncCp1252)
+                                               << vx::EncDirFromUtf8 << false << QStringList{"ť", "ů", "ň"};
+    QTest::newRow("windows-1252 read as UTF8BOM") << QByteArray("// Gr\xFC\xDF dich\r\n") << int(vx::EncUtf8Bom)
+                                                  << vx::EncDirToUtf8 << false << QStringList{"FC (ü)", "DF (ß)"};
+}
+
+void FileCommandsTest::conversionThatLosesAsksFirst()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, code);
+    QFETCH(int, direction);
+    QFETCH(bool, modified);
+    QFETCH(QStringList, named);
+    const QString path = dir->filePath(QStringLiteral("lossy.d"));
+    writeFile(path, file);
+    form->OpenFile(path, false);
+    // Modified, with "Save File If Changed": saved first, then converted from the file.
+    Settings.EncodingSaveFileIfChanged = true;
+    if (modified)
+        Edits[0].Edit->insertAt(QStringLiteral("x"), 0, 0);
+    const QString edited = textOf(0);
+    const QByteArray saved = modified ? "x" + file : file;
+
+    for (const QVariant& answer : {QVariant(false), QVariant()}) {  // No, dismissed
+        dialogs->asked.clear();
+        dialogs->answers = {answer};
+        form->ApplyEncodingE(0, code, direction);
+        QCOMPARE(dialogs->asked.size(), 1);
+        for (const QString& n : named)
+            QVERIFY2(dialogs->asked.first().contains(n), qPrintable(dialogs->asked.first()));
+        QCOMPARE(textOf(0), edited);
+        QVERIFY(!form->Files()->HoldsBytes(0));
+        QCOMPARE(bytesOf(path), saved);
+    }
+
+    // Yes: converted as one step, which undo takes back to the exact text.
+    dialogs->answers = {true};
+    form->ApplyEncodingE(0, code, direction);
+    QVERIFY(textOf(0) != edited);
+    Edits[0].Edit->undo();
+    QCOMPARE(textOf(0), edited);
+    QVERIFY(!form->Files()->HoldsBytes(0));
 }
 
 QTEST_MAIN(FileCommandsTest)

@@ -16,6 +16,9 @@
 #include "platform/file_reader.h"
 #include "platform/text_codec.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_locale.h"
+#include "app/app_paths.h"
+#include "app/language_table.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -50,8 +54,11 @@ private Q_SLOTS:
     void replaceInFilesReachesTheOpenTabs();
     void sameAnswersInATabAndInFiles_data();
     void sameAnswersInATabAndInFiles();
+    void umlautWordIsFoundAlikeInEveryInterfaceLanguage();
     void folderRunShowsProgressAndCanBeCancelled();
     void folderRunStopsWhenAnotherToolTakesTheResultList();
+    void quitDuringReplaceInFilesAsksAboutTheRun_data();
+    void quitDuringReplaceInFilesAsksAboutTheRun();
     void folderRunsNeedAFolderAndAText();
     void dropDownShowsEachFolderOnce();
     void optionsReachQuickSearchAndTools();
@@ -422,8 +429,10 @@ void SearchWindowsTest::sameAnswersInATabAndInFiles()
     Form10->LabeledEdit2->Edit->setText(QStringLiteral("#"));
     Form10->CheckBox1->setChecked(matchCase);
     Form10->CheckBox8->setChecked(false);  // every file
-    // Files that are not UTF-8 are read in the code page of the interface language.
-    Settings.Language = codePage == "windows-1250" ? 2 : codePage == "windows-1251" ? 4 : 0;
+    // Files that are not UTF-8 are read in the system's code page.
+    const SystemLocaleForTest system(codePage == "windows-1250"   ? "cs_CZ.UTF-8"
+                                     : codePage == "windows-1251" ? "ru_RU.UTF-8"
+                                                                  : "de_DE.UTF-8");
 
     // In a tab: Search steps through each match once before it wraps; Replace All takes them.
     const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), text);
@@ -457,6 +466,34 @@ void SearchWindowsTest::sameAnswersInATabAndInFiles()
     waitForFilesRun();
     QCOMPARE(Form10->FoundObjects, count);
     QCOMPARE(Form10->SearchedFiles, 1);
+}
+
+// The interface language has no say in how a script is read: a Windows-1252 word is found
+// as often in every language, in the open tabs and in the folder.
+void SearchWindowsTest::umlautWordIsFoundAlikeInEveryInterfaceLanguage()
+{
+    const SystemLocaleForTest german("de_DE.UTF-8");
+    for (int language = 0; language < vx::LanguageCount; ++language) {
+        const QString name = vx::languageFileName(language);
+        QVERIFY(QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/") + name, ApplicationFolder + vx::FolderData + name));
+    }
+    QVERIFY(openFile(QStringLiteral("mod/SVM.d"),
+                     "// \xC4rger\r\nvar string s = \"\xC4rger und \xE4rger\"; // fr\xFCher\r\n") >= 0);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("\u00c4rger"));
+    Form10->CheckBox1->setChecked(false);
+    Form10->CheckBox8->setChecked(false);
+    Form10->ComboBox1->setEditText(path(QStringLiteral("mod")));
+    form->ConnectLanguageControls();
+    for (int language : {4, 0, 1, 2, 3, 5, 6}) {
+        form->findChild<QAction*>(QString::fromLatin1(vx::languageInfo(language).menuItem))->trigger();
+        QCOMPARE(Settings.Language, language);
+        Form10->Button7Click();  // Search In Opened Files
+        QCOMPARE(Form10->FoundObjects, 3);
+        Form10->Button3Click();  // Search In Files
+        waitForFilesRun();
+        QCOMPARE(Form10->FoundObjects, 3);
+        QCOMPARE(Form10->SearchedFiles, 1);
+    }
 }
 
 void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
@@ -503,6 +540,79 @@ void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
     // Cancel with no run going closes the window, as before.
     Form10->Button4Click();
     QVERIFY(!Form10->isVisible());
+}
+
+void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun_data()
+{
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("stop after the current file") << QVariantList{1} << true;
+    QTest::newRow("keep running (Escape)") << QVariantList{} << false;
+}
+
+// The program is closed while Replace In Files is changing the files of a folder.
+void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun()
+{
+    QFETCH(QVariantList, answers);
+    QFETCH(bool, quits);
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < 30; ++i) {
+        files.append(folder + QStringLiteral("/f%1.d").arg(i, 2, 10, QLatin1Char('0')));
+        QCOMPARE(vx::writeFileAtomically(files.last(), "hero\r\n"), QString());
+    }
+    auto changed = [&] {
+        QStringList out;
+        for (const QString& f : files) {
+            if (bytesOf(f) == "npc\r\n")
+                out.append(f);
+            else
+                [&] { QCOMPARE(bytesOf(f), QByteArray("hero\r\n")); }();  // whole files only
+        }
+        return out;
+    };
+    form->show();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("npc"));
+    // Slow enough that the run is under way, not over, when the window is closed.
+    const vx::FileReadFault previous = vx::setFileReadFaultForTesting([](const QString&, vx::FileReadStep step, qint64, qint64) {
+        if (step == vx::FileReadStep::Open)
+            QThread::msleep(15);
+        return std::error_code();
+    });
+    Form10->Button11Click();
+    QTRY_VERIFY(changed().size() >= 2);
+    QVERIFY(Form10->FilesRunGoing());
+
+    dialogs->asked.clear();
+    dialogs->answers = answers;
+    const QStringList before = changed();
+    QCOMPARE(form->close(), quits);
+    QVERIFY(!dialogs->asked.isEmpty());
+    QCOMPARE(dialogs->asked.first(), QStringLiteral("choice: ") + folder + QStringLiteral("\n\nL1092"));
+    QCOMPARE(dialogs->boxParents.first(), form.get());
+    if (quits) {
+        // Stopped between two files; what it changed is listed before the program ends.
+        QVERIFY(!Form10->FilesRunGoing());
+        const QStringList done = changed();
+        QVERIFY(done.size() >= before.size() && done.size() < files.size());
+        QCOMPARE(done, files.mid(0, done.size()));
+        QCOMPARE(dialogs->asked, (QStringList{dialogs->asked.first(),
+                                              QStringLiteral("inform: L1095\n") + done.join(u'\n')}));
+        QTest::qWait(200);
+        QCOMPARE(changed(), done);
+        QCOMPARE(resultLines().at(resultLines().size() - 2), QStringLiteral("L1027"));
+    } else {
+        // Kept running: the window stays and the run goes on to the end.
+        QCOMPARE(dialogs->asked.size(), 1);
+        QVERIFY(form->isVisible());
+        waitForFilesRun();
+        QCOMPARE(changed(), files);
+    }
+    vx::setFileReadFaultForTesting(previous);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), files.size());  // no copies left
 }
 
 void SearchWindowsTest::folderRunStopsWhenAnotherToolTakesTheResultList()

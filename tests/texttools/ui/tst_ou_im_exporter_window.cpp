@@ -6,6 +6,7 @@
 #include "texttools/ou_files.h"
 #include "texttools/ui/ou_im_exporter_window.h"
 #include "support/test_files.h"
+#include "support/system_locale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +132,7 @@ void OuImExporterWindowTest::readAndWriteBackGivesTheSameUnits()
     const QString in = dir.filePath(QStringLiteral("in/OU.BIN"));
     const QString out = dir.filePath(QStringLiteral("out/OU.BIN"));
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
-    shell->Settings.Language = 2;  // Czech: Windows-1250
+    const SystemLocaleForTest czech("cs_CZ.UTF-8");  // Windows-1250
     const QList<std::pair<QString, QString>> units{{"Z_01", QString::fromUtf8(" Příliš žluťoučký")},
                                                    {"Z_02", QString::fromUtf8(" kůň")}};
     vxtest::writeTestFile(in, ouBin(units, "windows-1250"));
@@ -189,7 +190,7 @@ void OuImExporterWindowTest::encodingRoundTrip()
     form->RadioButton2->setChecked(true);
     form->BitBtn13->click();
     const QString bytesView = form->SynEdit1->text();
-    // The Windows-1251 bytes as OU Write reads the pane (Windows-1252 for English).
+    // The Windows-1251 bytes as OU Write reads the pane (Windows-1252 on a German system).
     QCOMPARE(QString(bytesView).remove(u'\r'), QString::fromUtf8("Ïðèâåò\nìèð"));
     QCOMPARE(TForm20::PaneLines(form->SynEdit1).size(), 2);
     form->RadioButton1->setChecked(true);

@@ -231,7 +231,7 @@ void TextExImporterWindowTest::codePageRoundTripKeepsTheLines()
     form->Memo1->setText(QString::fromUtf8("Привет\r\nмир"));
     form->RadioButton2->setChecked(true);
     form->BitBtn13->click();
-    // The Windows-1251 bytes, shown as Windows-1252 for English; still two lines.
+    // The Windows-1251 bytes, shown as Windows-1252 (the system's); still two lines.
     QCOMPARE(form->Memo1->text(), QString::fromUtf8("Ïðèâåò\r\nìèð"));
     form->RadioButton1->setChecked(true);
     form->BitBtn13->click();

@@ -21,6 +21,7 @@
 #include "generators/npc/ui/upper_note_window.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "platform/system_code_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -552,7 +553,7 @@ void TForm15::Label20Click()
 {
     if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty, this))
         return;
-    const QByteArray ansi = vx::legacyAnsiCodePage(vx::shellService().settings().Language);
+    const QByteArray ansi = vx::systemAnsiCodePage();
     const std::pair<QString, QPlainTextEdit*> files[] = {
         {vx::FileNameGenNPC, Memo1}, {vx::FileNameGenOut, Memo2}, {vx::FileNameGenIDs, Memo4}, {vx::FileNameGenVoi, Memo5}};
     for (const auto& [name, m] : files)

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void packetThatCannotBePatchedChangesNothing();
     void missingArchiveIsReportedAndNothingPatched();
     void unsafeArchiveIsRefused();
+    void damagedArchiveLeavesTheFolderAsItWas();
     void questionsComeBeforeUnpacking();
     void packetBoxIsForGothic2Only();
     void languageRowsFindTheirControls();
@@ -220,6 +221,31 @@ void BasicScriptCreatorTest::unsafeArchiveIsRefused()
     form->BitBtn2Click();
     QVERIFY(form->Label16->text().startsWith(QLatin1String("L628: L1230 ")));
     QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("mod/outside.d"))));
+    QVERIFY(opened.isEmpty());
+}
+
+// A scripts archive whose second file is damaged: nothing of it stays in the folder (the file
+// it replaced first is back as it was) and the report says so.
+void BasicScriptCreatorTest::damagedArchiveLeavesTheFolderAsItWas()
+{
+    const QByteArray second = numbered("const string TEXT_%1 = \"x\";", 50);
+    QByteArray zip = makeStoredZip({{QStringLiteral("Content/Gothic.src"), "STORY\\NEW.D\r\n"},
+                                    {QStringLiteral("Content/Story/Text.d"), second}});
+    const qsizetype at = zip.indexOf(second);
+    QVERIFY(at > 0);
+    zip[at + 7] = 'X';
+    QVERIFY(writeTestFile(vx::ScriptsArchivePath(shell->ProgramFolder, 17), zip));
+    QVERIFY(writeTestFile(dest() + QStringLiteral("/Content/Gothic.src"), "the user's own"));
+    dialogs->answers = {QVariant(dest()), QVariant(true)};
+    shell->SureAnswers = {true};
+    form->BitBtn2Click();
+
+    const QString report = form->Label16->text();
+    QVERIFY2(report.startsWith(QLatin1String("L628: L1230 L1066 Content/Story/Text.d: ")), qPrintable(report));
+    QVERIFY2(report.endsWith(QLatin1String("\nL1243")), qPrintable(report));
+    QCOMPARE(read(QStringLiteral("Content/Gothic.src")), QByteArray("the user's own"));
+    QCOMPARE(QDir(dest() + QStringLiteral("/Content")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("Gothic.src")});
     QVERIFY(opened.isEmpty());
 }
 
