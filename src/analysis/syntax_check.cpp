@@ -139,15 +139,13 @@ void TOuputItems::indexUpTo(qsizetype end)
     // An item is final once a newer one exists: only the newest item is ever changed.
     for (; indexed_ < end; ++indexed_) {
         const TOutputItem& it = items_.at(indexed_);
-        auto r = byName_.find(it.NameUp);
-        if (r == byName_.end()) {
-            byName_.insert(it.NameUp, Runs{it.Text, indexed_, -1});
-        } else if (r->lastText == it.Text) {
-            r->lastIndex = indexed_;
+        Runs& r = byName_[it.NameUp];  // one lookup; a new name has no run yet
+        if (r.lastIndex >= 0 && r.lastText == it.Text) {
+            r.lastIndex = indexed_;
         } else {
-            r->prevIndex = r->lastIndex;
-            r->lastText = it.Text;
-            r->lastIndex = indexed_;
+            r.prevIndex = r.lastIndex;
+            r.lastText = it.Text;
+            r.lastIndex = indexed_;
         }
     }
 }
