@@ -1,12 +1,12 @@
 #!/bin/sh
 # Draws the eight About backgrounds (688 x 487): the program's name on a dark, tinted
-# ground. Backgrounds 1-5 leave a row free for the window's small pictures; 6-8 carry a
-# larger drawing of their own. Needs ImageMagick and the DejaVu fonts.
+# ground (the line under it is a label of the window, in the interface language).
+# Backgrounds 1-5 leave a row free for the window's small pictures; 6-8 carry a larger
+# drawing of their own. Needs ImageMagick and the DejaVu fonts.
 set -e
 OUT="$(dirname "$0")/../resources/gfx"
 mkdir -p "$OUT"
 FONT=/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf
-SUB=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 i=1
 for tint in "#1d2330-#0e0f14" "#1a2a22-#0d1210" "#2a1a1e-#120c0e" "#22222a-#0f0f13" "#1a262c-#0b1114" \
             "#2c241a-#110e0a" "#1b1f33-#0a0b12" "#26301c-#0c100a"; do
@@ -25,7 +25,6 @@ for tint in "#1d2330-#0e0f14" "#1a2a22-#0d1210" "#2a1a1e-#120c0e" "#22222a-#0f0f
   fi
   convert /tmp/vx-about-ground.png \
     -font "$FONT" -pointsize 44 -fill "#d8b05a" -gravity northwest -annotate +32+36 "Vyxtrelda" \
-    -font "$SUB" -pointsize 14 -fill "#c8ccd4" -gravity northwest -annotate +36+96 "Workbench for Gothic modders" \
     -quality 88 "$OUT/a$i.jpg"
   i=$((i+1))
 done

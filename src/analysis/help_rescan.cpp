@@ -3,6 +3,7 @@
 #include "analysis/advanced_check.h"
 #include "analysis/daedalus_scanner.h"
 #include "analysis/daedalus_text.h"
+#include "app/language_file.h"
 #include "app/text_files.h"
 
 namespace vx {
@@ -208,8 +209,10 @@ HelpRescanResult RescanHelpList(const QString& Folder, const QByteArray& AnsiCod
 QString HelpRescanSummary(const HelpRescanResult& Result, int Minutes, int Seconds, const LangFn& Lang)
 {
     const auto& c = Result.Counts;
-    QString s = Lang(361) + u' ' + QString::number(Result.Files) + u' ' + Lang(362) + u' '
-                + QString::number(Result.List.Items.size()) + u' ' + Lang(363) + u'.';
+    const qsizetype items = Result.List.Items.size();
+    QString s = countedLine(Lang, 361, Result.Files) + u' ' + QString::number(Result.Files) + u' '
+                + countedLine(Lang, 362, Result.Files) + u' ' + QString::number(items) + u' '
+                + countedLine(Lang, 363, items) + u'.';
     s += QStringLiteral(" (const: %1, var: %2, func: %3").arg(c[KConst]).arg(c[KVar]).arg(c[KFunc]);
     s += QStringLiteral(", instance: %1, prototype: %2, class: %3)").arg(c[KInstance]).arg(c[KPrototype]).arg(c[KClass]);
     s += QStringLiteral(" - ") + Lang(364) + QStringLiteral(": ") + QString::number(Minutes) + QStringLiteral("m ")

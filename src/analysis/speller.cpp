@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <exception>
+
 #ifdef VX_HAVE_HUNSPELL
 #include <hunspell.hxx>
 #endif
@@ -175,6 +178,73 @@ QByteArray dictionaryCodec(const QByteArray& setEncoding)
     return e;
 }
 
+namespace {
+
+// A whole number at the start of a text, as the library reads its counts (leading blanks and
+// a sign allowed, anything after the digits ignored); large values are held at a billion.
+qint64 leadingCount(QByteArrayView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<qint64>(value * 10 + (text[i] - '0'), 1000000000);
+    return negative ? -value : value;
+}
+
+// The library sizes its tables by the counts the files state (the number of words on the
+// first line of the .dic file, the number of entries on the first line of each table of the
+// .aff file) before it reads an entry: a few bytes can make it take gigabytes or throw. The
+// counts are believed only when the file has room for that many entries: a word or an entry
+// takes at least one line of its own. Nor does it check that a UTF-8 file holds UTF-8.
+bool libraryCanTake(const QString& aff, const QString& dic)
+{
+    QFile d(dic);
+    if (!d.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray first = d.readLine(256);
+    if (first.startsWith("\xEF\xBB\xBF"))
+        first.remove(0, 3);
+    if (leadingCount(first) > d.size())
+        return false;
+
+    QFile a(aff);
+    if (!a.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray affBytes = a.readAll();
+    const qint64 lines = affBytes.count('\n') + 1;
+    static const QByteArrayList tables{"REP", "MAP", "PHONE", "ICONV", "OCONV", "BREAK", "AF", "AM",
+                                       "CHECKCOMPOUNDPATTERN", "COMPOUNDRULE"};
+    for (const QByteArray& line : affBytes.split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 2)
+            continue;
+        // A file that says it is UTF-8 must be: the library reads past the end of its tables
+        // when their letters are no UTF-8.
+        if (words.first().startsWith("SET") && words.at(1).compare("UTF-8", Qt::CaseInsensitive) == 0 &&
+            !isValidUtf8(affBytes))
+            return false;
+        // Affix tables: "PFX flag Y count"; the others: "NAME count". The library knows a
+        // table by the start of its line ("REPLACE 9" is a REP table too).
+        const QByteArray& key = words.first();
+        const bool affix = key.startsWith("PFX") || key.startsWith("SFX");
+        if (!affix && std::none_of(tables.cbegin(), tables.cend(),
+                                   [&key](const QByteArray& t) { return key.startsWith(t); }))
+            continue;
+        if (affix && words.size() < 4)
+            continue;
+        if (leadingCount(affix ? words.at(3) : words.at(1)) > lines)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 SpellerLoad loadSpeller(const DictionaryFiles& files)
 {
     SpellerLoad result;
@@ -189,8 +259,20 @@ SpellerLoad loadSpeller(const DictionaryFiles& files)
             return result;
         }
     }
+    if (!libraryCanTake(files.aff, files.dic)) {
+        result.error = SpellerError::Unreadable;
+        return result;
+    }
 #ifdef VX_HAVE_HUNSPELL
-    auto h = std::make_unique<Hunspell>(QFile::encodeName(files.aff).constData(), QFile::encodeName(files.dic).constData());
+    std::unique_ptr<Hunspell> h;
+    try {
+        h = std::make_unique<Hunspell>(QFile::encodeName(files.aff).constData(),
+                                       QFile::encodeName(files.dic).constData());
+    } catch (const std::exception&) {
+        // Whatever else in the files the library cannot take.
+        result.error = SpellerError::Unreadable;
+        return result;
+    }
     const QByteArray codec = dictionaryCodec(QByteArray::fromStdString(h->get_dict_encoding()));
     if (codec != "UTF-8" && !isKnownCodePage(codec)) {
         result.error = SpellerError::Unreadable;

@@ -2,6 +2,7 @@
 
 #include "analysis/daedalus_scanner.h"
 #include "analysis/daedalus_text.h"
+#include "app/language_file.h"
 
 #include <QSet>
 
@@ -81,9 +82,11 @@ QString summaryLine(int errors, int warnings, const LangFn& lang)
     if (errors == 0)
         s = lang(200) + u' ' + lang(201);
     else
-        s = lang(202) + u' ' + lang(203) + u' ' + QString::number(errors) + u' ' + lang(204) + u'.';
+        s = lang(202) + u' ' + countedLine(lang, 203, errors) + u' ' + QString::number(errors) + u' ' +
+            countedLine(lang, 204, errors) + u'.';
     if (warnings > 0)
-        s += u' ' + lang(203) + u' ' + QString::number(warnings) + u' ' + lang(205) + u'.';
+        s += u' ' + countedLine(lang, 203, warnings) + u' ' + QString::number(warnings) + u' ' +
+             countedLine(lang, 205, warnings) + u'.';
     else
         s += u' ' + lang(206);
     return s;

@@ -49,4 +49,35 @@ QString LanguageFile::line(int index) const
     return lines_.at(index);
 }
 
+int pluralFormIndex(const QString& rule, qint64 count)
+{
+    const qint64 n = count < 0 ? -count : count;
+    const qint64 last = n % 10;
+    const bool teen = n % 100 >= 12 && n % 100 <= 14;
+    const bool endsInFew = last >= 2 && last <= 4 && !teen;
+    const QString r = rule.trimmed();
+    if (r == QLatin1String("0,1"))
+        return n <= 1 ? 0 : 1;
+    if (r == QLatin1String("1;2-4"))
+        return n == 1 ? 0 : (n >= 2 && n <= 4 ? 1 : 2);
+    if (r == QLatin1String("1;x2-x4"))
+        return n == 1 ? 0 : (endsInFew ? 1 : 2);
+    if (r == QLatin1String("x1;x2-x4"))
+        return last == 1 && n % 100 != 11 ? 0 : (endsInFew ? 1 : 2);
+    return n == 1 ? 0 : 1;
+}
+
+QString pluralForm(const QString& forms, qint64 count, const QString& rule)
+{
+    if (!forms.contains(u'|'))
+        return forms;
+    const QStringList all = forms.split(u'|');
+    return all.at(qMin<qsizetype>(pluralFormIndex(rule, count), all.size() - 1));
+}
+
+QString countedLine(const std::function<QString(int)>& lang, int line, qint64 count)
+{
+    return pluralForm(lang(line), count, lang(LinePluralRule));
+}
+
 }  // namespace vx

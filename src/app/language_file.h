@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vx {
 
 class LanguageFile {
@@ -25,5 +27,26 @@ private:
 
 // Splits text into lines at CR LF, LF or CR.
 QStringList splitLines(const QString& text);
+
+// Counted words. A line that stands beside a count holds the forms its words take for each
+// count, separated by "|" ("file|files", "файл|файла|файлов"); a line without "|" reads the
+// same for every count, and a missing form is taken as the last one given. Which form a count
+// takes is the language's own rule, written in its file at line LinePluralRule:
+//   "1"         the first form for 1, the second for every other count (English, German)
+//   "0,1"       the first form for 0 and 1, the second for the others (French)
+//   "1;2-4"     the first for 1, the second for 2 to 4, the third for the others (Czech, Slovak)
+//   "1;x2-x4"   the first for 1, the second for counts ending in 2 to 4 but not in 12 to 14,
+//               the third for the others (Polish)
+//   "x1;x2-x4"  the first for counts ending in 1 but not in 11, the second for counts ending
+//               in 2 to 4 but not in 12 to 14, the third for the others (Russian)
+// Any other rule reads as "1".
+constexpr int LinePluralRule = 1300;
+
+// The index of the form that `count` takes under `rule` (0 for the first form).
+int pluralFormIndex(const QString& rule, qint64 count);
+// The form of `forms` that `count` takes under `rule`.
+QString pluralForm(const QString& forms, qint64 count, const QString& rule);
+// Line `line` of the language that `lang` reads, in the form for `count`.
+QString countedLine(const std::function<QString(int)>& lang, int line, qint64 count);
 
 }  // namespace vx

@@ -36,8 +36,8 @@ inline const char* languageIsoCode(int language)
 // The language file of a language index ("lng_eng.dat" ...).
 QString languageFileName(int language);
 
-// Lines 0..1299: the size of every shipped language file. The table fetches no line past it.
-constexpr int LanguageFileLineCount = 1300;
+// Lines 0..1301: the size of every shipped language file. The table fetches no line past it.
+constexpr int LanguageFileLineCount = 1302;
 
 // --- the assignment table ---
 

@@ -1,5 +1,7 @@
 #include "app/shell_service.h"
 
+#include "app/language_file.h"
+
 #include <QtGlobal>
 
 namespace vx {
@@ -21,6 +23,11 @@ void installShellService(ShellService* service) { current = service; }
 QString langOr(int Index, const char* English)
 {
     return current ? current->langOr(Index, English) : QString::fromUtf8(English);
+}
+
+QString countedLangOr(int Index, qint64 Count, const char* English)
+{
+    return pluralForm(langOr(Index, English), Count, current ? current->lang(LinePluralRule) : QString());
 }
 
 QString programFolder() { return current ? current->programFolder() : QString(); }

@@ -7,10 +7,12 @@
 // (app/ui/dialog_service.h) like everywhere else.
 
 #include "app/settings.h"
+#include "app/ui/dialog_service.h"
 #include "app/version.h"
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,7 +48,11 @@ public:
     virtual QString langOr(int Index, const char* English) const = 0;
     // Modal Yes/No box: 0..4 show the shell's fixed questions, anything else is a language line.
     // The box belongs to `Asker`, the window that asks (the main window when it is nullptr).
-    virtual bool areYouSure(int OfType, QWidget* Asker = nullptr) = 0;
+    // `Yes` tells what a Yes does (DialogService::askYesNo): one that destroys takes a click.
+    // `Args` fill the %1, %2 ... of a language line that names what will happen.
+    virtual bool areYouSure(int OfType, QWidget* Asker = nullptr,
+                            DialogService::AnswerEffect Yes = DialogService::Destroys,
+                            const QStringList& Args = {}) = 0;
 
     // --- program ---
     // The program folder, ending with '/'.
@@ -120,6 +126,9 @@ void installShellService(ShellService* service);
 // For windows that also live without a service (in tests): the language line, or the English
 // text while no service is installed; the program folder, or empty.
 QString langOr(int Index, const char* English);
+// The same for a line that stands beside a count, in the form for `Count` (see countedLine in
+// app/language_file.h); the English text gives its forms as "file|files".
+QString countedLangOr(int Index, qint64 Count, const char* English);
 QString programFolder();
 
 }  // namespace vx

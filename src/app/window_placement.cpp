@@ -22,4 +22,12 @@ int firstStartSidePanelPreset(int clientWidth, int otherWidth, int characterWidt
     return clientWidth - otherWidth - 2 * usual >= minColumns * characterWidth ? 1 : 0;
 }
 
+bool firstStartShowsFolderView(int clientWidth, int otherWidth, int characterWidth, int minColumns)
+{
+    constexpr int narrow = 200;
+    if (characterWidth <= 0)
+        return true;
+    return clientWidth - otherWidth - 2 * narrow >= minColumns * characterWidth;
+}
+
 }  // namespace vx

@@ -23,4 +23,9 @@ QRect centredWindowRect(const QRect& area, const QSize& wanted, const QMargins& 
 // gutter) within `clientWidth`; else both panels start 200 pixels wide.
 int firstStartSidePanelPreset(int clientWidth, int otherWidth, int characterWidth, int minColumns = 100);
 
+// Whether the folder view is open when the main window starts without stored settings: where
+// the code would keep fewer than `minColumns` columns beside both panels at 200 pixels, the
+// folder view starts closed (its toolbar button and View > FolderView Panel open it).
+bool firstStartShowsFolderView(int clientWidth, int otherWidth, int characterWidth, int minColumns = 80);
+
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "editor/files_search.h"
 
+#include "app/language_file.h"
 #include "editor/tab_lists.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
@@ -76,8 +77,9 @@ QString searchMatchLine(int line, const QString& lineText, const SearchLangFn& l
 QString searchSummaryLine(int minutes, int seconds, int found, int searched, const SearchLangFn& lang)
 {
     return lang(859) + u' ' + QString::number(minutes) + lang(593) + u' ' + QString::number(seconds) + lang(594) +
-           QStringLiteral(". ") + lang(860) + u' ' + QString::number(found) + u' ' + lang(861) + u' ' +
-           QString::number(searched) + u' ' + lang(862) + u'.';
+           QStringLiteral(". ") + countedLine(lang, 860, found) + u' ' + QString::number(found) + u' ' +
+           countedLine(lang, 861, found) + u' ' + QString::number(searched) + u' ' + countedLine(lang, 862, searched) +
+           u'.';
 }
 
 void writeSearchBlock(const QString& fileNamePath, const QList<LineMatch>& matches, const SearchResultSink& sink,

@@ -53,7 +53,7 @@ QString searchFileHeading(const QString& fileName, int count, const SearchLangFn
 QString searchFolderHeading(const QString& folder, const SearchLangFn& lang);
 // (⟨198⟩ line) text
 QString searchMatchLine(int line, const QString& lineText, const SearchLangFn& lang);
-// ⟨859⟩ M⟨593⟩ S⟨594⟩. ⟨860⟩ found ⟨861⟩ searched ⟨862⟩.
+// ⟨859⟩ M⟨593⟩ S⟨594⟩. ⟨860⟩ found ⟨861⟩ searched ⟨862⟩. (the lines beside a count in its form)
 QString searchSummaryLine(int minutes, int seconds, int found, int searched, const SearchLangFn& lang);
 
 // The block of one text: nothing when it has no match.

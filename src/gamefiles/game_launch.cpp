@@ -467,13 +467,6 @@ bool journalFromBytes(const QByteArray& bytes, const QStringList& gameFolders, L
     j.gameFolder = o.value(QStringLiteral("game")).toString();
     if (j.gameFolder.isEmpty() || !QDir::isAbsolutePath(j.gameFolder))
         return fail(QStringLiteral("the journal names no game folder"));
-    if (std::none_of(gameFolders.begin(), gameFolders.end(),
-                     [&](const QString& f) { return isSameFolder(f, j.gameFolder); })) {
-        if (otherFolder)
-            *otherFolder = true;
-        return fail(QStringLiteral("the journal names a folder that is no game folder of the settings: ") +
-                    j.gameFolder);
-    }
     j.gothic2 = o.value(QStringLiteral("gothic2")).toBool();
     j.iniName = o.value(QStringLiteral("ini")).toString();
     j.dump = o.value(QStringLiteral("dump")).toString();
@@ -501,6 +494,16 @@ bool journalFromBytes(const QByteArray& bytes, const QStringList& gameFolders, L
             (!needsFrom && !s.from.isEmpty()))
             return fail(QStringLiteral("the journal names a path outside the game folder: ") + s.from + u' ' + s.to);
         j.steps.append(s);
+    }
+    // The folder is looked at last: a journal refused for its folder alone is sound otherwise.
+    if (std::none_of(gameFolders.begin(), gameFolders.end(),
+                     [&](const QString& f) { return isSameFolder(f, j.gameFolder); })) {
+        if (otherFolder)
+            *otherFolder = true;
+        if (journal)
+            *journal = j;
+        return fail(QStringLiteral("the journal names a folder that is no game folder of the settings: ") +
+                    j.gameFolder);
     }
     *journal = j;
     return true;
@@ -604,8 +607,38 @@ const LaunchStep* keepOfGameDump(const LaunchJournal& j)
     return nullptr;
 }
 
-// True while VDFS.DMP still holds the dump of the game's run: the game had started, and the
-// original has not been put back yet (or there was none).
+// The step that gave the game the mod's own dump as VDFS.DMP; nullptr when the mod had none.
+const LaunchStep* copyOfModDump(const LaunchJournal& j)
+{
+    for (const LaunchStep& s : j.steps) {
+        if (s.kind == LaunchStep::Copy && s.to == j.gameDump)
+            return &s;
+    }
+    return nullptr;
+}
+
+// True when the game of the journal really ran: its process was seen, or VDFS.DMP no longer
+// holds what the launch left there (a start mark alone does not tell: the program may have
+// ended between the mark and the game's start). When that cannot be read, the game counts as
+// having run, so that a dump of its run is never lost.
+bool gameRan(const LaunchJournal& j, const LaunchStep* keep)
+{
+    if (j.pid > 0)
+        return true;
+    const ReadResult now = readWholeFile(absoluteOf(j.gameFolder, j.gameDump));
+    if (!now.ok)
+        return true;
+    if (const LaunchStep* copy = copyOfModDump(j))
+        return digestOf(now.bytes) != copy->digest;
+    if (keep) {
+        const ReadResult original = readWholeFile(absoluteOf(j.gameFolder, keep->to));
+        return !original.ok || original.bytes != now.bytes;
+    }
+    return true;  // the launch left no VDFS.DMP: the game wrote it
+}
+
+// True while VDFS.DMP still holds the dump of the game's run: the game had started and ran,
+// and the original has not been put back yet (or there was none).
 bool runDumpInPlace(const LaunchJournal& j)
 {
     if (!j.gameStarted || j.dumpSaved || j.dump.isEmpty() || j.gameDump.isEmpty())
@@ -613,7 +646,29 @@ bool runDumpInPlace(const LaunchJournal& j)
     if (!QFileInfo(absoluteOf(j.gameFolder, j.gameDump)).isFile())
         return false;
     const LaunchStep* keep = keepOfGameDump(j);
-    return !keep || present(absoluteOf(j.gameFolder, keep->to));
+    if (keep && !present(absoluteOf(j.gameFolder, keep->to)))
+        return false;
+    return gameRan(j, keep);
+}
+
+// The step that kept a file of the user's aside to make room at `path`; nullptr when none did.
+const LaunchStep* keepAsideFor(const LaunchJournal& j, const QString& path)
+{
+    for (const LaunchStep& s : j.steps) {
+        if (s.kind == LaunchStep::KeepAside && s.from == path)
+            return &s;
+    }
+    return nullptr;
+}
+
+// A free name beside `path` for a changed copy: <name>.edited, <name>.edited2, ...
+QString editedName(const QString& game, const QString& path)
+{
+    const QString base = path + QStringLiteral(".edited");
+    QString candidate = base;
+    for (int i = 2; present(absoluteOf(game, candidate)); ++i)
+        candidate = base + QString::number(i);
+    return candidate;
 }
 
 // Stores the run's dump as the mod's; the reason when it could not be stored.
@@ -662,6 +717,9 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
         }
     }
 
+    // Places where a changed copy could not be moved aside: the file kept there waits, so
+    // that putting it back does not delete the change.
+    QSet<QString> heldBack;
     for (qsizetype i = journal.steps.size() - 1; i >= 0; --i) {
         launchPoint();
         const LaunchStep& s = journal.steps[i];
@@ -690,7 +748,7 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
             }
             break;
         case LaunchStep::KeepAside:
-            if (present(to)) {
+            if (present(to) && !heldBack.contains(s.from)) {
                 if (present(from) && !QFile::remove(from))
                     problems.append(s.from + QStringLiteral(": could not be replaced by the kept file ") + s.to);
                 else if (!QFile::rename(to, from))
@@ -719,14 +777,40 @@ RestoreReport restoreGameFolder(LaunchJournal& journal, const QString& journalPa
                 noteFileWritten(from);
             }
             break;
-        case LaunchStep::Copy:
+        case LaunchStep::Copy: {
             // A link there is never the launch's copy.
-            if (QFileInfo(to).isFile() && !isLink(to)) {
-                const ReadResult r = readWholeFile(to);
-                if (r.ok && digestOf(r.bytes) == s.digest && !QFile::remove(to))
+            if (!QFileInfo(to).isFile() || isLink(to))
+                break;
+            const ReadResult r = readWholeFile(to);
+            if (!r.ok)
+                break;
+            if (digestOf(r.bytes) == s.digest) {
+                if (!QFile::remove(to))
                     problems.append(s.to + QStringLiteral(": the copy could not be deleted"));
+                break;
+            }
+            // Changed since the launch wrote it (the dump is the game's and was dealt with above).
+            if (s.to == journal.gameDump)
+                break;
+            const LaunchStep* aside = keepAsideFor(journal, s.to);
+            if (!aside) {
+                report.changedCopiesKept.append(s.to);  // it stays where it is
+                break;
+            }
+            // The user's own file comes back to this place: the changed copy moves beside it.
+            // Once the own file is back, what is there is the user's own.
+            if (!present(absoluteOf(game, aside->to)))
+                break;
+            const QString kept = editedName(game, s.to);
+            if (!QFile::rename(to, absoluteOf(game, kept))) {
+                problems.append(s.to + QStringLiteral(": was changed while the game ran and could not be moved to ") +
+                                kept);
+                heldBack.insert(s.to);
+            } else {
+                report.changedCopiesKept.append(kept);
             }
             break;
+        }
         case LaunchStep::Created:
             if (present(to) && !QFile::remove(to))
                 problems.append(s.to + QStringLiteral(": could not be deleted"));

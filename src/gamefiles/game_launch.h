@@ -141,7 +141,8 @@ QByteArray journalToBytes(const LaunchJournal& journal);
 // False (with the reason) for anything that is not a journal of ours, that is for another
 // folder than one of `gameFolders` (the game folders of the settings), or that names a path
 // outside the game folder.
-// `otherFolder` (when given) tells that the journal was refused for its folder alone.
+// `otherFolder` (when given) tells that the journal was refused for its folder alone; `journal`
+// then holds what it says, so that it can be kept for that folder.
 bool journalFromBytes(const QByteArray& bytes, const QStringList& gameFolders, LaunchJournal* journal,
                       QString* error, bool* otherFolder = nullptr);
 
@@ -173,10 +174,15 @@ struct RestoreReport {
     QString dumpKeptAt;
     QString originalKeptAt;
     QString dumpError;
+    // Copies the launch made that were changed while the game ran (relative paths of where they
+    // are now): kept rather than deleted, beside the file put back when the copy had taken the
+    // place of a file of the user's, else where the launch had written them.
+    QStringList changedCopiesKept;
     bool ok() const { return problems.isEmpty() && dumpKeptAt.isEmpty(); }
 };
 
-// Puts the game folder back from a journal: first, when the game had started and its dump
+// Puts the game folder back from a journal: first, when the game had started and really ran
+// (its process was seen, or VDFS.DMP no longer holds what the launch left there) and its dump
 // is still where the game left it, the dump becomes the mod's; then every step is undone in
 // reverse order, and the temporary copies an interrupted launch left are removed. Each undo
 // looks at what is there, so running it twice or after a partial launch is safe. A dump

@@ -2,7 +2,10 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
+
+#include <algorithm>
 
 namespace vx::pictures {
 
@@ -49,18 +52,55 @@ PictureKind KindOf(const QString& FileName)
     return libraryExtension(ext) ? PictureKind::Library : PictureKind::Other;
 }
 
-QImage ReadPicture(const QByteArray& Bytes, const QString& FileName)
+int PictureLimitMiB() { return QImageReader::allocationLimit(); }
+
+qint64 PictureMiB(QSize Size)
 {
+    return qint64(std::max(0, Size.width())) * std::max(0, Size.height()) * 4 / (1024 * 1024);
+}
+
+bool PictureWithinLimit(QSize Size)
+{
+    const int limit = PictureLimitMiB();
+    return limit <= 0 || PictureMiB(Size) <= limit;
+}
+
+namespace {
+
+// A picture read by the toolkit (Format empty: the content decides). Its size is looked at
+// before any pixel is read, so a picture above the limit is refused as ours are.
+QImage readWithToolkit(const QByteArray& Bytes, const char* Format, QSize& TooLarge)
+{
+    QBuffer buffer;
+    buffer.setData(Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, Format);
+    const QSize size = reader.size();
+    if (size.isValid() && !PictureWithinLimit(size)) {
+        TooLarge = size;
+        return {};
+    }
+    return reader.read();
+}
+
+}  // namespace
+
+QImage ReadPicture(const QByteArray& Bytes, const QString& FileName, QSize* TooLarge)
+{
+    QSize refused;
+    QImage picture;
     if (KindOf(FileName) == PictureKind::Targa) {
         // Targa has no signature: the name decides. Our reader knows the compressed and
         // footer-less files that the toolkit's refuses.
-        QImage tga = DecodeTga(Bytes);
-        if (tga.isNull())
-            tga = QImage::fromData(Bytes, "TGA");
-        if (!tga.isNull())
-            return tga;
+        picture = DecodeTga(Bytes, nullptr, &refused);
+        if (picture.isNull() && !refused.isValid())
+            picture = readWithToolkit(Bytes, "TGA", refused);
     }
-    return QImage::fromData(Bytes);
+    if (picture.isNull() && !refused.isValid())
+        picture = readWithToolkit(Bytes, "", refused);
+    if (TooLarge)
+        *TooLarge = refused;
+    return picture;
 }
 
 namespace {
@@ -86,7 +126,7 @@ QRgb tgaPixel(const uchar* p, int SizeBits, bool Grey)
 
 }  // namespace
 
-QImage DecodeTga(const QByteArray& Bytes, QString* Error)
+QImage DecodeTga(const QByteArray& Bytes, QString* Error, QSize* TooLarge)
 {
     const auto fail = [Error](const char* why) {
         if (Error)
@@ -145,6 +185,11 @@ QImage DecodeTga(const QByteArray& Bytes, QString* Error)
     const qint64 left = size - pos;
     if (left < 0 || (!rle && left < pixels * pixelBytes) || (rle && (left / (1 + pixelBytes) + 1) * 128 < pixels))
         return fail("Targa file ends before its picture");
+    if (!PictureWithinLimit(QSize(width, height))) {
+        if (TooLarge)
+            *TooLarge = QSize(width, height);
+        return fail("Targa picture larger than the picture limit");
+    }
 
     QImage img(width, height, QImage::Format_ARGB32);
     if (img.isNull())

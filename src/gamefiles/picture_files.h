@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vx::pictures {
@@ -21,9 +22,20 @@ PictureKind KindOf(const QString& FileName);
 // The upper-cased extension with its dot, or empty.
 QString UpperExtension(const QString& FileName);
 
+// The largest picture the converter takes, from any reader: the toolkit's allocation limit for
+// the pictures it reads (QImageReader::allocationLimit(), in MiB; 0 means none), applied as the
+// toolkit applies it to a picture of 32 bits a pixel. So a small file that describes a huge
+// picture (a run-length Targa, a block-compressed TEX level) is refused like such a PNG.
+bool PictureWithinLimit(QSize Size);
+// The limit in MiB (0: none), and the MiB a picture of Size takes at 32 bits a pixel.
+int PictureLimitMiB();
+qint64 PictureMiB(QSize Size);
+
 // Reads a picture from bytes (the content decides the format; Targa has no signature, so a
-// name ending in .TGA/.TPIC reads as Targa). Null when the bytes are no readable picture.
-QImage ReadPicture(const QByteArray& Bytes, const QString& FileName);
+// name ending in .TGA/.TPIC reads as Targa). Null when the bytes are no readable picture, or
+// when the picture is larger than PictureWithinLimit allows; then TooLarge, when given, is
+// set to the size the file claims (it stays empty otherwise).
+QImage ReadPicture(const QByteArray& Bytes, const QString& FileName, QSize* TooLarge = nullptr);
 
 // The toolkit's format name for writing a library extension; empty when the toolkit cannot
 // write it (GIF) or the extension is not a library one.
@@ -44,8 +56,10 @@ QByteArray EncodeTga(const QImage& Picture);
 
 // Reads a Targa picture: true colour, grey and colour-mapped, uncompressed or run-length
 // encoded, 8 to 32 bits; every size is checked against the bytes. Null, with Error set, when
-// the bytes are no Targa picture this reader knows, or end before the picture does.
-QImage DecodeTga(const QByteArray& Bytes, QString* Error = nullptr);
+// the bytes are no Targa picture this reader knows, or end before the picture does. A picture
+// larger than PictureWithinLimit allows is refused before anything is allocated for it, with
+// TooLarge (when given) set to its size.
+QImage DecodeTga(const QByteArray& Bytes, QString* Error = nullptr, QSize* TooLarge = nullptr);
 constexpr int TgaMaxSide = 16384;
 
 // Name of a TEX file written with the "-C" suffix: stone.tex -> stone-C.tex (folder kept).

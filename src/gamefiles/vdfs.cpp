@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -16,6 +18,17 @@ namespace {
 quint32 le32(const char* p)
 {
     return qFromLittleEndian<quint32>(p);
+}
+
+// Only the exact values count.
+bool flagsMarkDirectory(quint32 flags)
+{
+    return flags == VdfsFlagDirectory || flags == (VdfsFlagDirectory | VdfsFlagLast);
+}
+
+bool flagsEndBlock(quint32 flags)
+{
+    return flags == VdfsFlagLast || flags == (VdfsFlagDirectory | VdfsFlagLast);
 }
 
 QByteArray upToZero(const QByteArray& bytes)
@@ -26,15 +39,9 @@ QByteArray upToZero(const QByteArray& bytes)
 
 }  // namespace
 
-bool vdfsIsDirectory(const TVdfsEntry& e)
-{
-    return e.Flags == VdfsFlagDirectory || e.Flags == (VdfsFlagDirectory | VdfsFlagLast);
-}
+bool vdfsIsDirectory(const TVdfsEntry& e) { return flagsMarkDirectory(e.Flags); }
 
-bool vdfsEndsBlock(const TVdfsEntry& e)
-{
-    return e.Flags == VdfsFlagLast || e.Flags == (VdfsFlagDirectory | VdfsFlagLast);
-}
+bool vdfsEndsBlock(const TVdfsEntry& e) { return flagsEndBlock(e.Flags); }
 
 QString vdfsName(const TVdfsEntry& e)
 {
@@ -65,12 +72,29 @@ void VdfsVolume::clear()
     errorDetail_.clear();
     fileSize_ = 0;
     header_ = TVdfsHeader();
-    entries_.clear();
-    top_.clear();
-    children_.clear();
-    parent_.clear();
+    records_ = QList<Record>();
+    names_ = QByteArray();
+    top_ = QList<int>();
+    children_ = QList<QList<int>>();
+    parent_ = QList<int>();
     fromOffsets_ = false;
 }
+
+TVdfsEntry VdfsVolume::entry(int index) const
+{
+    const Record& r = records_.at(index);
+    return TVdfsEntry{names_.mid(r.NameAt, r.NameLength), r.Offset, r.Size, r.Flags, r.Attrib};
+}
+
+QString VdfsVolume::name(int index) const
+{
+    const Record& r = records_.at(index);
+    QByteArray name = names_.mid(r.NameAt, r.NameLength);
+    name.replace(' ', QByteArray());
+    return QString::fromLatin1(name);
+}
+
+bool VdfsVolume::isDirectory(int index) const { return flagsMarkDirectory(records_.at(index).Flags); }
 
 bool VdfsVolume::open(const QString& path)
 {
@@ -130,34 +154,56 @@ bool VdfsVolume::load(QIODevice& device)
         error_ = VdfsError::TableOutside;
         return false;
     }
-    const qint64 tableBytes = qint64(header_.Params.EntryCount) * VdfsEntrySize;
-    QByteArray table;
-    if (tableBytes > 0) {
-        if (!device.seek(header_.Params.TableOffset)) {
-            error_ = VdfsError::CannotOpen;
-            errorDetail_ = device.errorString();
-            return false;
-        }
-        table = device.read(tableBytes);
-        if (table.size() != tableBytes) {
-            error_ = VdfsError::CannotOpen;
-            errorDetail_ = device.errorString();
-            return false;
-        }
+    if (header_.Params.EntryCount > VdfsMaxEntries) {
+        error_ = VdfsError::TooManyEntries;
+        return false;
     }
-    const int n = int(header_.Params.EntryCount);
-    entries_.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const char* p = table.constData() + qsizetype(i) * VdfsEntrySize;
-        TVdfsEntry e;
-        e.Name = QByteArray(p, 64);
-        e.Offset = le32(p + 64);
-        e.Size = le32(p + 68);
-        e.Flags = le32(p + 72);
-        e.Attrib = le32(p + 76);
-        entries_.append(e);
+    if (!readTable(device)) {
+        records_ = QList<Record>();
+        names_ = QByteArray();
+        return false;
     }
     buildTree();
+    return true;
+}
+
+// The table is read a piece at a time; each entry keeps its numbers and its name without
+// the padding.
+bool VdfsVolume::readTable(QIODevice& device)
+{
+    const qint64 n = header_.Params.EntryCount;
+    if (n == 0)
+        return true;
+    if (!device.seek(header_.Params.TableOffset)) {
+        error_ = VdfsError::CannotOpen;
+        errorDetail_ = device.errorString();
+        return false;
+    }
+    constexpr qint64 PieceEntries = 4096;
+    records_.reserve(n);
+    QByteArray piece;
+    for (qint64 done = 0; done < n;) {
+        const qint64 count = std::min(PieceEntries, n - done);
+        piece = device.read(count * VdfsEntrySize);
+        if (piece.size() != count * VdfsEntrySize) {
+            error_ = VdfsError::CannotOpen;
+            errorDetail_ = device.errorString();
+            return false;
+        }
+        for (qint64 i = 0; i < count; ++i) {
+            const char* p = piece.constData() + i * VdfsEntrySize;
+            qsizetype length = 0;
+            while (length < 64 && p[length] != '\0')
+                ++length;
+            while (length > 0 && p[length - 1] == ' ')
+                --length;
+            records_.append(Record{le32(p + 64), le32(p + 68), le32(p + 72), le32(p + 76), quint32(names_.size()),
+                                   quint8(length)});
+            names_.append(p, length);
+        }
+        done += count;
+    }
+    names_.squeeze();
     return true;
 }
 
@@ -194,13 +240,13 @@ bool VdfsVolume::buildTreeFromOffsets()
             parent_[i] = b.parent;
             (b.parent < 0 ? top_ : children_[b.parent]).append(i);
             ++reached;
-            const TVdfsEntry& e = entries_.at(i);
-            if (vdfsIsDirectory(e)) {
+            const Record& e = records_.at(i);
+            if (isDirectory(i)) {
                 if (e.Offset <= quint32(i) || e.Offset >= quint32(n))
                     return false;
                 work.append({int(e.Offset), i});
             }
-            if (vdfsEndsBlock(e))
+            if (flagsEndBlock(e.Flags))
                 break;
         }
     }
@@ -252,7 +298,7 @@ void VdfsVolume::buildTreeByOrder()
         parent_[i] = current;
         position[i] = int(list.size());
         list.append(i);
-        const quint32 flags = entries_.at(i).Flags;
+        const quint32 flags = records_.at(i).Flags;
         if (flags == VdfsFlagLast)
             current = nextDirectory(false);
         else if (flags == (VdfsFlagDirectory | VdfsFlagLast))
@@ -279,7 +325,7 @@ QList<int> VdfsVolume::files() const
 
 bool VdfsVolume::dataInside(int index) const
 {
-    const TVdfsEntry& e = entries_.at(index);
+    const Record& e = records_.at(index);
     return quint64(e.Offset) + quint64(e.Size) <= quint64(fileSize_);
 }
 
@@ -303,7 +349,7 @@ QByteArray VdfsVolume::read(QIODevice& volume, int index, QString* error) const
         return fail(QStringLiteral("not a file entry"));
     if (!dataInside(index))
         return fail(QStringLiteral("the data lie beyond the end of the volume"));
-    const TVdfsEntry& e = entries_.at(index);
+    const Record& e = records_.at(index);
     if (!volume.seek(e.Offset))
         return fail(volume.errorString());
     QByteArray bytes = volume.read(e.Size);
@@ -355,7 +401,7 @@ qint64 VdfsVolume::dataSize(const QList<int>& entries) const
         if (isDirectory(i))
             work.append(children_.at(i));
         else
-            total += entries_.at(i).Size;
+            total += records_.at(i).Size;
     }
     return total;
 }

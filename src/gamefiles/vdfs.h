@@ -8,7 +8,9 @@
 //
 // Everything read from the file is checked against the file's size before anything is
 // allocated or read: a table that does not fit is refused, an entry whose data lie beyond
-// the end stays listed but is never read.
+// the end stays listed but is never read. The table is read in pieces and kept compactly
+// (about the size of the table itself); a count of entries above VdfsMaxEntries, which no
+// real volume comes near, is refused.
 
 #include <QByteArray>
 #include <QList>
@@ -24,6 +26,9 @@ constexpr qint64 VdfsHeaderSize = 296;
 constexpr qint64 VdfsEntrySize = 80;
 constexpr quint32 VdfsFlagDirectory = 0x80000000u;
 constexpr quint32 VdfsFlagLast = 0x40000000u;
+// The largest table read. The game's own volumes hold up to a few ten thousand entries; this
+// leaves room for any mod's volume. Such a table is 20 MiB, and what is kept of it is no more.
+constexpr quint32 VdfsMaxEntries = 1u << 18;  // 262,144
 
 struct TVdfsParams {
     quint32 EntryCount = 0;
@@ -41,7 +46,7 @@ struct TVdfsHeader {
 };
 
 struct TVdfsEntry {
-    QByteArray Name;  // the 64 name bytes as stored
+    QByteArray Name;  // the name bytes as stored up to the first zero byte, padding spaces at the end dropped
     quint32 Offset = 0;
     quint32 Size = 0;
     quint32 Flags = 0;
@@ -66,6 +71,7 @@ enum class VdfsError {
     TooShort,       // shorter than the header
     TableOutside,   // the entry table does not fit in the file
     Compressed,     // entry records of another size: a compressed volume
+    TooManyEntries, // more entries than VdfsMaxEntries
 };
 
 class VdfsVolume {
@@ -82,9 +88,9 @@ public:
     QString path() const { return path_; }
     qint64 fileSize() const { return fileSize_; }
     const TVdfsHeader& header() const { return header_; }
-    const QList<TVdfsEntry>& entries() const { return entries_; }
-    int count() const { return int(entries_.size()); }
-    const TVdfsEntry& entry(int index) const { return entries_.at(index); }
+    int count() const { return int(records_.size()); }
+    // The entry at `index`, made up from the compact table.
+    TVdfsEntry entry(int index) const;
 
     // The tree: top-level entries, children of an entry, parent (-1 at the top), all in
     // table order.
@@ -95,8 +101,8 @@ public:
     // describe a tree and the blocks were placed by their order instead.
     bool treeFromOffsets() const { return fromOffsets_; }
 
-    QString name(int index) const { return vdfsName(entries_.at(index)); }
-    bool isDirectory(int index) const { return vdfsIsDirectory(entries_.at(index)); }
+    QString name(int index) const;
+    bool isDirectory(int index) const;
     // The '/'-joined names from the top down to the entry.
     QString entryPath(int index) const;
     // Every file entry, in table order.
@@ -120,6 +126,7 @@ public:
 
 private:
     void clear();
+    bool readTable(QIODevice& device);
     void buildTree();
     bool buildTreeFromOffsets();
     void buildTreeByOrder();
@@ -129,7 +136,17 @@ private:
     QString path_;
     qint64 fileSize_ = 0;
     TVdfsHeader header_;
-    QList<TVdfsEntry> entries_;
+    // An entry as kept: its numbers and where its name lies in names_.
+    struct Record {
+        quint32 Offset;
+        quint32 Size;
+        quint32 Flags;
+        quint32 Attrib;
+        quint32 NameAt;
+        quint8 NameLength;
+    };
+    QList<Record> records_;
+    QByteArray names_;
     QList<int> top_;
     QList<QList<int>> children_;
     QList<int> parent_;

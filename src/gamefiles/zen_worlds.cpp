@@ -103,6 +103,16 @@ QStringList zenCopyLines(const QList<ZenWorld>& worlds)
     return lines;
 }
 
+QString zenWorldTargetOnDisk(const QString& worldsFolder, const ZenWorld& world)
+{
+    QString root = QDir::fromNativeSeparators(worldsFolder);
+    if (root.isEmpty())
+        return zenWorldTarget(world);
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    return resolveCaseInsensitive(root, zenWorldTarget(world)).mid(root.size());
+}
+
 QList<ZenUpdateFailure> updateZenWorlds(const QString& worldsFolder, const QList<ZenWorld>& worlds,
                                         const std::function<void(const ZenWorld&)>& before)
 {

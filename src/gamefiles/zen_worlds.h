@@ -51,6 +51,9 @@ QList<ZenWorld> groupZenWorlds(const QStringList& files);
 
 // The plain file a world's newest save is copied to, relative to the worlds folder.
 inline QString zenWorldTarget(const ZenWorld& world) { return world.Name + QStringLiteral(".ZEN"); }
+// The world file as it lies below `worldsFolder`, relative to it: an existing file in its own
+// letter case (the update replaces it), else the name the update gives a new one.
+QString zenWorldTargetOnDisk(const QString& worldsFolder, const ZenWorld& world);
 
 // The copies to be made, five lines per world: "1.:", the source, "---->", the target, "".
 QStringList zenCopyLines(const QList<ZenWorld>& worlds);

@@ -1,5 +1,7 @@
 #include "gamefiles/ztex.h"
 
+#include "gamefiles/picture_files.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -181,6 +183,8 @@ QImage DecodeLevel(qint64 Format, const TTexData& Level, const DecodeOptions& Op
     // holds is drawn.
     const int w = std::max(1, Level.Width);
     const QSize shown = DecodedLevelSize(Format, Level);
+    if (!vx::pictures::PictureWithinLimit(shown))
+        return {};
     const int sw = shown.width();
     const int sh = shown.height();
     QImage img(sw, sh, QImage::Format_RGB32);

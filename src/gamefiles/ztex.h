@@ -128,7 +128,8 @@ struct DecodeOptions {
 constexpr int BlankSide = 256;
 QSize DecodedLevelSize(qint64 Format, const TTexData& Level);
 
-// Draws a level into a picture of DecodedLevelSize (RGB32).
+// Draws a level into a picture of DecodedLevelSize (RGB32). Null, with nothing allocated, when
+// that size is above the converter's picture limit (pictures::PictureWithinLimit).
 QImage DecodeLevel(qint64 Format, const TTexData& Level, const DecodeOptions& Options);
 
 struct EncodeOptions {

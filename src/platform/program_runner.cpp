@@ -5,6 +5,36 @@
 
 namespace vx {
 
+namespace {
+std::function<QString(RunnerText)>& runnerTexts()
+{
+    static std::function<QString(RunnerText)> texts;
+    return texts;
+}
+}  // namespace
+
+void setRunnerTexts(std::function<QString(RunnerText)> texts) { runnerTexts() = std::move(texts); }
+
+QString runnerText(RunnerText which)
+{
+    if (runnerTexts()) {
+        // A text without the places for the program's name (and the exit code) would leave
+        // them out: the English one stands in for it.
+        const QString text = runnerTexts()(which);
+        if (text.contains(QLatin1String("%1")) && (which != RunnerText::ExitCode || text.contains(QLatin1String("%2"))))
+            return text;
+    }
+    switch (which) {
+    case RunnerText::NotFound: return QStringLiteral("The program %1 was not found.");
+    case RunnerText::NeedsWine: return QStringLiteral("%1 is a Windows program; Wine is needed to start it and was not found.");
+    case RunnerText::NotExecutable: return QStringLiteral("The program %1 cannot be executed.");
+    case RunnerText::TimedOut: return QStringLiteral("The program %1 did not end in time and was stopped.");
+    case RunnerText::Crashed: return QStringLiteral("The program %1 ended abnormally.");
+    case RunnerText::ExitCode: return QStringLiteral("The program %1 ended with code %2.");
+    }
+    return {};
+}
+
 DesktopProgramRunner::DesktopProgramRunner(QString winePath) : winePath_(std::move(winePath)) {}
 
 QString DesktopProgramRunner::wine() const
@@ -29,16 +59,15 @@ QString DesktopProgramRunner::whyNotRunnable(const QString& program) const
 {
     const QFileInfo fi(program);
     if (program.isEmpty() || !fi.exists() || fi.isDir())
-        return QStringLiteral("The program %1 was not found.").arg(program);
+        return runnerText(RunnerText::NotFound).arg(program);
     if (needsWine(program)) {
         const QString w = wine();
         if (w.isEmpty() || !QFileInfo(w).isExecutable())
-            return QStringLiteral("%1 is a Windows program; Wine is needed to start it and was not found.")
-                .arg(fi.fileName());
+            return runnerText(RunnerText::NeedsWine).arg(fi.fileName());
         return {};
     }
     if (!fi.isExecutable())
-        return QStringLiteral("The program %1 cannot be executed.").arg(program);
+        return runnerText(RunnerText::NotExecutable).arg(program);
     return {};
 }
 
@@ -110,19 +139,16 @@ RunOutcome DesktopProgramRunner::runAndWait(const ProgramCall& call, int timeout
         r.timedOut = true;
         p.kill();
         p.waitForFinished(3000);
-        r.error = QStringLiteral("The program %1 did not end in time and was stopped.")
-                      .arg(QFileInfo(call.program).fileName());
+        r.error = runnerText(RunnerText::TimedOut).arg(QFileInfo(call.program).fileName());
         return r;
     }
     r.finished = true;
     r.crashed = p.exitStatus() == QProcess::CrashExit;
     r.exitCode = p.exitCode();
     if (r.crashed)
-        r.error = QStringLiteral("The program %1 ended abnormally.").arg(QFileInfo(call.program).fileName());
+        r.error = runnerText(RunnerText::Crashed).arg(QFileInfo(call.program).fileName());
     else if (r.exitCode != 0)
-        r.error = QStringLiteral("The program %1 ended with code %2.")
-                      .arg(QFileInfo(call.program).fileName())
-                      .arg(r.exitCode);
+        r.error = runnerText(RunnerText::ExitCode).arg(QFileInfo(call.program).fileName()).arg(r.exitCode);
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vx {
@@ -70,6 +71,14 @@ private:
     QString wine() const;
     QString winePath_;
 };
+
+// The reasons the desktop runner gives, with %1 for the program and %2 for an exit code.
+enum class RunnerText { NotFound, NeedsWine, NotExecutable, TimedOut, Crashed, ExitCode };
+// The program installs the texts of its interface language; without them the reasons are in
+// English. A text from `texts` without its places (%1, and %2 for the exit code) counts as
+// missing.
+void setRunnerTexts(std::function<QString(RunnerText)> texts);
+QString runnerText(RunnerText which);
 
 // The program's runner (the desktop one unless another was installed).
 ProgramRunner& programRunner();

@@ -320,7 +320,8 @@ std::optional<DetectedEncoding> encodingFromHead(QByteArrayView head, qsizetype*
     // Without a mark, zero bytes near the start mean UTF-16 or UTF-32 only when they fall
     // where those forms put them; any other zero byte is a character of the text.
     const QByteArrayView probe = head.first(std::min<qsizetype>(head.size(), UnmarkedProbeBytes));
-    if (memchr(probe.data(), 0, size_t(probe.size()))) {
+    // (An empty text has no bytes to look at, and perhaps no buffer either.)
+    if (!probe.isEmpty() && memchr(probe.data(), 0, size_t(probe.size()))) {
         if (const auto wide = unmarkedWideForm(probe)) {
             DetectedEncoding e;
             e.kind = *wide;

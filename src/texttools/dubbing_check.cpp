@@ -62,11 +62,9 @@ bool addVolumeSounds(const QString& volumePath, TAudioFiles& audio, VolumeProble
             *problem = VolumeProblem{volumePath, volume.error(), volume.errorDetail()};
         return false;
     }
-    for (const TVdfsEntry& e : volume.entries()) {
-        // The name up to its first zero byte, padding included: the padding goes with the
-        // extension, so "NAME.WAV    " is NAME.
-        const qsizetype zero = e.Name.indexOf('\0');
-        const QString name = QString::fromLatin1(zero < 0 ? e.Name : e.Name.left(zero));
+    for (int i = 0; i < volume.count(); ++i) {
+        // The name up to its first zero byte: "NAME.WAV" (padded with spaces or not) is NAME.
+        const QString name = QString::fromLatin1(volume.entry(i).Name);
         const qsizetype dot = name.lastIndexOf(u'.');
         if (dot < 0)
             continue;
@@ -155,6 +153,7 @@ QString volumeProblemText(const VolumeProblem& problem, const LangFn& lang)
     case VdfsError::TooShort: line = 1141; break;
     case VdfsError::TableOutside: line = 1142; break;
     case VdfsError::Compressed: line = 1143; break;
+    case VdfsError::TooManyEntries: line = 1134; break;
     default: break;
     }
     QString text = lang(line) + u' ' + problem.Path;

@@ -1,5 +1,6 @@
 #include "texttools/ou_update.h"
 
+#include "app/language_file.h"
 #include "editor/file_text.h"
 #include "platform/file_io.h"
 #include "platform/path_resolver.h"
@@ -61,7 +62,8 @@ QStringList ouUpdateSummary(int problems, qint64 elapsedMs, qsizetype units, con
 {
     QStringList lines;
     lines << (problems == 0 ? lang(400)
-                            : lang(401) + u' ' + QString::number(problems) + u' ' + lang(402) + u'.');
+                            : countedLine(lang, 401, problems) + u' ' + QString::number(problems) + u' ' +
+                                  countedLine(lang, 402, problems) + u'.');
     lines << elapsedLine(403, elapsedMs, lang);
     lines << lang(406) + u": " + QString::number(units) + u'.';
     return lines;
@@ -133,8 +135,8 @@ OuUpdateResult runOuUpdate(const QString& gameFolder, const OuUpdateOptions& opt
     const qint64 elapsed = milliseconds ? milliseconds() - started : 0;
     for (const QString& line : ouUpdateSummary(n, elapsed, data.Data.size(), lang))
         problems.addVoid(line);
-    r.StatusLine = lang(407) + u' ' + QString::number(r.Files) + u' ' + lang(408) + u' ' +
-                   QString::number(data.Data.size()) + u' ' + lang(409);
+    r.StatusLine = lang(407) + u' ' + QString::number(r.Files) + u' ' + countedLine(lang, 408, r.Files) + u' ' +
+                   QString::number(data.Data.size()) + u' ' + countedLine(lang, 409, data.Data.size());
     status(r.StatusLine);
     return r;
 }

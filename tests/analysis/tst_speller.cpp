@@ -19,6 +19,8 @@ private Q_SLOTS:
     void latin1Dictionary();
     void utf8Dictionary();
     void missingFilesLoadNothing();
+    void filesTheLibraryCannotTakeAreRefused_data();
+    void filesTheLibraryCannotTakeAreRefused();
     void nullSpellerKnowsEverything();
     void systemGermanDictionary();
 
@@ -151,6 +153,52 @@ void SpellerTest::missingFilesLoadNothing()
     QVERIFY(!l.speller);
     QCOMPARE(l.error, SpellerError::Missing);
     QCOMPARE(loadSpeller(DictionaryFiles{}).error, SpellerError::Missing);
+}
+
+void SpellerTest::filesTheLibraryCannotTakeAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("aff");
+    QTest::addColumn<QByteArray>("dic");
+    QTest::addColumn<bool>("loads");
+    const QByteArray aff = "SET UTF-8\nREP 1\nREP a b\nSFX A Y 1\nSFX A 0 s .\n";
+    // Each of these asked the library for gigabytes, or made it throw and end the program.
+    QTest::newRow("200 million words in 17 bytes") << aff << QByteArray("200000000\nword/A\n") << false;
+    QTest::newRow("replacement table") << QByteArray("REP 999999999\nREP a b\n") << QByteArray("1\nword\n")
+                                       << false;
+    QTest::newRow("suffix table") << QByteArray("SFX A Y 50000000\nSFX A 0 s .\n") << QByteArray("1\nword/A\n")
+                                  << false;
+    QTest::newRow("table name with letters after it") << QByteArray("REPLACE 20000000\nREP a b\n")
+                                                      << QByteArray("1\nword\n") << false;
+    QTest::newRow("alias table, tab-separated") << QByteArray("AF\t70000000\n") << QByteArray("1\nword\n") << false;
+    // A file that says it is UTF-8 and is not made the library read beyond its tables.
+    QTest::newRow("UTF-8 file with bytes that are no UTF-8")
+        << QByteArray("SET UTF-8\nTRY \xFF\xFF\xFF\xFFa\nREP 1\nREP a b\nSFX A Y 1\nSFX A 0 s .\n")
+        << QByteArray("1\nword/A\n") << false;
+    // Real counts, and an approximate word count a little above the words there are (which
+    // dictionaries have), load.
+    QTest::newRow("real counts") << aff << QByteArray("1\nword/A\n") << true;
+    QTest::newRow("approximate word count") << aff << QByteArray("5\nword/A\n") << true;
+    QTest::newRow("with a byte-order mark") << aff << QByteArray("\xEF\xBB\xBF" "1\nword/A\n") << true;
+}
+
+void SpellerTest::filesTheLibraryCannotTakeAreRefused()
+{
+    QFETCH(QByteArray, aff);
+    QFETCH(QByteArray, dic);
+    QFETCH(bool, loads);
+    const QString folder = dir.filePath(QStringLiteral("counts/%1/").arg(QTest::currentDataTag()));
+    write(folder + QStringLiteral("en_US.aff"), aff);
+    write(folder + QStringLiteral("en_US.dic"), dic);
+    SpellerLoad l = loadSpeller(findDictionary(QStringLiteral("en_US"), {folder}));
+    if (!loads) {
+        QVERIFY(!l.speller);
+        QCOMPARE(l.error, SpellerError::Unreadable);
+        return;
+    }
+    if (!spellLibraryAvailable())
+        QSKIP("built without the spelling library");
+    QVERIFY(l.speller);
+    QVERIFY(l.speller->isKnownWord(QStringLiteral("words")));
 }
 
 void SpellerTest::nullSpellerKnowsEverything()

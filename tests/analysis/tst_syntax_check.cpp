@@ -1,4 +1,5 @@
 #include "analysis/syntax_check.h"
+#include "app/language_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,6 +269,18 @@ void SyntaxCheckTest::resultLineFormats()
     QCOMPARE(summaryLine(0, 0, lang), QStringLiteral("L200 L201 L206"));
     QCOMPARE(summaryLine(0, 2, lang), QStringLiteral("L200 L201 L203 2 L205."));
     QCOMPARE(summaryLine(3, 0, lang), QStringLiteral("L202 L203 3 L204. L206"));
+    // Errors and warnings each in the form of their own count.
+    const auto counted = [](int n) -> QString {
+        switch (n) {
+        case vx::LinePluralRule: return QStringLiteral("1");
+        case 203: return QStringLiteral("Found one|Found more");
+        case 204: return QStringLiteral("error|errors");
+        case 205: return QStringLiteral("warning|warnings");
+        default: return QStringLiteral("L%1").arg(n);
+        }
+    };
+    QCOMPARE(summaryLine(1, 2, counted), QStringLiteral("L202 Found one 1 error. Found more 2 warnings."));
+    QCOMPARE(summaryLine(5, 1, counted), QStringLiteral("L202 Found more 5 errors. Found one 1 warning."));
 
     // A file name with a line break in it still gives one result line per link.
     ResultList r;

@@ -42,6 +42,10 @@ private Q_SLOTS:
     void languageIndexes();
     void shippedLanguageFiles_data();
     void shippedLanguageFiles();
+    void countedWordsTakeTheFormOfTheirCount_data();
+    void countedWordsTakeTheFormOfTheirCount();
+    void countedLinesOfTheShippedFilesFitTheirRule_data();
+    void countedLinesOfTheShippedFilesFitTheirRule();
 };
 
 void LanguageTableTest::builtInTableIsComplete()
@@ -51,8 +55,10 @@ void LanguageTableTest::builtInTableIsComplete()
     // 10 rows give the Item and Animal pages their own texts (lines 1200-1207, 841, 842); 5
     // rows the game-start menu's Restore Game Folder and the starter's picture hints (1267, 1271);
     // 75 rows the texts that had stayed English (lines 957 to 1195 and lines used elsewhere);
-    // 2 rows the first entries of the speakers export's voice filter and the munition list.
-    QCOMPARE(t.rows.size(), 997);
+    // 2 rows the first entries of the speakers export's voice filter and the munition list;
+    // 6 rows the User Panel's tile captions and sliding title, About's subtitle and the first
+    // colour preset.
+    QCOMPARE(t.rows.size(), 1003);
 
     int fetches = 0;
     int clears = 0;
@@ -67,14 +73,14 @@ void LanguageTableTest::builtInTableIsComplete()
         carets += r.property == LangProperty::SelStart || r.property == LangProperty::SelLength;
         mainWindow += r.window == QLatin1String("Form1");
     }
-    QCOMPARE(fetches, 987);
-    QCOMPARE(distinct.size(), 749);
+    QCOMPARE(fetches, 993);
+    QCOMPARE(distinct.size(), 754);
     QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 14);
     QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1271);
     QCOMPARE(clears, 3);
     QCOMPARE(carets, 2);
     QCOMPARE(mainWindow, 467);
-    QCOMPARE(t.rows.size() - mainWindow, 530);
+    QCOMPARE(t.rows.size() - mainWindow, 536);
 }
 
 void LanguageTableTest::windowsComeInAssignmentOrder()
@@ -203,7 +209,8 @@ void LanguageTableTest::malformedRowsAreReported_data()
     QTest::newRow("backward run") << "Form1|ComboBox1|Items[0]|9..3|";
     QTest::newRow("run into a caption") << "Form1|Label1|Caption|3..9|";
     QTest::newRow("run past the language files") << "Form1|ComboBox1|Items[0]|0..999999999|";
-    QTest::newRow("run ending one past the last line") << "Form1|ComboBox1|Items[0]|1290..1300|";
+    QTest::newRow("run ending one past the last line")
+        << QStringLiteral("Form1|ComboBox1|Items[0]|1290..%1|").arg(LanguageFileLineCount);
     QTest::newRow("join without %2") << "Form1|Label1|Caption|3,4|%1 >";
     QTest::newRow("title of a control") << "Form3|Label1|Title|50|";
     QTest::newRow("clear with a line") << "Form3|Memo1|LinesClear|5|";
@@ -270,6 +277,77 @@ void LanguageTableTest::shippedLanguageFiles()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguageTableTest::countedWordsTakeTheFormOfTheirCount_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("forms");
+    QTest::addColumn<QList<qint64>>("counts");
+    QTest::addColumn<QStringList>("expected");
+    const QString ru = QString::fromUtf8("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB|\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xB0|"
+                                         "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xBE\xD0\xB2");  // файл|файла|файлов
+    const QStringList ruForms = ru.split(u'|');
+    const QString one = ruForms[0], few = ruForms[1], many = ruForms[2];
+    QTest::newRow("English") << "1" << "file|files" << QList<qint64>{0, 1, 2, 11, 21, -1}
+                             << QStringList{"files", "file", "files", "files", "files", "file"};
+    QTest::newRow("French: 0 and 1 are singular") << "0,1" << "fichier|fichiers" << QList<qint64>{0, 1, 2}
+                                                 << QStringList{"fichier", "fichier", "fichiers"};
+    QTest::newRow("Czech: 2 to 4 only") << "1;2-4" << "soubor|soubory|souborů" << QList<qint64>{1, 2, 4, 5, 21, 22}
+                                       << QStringList{"soubor", "soubory", "soubory", "souborů", "souborů", "souborů"};
+    QTest::newRow("Polish: last digit 2 to 4, not the teens") << "1;x2-x4" << "plik|pliki|plików"
+                                                             << QList<qint64>{1, 2, 12, 14, 21, 22, 102, 112}
+                                                             << QStringList{"plik", "pliki", "plików", "plików", "plików",
+                                                                            "pliki", "pliki", "plików"};
+    QTest::newRow("Russian: last digit 1 but not 11") << "x1;x2-x4" << ru << QList<qint64>{1, 11, 21, 101, 2, 13, 23, 5, 0}
+                                                     << QStringList{one, many, one, one, few, many, few, many, many};
+    QTest::newRow("a line without forms reads the same") << "x1;x2-x4" << "NPC" << QList<qint64>{1, 3, 7}
+                                                        << QStringList{"NPC", "NPC", "NPC"};
+    QTest::newRow("a missing form is the last one") << "x1;x2-x4" << "a|b" << QList<qint64>{1, 3, 7}
+                                                   << QStringList{"a", "b", "b"};
+    QTest::newRow("an unknown rule reads as English") << "L1300" << "a|b|c" << QList<qint64>{1, 2, 5}
+                                                     << QStringList{"a", "b", "b"};
+}
+
+void LanguageTableTest::countedWordsTakeTheFormOfTheirCount()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, forms);
+    QFETCH(QList<qint64>, counts);
+    QFETCH(QStringList, expected);
+    for (int i = 0; i < counts.size(); ++i)
+        QCOMPARE(pluralForm(forms, counts[i], rule), expected[i]);
+    // The same through the lines of a language file, with its rule among them.
+    const auto lang = [&](int n) { return n == LinePluralRule ? rule : n == 7 ? forms : QString(); };
+    QCOMPARE(countedLine(lang, 7, counts[0]), expected[0]);
+}
+
+void LanguageTableTest::countedLinesOfTheShippedFilesFitTheirRule_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<int>("forms");
+    const char* rules[] = {"1", "1", "1;2-4", "1;2-4", "x1;x2-x4", "1;x2-x4", "0,1"};
+    for (int i = 0; i < LanguageCount; ++i)
+        QTest::newRow(languageInfo(i).fileName) << i << QString::fromLatin1(rules[i]) << (QString::fromLatin1(rules[i]).contains(u';') ? 3 : 2);
+}
+
+// Every language names its own rule, and no line gives more forms than the rule tells apart.
+void LanguageTableTest::countedLinesOfTheShippedFilesFitTheirRule()
+{
+    QFETCH(int, language);
+    QFETCH(QString, rule);
+    QFETCH(int, forms);
+    LanguageFile file;
+    QVERIFY(file.load(QStringLiteral(VX_RESOURCES_DIR "/data/") + languageFileName(language)));
+    QCOMPARE(file.line(LinePluralRule), rule);
+    QStringList faults;
+    for (int n = 0; n < file.lineCount(); ++n) {
+        const QStringList f = file.line(n).split(u'|');
+        if (f.size() > forms || (f.size() > 1 && f.contains(QString())))
+            faults << QStringLiteral("%1: %2").arg(n).arg(file.line(n));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(LanguageTableTest)

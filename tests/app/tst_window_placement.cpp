@@ -43,19 +43,27 @@ void WindowPlacementTest::sidePanelsLeaveTheCodeItsColumns_data()
 {
     QTest::addColumn<int>("clientWidth");
     QTest::addColumn<int>("preset");
-    // 340 pixels beside the two panels, characters 8 pixels wide: 100 columns need 800.
-    QTest::newRow("1280 wide: the narrow panels, the most room there is") << 1272 << 0;
-    QTest::newRow("1600 wide: 240 leaves 92 columns, 200 leaves 102") << 1592 << 0;
-    QTest::newRow("just enough for 240") << 340 + 480 + 800 << 1;
-    QTest::newRow("1920 wide: the usual 240") << 1912 << 1;
+    QTest::addColumn<bool>("folderView");
+    // 340 pixels beside the two panels, characters 8 pixels wide: 100 columns need 800, 80
+    // columns 640.
+    QTest::newRow("1280 wide: the narrow panels and no folder view, 66 columns beside both")
+        << 1272 << 0 << false;
+    QTest::newRow("just enough for 80 columns beside two narrow panels") << 340 + 400 + 640 << 0 << true;
+    QTest::newRow("one pixel short of it") << 340 + 400 + 639 << 0 << false;
+    QTest::newRow("1600 wide: 240 leaves 92 columns, 200 leaves 102") << 1592 << 0 << true;
+    QTest::newRow("just enough for 240") << 340 + 480 + 800 << 1 << true;
+    QTest::newRow("1920 wide: the usual 240") << 1912 << 1 << true;
 }
 
 void WindowPlacementTest::sidePanelsLeaveTheCodeItsColumns()
 {
     QFETCH(int, clientWidth);
     QFETCH(int, preset);
+    QFETCH(bool, folderView);
     QCOMPARE(vx::firstStartSidePanelPreset(clientWidth, 340, 8), preset);
+    QCOMPARE(vx::firstStartShowsFolderView(clientWidth, 340, 8), folderView);
     QCOMPARE(vx::firstStartSidePanelPreset(clientWidth, 340, 0), 1);  // no font measured: as usual
+    QVERIFY(vx::firstStartShowsFolderView(clientWidth, 340, 0));
 }
 
 QTEST_APPLESS_MAIN(WindowPlacementTest)

@@ -1,3 +1,4 @@
+#include "app/language_file.h"
 #include "editor/files_search.h"
 #include "platform/file_reader.h"
 #include "platform/text_codec.h"
@@ -108,6 +109,18 @@ void FilesSearchTest::resultLinesHaveTheirFormats()
     QCOMPARE(searchFolderHeading(QStringLiteral("/mod/Story/"), lang), QStringLiteral("L741: \"/mod/Story/\"."));
     QCOMPARE(searchMatchLine(12, QStringLiteral("\tx = 1;"), lang), QStringLiteral("(L198 12) \tx = 1;"));
     QCOMPARE(searchSummaryLine(1, 7, 42, 1750, lang), QStringLiteral("L859 1L593 7L594. L860 42 L861 1750 L862."));
+    // The words beside the counts take the forms of their counts, by the language's rule.
+    const auto counted = [](int n) -> QString {
+        switch (n) {
+        case vx::LinePluralRule: return QStringLiteral("x1;x2-x4");
+        case 860: return QStringLiteral("F-one|F-few|F-many");
+        case 861: return QStringLiteral("M-one|M-few|M-many");
+        case 862: return QStringLiteral("S-one|S-few|S-many");
+        default: return QStringLiteral("L%1").arg(n);
+        }
+    };
+    QCOMPARE(searchSummaryLine(0, 1, 21, 3, counted), QStringLiteral("L859 0L593 1L594. F-one 21 M-one 3 S-few."));
+    QCOMPARE(searchSummaryLine(0, 1, 12, 101, counted), QStringLiteral("L859 0L593 1L594. F-many 12 M-many 101 S-one."));
 
     Collected c;
     writeSearchBlock(QStringLiteral("/mod/A.d"), {{2, QStringLiteral("hero")}, {5, QStringLiteral("a hero")}}, c.sink(),

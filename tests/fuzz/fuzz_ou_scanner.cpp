@@ -2,6 +2,7 @@
 // and the call list, gives units without a crash or a hang; every unit stands on a line of
 // its file, in file order, and the names used twice are found for every pair.
 #include "texttools/ou_scanner.h"
+#include "support/fuzz_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,14 +10,7 @@
 
 namespace {
 
-qint64 lineCount(QStringView text)
-{
-    qint64 lines = 1;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
-            ++lines;
-    return lines;
-}
+qint64 lineCount(QStringView text) { return fuzzLineCount(text); }
 
 void checkUnits(const vx::TOUData& data, qsizetype from, const QString& path, qint64 lines)
 {

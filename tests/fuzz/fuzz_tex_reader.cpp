@@ -1,6 +1,8 @@
 // Any bytes given to the TEX reader are read without a crash and never keep more bytes than
 // the file had; every level read decodes, whatever size its header claims, to a picture of
-// the size the decoder announces and of memory in proportion to the level's bytes.
+// the size the decoder announces and of memory in proportion to the level's bytes, or is
+// refused when that size is above the picture limit.
+#include "gamefiles/picture_files.h"
 #include "gamefiles/ztex.h"
 
 #include <cstddef>
@@ -26,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QSize expected = DecodedLevelSize(r.File.Info.Format, level);
         for (bool readAlpha : {false, true}) {
             const QImage img = DecodeLevel(r.File.Info.Format, level, DecodeOptions{readAlpha, 0xFFFF00FF});
+            if (img.isNull() != !vx::pictures::PictureWithinLimit(expected))
+                std::abort();
+            if (img.isNull())
+                continue;
             if (img.size() != expected || img.width() > std::max(1, level.Width) ||
                 img.height() > std::max(1, level.Height))
                 std::abort();

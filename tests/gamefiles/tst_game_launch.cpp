@@ -29,6 +29,8 @@ private Q_SLOTS:
     void failedStepPutsEverythingBack();
     void restoringTwiceIsHarmless();
     void copyChangedAfterTheLaunchIsKept();
+    void runDumpStoredOnlyWhenTheGameRan_data();
+    void runDumpStoredOnlyWhenTheGameRan();
     void journalRoundTrip();
     void hostileJournalIsRefused_data();
     void hostileJournalIsRefused();
@@ -374,12 +376,13 @@ void GameLaunchTest::restoringTwiceIsHarmless()
                                             game(), QStringLiteral("MyMod.ini"), true);
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     j.gameStarted = true;
+    put(QStringLiteral("VDFS.DMP"), "dump of the run");
     QVERIFY(vx::restoreGameFolder(j, {}).ok());
     QVERIFY(j.dumpSaved);
     // A second pass (a retry after a crash during the first) changes nothing, and does not
     // store the vanilla dump as the mod's.
     QVERIFY(vx::restoreGameFolder(j, {}).ok());
-    QCOMPARE(tree(), before);
+    QCOMPARE(tree(), withRunDump(before));
 }
 
 void GameLaunchTest::copyChangedAfterTheLaunchIsKept()
@@ -391,16 +394,93 @@ void GameLaunchTest::copyChangedAfterTheLaunchIsKept()
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     // Somebody edits the Base copy while the game runs: it is no longer only our copy.
     put(QStringLiteral("System/B.ini"), "edited");
-    QVERIFY(vx::restoreGameFolder(j, {}).ok());
+    vx::RestoreReport report = vx::restoreGameFolder(j, {});
+    QVERIFY(report.ok());
     QCOMPARE(get(QStringLiteral("System/B.ini")), QByteArray("edited"));
+    QCOMPARE(report.changedCopiesKept, QStringList{"System/B.ini"});  // and the user is told
     // Without the edit, the copy goes.
     QVERIFY(QFile::remove(dir->filePath(QStringLiteral("System/B.ini"))));
     j = vx::journalOfPlan(planFor(QStringLiteral("MyMod.ini"), get(QStringLiteral("System/MyMod.ini"))), game(),
                           QStringLiteral("MyMod.ini"), true);
     QCOMPARE(vx::carryOutLaunch(j, {}), QString());
     QVERIFY(QFile::exists(dir->filePath(QStringLiteral("System/B.ini"))));
-    QVERIFY(vx::restoreGameFolder(j, {}).ok());
+    report = vx::restoreGameFolder(j, {});
+    QVERIFY(report.ok());
+    QVERIFY(report.changedCopiesKept.isEmpty());
     QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("System/B.ini"))));
+
+    // With the user's own B.ini kept aside: the own file comes back, and the edited copy is
+    // kept beside it under a name no other file has.
+    standardTree();
+    put(QStringLiteral("System/B.ini.edited"), "an earlier edit");
+    QMap<QString, QByteArray> expected = tree();
+    expected[QStringLiteral("System/B.ini.edited2")] = "edited";
+    j = standardJournal();
+    QCOMPARE(vx::carryOutLaunch(j, {}), QString());
+    put(QStringLiteral("System/B.ini"), "edited");
+    report = vx::restoreGameFolder(j, {});
+    QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n')));
+    QCOMPARE(report.changedCopiesKept, QStringList{"System/B.ini.edited2"});
+    QCOMPARE(tree(), expected);
+    // Once the own file is back it is the user's: a second pass neither moves nor reports it.
+    report = vx::restoreGameFolder(j, {});
+    QVERIFY(report.ok());
+    QVERIFY(report.changedCopiesKept.isEmpty());
+    QCOMPARE(tree(), expected);
+}
+
+// The game's dump becomes the mod's only when the game really ran: its process was seen, or
+// VDFS.DMP no longer holds what the launch left there. A start mark alone is not enough: the
+// program may have ended between the mark and the game's start.
+void GameLaunchTest::runDumpStoredOnlyWhenTheGameRan_data()
+{
+    QTest::addColumn<bool>("vanilla");    // VDFS.DMP before the launch
+    QTest::addColumn<bool>("modDump");    // vdfs_B.dmp before the launch
+    QTest::addColumn<bool>("gameWrote");  // the game left a dump of its run
+    QTest::addColumn<bool>("seen");       // the game's process was seen
+    QTest::addColumn<QByteArray>("stored");  // vdfs_B.dmp afterwards; null: none
+    const QByteArray none;
+    QTest::newRow("no dump of its own, never ran") << true << false << false << false << none;
+    QTest::newRow("no dump of its own, ran unseen") << true << false << true << false << QByteArray("dump of the run");
+    QTest::newRow("no dump of its own, seen running") << true << false << false << true << QByteArray("vanilla dump");
+    QTest::newRow("its own dump, never ran") << true << true << false << false << QByteArray("mod dump");
+    QTest::newRow("its own dump, ran unseen") << true << true << true << false << QByteArray("dump of the run");
+    QTest::newRow("no dump at all, ran unseen") << false << false << true << false << QByteArray("dump of the run");
+    QTest::newRow("no dump at all, never ran") << false << false << false << false << none;
+}
+
+void GameLaunchTest::runDumpStoredOnlyWhenTheGameRan()
+{
+    QFETCH(bool, vanilla);
+    QFETCH(bool, modDump);
+    QFETCH(bool, gameWrote);
+    QFETCH(bool, seen);
+    QFETCH(QByteArray, stored);
+    standardTree();
+    if (!vanilla)
+        QVERIFY(QFile::remove(dir->filePath(QStringLiteral("VDFS.DMP"))));
+    if (!modDump)
+        QVERIFY(QFile::remove(dir->filePath(QStringLiteral("vdfs_B.dmp"))));
+    QMap<QString, QByteArray> expected = tree();
+    expected.remove(QStringLiteral("vdfs_B.dmp"));
+    if (!stored.isNull())
+        expected[QStringLiteral("vdfs_B.dmp")] = stored;
+
+    QTemporaryDir program;
+    const QString journalPath = program.filePath(QStringLiteral("launch_journal.json"));
+    vx::LaunchJournal j = standardJournal();
+    QCOMPARE(vx::carryOutLaunch(j, journalPath), QString());
+    QCOMPARE(vx::markGameStarting(j, journalPath), QString());
+    if (seen)
+        j.pid = 4242;
+    if (gameWrote)
+        put(QStringLiteral("VDFS.DMP"), "dump of the run");
+    // The next start reads the journal from the disk.
+    vx::LaunchJournal read;
+    QVERIFY(vx::journalFromBytes(vx::journalToBytes(j), {game()}, &read, nullptr));
+    const vx::RestoreReport report = vx::restoreGameFolder(read, journalPath);
+    QVERIFY2(report.ok(), qPrintable(report.problems.join(u'\n') + report.dumpError));
+    QCOMPARE(tree(), expected);
 }
 
 void GameLaunchTest::journalRoundTrip()
@@ -522,10 +602,17 @@ void GameLaunchTest::journalOfAnotherFolderIsRefused()
     QVERIFY(vx::journalFromBytes(bytes, {other.path(), game() + u'/'}, &read, nullptr, &otherFolder));
     QVERIFY(!otherFolder);
     QString why;
+    read = {};
     QVERIFY(!vx::journalFromBytes(bytes, {other.path()}, &read, &why, &otherFolder));
     QVERIFY(otherFolder);
     QVERIFY(why.contains(game()));
+    QCOMPARE(read, j);  // kept for its folder, it can still be put back
     QVERIFY(!vx::journalFromBytes(bytes, {}, &read, nullptr));
+
+    // A journal that names another folder and a path out of it is not one to keep.
+    j.steps.append({vx::LaunchStep::Created, {}, QStringLiteral("../victim.txt"), {}});
+    QVERIFY(!vx::journalFromBytes(vx::journalToBytes(j), {other.path()}, &read, &why, &otherFolder));
+    QVERIFY(!otherFolder);
 }
 
 void GameLaunchTest::linkLeadingOutIsRefusedBeforeAnythingMoves_data()

@@ -6,12 +6,14 @@
 #include "gamefiles/texture_tree.h"
 
 #include "support/fake_services.h"
+#include "support/targa_bytes.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vx::pictures;
+using vxtest::rleGreyTarga;
 
 namespace {
 
@@ -32,6 +34,13 @@ QStringList describe(const QList<vx::TextureNode>& nodes, const QString& indent 
     return out;
 }
 
+// Sets the toolkit's picture limit for a test and puts the old one back.
+struct LimitFor {
+    int old = QImageReader::allocationLimit();
+    explicit LimitFor(int MiB) { QImageReader::setAllocationLimit(MiB); }
+    ~LimitFor() { QImageReader::setAllocationLimit(old); }
+};
+
 }  // namespace
 
 class PicturesTest : public QObject {
@@ -51,6 +60,9 @@ private Q_SLOTS:
     void targaReader_data();
     void targaReader();
     void unwritableFormats();
+    void pictureLimit_data();
+    void pictureLimit();
+    void hugePicturesAreRefusedBeforeTheyAreRead();
     void texturesTree();
 };
 
@@ -287,6 +299,73 @@ void PicturesTest::unwritableFormats()
     QVERIFY(png.ok());
     QCOMPARE(ReadPicture(png.Bytes, QStringLiteral("a.PNG")).pixel(2, 2), qRgb(1, 2, 3));
     QVERIFY(ReadPicture(QByteArray("not a picture"), QStringLiteral("a.png")).isNull());
+}
+
+void PicturesTest::pictureLimit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("within");
+    // Counted in whole MiB at 32 bits a pixel, as the toolkit counts its own pictures; the
+    // limit here is 4 MiB.
+    QTest::newRow("exactly the limit") << QSize(1024, 1024) << true;
+    QTest::newRow("less than a MiB above") << QSize(1024, 1024 + 255) << true;
+    QTest::newRow("a MiB above") << QSize(1024, 1024 + 256) << false;
+    QTest::newRow("largest Targa") << QSize(16384, 16384) << false;
+    QTest::newRow("no size") << QSize(0, 7) << true;
+}
+
+void PicturesTest::pictureLimit()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, within);
+    const LimitFor limit(4);
+    QCOMPARE(PictureLimitMiB(), 4);
+    QCOMPARE(PictureWithinLimit(size), within);
+
+    // Our Targa reader follows the same limit: a picture its bytes describe in full is read
+    // up to it and refused above it, with its size.
+    if (size.width() == 1024) {
+        QString error;
+        QSize tooLarge;
+        const QImage img = DecodeTga(rleGreyTarga(size.width(), size.height()), &error, &tooLarge);
+        QCOMPARE(img.size(), within ? size : QSize(0, 0));
+        QCOMPARE(tooLarge, within ? QSize() : size);
+        QCOMPARE(error.isEmpty(), within);
+    }
+    // A limit of 0 is none, for the toolkit and for us.
+    const LimitFor none(0);
+    QVERIFY(PictureWithinLimit(size));
+}
+
+void PicturesTest::hugePicturesAreRefusedBeforeTheyAreRead()
+{
+    // 4 MiB of runs describe 16384 × 16384 pixels, 1 GiB as a picture: refused at the toolkit's
+    // own limit, for any limit it has by default.
+    QVERIFY(PictureMiB(QSize(16384, 16384)) > QImageReader::allocationLimit());
+    const QByteArray targa = rleGreyTarga(16384, 16384);
+    QCOMPARE(targa.size(), 18 + 4 * 1024 * 1024);
+    QSize tooLarge;
+    QString error;
+    QVERIFY(DecodeTga(targa, &error, &tooLarge).isNull());
+    QCOMPARE(tooLarge, QSize(16384, 16384));
+    QVERIFY(!error.isEmpty());
+    // The converter's reader says so too, and gives the bytes to no other reader.
+    tooLarge = QSize();
+    QVERIFY(ReadPicture(targa, QStringLiteral("huge.TGA"), &tooLarge).isNull());
+    QCOMPARE(tooLarge, QSize(16384, 16384));
+
+    // The toolkit's readers are asked for the size first: a PNG of that size (its header and an
+    // empty picture chunk) is refused the same way.
+    const QByteArray pngHead = QByteArray::fromHex(
+        "89504e470d0a1a0a0000000d4948445200004000000040000806000000a9c810840000000849444154789c030000000001480689d2"
+        "0000000049454e44ae426082");
+    tooLarge = QSize();
+    QVERIFY(ReadPicture(pngHead, QStringLiteral("huge.png"), &tooLarge).isNull());
+    QCOMPARE(tooLarge, QSize(16384, 16384));
+    // A picture that cannot be read is no refusal for its size.
+    tooLarge = QSize();
+    QVERIFY(ReadPicture(QByteArray("not a picture"), QStringLiteral("a.png"), &tooLarge).isNull());
+    QVERIFY(!tooLarge.isValid());
 }
 
 void PicturesTest::texturesTree()

@@ -119,6 +119,9 @@ QList<VdfsNode> sampleTree()
 class VdfsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void entryCountHasABound_data();
+    void entryCountHasABound();
+    void tableIsReadInPieces();
     void treeOfTheVolume_data();
     void treeOfTheVolume();
     void namesLoseTheirSpaces();
@@ -256,6 +259,53 @@ void VdfsTest::hostileVolumes()
     QCOMPARE(int(v.error()), error);
     QCOMPARE(v.count(), entries);
     QCOMPARE(v.topLevel().size(), entries);
+}
+
+void VdfsTest::entryCountHasABound_data()
+{
+    QTest::addColumn<quint32>("count");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("the largest count read") << VdfsMaxEntries << true;
+    QTest::newRow("one more") << VdfsMaxEntries + 1 << false;
+    QTest::newRow("2^20") << (1u << 20) << false;
+}
+
+void VdfsTest::entryCountHasABound()
+{
+    // The table fits in the (sparse) file every time: only the count decides.
+    QFETCH(quint32, count);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.vdf"));
+    if (!writeSparseVolume(path, count))
+        QSKIP("this file system holds no file that large");
+    VdfsVolume v;
+    QCOMPARE(v.open(path), read);
+    QCOMPARE(v.error(), read ? VdfsError::None : VdfsError::TooManyEntries);
+    QCOMPARE(v.count(), read ? int(count) : 0);
+    QCOMPARE(v.header().Params.EntryCount, count);
+}
+
+void VdfsTest::tableIsReadInPieces()
+{
+    // More entries than one piece of the table holds, each with its own name, size and data.
+    QList<VdfsRawEntry> entries;
+    const int n = 10000;
+    for (int i = 0; i < n; ++i)
+        entries.append(vdfsRawFile("F" + QByteArray::number(i) + ".DAT", i + 1 == n, QByteArray(i % 7, char('a' + i % 26))));
+    VdfsVolume v;
+    QVERIFY(loadBytes(v, vdfsBytes(entries)));
+    QCOMPARE(v.count(), n);
+    QBuffer volume;
+    volume.setData(vdfsBytes(entries));
+    volume.open(QIODevice::ReadOnly);
+    for (int i = 0; i < n; ++i) {
+        QCOMPARE(v.name(i), QStringLiteral("F%1.DAT").arg(i));
+        QCOMPARE(v.entry(i).Name, "F" + QByteArray::number(i) + ".DAT");
+        QCOMPARE(v.entry(i).Flags, i + 1 == n ? VdfsFlagLast : 0u);
+        QCOMPARE(v.read(volume, i), QByteArray(i % 7, char('a' + i % 26)));
+    }
+    QCOMPARE(v.topLevel().size(), n);
 }
 
 void VdfsTest::entryBeyondTheEndIsNeverRead()

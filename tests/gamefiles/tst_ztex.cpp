@@ -4,6 +4,7 @@
 #include "gamefiles/ztex.h"
 
 #include <QtEndian>
+#include <QImageReader>
 #include <QtTest>
 
 using namespace vx::ztex;
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void pixelFormats_data();
     void pixelFormats();
     void placeholderPatterns();
+    void levelsAboveThePictureLimitAreNotDrawn();
     void dxt1ThreeColourBlock();
     void dxt3ReadAlpha();
 
@@ -336,6 +338,20 @@ void ZtexTest::placeholderPatterns()
     QCOMPARE(blank.pixel(10, 10), qRgb(0, 0, 0));
     // A cut placeholder level shows only what its bytes would fill.
     QCOMPARE(DecodeLevel(9, level(300, 2, QByteArray(100, 'x')), DecodeOptions{}).size(), QSize(100, 1));
+}
+
+void ZtexTest::levelsAboveThePictureLimitAreNotDrawn()
+{
+    // 512 KiB of DXT1 blocks are a picture of 1024 × 1024, 4 MiB: drawn up to a limit of 4 MiB,
+    // refused above a limit of 3, before the picture is made.
+    const int old = QImageReader::allocationLimit();
+    const TTexData dxt = level(1024, 1024, QByteArray(1024 * 1024 / 2, char(0x55)));
+    QImageReader::setAllocationLimit(4);
+    QCOMPARE(DecodeLevel(ZTEXFMT_DXT1, dxt, DecodeOptions{}).size(), QSize(1024, 1024));
+    QImageReader::setAllocationLimit(3);
+    QVERIFY(DecodeLevel(ZTEXFMT_DXT1, dxt, DecodeOptions{}).isNull());
+    QImageReader::setAllocationLimit(old);
+    QCOMPARE(DecodeLevel(ZTEXFMT_DXT1, dxt, DecodeOptions{}).size(), QSize(1024, 1024));
 }
 
 void ZtexTest::dxt1ThreeColourBlock()

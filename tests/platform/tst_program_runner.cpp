@@ -110,6 +110,16 @@ void ProgramRunnerTest::missingProgramOrWineIsTold()
     const RunOutcome r = noWine.runAndWait({exe, {}, {}}, 1000);
     QVERIFY(!r.started);
     QVERIFY(!r.error.isEmpty());
+
+    // The reasons are those the program gives in its interface language, where it gives them.
+    setRunnerTexts([](RunnerText which) {
+        return which == RunnerText::NeedsWine ? QStringLiteral("%1 braucht Wine.") : QString();
+    });
+    QCOMPARE(noWine.whyNotRunnable(exe), QStringLiteral("zSpy.exe braucht Wine."));
+    QCOMPARE(noWine.whyNotRunnable(dir.filePath(QStringLiteral("missing"))),
+             QStringLiteral("The program %1 was not found.").arg(dir.filePath(QStringLiteral("missing"))));
+    setRunnerTexts({});
+    QVERIFY(noWine.whyNotRunnable(exe).contains(QLatin1String("Wine is needed")));
 #endif
 }
 

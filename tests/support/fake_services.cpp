@@ -39,10 +39,13 @@ QString FakeShellService::lang(int Index) const
 
 QString FakeShellService::langOr(int Index, const char*) const { return lang(Index); }
 
-bool FakeShellService::areYouSure(int OfType, QWidget* Asker)
+bool FakeShellService::areYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes,
+                                  const QStringList& Args)
 {
     SureAsked.append(OfType);
+    SureArgs.append(Args);
     SureAskers.append(Asker);
+    SureEffects.append(Yes);
     return SureAnswers.isEmpty() ? false : SureAnswers.takeFirst();
 }
 

@@ -36,7 +36,9 @@ public:
     QHash<int, QString> Lines;      // language lines; missing ones read as "L<n>"
     QList<bool> SureAnswers;        // answers of areYouSure, in order; No once used up
     QList<int> SureAsked;           // what areYouSure was asked
+    QList<QStringList> SureArgs;    // with what it named
     QList<QWidget*> SureAskers;     // and by which window
+    QList<DialogService::AnswerEffect> SureEffects;  // and what its Yes would do
     QString ProgramFolder = QStringLiteral("/tmp/vx-fake-program/");
     vx::TVersion Ver{4, 9, 0};
     QString VerName = QStringLiteral("Brimhollowed");
@@ -65,7 +67,9 @@ public:
     bool applyingSettings() const override { return Applying; }
     QString lang(int Index) const override;
     QString langOr(int Index, const char* English) const override;
-    bool areYouSure(int OfType, QWidget* Asker = nullptr) override;
+    bool areYouSure(int OfType, QWidget* Asker = nullptr,
+                    DialogService::AnswerEffect Yes = DialogService::Destroys,
+                    const QStringList& Args = {}) override;
     QString programFolder() const override { return ProgramFolder; }
     vx::TVersion version() const override { return Ver; }
     QString versionName() const override { return VerName; }

@@ -1,5 +1,7 @@
 #include "support/program_files.h"
 
+#include "app/language_table.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,7 +40,7 @@ QMap<QString, QByteArray> folderTree(const QString& root)
 bool writeNumberedLanguageFile(const QString& programFolder)
 {
     QStringList lines;
-    for (int i = 0; i < 1300; ++i)
+    for (int i = 0; i < vx::LanguageFileLineCount; ++i)
         lines.append(QStringLiteral("L%1").arg(i));
     return writeTestFile(programFolder + QStringLiteral("/data/lng_eng.dat"),
                          lines.join(QStringLiteral("\r\n")).toUtf8());

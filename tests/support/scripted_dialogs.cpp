@@ -9,20 +9,31 @@ QVariant ScriptedDialogs::next()
     return answers.takeFirst();
 }
 
-bool ScriptedDialogs::askYesNo(QWidget* parent, const QString& text)
+int ScriptedDialogs::ask(const Question& q)
 {
-    boxParents.append(parent);
-    asked.append(QStringLiteral("question: ") + text);
-    // No scripted answer counts as a dismissed box, which is No.
-    return next().toBool();
-}
-
-int ScriptedDialogs::askChoice(QWidget* parent, const QString& text, const QStringList&, int escapeIndex)
-{
-    boxParents.append(parent);
-    asked.append(QStringLiteral("choice: ") + text);
-    const QVariant a = next();
-    return a.isValid() ? a.toInt() : escapeIndex;
+    boxParents.append(q.parent);
+    asked.append((q.yesNo ? QStringLiteral("question: ") : QStringLiteral("choice: ")) + q.text);
+    Asked a;
+    a.parent = q.parent;
+    a.text = q.text;
+    for (const Answer& answer : q.answers)
+        a.answers.append(answer.text);
+    a.enter = q.keys.enter;
+    a.escape = q.keys.escape;
+    questions.append(a);
+    // No scripted answer counts as a box closed without an answer: the Escape answer, or the
+    // caller's own one when the box has none.
+    const QVariant given = next();
+    const int closed = q.keys.escape >= 0 ? q.keys.escape : q.dismiss;
+    if (!given.isValid())
+        return closed;
+    if (given.metaType() == QMetaType::fromType<Key>()) {
+        const int pressed = given.value<Key>() == Key::Enter ? q.keys.enter : q.keys.escape;
+        return pressed >= 0 ? pressed : closed;
+    }
+    if (q.yesNo)
+        return given.toBool() ? 0 : 1;
+    return given.toInt();
 }
 
 void ScriptedDialogs::inform(QWidget* parent, const QString& text)

@@ -19,13 +19,27 @@ public:
     // The window each message box or question belonged to (its parent), in the order of `asked`
     // for those boxes.
     QList<QWidget*> boxParents;
+    // Every question as it was put: its window, text, answers and the answers Enter and Escape
+    // give (-1: none).
+    struct Asked {
+        QWidget* parent = nullptr;
+        QString text;
+        QStringList answers;
+        int enter = -1;
+        int escape = -1;
+        QString enterAnswer() const { return enter >= 0 ? answers.at(enter) : QString(); }
+        QString escapeAnswer() const { return escape >= 0 ? answers.at(escape) : QString(); }
+    };
+    QList<Asked> questions;
+    // Scripted answers that press a key instead of a button: the question gets the answer the
+    // key gives (a key that gives none leaves the box open; the script then closes it).
+    enum class Key { Enter, Escape };
+    static QVariant press(Key key) { return QVariant::fromValue(key); }
     // The folder each folder dialog was to start in.
     QStringList startFolders;
     // Called for modal windows; returns the dialog result (default: rejected, not shown).
     std::function<int(QDialog*)> modalHandler;
 
-    bool askYesNo(QWidget* parent, const QString& text) override;
-    int askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escapeIndex) override;
     void inform(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
@@ -39,6 +53,11 @@ public:
     // Installs a fresh scripted service and returns it (owned by the service registry).
     static ScriptedDialogs* install();
 
+protected:
+    int ask(const Question& q) override;
+
 private:
     QVariant next();
 };
+
+Q_DECLARE_METATYPE(ScriptedDialogs::Key)

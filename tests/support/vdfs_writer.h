@@ -4,6 +4,7 @@
 // its first child) or from raw entries for volumes the tools would never write.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QtEndian>
@@ -122,6 +123,15 @@ inline QList<VdfsRawEntry> vdfsEntriesOf(const QList<VdfsNode>& top)
 inline QByteArray vdfsBytesOf(const QList<VdfsNode>& top)
 {
     return vdfsBytes(vdfsEntriesOf(top));
+}
+
+// A volume whose header claims `count` entries and whose file is as long as their table, left
+// sparse: the entries read as zeros (nameless files) and take no room on the disk.
+inline bool writeSparseVolume(const QString& path, quint32 count)
+{
+    QFile f(path);
+    const QByteArray head = vdfsBytes({}, {count, 296, 80});
+    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(296 + qint64(count) * 80);
 }
 
 }  // namespace vxtest

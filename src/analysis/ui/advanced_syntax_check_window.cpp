@@ -195,6 +195,6 @@ void TForm28::BitBtn2Click()
         vx::runAdvancedSyntaxCheck(req, hooks, panel->Results(), Form1->OutputItems(), lang);
     Errors = totals.Errors;
     Warnings = totals.Warnings;
-    Label8->setText(lang(682) + u": " + lang(714));
+    ShowInfo(Label8, [lang]() -> QString { return lang(682) + u": " + lang(714); });
     panel->Sync(true);
 }

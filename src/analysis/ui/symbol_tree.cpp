@@ -1,7 +1,9 @@
 #include "analysis/ui/symbol_tree.h"
 
+#include "app/ui/controls.h"
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_features.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_tabs.h"
 
@@ -85,6 +87,7 @@ void TSymbolTree::build(TForm1* form)
     });
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
+    ShowWholeNames(TreeView1);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setExpandsOnDoubleClick(false);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -191,7 +194,8 @@ void TSymbolTree::fillFileNode(QTreeWidgetItem* fileNode, int Index, const vx::S
 {
     Q_UNUSED(Index);
     auto* total = new QTreeWidgetItem(fileNode);
-    total->setText(0, u'(' + QString::number(scan.total()) + u' ' + lang(736) + u')');
+    total->setText(0, u'(' + QString::number(scan.total()) + u' ' +
+                          vx::countedLine([this](int n) { return lang(n); }, 736, scan.total()) + u')');
     total->setIcon(0, NodeImage(0));
     total->setData(0, RoleLevel, 1);
     for (int k = 0; k < vx::SymbolKindCount; ++k) {
@@ -284,14 +288,15 @@ void TSymbolTree::TreeView1DblClick()
     const int line = s->data(0, RoleLine).toInt() - 1;
     // The declaration where the scan found it, else its first occurrence in the text;
     // one written with other spacing than the tree shows is found by its line.
-    if (ed->findFirst(text, false, false, false, false, true, std::max(line, 0), 0, true))
-        return;
-    if (ed->findFirst(text, false, false, false, false, true, 0, 0, true))
-        return;
-    if (line >= 0 && line < ed->lines()) {
-        ed->setCursorPosition(line, 0);
-        ed->ensureLineVisible(line);
-    }
+    int found = -1;
+    int column = 0;
+    const int before = ed->firstVisibleLine();
+    if (ed->findFirst(text, false, false, false, false, true, std::max(line, 0), 0, true) ||
+        ed->findFirst(text, false, false, false, false, true, 0, 0, true))
+        ed->getCursorPosition(&found, &column);
+    else if (line >= 0 && line < ed->lines())
+        ed->setCursorPosition(found = line, 0);
+    ShowLineReadably(ed, found, before);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,35 +11,50 @@
 #include "platform/random_source.h"
 #include "platform/shell.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
+
+#include <vector>
 
 namespace {
 
 constexpr int kWidth = 688;
 constexpr int kHeight = 487;
 
-const char* kCredits[4] = {
+QString lang(int line, const char* english)
+{
+    return Form1 ? Form1->GetLangStringOr(line, english) : QString::fromUtf8(english);
+}
+
+// The four credits, each made of language lines (an empty entry is an empty line).
+struct CreditLine {
+    int line;
+    const char* english;
+};
+const std::vector<CreditLine> kCredits[4] = {
     // Music
-    "The background music and the ambient sounds in the snd folder are short pieces made "
-    "for this program by its developers.\n\nAny MP3 files of your own may take their place: "
-    "1.mp3 to 11.mp3 for music, A1.mp3 to A3.mp3 for ambient sounds and 0.mp3 for the start.",
+    {{1054, "The background music and the ambient sounds in the snd folder are short pieces made for this program by "
+            "its developers."},
+     {-1, ""},
+     {1055, "Any MP3 files of your own may take their place: 1.mp3 to 11.mp3 for music, A1.mp3 to A3.mp3 for "
+            "ambient sounds and 0.mp3 for the start."}},
     // External programs
-    "Outside programs the workbench can start:\n"
-    "- the game and its tools (through Wine off Windows)\n"
-    "- the letter-conversion tool Quintrel\n"
-    "- zSpy, the NPC viewer and Redefix, where installed",
-    // External help
-    "Built with:\n"
-    "- Qt (Widgets, Network, Multimedia)\n"
-    "- QScintilla\n"
-    "- Hunspell\n"
-    "- libarchive\n"
-    "- ICU",
+    {{1056, "Outside programs the workbench can start:"},
+     {1057, "- the game and its tools (through Wine off Windows)"},
+     {1058, "- the letter-conversion tool Quintrel"},
+     {1059, "- zSpy, the NPC viewer and Redefix, where installed"}},
+    // External help: the libraries keep their names.
+    {{1068, "Built with:"},
+     {-1, "- Qt (Widgets, Network, Multimedia)"},
+     {-1, "- QScintilla"},
+     {-1, "- Hunspell"},
+     {-1, "- libarchive"},
+     {-1, "- ICU"}},
     // Library
-    "The script library and the ASC plugins are optional packs from the maker's web site. "
-    "Thanks to everyone who contributed scripts, models and tests to them.",
+    {{1069, "The script library and the ASC plugins are optional packs from the maker's web site. Thanks to everyone "
+            "who contributed scripts, models and tests to them."}},
 };
 
 QLabel* placeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h,
@@ -103,8 +118,15 @@ TForm11::TForm11(QWidget* parent) : TToolWindow(QStringLiteral("Form11"), QStrin
     Label19 = placeLabel(this, "Label19", QStringLiteral("Changelog"), 32, 392, 300, 20);
     Label23 = placeLabel(this, "Label23", QStringLiteral("Homepage"), 32, 414, 300, 20);
 
+    // The line under the name drawn on the backgrounds.
+    Label24 = placeLabel(this, "Label24", QStringLiteral("Workbench for Gothic modders"), 36, 92, kWidth - 380, 24);
+    QFont sub = Label24->font();
+    sub.setPixelSize(14);
+    Label24->setFont(sub);
+    SetLabelColour(Label24, QColor(0xc8, 0xcc, 0xd4));
+
     for (int i = 0; i < 4; ++i) {
-        auto* m = new QPlainTextEdit(QString::fromUtf8(kCredits[i]), this);
+        auto* m = new QPlainTextEdit(this);
         m->setObjectName(QStringLiteral("Memo%1").arg(i + 1));
         m->setReadOnly(true);
         m->setGeometry(300, 286, kWidth - 332, 150);
@@ -113,6 +135,7 @@ TForm11::TForm11(QWidget* parent) : TToolWindow(QStringLiteral("Form11"), QStrin
         m->setVisible(false);
         Memos[i] = m;
     }
+    WriteCredits();
 
     Label8 = placeLabel(this, "Label8", vx::Website, 32, kHeight - 34, 320, 20);
     Label9 = placeLabel(this, "Label9", QStringLiteral("Forum"), 360, kHeight - 34, 120, 20);
@@ -177,6 +200,23 @@ void TForm11::FormShow()
     WriteLibraryLine();
     if (Form1)
         Label8->setText(vx::pageUrl(vx::Page::Website, Form1->Site()));
+}
+
+void TForm11::changeEvent(QEvent* event)
+{
+    TToolWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        WriteCredits();
+}
+
+void TForm11::WriteCredits()
+{
+    for (int i = 0; i < 4; ++i) {
+        QStringList lines;
+        for (const CreditLine& l : kCredits[i])
+            lines.append(l.line < 0 ? QString::fromUtf8(l.english) : lang(l.line, l.english));
+        Memos[i]->setPlainText(lines.join(u'\n'));
+    }
 }
 
 void TForm11::FormHide()

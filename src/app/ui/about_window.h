@@ -54,10 +54,16 @@ public:
     QLabel* Label21 = nullptr;  // library line
     QLabel* Label22 = nullptr;  // Library Credits
     QLabel* Label23 = nullptr;  // Homepage
+    QLabel* Label24 = nullptr;  // the line under the program's name
     std::array<QPlainTextEdit*, 4> Memos{};  // Memo1 .. Memo4
     TTimer* Timer1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The credits in the interface language.
+    void WriteCredits();
 };

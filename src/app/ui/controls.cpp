@@ -8,7 +8,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QHeaderView>
+#include <QLayout>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -90,4 +96,83 @@ QStringList DroppedLocalFiles(const QMimeData* data)
             files.append(url.toLocalFile());
     }
     return files;
+}
+
+void RefitLayouts(QWidget* window)
+{
+    // Children before their parents: each layout sees the new minimum sizes of the parts in it.
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (auto it = all.crbegin(); it != all.crend(); ++it)
+        if (QLayout* l = (*it)->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+    if (QLayout* l = window->layout()) {
+        l->invalidate();
+        l->activate();
+    }
+}
+
+void ShowWholeNames(QTreeView* tree)
+{
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    tree->setTextElideMode(Qt::ElideNone);
+}
+
+TElidedLabel::TElidedLabel(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void TElidedLabel::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    updateTip();
+    updateGeometry();
+    update();
+}
+
+QString TElidedLabel::shownText() const
+{
+    const QMargins m = contentsMargins();
+    return fontMetrics().elidedText(text_, Qt::ElideRight, qMax(0, width() - m.left() - m.right()));
+}
+
+QSize TElidedLabel::sizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return QSize(fontMetrics().horizontalAdvance(text_) + m.left() + m.right(),
+                 fontMetrics().height() + m.top() + m.bottom());
+}
+
+QSize TElidedLabel::minimumSizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return QSize(0, fontMetrics().height() + m.top() + m.bottom());
+}
+
+void TElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, option.palette,
+                          isEnabled(), shownText(), foregroundRole());
+}
+
+void TElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateTip();
+}
+
+void TElidedLabel::updateTip()
+{
+    setToolTip(shownText() == text_ ? QString() : text_);
 }

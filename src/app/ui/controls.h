@@ -51,3 +51,41 @@ void BindLabelToggle(QLabel* label, QAbstractButton* box);
 
 // The local files of a drop (links to other places are left out).
 QStringList DroppedLocalFiles(const QMimeData* data);
+
+class QTreeView;
+
+// Lays out a window again from the inside out, after texts of its controls changed (a switch
+// of the language): every layout takes the new sizes of its controls, and the window grows
+// where its controls need more room. Layouts of parts that have never been laid out while
+// shown would otherwise not pass a change of their controls on to the window.
+void RefitLayouts(QWidget* window);
+
+// A tree shows every name whole: its columns are as wide as the widest name in view, and the
+// tree scrolls sideways where that is wider than the tree.
+void ShowWholeNames(QTreeView* tree);
+
+// A label of one line that keeps to the room its layout gives it: a text longer than that is
+// shortened with an ellipsis and shown whole in the label's tooltip.
+class TElidedLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TElidedLabel(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void clear() { setText(QString()); }
+    // The text as it is painted now.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateTip();
+
+    QString text_;
+};

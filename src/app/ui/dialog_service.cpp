@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 std::unique_ptr<DialogService>& current()
 {
@@ -21,6 +23,18 @@ std::unique_ptr<DialogService>& current()
 QString boxTitle()
 {
     return QApplication::applicationName();
+}
+
+// A box opens above every window of the program that stays on top: one that belongs to the
+// main window would otherwise open hidden behind such a window and wait there for an answer.
+void keepInSight(QMessageBox& box)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool onTop = std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* w) {
+        return w != &box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    if (onTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 }  // namespace
 
@@ -36,37 +50,97 @@ void DialogService::install(std::unique_ptr<DialogService> service)
     current() = std::move(service);
 }
 
-bool DesktopDialogService::askYesNo(QWidget* parent, const QString& text)
+DialogService::Keys DialogService::keysFor(const QList<Answer>& answers, int dismiss)
 {
-    QMessageBox box(QMessageBox::Question, boxTitle(), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    const auto keeps = [&](int i) { return i >= 0 && i < answers.size() && answers.at(i).effect == Keeps; };
+    const bool anyDestroys =
+        std::any_of(answers.cbegin(), answers.cend(), [](const Answer& a) { return a.effect == Destroys; });
+    Keys keys;
+    if (keeps(dismiss)) {
+        keys.escape = dismiss;
+    } else if (dismiss >= 0 && dismiss < answers.size()) {
+        for (int i = 0; i < answers.size() && keys.escape < 0; ++i) {
+            if (keeps(i))
+                keys.escape = i;
+        }
+    }
+    if (anyDestroys)
+        keys.enter = keys.escape;
+    else if (!answers.isEmpty())
+        keys.enter = 0;
+    return keys;
 }
 
-int DesktopDialogService::askChoice(QWidget* parent, const QString& text, const QStringList& buttons,
-                                    int escapeIndex)
+bool DialogService::askYesNo(QWidget* parent, const QString& text, AnswerEffect yes)
 {
-    QMessageBox box(QMessageBox::Question, boxTitle(), text, QMessageBox::NoButton, parent);
+    Question q;
+    q.parent = parent;
+    q.text = text;
+    q.answers = {{QStringLiteral("Yes"), yes}, {QStringLiteral("No"), Keeps}};
+    q.yesNo = true;
+    q.dismiss = 1;
+    q.keys = keysFor(q.answers, q.dismiss);
+    return ask(q) == 0;
+}
+
+int DialogService::askChoice(QWidget* parent, const QString& text, const QList<Answer>& answers, int dismiss)
+{
+    Question q;
+    q.parent = parent;
+    q.text = text;
+    q.answers = answers;
+    q.dismiss = dismiss;
+    q.keys = keysFor(q.answers, q.dismiss);
+    return ask(q);
+}
+
+int DialogService::askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escapeIndex)
+{
+    QList<Answer> answers;
+    for (int i = 0; i < buttons.size(); ++i)
+        answers.append({buttons.at(i), i == escapeIndex ? Keeps : Destroys});
+    return askChoice(parent, text, answers, escapeIndex);
+}
+
+int DesktopDialogService::ask(const Question& q)
+{
+    QMessageBox box(QMessageBox::Question, boxTitle(), q.text, QMessageBox::NoButton, q.parent);
     QList<QAbstractButton*> made;
-    for (const QString& b : buttons)
-        made.append(box.addButton(b, QMessageBox::ActionRole));
-    if (escapeIndex >= 0 && escapeIndex < made.size())
-        box.setEscapeButton(made.at(escapeIndex));
+    if (q.yesNo) {
+        made.append(box.addButton(QMessageBox::Yes));
+        made.append(box.addButton(QMessageBox::No));
+    } else {
+        for (const Answer& a : q.answers)
+            made.append(box.addButton(a.text, QMessageBox::ActionRole));
+    }
+    // A focused button is pressed by Enter, and without a default the first one has the focus;
+    // a button that destroys is never pressed by Enter, also when the focus was moved onto it.
+    for (int i = 0; i < made.size() && i < q.answers.size(); ++i) {
+        if (q.answers.at(i).effect == Destroys)
+            if (auto* b = qobject_cast<QPushButton*>(made.at(i)))
+                b->setAutoDefault(false);
+    }
+    if (q.keys.enter >= 0 && q.keys.enter < made.size())
+        box.setDefaultButton(qobject_cast<QPushButton*>(made.at(q.keys.enter)));
+    if (q.keys.escape >= 0 && q.keys.escape < made.size())
+        box.setEscapeButton(made.at(q.keys.escape));
+    keepInSight(box);
     box.exec();
     const int pressed = int(made.indexOf(box.clickedButton()));
-    return pressed >= 0 ? pressed : escapeIndex;
+    return pressed >= 0 ? pressed : q.dismiss;
 }
 
 void DesktopDialogService::inform(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::Yes, parent);
+    QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::Ok, parent);
+    keepInSight(box);
     box.exec();
 }
 
 void DesktopDialogService::showError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, boxTitle(), text, QMessageBox::Ok, parent);
+    keepInSight(box);
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 // so that tests can replace it with scripted answers.
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,15 +16,52 @@ class DialogService {
 public:
     virtual ~DialogService() = default;
 
-    // Question icon, buttons Yes and No. True only when the user answered Yes; closing the
-    // box or pressing Escape counts as No.
-    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // What an answer does to the user's data. An answer destroys when it may cost the user work:
+    // it overwrites, deletes, replaces or converts a file, discards unsaved text, closes unsaved
+    // work or reloads a file over edits. Every other answer keeps.
+    enum AnswerEffect { Keeps, Destroys };
 
-    // A question with buttons of the caller's choice; returns the index of the pressed button,
-    // or `escapeIndex` when the box is dismissed.
-    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escapeIndex) = 0;
+    struct Answer {
+        QString text;
+        AnswerEffect effect = Keeps;
+    };
 
-    // Information icon and one button, Yes.
+    // The answers that Enter and Escape give (indexes into the answers; -1: the key gives none).
+    struct Keys {
+        int enter = -1;
+        int escape = -1;
+    };
+
+    // The one rule for the keys of every question. Escape gives the dismiss answer, the one a
+    // closed box stands for; when that answer destroys, the first answer that keeps takes its
+    // place. When any answer destroys, Enter gives what Escape gives, so that neither key nor a
+    // closed box can cost data and only a deliberate click destroys; otherwise Enter gives the
+    // first answer.
+    static Keys keysFor(const QList<Answer>& answers, int dismiss);
+
+    // A question as the service shows it, its keys set by keysFor.
+    struct Question {
+        QWidget* parent = nullptr;  // the window that asks; the box belongs to it
+        QString text;
+        QList<Answer> answers;      // in the order shown
+        bool yesNo = false;         // the answers are the standard Yes and No
+        Keys keys;
+        int dismiss = -1;           // the caller's answer for a box closed without one
+    };
+
+    // Question icon, buttons Yes and No. True only when the user answered Yes. `yes` tells what
+    // Yes does: a Yes that destroys is given by a click alone (Enter, Escape and closing the box
+    // give No); otherwise Enter gives Yes. A question that does not say counts as destroying.
+    bool askYesNo(QWidget* parent, const QString& text, AnswerEffect yes = Destroys);
+
+    // A question with answers of the caller's choice; returns the index of the answer given, or
+    // `dismiss` when the box is closed without one. Enter and Escape follow keysFor.
+    int askChoice(QWidget* parent, const QString& text, const QList<Answer>& answers, int dismiss);
+    // The same with answers whose effect the caller does not state: every answer but the
+    // `escapeIndex` one counts as destroying, so Enter gives what Escape gives.
+    int askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escapeIndex);
+
+    // Information icon and one button, OK.
     virtual void inform(QWidget* parent, const QString& text) = 0;
 
     // An error box with the reason of a failed operation.
@@ -47,6 +85,11 @@ public:
     static DialogService& instance();
     // Installs a service (ownership passes); nullptr restores the desktop one.
     static void install(std::unique_ptr<DialogService> service);
+
+protected:
+    // Shows the question and returns the index of the answer given; `q.dismiss` when the box was
+    // closed without one. The keys are set already: a service shows them as they are.
+    virtual int ask(const Question& q) = 0;
 };
 
 // Hands a web address, a folder or a document to the desktop's default program. When none
@@ -57,8 +100,6 @@ bool OpenOrTell(QWidget* parent, const QString& urlOrPath);
 // The desktop implementation: Qt's message boxes and file dialogs.
 class DesktopDialogService : public DialogService {
 public:
-    bool askYesNo(QWidget* parent, const QString& text) override;
-    int askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escapeIndex) override;
     void inform(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
@@ -69,4 +110,7 @@ public:
                          const QString& filter) override;
     QString folderName(QWidget* parent, const QString& caption, const QString& folder) override;
     int execModal(QDialog* dialog) override;
+
+protected:
+    int ask(const Question& q) override;
 };

@@ -26,6 +26,7 @@ class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 class TDialogPage;
+class TElidedLabel;
 class TEnlargedPreview;
 class TForm1;
 class TNpcPage;
@@ -132,7 +133,7 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
+    TElidedLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
     QLabel* Label10 = nullptr;
     QLabel* Label18 = nullptr;

@@ -1,6 +1,7 @@
 // Toolbars, side panels, status lines and notice panels of the main window's frame.
 
 #include "analysis/ui/dialog_settings_window.h"
+#include "app/ui/controls.h"
 #include "app/ui/flow_bar.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
@@ -27,6 +28,7 @@
 #include <QSplitter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -105,7 +107,8 @@ QPushButton* smallButton(QWidget* parent, const QString& name, const QString& te
 }
 
 // Keeps the Dialog Panel 259 pixels wide, or wider where the captions of a language need
-// it, so that no control of its pages is cut: the pages scroll up and down, never across.
+// it, so that no control of its pages and no tab caption is cut: the pages scroll up and
+// down, never across.
 class TDialogPanelFit : public QObject {
 public:
     TDialogPanelFit(QWidget* panel, QTabWidget* pages) : QObject(panel), panel_(panel), pages_(pages)
@@ -113,14 +116,21 @@ public:
         for (QScrollArea* area : pages->findChildren<QScrollArea*>())
             if (area->widget())
                 area->widget()->installEventFilter(this);
+        // New tab captions ask the tab widget for a new layout; a language change reaches the
+        // panel while its pages may be hidden.
+        pages->installEventFilter(this);
+        panel->installEventFilter(this);
         fit();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A page's contents changed their size (new captions): fit once the layouts settled.
-        if (event->type() == QEvent::LayoutRequest && !pending_) {
+        // A page's contents or the tabs changed their size (new captions): fit once the
+        // layouts settled.
+        const bool changed = event->type() == QEvent::LayoutRequest ||
+                             (event->type() == QEvent::LanguageChange && watched == panel_);
+        if (changed && !pending_) {
             pending_ = true;
             QTimer::singleShot(0, this, [this] {
                 pending_ = false;
@@ -140,7 +150,9 @@ private:
         for (QScrollArea* area : areas)
             if (area->isVisible())
                 around = std::max(0, panel_->width() - area->width());
-        int needed = kDialogPanelWidth;
+        // The tabs with their whole captions, and the panel's margins beside them.
+        const QMargins margins = panel_->layout() ? panel_->layout()->contentsMargins() : QMargins();
+        int needed = std::max(kDialogPanelWidth, pages_->tabBar()->sizeHint().width() + margins.left() + margins.right());
         for (QScrollArea* area : areas) {
             // The contents (with their style applied, even on a page not shown yet), the scroll
             // bar beside them and the frame.
@@ -788,7 +800,9 @@ void TMainFrame::buildStatusLines() {
             smallButton(Panel53->Content(), QStringLiteral("BitBtn%1").arg(28 + i), QString::number(i)));
     Panel53->ContentLayout()->addStretch();
     p4->addWidget(Panel53);
-    Label8 = statusLabel(Panel4, QStringLiteral("Label8"), QString());
+    // A long summary is shortened in its own room, never drawn over the Change button.
+    Label8 = new TElidedLabel(Panel4);
+    Label8->setObjectName(QStringLiteral("Label8"));
     p4->addWidget(Label8, 1);
     BitBtn4 = smallButton(Panel4, QStringLiteral("BitBtn4"), QStringLiteral("Change"));
     p4->addWidget(BitBtn4);

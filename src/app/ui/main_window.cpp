@@ -44,6 +44,7 @@
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
 #include "generators/items/ui/animal_page.h"
+#include "platform/program_runner.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "platform/text_fetcher.h"
@@ -107,10 +108,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     GameMenus = new TGameMenus(this, [this] { FillFolderView(Settings.PathGothic); });
     // The tool windows stay above this window.
     TToolWindow::SetOwnerWindow(this);
+    // Why an outside program did not start or end well, in the interface language.
+    vx::setRunnerTexts([this](vx::RunnerText which) {
+        switch (which) {
+        case vx::RunnerText::NotFound: return GetLangString(1286);
+        case vx::RunnerText::NeedsWine: return GetLangString(1287);
+        case vx::RunnerText::NotExecutable: return GetLangString(1288);
+        case vx::RunnerText::TimedOut: return GetLangString(1289);
+        case vx::RunnerText::Crashed: return GetLangString(1290);
+        case vx::RunnerText::ExitCode: return GetLangString(1291);
+        }
+        return QString();
+    });
 }
 
 TForm1::~TForm1()
 {
+    vx::setRunnerTexts({});
     if (vx::hasShellService() && &vx::shellService() == shellService_.get())
         vx::installShellService(nullptr);
     if (vx::hasEditorService() && &vx::editorService() == editorService_.get())
@@ -286,9 +300,10 @@ bool TForm1::FormClose()
         return false;
     const int modified = CountModifiedTabs();
     if (modified > 0) {
-        const QString text = GetLangString(817) + QLatin1Char(' ') + QString::number(modified) + QLatin1Char(' ') +
-                             GetLangString(818);
-        if (!DialogService::instance().askYesNo(this, text))
+        const auto lang = [this](int n) { return GetLangString(n); };
+        const QString text = vx::countedLine(lang, 817, modified) + QLatin1Char(' ') + QString::number(modified) +
+                             QLatin1Char(' ') + vx::countedLine(lang, 818, modified);
+        if (!DialogService::instance().askYesNo(this, text, DialogService::Destroys))
             return false;
     }
     // An unsaved project list and unsaved edits of the split window are asked about too.
@@ -312,7 +327,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Button5Click()
 {
-    if (!AreYouSure(SureLeave))
+    if (!AreYouSure(SureLeave, nullptr, DialogService::Keeps))
         return;
     // Leaving runs the same path as closing the window: the lists are written and
     // modified tabs are asked about.
@@ -345,7 +360,7 @@ QString TForm1::GetLangStringOr(int Index, const char* English) const
     return text.isEmpty() ? QString::fromUtf8(English) : text;
 }
 
-bool TForm1::AreYouSure(int OfType, QWidget* Asker)
+bool TForm1::AreYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes)
 {
     int line = OfType;
     switch (OfType) {
@@ -356,7 +371,7 @@ bool TForm1::AreYouSure(int OfType, QWidget* Asker)
     case SureCloseButOne: line = 13; break;
     default: break;
     }
-    return DialogService::instance().askYesNo(Asker ? Asker : this, GetLangString(line));
+    return DialogService::instance().askYesNo(Asker ? Asker : this, GetLangString(line), Yes);
 }
 
 void TForm1::TellMe(int OfType)
@@ -415,7 +430,8 @@ void TForm1::SettingsLoad()
 }
 
 // Without stored settings the symbol-tree and folder-view panels start narrower on a screen
-// where their usual width would leave the code fewer than 100 columns.
+// where their usual width would leave the code fewer than 100 columns, and the folder view
+// starts closed where even then the code would keep fewer than 80.
 void TForm1::FitSidePanelsToTheScreen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -425,9 +441,11 @@ void TForm1::FitSidePanelsToTheScreen()
     QFont font(EditorFontFamily(Settings.FontName), Settings.FontSize > 0 ? Settings.FontSize : 10);
     // The Dialog Panel, the tool bar on the right, the splitters and the code's gutter and scroll bar.
     constexpr int others = 259 + 26 + 12 + 64;
-    const int preset = vx::firstStartSidePanelPreset(client, others, QFontMetrics(font).horizontalAdvance(u'0'));
+    const int character = QFontMetrics(font).horizontalAdvance(u'0');
+    const int preset = vx::firstStartSidePanelPreset(client, others, character);
     Settings.Panels.TreeViewWidth = std::min(Settings.Panels.TreeViewWidth, preset);
     Settings.Panels.FolderViewWidth = std::min(Settings.Panels.FolderViewWidth, preset);
+    Settings.Panels.FolderViewPanel = Settings.Panels.FolderViewPanel && vx::firstStartShowsFolderView(client, others, character);
 }
 
 void TForm1::SettingsSave()
@@ -578,6 +596,16 @@ void TForm1::SetLanguage()
     // The letter-conversion tool's status, in the new language.
     if (quintrelConnected_)
         NoteQuintrel(false);
+    // Every window hears of the switch at once: tool windows write their information labels
+    // again, panels fit their new captions; then each open window is laid out for its new
+    // texts (a hidden one is when it is shown).
+    QEvent changed(QEvent::LanguageChange);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        QCoreApplication::sendEvent(window, &changed);
+    for (QWidget* window : windows)
+        if (window->isVisible())
+            RefitLayouts(window);
 }
 
 // The toolkit's own texts (Yes and No of the question boxes, the file dialogs) in the
@@ -674,7 +702,7 @@ bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
 
 void TForm1::NewFile(const QString& FileName) { tabs_->NewFile(FileName); }
 void TForm1::NewFileAuto(const QString& FilePath, const QString& FileName) { tabs_->NewFileAuto(FilePath, FileName); }
-bool TForm1::CloseFile(int Index) { return tabs_->CloseFile(Index); }
+bool TForm1::CloseFile(int Index, QWidget* Asker) { return tabs_->CloseFile(Index, Asker); }
 void TForm1::InsertText(const QString& What) { tabs_->InsertText(What); }
 void TForm1::ChangePages(int I, int J) { tabs_->ChangePages(I, J); }
 void TForm1::ChangeRangeOfPages(int MoveIt, int Where) { tabs_->ChangeRangeOfPages(MoveIt, Where); }
@@ -772,9 +800,9 @@ void TForm1::InstallEditorFeatures()
     SynCompletion1 = HighlighterMenus->SynCompletion1;
 
     // The dialogue context label of the status line.
-    Label8 = findChild<QLabel*>(QStringLiteral("Label8"));
+    Label8 = findChild<TElidedLabel*>(QStringLiteral("Label8"));
     if (!Label8) {
-        Label8 = new QLabel(this);
+        Label8 = new TElidedLabel(this);
         Label8->setObjectName(QStringLiteral("Label8"));
         statusBar()->addWidget(Label8, 1);
     }
@@ -1014,8 +1042,9 @@ void TForm1::SynEdit1DblClick()
     const int l = std::min(item.Line, std::max(ed->lines(), 1)) - 1;
     const long from = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, l);
     const long to = ed->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, l);
+    const int before = ed->firstVisibleLine();
     ed->SendScintilla(QsciScintillaBase::SCI_SETSEL, from, to);
-    ed->ensureLineVisible(l);
+    ShowLineReadably(ed, l, before);
     ed->setFocus();
 }
 

@@ -6,6 +6,7 @@
 #include "analysis/syntax_check.h"
 #include "app/language_file.h"
 #include "app/string_helpers.h"
+#include "app/ui/dialog_service.h"
 #include "app/version.h"
 #include "texttools/quintrel_bridge.h"
 
@@ -24,6 +25,7 @@ class QMenu;
 class QTabWidget;
 class QTranslator;
 class QsciScintilla;
+class TElidedLabel;
 class TResultPanel;
 class TSymbolTree;
 class TCodeEditor;
@@ -89,8 +91,9 @@ public:
     vx::LanguageFile& Language() { return language_; }
 
     // --- message boxes and helpers ---
-    // The box belongs to `Asker` (this window when nullptr).
-    bool AreYouSure(int OfType, QWidget* Asker = nullptr);
+    // The box belongs to `Asker` (this window when nullptr). `Yes` tells what a Yes does: one
+    // that destroys (discards, closes unsaved, reloads over edits, overwrites) takes a click.
+    bool AreYouSure(int OfType, QWidget* Asker = nullptr, DialogService::AnswerEffect Yes = DialogService::Destroys);
     void TellMe(int OfType);
     // Reads a whole text file (any encoding) as text; false after showing why it failed.
     bool LoadAFile(const QString& FilePath, QString& AText);
@@ -220,7 +223,7 @@ public:
     void NewFile(const QString& FileName);
     void NewFileAuto(const QString& FilePath, const QString& FileName);
     bool NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed);
-    bool CloseFile(int Index);  // true when the tab was NOT closed
+    bool CloseFile(int Index, QWidget* Asker = nullptr);  // true when the tab was NOT closed
     void InsertText(const QString& What);
     void ChangePages(int I, int J);
     void ChangeRangeOfPages(int MoveIt, int Where);
@@ -329,7 +332,7 @@ public:
     QMenu* MenuItem96 = nullptr;   // Settings > Auto Completor
     QAction* MenuItem97 = nullptr;
     QAction* MenuItem98 = nullptr;
-    QLabel* Label8 = nullptr;      // dialogue context of the active tab
+    TElidedLabel* Label8 = nullptr;  // dialogue context of the active tab
     TCompletionPopup* SynCompletion1 = nullptr;
     THoverHints* Hints = nullptr;
     THighlighterMenus* HighlighterMenus = nullptr;

@@ -172,7 +172,7 @@ void TForm1::CheckVersion(const vx::TVersion& NewVer, const QString& URL)
     DownloadUpdateURLBig = vx::releasePackage7z(URL, NewVer);
     const QString question = vx::updateQuestion(GetLangString(1), GetLangString(2), GetLangString(3),
                                                 BitApplication, Version, NewVer);
-    if (DialogService::instance().askYesNo(this, question))
+    if (DialogService::instance().askYesNo(this, question, DialogService::Keeps))
         OpenOrTell(this, DownloadUpdateURLBig);
     NewVersionAvailable = URL;
     NewVersion = NewVer;

@@ -7,6 +7,7 @@
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
 #include "app/music_controller.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/feature_not_available_window.h"
 #include "app/ui/frame_icons.h"
 #include "app/ui/globals.h"
@@ -16,6 +17,7 @@
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_features.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
 #include "editor/ui/project_window.h"
@@ -43,7 +45,16 @@ QString TShellServiceOfMainWindow::langOr(int Index, const char* English) const
 {
     return form_.GetLangStringOr(Index, English);
 }
-bool TShellServiceOfMainWindow::areYouSure(int OfType, QWidget* Asker) { return form_.AreYouSure(OfType, Asker); }
+bool TShellServiceOfMainWindow::areYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes,
+                                           const QStringList& Args)
+{
+    if (Args.isEmpty())
+        return form_.AreYouSure(OfType, Asker, Yes);
+    QString text = form_.GetLangString(OfType);
+    for (const QString& a : Args)
+        text = text.arg(a);
+    return DialogService::instance().askYesNo(Asker ? Asker : &form_, text, Yes);
+}
 QString TShellServiceOfMainWindow::programFolder() const { return ApplicationFolder; }
 vx::TVersion TShellServiceOfMainWindow::version() const { return Version; }
 QString TShellServiceOfMainWindow::versionName() const { return VersionName; }
@@ -222,8 +233,10 @@ bool TEditorServiceOfMainWindow::openFile(const QString& Path, int Line)
         return false;
     if (Line >= 0 && Edits[index].Edit) {
         TCodeEditor* e = Edits[index].Edit;
-        e->setCursorPosition(qMin(Line, qMax(0, e->lines() - 1)), 0);
-        e->ensureLineVisible(Line);
+        const int line = qMin(Line, qMax(0, e->lines() - 1));
+        const int before = e->firstVisibleLine();
+        e->setCursorPosition(line, 0);
+        ShowLineReadably(e, line, before);
         e->setFocus();
     }
     return true;
@@ -238,8 +251,9 @@ bool TEditorServiceOfMainWindow::showTabLine(int Index, int Line)
     const int line = qBound(0, Line, qMax(0, e->lines() - 1));
     const long from = e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const long to = e->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    const int before = e->firstVisibleLine();
     e->SendScintilla(QsciScintillaBase::SCI_SETSEL, to, from);  // the caret at the start of the line
-    e->ensureLineVisible(line);
+    ShowLineReadably(e, line, before);
     e->setFocus();
     return true;
 }

@@ -16,7 +16,9 @@ public:
     bool applyingSettings() const override;
     QString lang(int Index) const override;
     QString langOr(int Index, const char* English) const override;
-    bool areYouSure(int OfType, QWidget* Asker = nullptr) override;
+    bool areYouSure(int OfType, QWidget* Asker = nullptr,
+                    DialogService::AnswerEffect Yes = DialogService::Destroys,
+                    const QStringList& Args = {}) override;
     QString programFolder() const override;
     vx::TVersion version() const override;
     QString versionName() const override;

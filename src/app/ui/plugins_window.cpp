@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -71,6 +73,10 @@ TForm34::TForm34(QWidget* parent) : TToolWindow(QStringLiteral("Form34"), QStrin
         OnlineLabels[i] = newLabel(this, QLatin1String(online[i]));
         DownloadButtons[i] = new QPushButton(QStringLiteral("Download"), this);
         DownloadButtons[i]->setObjectName(QStringLiteral("Button%1").arg(i + 1));
+        // A hidden button keeps its room: the rows stay put while the answers come in.
+        QSizePolicy keep = DownloadButtons[i]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        DownloadButtons[i]->setSizePolicy(keep);
         connect(DownloadButtons[i], &QPushButton::clicked, this, [this, i] { ButtonClick(i); });
         grid->addWidget(NameLabels[i], i + 1, 0);
         grid->addWidget(InstalledLabels[i], i + 1, 1);
@@ -105,7 +111,25 @@ TForm34::TForm34(QWidget* parent) : TToolWindow(QStringLiteral("Form34"), QStrin
     connect(BitBtn1, &QPushButton::clicked, this, &TForm34::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm34::BitBtn2Click);
     connect(CheckBox7, &QCheckBox::toggled, this, &TForm34::CheckBox7Change);
-    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+    FitWindow();
+}
+
+void TForm34::FitWindow()
+{
+    const QFontMetrics metrics = OnlineLabels[0]->fontMetrics();
+    const int room = std::max(metrics.horizontalAdvance(vx::langOr(1071, "check failed")),
+                              metrics.horizontalAdvance(QStringLiteral("00.00.00.")));
+    for (QLabel* l : OnlineLabels)
+        l->setMinimumWidth(room);
+    layout()->activate();
+    setFixedSize(layout()->sizeHint().expandedTo(QSize(520, 0)));
+}
+
+void TForm34::changeEvent(QEvent* event)
+{
+    TToolWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        FitWindow();
 }
 
 QString TForm34::GetPluginName(int Plugin)
@@ -196,9 +220,10 @@ void TForm34::FormShow()
         InstalledLabels[i]->setText(vx::installedVersionLabel(v));
         SetLabelColour(InstalledLabels[i], v.Version < 1 ? QColor(255, 0, 0) : QColor(Qt::white));
         Online[i] = vx::TVersion{};
-        OnlineLabels[i]->setText(QStringLiteral("..."));
-        DownloadButtons[i]->setVisible(false);
+        answered_[i] = false;
+        ShowOnlineVersion(i);
     }
+    FitWindow();
     if (!Form1)
         return;
     Waiting = 5;
@@ -209,18 +234,36 @@ void TForm34::FormShow()
             if (!self || self->generation_ != generation)
                 return;
             self->Online[i] = v;
-            self->OnlineLabels[i]->setText(vx::VersionToStr(v));
-            self->UpdateDownloadButton(i);
+            self->answered_[i] = true;
+            self->ShowOnlineVersion(i);
             --self->Waiting;
         });
     }
 }
 
+QString TForm34::OnlineText(int Plugin) const
+{
+    if (!answered_[Plugin])
+        return QStringLiteral("...");
+    // A version that could not be read (no answer, or online checks off) is said to be so.
+    return Online[Plugin] == vx::TVersion{} ? vx::langOr(1071, "check failed") : vx::VersionToStr(Online[Plugin]);
+}
+
+void TForm34::ShowOnlineVersion(int Plugin)
+{
+    ShowInfo(OnlineLabels[Plugin], [this, Plugin]() -> QString { return OnlineText(Plugin); });
+    const bool failed = answered_[Plugin] && Online[Plugin] == vx::TVersion{};
+    SetLabelColour(OnlineLabels[Plugin], failed ? QColor(0xe0, 0xb0, 0x50) : QColor(Qt::white));
+    UpdateDownloadButton(Plugin);
+}
+
 void TForm34::UpdateDownloadButton(int Plugin)
 {
-    // Shown whenever the two texts differ: not installed, not read online, or another version.
-    DownloadButtons[Plugin]->setVisible(!vx::AreStringsSame(InstalledLabels[Plugin]->text(),
-                                                                OnlineLabels[Plugin]->text()));
+    // Shown when an online version was read and the two texts differ: not installed, or
+    // another version. There is no package to offer when the check failed.
+    DownloadButtons[Plugin]->setVisible(answered_[Plugin] && !(Online[Plugin] == vx::TVersion{}) &&
+                                        !vx::AreStringsSame(InstalledLabels[Plugin]->text(),
+                                                            OnlineLabels[Plugin]->text()));
 }
 
 void TForm34::ButtonClick(int Plugin)

@@ -55,8 +55,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The window as large as its texts, with room in the online column for every answer.
+    void FitWindow();
+    void ShowOnlineVersion(int Plugin);
     void UpdateDownloadButton(int Plugin);
+    // The online column of a row: "..." while the answer is awaited, the version read, or
+    // that the check failed.
+    QString OnlineText(int Plugin) const;
     int generation_ = 0;
+    std::array<bool, 5> answered_{};
 };

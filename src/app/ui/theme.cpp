@@ -17,9 +17,10 @@ QColor blend(const QColor& a, const QColor& b, double towardB)
                             float(a.blueF() + (b.blueF() - a.blueF()) * towardB));
 }
 
-// Fusion draws an unticked box in shades of the window colour, which vanish on dark panels.
-// Here the box has a frame in the text colour of its surroundings; a ticked box is filled with
-// the highlight colour and carries a tick in the highlighted-text colour.
+// Fusion draws an unticked box or radio circle in shades of the window colour, which vanish on
+// dark panels. Here both have a frame in the text colour of their surroundings; a ticked box is
+// filled with the highlight colour and carries a tick in the highlighted-text colour, a chosen
+// radio button is a highlight-coloured circle with a dot in the highlighted-text colour.
 class TProgramStyle : public QProxyStyle {
 public:
     TProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -31,41 +32,80 @@ public:
             drawCheckBox(option, painter);
             return;
         }
+        if (element == PE_IndicatorRadioButton) {
+            drawRadioButton(option, painter);
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:
-    static void drawCheckBox(const QStyleOption* option, QPainter* painter)
+    // The colours of an indicator: its fill when chosen, its frame and the mark inside.
+    struct Colours {
+        QColor accent, base, frame, mark;
+    };
+
+    static Colours coloursOf(const QStyleOption* option, bool filled)
     {
         const QPalette& pal = option->palette;
         const bool enabled = option->state & State_Enabled;
-        const bool on = option->state & State_On;
-        const bool partly = option->state & State_NoChange;
         const bool hover = enabled && (option->state & State_MouseOver);
         const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
-
-        // Whole pixels, so that the one-pixel frame is drawn crisp and not spread over two.
-        const int whole = qMin(option->rect.width(), option->rect.height()) - 1;
-        const QRectF box(option->rect.x() + (option->rect.width() - whole) / 2,
-                         option->rect.y() + (option->rect.height() - whole) / 2, whole, whole);
-        const qreal side = whole;
         const QColor text = pal.color(group, QPalette::WindowText);
-        const QColor base = pal.color(group, QPalette::Base);
-        const QColor accent = enabled ? pal.color(QPalette::Active, QPalette::Highlight) : blend(base, text, 0.45);
+        Colours c;
+        c.base = pal.color(group, QPalette::Base);
+        c.accent = enabled ? pal.color(QPalette::Active, QPalette::Highlight) : blend(c.base, text, 0.45);
+        c.frame = filled ? blend(c.accent, pal.color(group, QPalette::HighlightedText), 0.25)
+                         : blend(text, c.base, enabled ? 0.2 : 0.35);
+        if (hover && !filled)
+            c.frame = pal.color(QPalette::Active, QPalette::Highlight).lighter(135);
+        c.mark = enabled ? pal.color(QPalette::Active, QPalette::HighlightedText) : c.base;
+        return c;
+    }
+
+    // Whole pixels, so that the one-pixel frame is drawn crisp and not spread over two.
+    static QRectF squareIn(const QRect& r)
+    {
+        const int whole = qMin(r.width(), r.height()) - 1;
+        return QRectF(r.x() + (r.width() - whole) / 2, r.y() + (r.height() - whole) / 2, whole, whole);
+    }
+
+    static void drawRadioButton(const QStyleOption* option, QPainter* painter)
+    {
+        const bool on = option->state & State_On;
+        const Colours c = coloursOf(option, on);
+        const QRectF circle = squareIn(option->rect);
+        const qreal side = circle.width();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QPen(c.frame, side >= 24 ? 2.0 : 1.0));
+        painter->setBrush(on ? c.accent : c.base);
+        painter->drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+        if (on) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(c.mark);
+            const qreal dot = qMax<qreal>(2.5, side * 0.19);
+            painter->drawEllipse(circle.center(), dot, dot);
+        }
+        painter->restore();
+    }
+
+    static void drawCheckBox(const QStyleOption* option, QPainter* painter)
+    {
+        const bool on = option->state & State_On;
+        const bool partly = option->state & State_NoChange;
+        const bool filled = on || partly;
+        const Colours c = coloursOf(option, filled);
+        const QRectF box = squareIn(option->rect);
+        const qreal side = box.width();
 
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
-        const bool filled = on || partly;
-        QColor frame = filled ? blend(accent, pal.color(group, QPalette::HighlightedText), 0.25)
-                              : blend(text, base, enabled ? 0.2 : 0.35);
-        if (hover && !filled)
-            frame = pal.color(QPalette::Active, QPalette::Highlight).lighter(135);
-        painter->setPen(QPen(frame, side >= 24 ? 2.0 : 1.0));
-        painter->setBrush(filled ? accent : base);
+        painter->setPen(QPen(c.frame, side >= 24 ? 2.0 : 1.0));
+        painter->setBrush(filled ? c.accent : c.base);
         painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), side / 7.0, side / 7.0);
 
-        const QColor mark = enabled ? pal.color(QPalette::Active, QPalette::HighlightedText) : base;
-        QPen pen(mark, qMax<qreal>(1.6, side / 6.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(c.mark, qMax<qreal>(1.6, side / 6.5), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         if (partly) {

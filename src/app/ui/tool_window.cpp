@@ -4,8 +4,11 @@
 #include "app/ui/dialog_service.h"
 #include "app/window_placement.h"
 
-#include <QPointer>
+#include <QEvent>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -92,12 +95,15 @@ void TToolWindow::keepOnScreen()
         setGeometry(fitted);
         return;
     }
-    // The frame is known only once the window system has drawn it.
-    const QMargins frame = frameGeometry().size() == size() ? vx::TypicalWindowFrame
-                                                            : QMargins(x() - frameGeometry().x(), y() - frameGeometry().y(),
-                                                                       frameGeometry().right() - geometry().right(),
-                                                                       frameGeometry().bottom() - geometry().bottom());
-    const QRect outer = geometry().marginsAdded(frame);
+    // The frame is known only once the window system has drawn it. (A window's x() and y()
+    // are those of its frame; geometry() is the inside.)
+    const QRect inside = geometry();
+    const QRect outside = frameGeometry();
+    const QMargins frame = outside.size() == inside.size()
+                               ? vx::TypicalWindowFrame
+                               : QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                                          outside.right() - inside.right(), outside.bottom() - inside.bottom());
+    const QRect outer = inside.marginsAdded(frame);
     if (area.contains(outer))
         return;
     const int dx = outer.right() > area.right() ? area.right() - outer.right() : 0;
@@ -115,4 +121,39 @@ void TToolWindow::setVisible(bool visible)
     QDialog::setVisible(visible);
     if (visible)
         keepOnScreen();
+}
+
+void TToolWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Once the layouts have settled: a window may grow in several steps.
+    if (!isVisible() || fitPending_ || !event->oldSize().isValid())
+        return;
+    const QSize old = event->oldSize();
+    if (event->size().width() <= old.width() && event->size().height() <= old.height())
+        return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        if (isVisible())
+            keepOnScreen();
+    });
+}
+
+void TToolWindow::ShowInfo(QLabel* label, std::function<QString()> text)
+{
+    if (!label)
+        return;
+    label->setText(text());
+    info_.removeIf([label](const Info& i) { return !i.label || i.label == label; });
+    info_.append({label, std::move(text)});
+}
+
+void TToolWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        for (const Info& i : std::as_const(info_))
+            if (i.label)
+                i.label->setText(i.text());
 }

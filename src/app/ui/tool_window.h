@@ -7,6 +7,12 @@
 // above the main window, also after a click into the main window or after a box closes.
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
 
 class TToolWindow : public QDialog {
     Q_OBJECT
@@ -29,9 +35,28 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    // Writes an information label (a caption from the language file with a value of the
+    // window's, such as "File: ..." or "Report: ..."). The language switch writes the captions
+    // of the language table over such labels; the window then writes them again from `text`.
+    void ShowInfo(QLabel* label, std::function<QString()> text);
+
+    void changeEvent(QEvent* event) override;
+
+    // A window that grows while it is shown (a panel opens, captions get longer) stays inside
+    // the screen: it moves back in, and is made smaller only where it is larger than the screen.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // Gives the native window its owner before it is shown.
     void takeOwner();
     // A window larger than the screen's available area, or reaching past it, is made to fit.
     void keepOnScreen();
+
+    bool fitPending_ = false;
+    struct Info {
+        QPointer<QLabel> label;
+        std::function<QString()> text;
+    };
+    QList<Info> info_;
 };

@@ -170,7 +170,7 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
 
     const char* images[3] = {"Image1", "Image2", "Image3"};
     const char* captions[3] = {"Label4", "Label5", "Label11"};
-    const char* captionTexts[3] = {"Vyxtrelda Gothic\nMusic Player", "Vyxtrelda Gothic Texture\nConverter / Editor",
+    const char* captionTexts[3] = {"Vyxtrelda Gothic Music Player", "Vyxtrelda Gothic Texture Converter / Editor",
                                    "Vyxtrelda Gothic Starter"};
     const char* frames[3] = {"Bevel1", "Bevel2", "Bevel6"};
     const char* highlights[3] = {"Bevel4", "Bevel5", "Bevel7"};
@@ -196,6 +196,7 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
         auto* caption = label(this, captions[i], QLatin1String(captionTexts[i]));
         caption->setGeometry(kTileLeft[i], kTileTop + kTileHeight + 8, kTileWidth, 40);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        caption->setWordWrap(true);
         QFont cf = caption->font();
         cf.setPointSize(cf.pointSize() + 1);
         cf.setBold(true);
@@ -276,6 +277,8 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     flow->addWidget(buttons);
     flow->SetTrailing(buttons);
     Panel1->installEventFilter(this);
+    for (QWidget* group : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        group->installEventFilter(this);
     PlaceRow();
     CheckBox1->setChecked(true);
 
@@ -309,10 +312,20 @@ void TForm30::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TForm30::changeEvent(QEvent* event)
+{
+    TToolWindow::changeEvent(event);
+    // The sliding caption takes the length of its new text.
+    if (event->type() == QEvent::LanguageChange && Label10)
+        Label10->adjustSize();
+}
+
 bool TForm30::eventFilter(QObject* watched, QEvent* event)
 {
-    // A caption changed (the language): the row may need a second line, or no longer.
-    if (watched == Panel1 && event->type() == QEvent::LayoutRequest)
+    // A caption changed (the language): the row may need a second line, or no longer. The
+    // groups of the row are watched too: a change in one does not always reach the row.
+    if (event->type() == QEvent::LayoutRequest && watched->isWidgetType() &&
+        (watched == Panel1 || static_cast<QWidget*>(watched)->parentWidget() == Panel1))
         PlaceRow();
     return TToolWindow::eventFilter(watched, event);
 }

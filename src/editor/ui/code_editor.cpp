@@ -6,6 +6,9 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <QMimeData>
 #include <QUrl>
 #include <QMenu>
@@ -25,6 +28,9 @@ const QColor kWordBack(90, 30, 5);
 const QByteArray kOwnName = QByteArrayLiteral("Vyxtrelda");
 constexpr int kCaretWordDelayMs = 100;
 constexpr int kMaxHighlights = 10000;
+// Marks the undo steps of ReplaceChangedPart in the undo stack; the steps that carry a change
+// of state count their tokens up from 1.
+constexpr int kOwnStepToken = -1;
 
 }  // namespace
 
@@ -228,7 +234,9 @@ void TCodeEditor::ReplaceChangedPart(const QString& text)
     SendScintilla(SCI_SETTARGETSTART, from);
     SendScintilla(SCI_SETTARGETEND, to);
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(middle.size()), middle.constData());
+    SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(kOwnStepToken), 0L);
     endUndoAction();
+    adoptLineEnding(text);
 
     auto placed = [&](const Place& p) -> long {
         if (p.pos <= from)
@@ -265,6 +273,13 @@ QsciScintilla::EolMode TCodeEditor::EolModeOf(const QString& text)
     return EolWindows;
 }
 
+void TCodeEditor::adoptLineEnding(const QString& text)
+{
+    // A text without any line end leaves the document's as it is.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        setEolMode(EolModeOf(text));
+}
+
 void TCodeEditor::setTextSilently(const QString& text)
 {
     ++loading_;
@@ -276,6 +291,79 @@ void TCodeEditor::setTextSilently(const QString& text)
     ClearChangeMarks();
     --loading_;
     updateOwnName();
+}
+
+void TCodeEditor::setModified(bool m)
+{
+    QsciScintilla::setModified(m);
+    savedPointKnown_ = !m;
+}
+
+void TCodeEditor::setText(const QString& text)
+{
+    // The base empties the undo stack and leaves its save point at this text, which was never
+    // saved.
+    QsciScintilla::setText(text);
+    savedPointKnown_ = false;
+}
+
+bool TCodeEditor::AtSavedText() const
+{
+    return savedPointKnown_ && !isModified();
+}
+
+void TCodeEditor::undo()
+{
+    undoOrRedo(false);
+}
+
+void TCodeEditor::redo()
+{
+    undoOrRedo(true);
+}
+
+void TCodeEditor::undoOrRedo(bool redo)
+{
+    UndoWatch watch;
+    watch.caret = long(SendScintilla(SCI_GETCURRENTPOS));
+    watch.anchor = long(SendScintilla(SCI_GETANCHOR));
+    const long firstLine = long(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long xOffset = long(SendScintilla(SCI_GETXOFFSET));
+    UndoWatch* const outer = undoWatch_;
+    undoWatch_ = &watch;
+    if (redo)
+        QsciScintilla::redo();
+    else
+        QsciScintilla::undo();
+    undoWatch_ = outer;
+    if (!watch.ownStep)
+        return;  // typed where the caret went: undo shows it there
+    SendScintilla(SCI_SETSEL, watch.anchor, watch.caret);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
+    SendScintilla(SCI_SETXOFFSET, xOffset);
+}
+
+void TCodeEditor::keyPressEvent(QKeyEvent* e)
+{
+    // The keys of undo and redo take the same way as the menu commands.
+    int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (mods & Qt::ShiftModifier)
+        key |= Qt::SHIFT;
+    if (mods & Qt::ControlModifier)
+        key |= Qt::CTRL;
+    if (mods & Qt::AltModifier)
+        key |= Qt::ALT;
+    if (mods & Qt::MetaModifier)
+        key |= Qt::META;
+    if (const QsciCommand* command = standardCommands()->boundTo(key)) {
+        if (command->command() == QsciCommand::Undo || command->command() == QsciCommand::Redo) {
+            undoOrRedo(command->command() == QsciCommand::Redo);
+            e->accept();
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(e);
 }
 
 QString TCodeEditor::LineEnding() const
@@ -306,6 +394,8 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
                              int token, int)
 {
     if (modificationType & SC_MOD_CONTAINER) {
+        if (undoWatch_ && token == kOwnStepToken)
+            undoWatch_->ownStep = true;
         const auto change = stateChanges_.constFind(token);
         if (change == stateChanges_.constEnd())
             return;
@@ -314,6 +404,18 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
         else if ((modificationType & SC_PERFORMED_REDO) && change->redo)
             change->redo();
         return;
+    }
+    if (undoWatch_) {
+        // Caret and anchor move with their text, as the editor moves them.
+        const auto moved = [&](long p) -> long {
+            if (modificationType & SC_MOD_INSERTTEXT)
+                return p > position ? p + length : p;
+            if (modificationType & SC_MOD_DELETETEXT)
+                return p > position + length ? p - length : (p > position ? long(position) : p);
+            return p;
+        };
+        undoWatch_->caret = moved(undoWatch_->caret);
+        undoWatch_->anchor = moved(undoWatch_->anchor);
     }
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;

@@ -71,7 +71,8 @@ public:
     void ReplaceAllText(const QString& text);
     // Takes a new whole text as one undo step that replaces only the part that differs, so
     // that the caret stays with its text and the view does not scroll. Nothing when the text
-    // is the same.
+    // is the same. Undo and redo of the step keep caret and view as well: the step was not
+    // typed where the caret is.
     void ReplaceChangedPart(const QString& text);
     // ReplaceChangedPart together with a change of state kept outside the text (the code page
     // a tab writes in), in the same undo step: `undo` runs when the step is undone and `redo`
@@ -82,6 +83,18 @@ public:
     // The line ending text read from a file asks for: CR LF when it has any, else LF, else
     // CR, else CR LF.
     static EolMode EolModeOf(const QString& text);
+
+    // setModified(false) marks the text as it stands as the saved one (the undo stack's save
+    // point); undo and redo that come back to it raise modificationChanged(false), and
+    // AtSavedText() is true there. A text set with setText has no saved state in the undo
+    // stack: AtSavedText() stays false until the next setModified(false).
+    void setModified(bool m) override;
+    void setText(const QString& text) override;
+    bool AtSavedText() const;
+
+    // Undo and redo; a step taken by ReplaceChangedPart keeps caret, selection and view.
+    void undo() override;
+    void redo() override;
 
     // The document's line ending as text ("\r\n", "\n" or "\r").
     QString LineEnding() const;
@@ -112,6 +125,7 @@ Q_SIGNALS:
     void linkClicked(int line, int index);
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     // Files dragged from a file manager are left to the main window, which opens them; the
@@ -126,6 +140,8 @@ private:
     void scheduleOwnName();
     void updateOwnName();
     void clearIndicator(int indicator);
+    void undoOrRedo(bool redo);
+    void adoptLineEnding(const QString& text);
 
     struct StateChange {
         std::function<void()> undo, redo;
@@ -133,6 +149,14 @@ private:
     QHash<int, StateChange> stateChanges_;  // by the token of their step in the undo history
     int lastStateToken_ = 0;
     int loading_ = 0;
+    bool savedPointKnown_ = false;  // the undo stack's save point is a saved text
+    // While an undo or redo runs: caret and anchor as the text moves, whether it is a step of
+    // ReplaceChangedPart.
+    struct UndoWatch {
+        long caret = 0, anchor = 0;
+        bool ownStep = false;
+    };
+    UndoWatch* undoWatch_ = nullptr;
     bool outputPane_ = false;
     QMenu* popup_ = nullptr;
     QTimer* wordTimer_ = nullptr;

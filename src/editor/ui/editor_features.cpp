@@ -95,9 +95,27 @@ bool SelectFirstWholeWord(QsciScintilla* editor, const QString& word)
         return false;
     const long start = long(text.left(at).toUtf8().size());
     const long end = start + long(text.mid(at, word.size()).toUtf8().size());
+    const int before = editor->firstVisibleLine();
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
-    editor->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    ShowLineReadably(editor, int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end)), before);
     return true;
+}
+
+void ShowLineReadably(QsciScintilla* editor, int line, int firstBefore)
+{
+    if (!editor || line < 0)
+        return;
+    // Selecting the target may have scrolled the view already: judge from where it was.
+    if (firstBefore >= 0)
+        editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, firstBefore);
+    editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, line);
+    const long shown = editor->SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
+    const long first = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long rows = qMax(1L, long(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+    if (shown < first || shown >= first + (rows * 2 + 2) / 3)
+        editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, qMax(0L, shown - rows / 3));
+    // Sideways only: the caret's line is in view now.
+    editor->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -45,8 +45,13 @@ TEditorWord WordAtViewportPoint(QsciScintilla* editor, const QPoint& p);
 // Selects the word at the caret, as the editor's select-word operation; returns its text.
 QString SelectWordAtCaret(QsciScintilla* editor);
 // Selects the first whole-word occurrence of `word` (letter case ignored) from the start of
-// the text and scrolls it into view; false when there is none.
+// the text and shows it as ShowLineReadably does; false when there is none.
 bool SelectFirstWholeWord(QsciScintilla* editor, const QString& word);
+// Scrolls a line the program jumps to into a place where it can be read with what follows it:
+// a line in the upper two thirds of the view stays where it is, any other comes to a third
+// from the top (unfolded where it lay in a fold). The caret is brought into view across.
+// `firstBefore` is the first line the view showed before the jump moved the caret (-1: as now).
+void ShowLineReadably(QsciScintilla* editor, int line, int firstBefore = -1);
 
 // Ctrl + keypad minus / plus on key release: every tab editor one point smaller / larger,
 // within 2..110. Attached to another editor (the result list) it sizes that editor only.

@@ -12,6 +12,7 @@
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/stock_highlighters.h"
 
+#include <QEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,6 +34,7 @@ namespace {
 constexpr int kLineBadFontSize = 1040;
 constexpr int kLineNoScheme = 1041;
 constexpr int kLineBadSchemeLine = 1042;
+constexpr int kLineNoExport = 1070;
 
 }  // namespace
 
@@ -193,7 +195,8 @@ TForm21::TForm21(QWidget* parent) : TToolWindow(QStringLiteral("Form21"), QStrin
     p1Buttons->addStretch();
     p1->addLayout(p1Buttons);
     Memo2 = named(new QPlainTextEdit(Panel1), "Memo2");
-    Memo2->setPlainText(QStringLiteral("no export"));
+    // Says so until a scheme is exported or pasted.
+    Memo2->setPlainText(noExport_);
     Memo2->setFixedHeight(130);
     p1->addWidget(Memo2);
     Panel1->setVisible(false);
@@ -420,6 +423,16 @@ void TForm21::BitBtn11Click()
 {
     Panel1->setVisible(true);
     BitBtn11->setVisible(false);
+}
+
+void TForm21::changeEvent(QEvent* event)
+{
+    TToolWindow::changeEvent(event);
+    // The note of an empty export in the new language; an export stays as it is.
+    if (event->type() == QEvent::LanguageChange && Memo2->toPlainText() == noExport_) {
+        noExport_ = lang(kLineNoExport, "no export");
+        Memo2->setPlainText(noExport_);
+    }
 }
 
 void TForm21::BitBtn7Click()

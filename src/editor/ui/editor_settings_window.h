@@ -83,10 +83,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     QList<TNamedColorBox*> highlightBoxes() const;
+    QString noExport_ = QStringLiteral("no export");  // the note the export memo holds until an export
     QString lang(int n, const char* english) const;
     TSampleLexer* sampleLexer_ = nullptr;
     bool loading_ = false;

@@ -143,6 +143,14 @@ void TEditorTabs::NewFile(const QString& FileName)
     entry.SpellChecker = editor->SpellChecker();
 
     connect(editor, &TCodeEditor::contentChanged, this, [this, editor] { SynEdit1Change(editor); });
+    // Undo or redo back to the text the file holds: the tab is no longer modified.
+    connect(editor, &QsciScintilla::modificationChanged, this, [this, editor](bool modified) {
+        const int i = IndexOfEditor(editor);
+        if (modified || i < 0 || !Edits[i].Changed || !Edits[i].Disk.known || !editor->AtSavedText())
+            return;
+        Edits[i].Changed = false;
+        SetLabelsModified(i);
+    });
     connect(editor, &TCodeEditor::statusChanged, this, [this, editor] { SynEdit1StatusChange(editor); });
 
     Edits.append(entry);
@@ -191,11 +199,11 @@ void TEditorTabs::NewFileAuto(const QString& FilePath, const QString& FileName)
 // ---------------------------------------------------------------------------------------
 // Closing
 
-bool TEditorTabs::CloseFile(int Index)
+bool TEditorTabs::CloseFile(int Index, QWidget* Asker)
 {
     if (Index < 0 || Index >= Edits.size())
         return true;
-    if (Edits[Index].Changed && !form_->AreYouSure(SureCloseModified))
+    if (Edits[Index].Changed && !form_->AreYouSure(SureCloseModified, Asker, DialogService::Destroys))
         return true;
 
     const TEdit closing = Edits[Index];
@@ -297,7 +305,8 @@ void TEditorTabs::CloseAllToTheRight()
 // planned by identity and closed; the active tab stays active.
 void TEditorTabs::closeAroundActive(int question, bool left, bool right)
 {
-    if (Edits.isEmpty() || !form_->AreYouSure(question))
+    // Closing itself keeps: every modified tab among them is asked about on its own.
+    if (Edits.isEmpty() || !form_->AreYouSure(question, nullptr, DialogService::Keeps))
         return;
     const int active = ActiveIndex();
     QList<quint64> plan;

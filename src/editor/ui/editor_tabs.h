@@ -62,7 +62,9 @@ public:
     // The calls that follow giving the active tab its name (shared with the New File window).
     void FinishNamedTab();
     // Closes tab Index after asking when it is modified; true when it was NOT closed.
-    bool CloseFile(int Index);
+    // A modified tab is asked about in a box of `Asker`, the window that closes it (the main
+    // window for none).
+    bool CloseFile(int Index, QWidget* Asker = nullptr);
     // Inserts one line above the caret line of the active tab.
     void InsertText(const QString& What);
     void ChangePages(int I, int J);

@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QLineEdit>
 #include <QMenu>
@@ -154,8 +155,10 @@ QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const
 
 bool AskUtf8BomInstead(QWidget* parent, const QString& question)
 {
-    return DialogService::instance().askChoice(parent, question,
-                                               {QStringLiteral("UTF-8 + BOM"), lineOr(68, "Cancel")}, 1) == 0;
+    return DialogService::instance().askChoice(
+               parent, question,
+               {{QStringLiteral("UTF-8 + BOM"), DialogService::Destroys}, {lineOr(68, "Cancel"), DialogService::Keeps}},
+               1) == 0;
 }
 
 TFileCommands::TFileCommands(TForm1* form) : QObject(form), form_(form)
@@ -208,8 +211,16 @@ void TFileCommands::putText(int index, const QString& text)
 
 void TFileCommands::markChanged(int index, bool changed)
 {
+    // Unchanged: the text is the file's, the state that undo and redo can come back to.
+    if (!changed && Edits[index].Edit)
+        Edits[index].Edit->setModified(false);
     Edits[index].Changed = changed;
     form_->SetLabelsModified(index);
+}
+
+QWidget* TFileCommands::boxParent() const
+{
+    return asker_ ? asker_ : static_cast<QWidget*>(form_);
 }
 
 bool TFileCommands::HoldsBytes(int Index) const
@@ -235,7 +246,7 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
             ReloadFile();
         } else if (!QFileInfo::exists(FileName)) {
             form_->TellMe(TellFileDoesNotExist);
-        } else if (!Edits[i].Changed || form_->AreYouSure(SureReload)) {
+        } else if (!Edits[i].Changed || form_->AreYouSure(SureReload, nullptr, DialogService::Destroys)) {
             // Asked for the bytes: the tab takes them, not a decoded text.
             const vx::RawByteView view = vx::RawByteView::forCodePage(Edits[i].CodePage);
             const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
@@ -304,7 +315,7 @@ void TFileCommands::ReloadFile()
         form_->TellMe(TellFileDoesNotExist);
         return;
     }
-    if (Edits[i].Changed && !form_->AreYouSure(SureReload))
+    if (Edits[i].Changed && !form_->AreYouSure(SureReload, nullptr, DialogService::Destroys))
         return;
     // Read first: a failed read keeps the tab, its text and its modified mark.
     const vx::OpenedText t = vx::readTextForEditor(path, Edits[i].CodePage);
@@ -312,11 +323,18 @@ void TFileCommands::ReloadFile()
         DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
         return;
     }
-    putText(i, t.text);
-    Edits[i].WriteCodePage.clear();
-    Edits[i].Disk = t.stamp;
-    markChanged(i, false);
-    form_->OnEditsChange();
+    if (Edits[i].WriteCodePage.isEmpty()) {
+        // One undo step: undo brings back the edits the reload discarded.
+        takeFileText(i, t);
+    } else {
+        // A byte view becomes decoded text: the steps of its undo history are steps over
+        // bytes, not over this text.
+        putText(i, t.text);
+        Edits[i].WriteCodePage.clear();
+        Edits[i].Disk = t.stamp;
+        markChanged(i, false);
+        form_->OnEditsChange();
+    }
     if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
         form_->Tabs()->Hooks.CheckFile(true);
 }
@@ -349,7 +367,7 @@ bool TFileCommands::writeTab(int index, const QByteArray& bytes)
     const QString path = tabPath(index);
     const QString error = vx::writeFileAtomically(path, bytes);
     if (!error.isEmpty()) {
-        DialogService::instance().showError(form_, path + QStringLiteral("\n") + error);
+        DialogService::instance().showError(boxParent(), path + QStringLiteral("\n") + error);
         return false;
     }
     return true;
@@ -370,11 +388,14 @@ bool TFileCommands::mayWriteOver(int index)
         return true;
     // The tab was only given a name: a file of that name is not replaced without a question.
     if (!Edits[index].Disk.known)
-        return DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(path));
+        return DialogService::instance().askYesNo(boxParent(), ReplaceExistingQuestion(path), DialogService::Destroys);
     const quint64 id = Edits[index].Id;
     const int answer = DialogService::instance().askChoice(
-        form_, textChangedOnDisk(path),
-        {lineOr(LineOverwrite, "Overwrite"), lineOr(LineReload, "Reload"), lineOr(LineCancel, "Cancel")}, 2);
+        boxParent(), textChangedOnDisk(path),
+        {{lineOr(LineOverwrite, "Overwrite"), DialogService::Destroys},
+         {lineOr(LineReload, "Reload"), DialogService::Destroys},
+         {lineOr(LineCancel, "Cancel"), DialogService::Keeps}},
+        2);
     if (answer == 0)
         return true;
     const int i = IndexOfTabId(id);
@@ -383,7 +404,7 @@ bool TFileCommands::mayWriteOver(int index)
         if (file.ok)
             takeFileText(i, file);
         else
-            DialogService::instance().showError(form_, path + QStringLiteral("\n") + file.error);
+            DialogService::instance().showError(boxParent(), path + QStringLiteral("\n") + file.error);
     }
     return false;
 }
@@ -420,7 +441,7 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
 
     QByteArray bytes = plan.bytes;
     if (!plan.lossless()) {
-        if (!AskUtf8BomInstead(form_, question))
+        if (!AskUtf8BomInstead(boxParent(), question))
             return false;
         // A byte view's characters stand for bytes: the UTF-8 is made from those.
         bytes = writeCodePage.isEmpty() ? vx::utf8WithBom(text) : vx::utf8WithBomOfBytes(text, view);
@@ -464,7 +485,7 @@ void TFileCommands::saveAs(bool ansi)
     // The tab's own file is saved as Save saves it; another existing file is asked about.
     const bool ownFile = chosen == tabPath(i);
     if (!ownFile && QFileInfo::exists(chosen) &&
-        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen)))
+        !DialogService::instance().askYesNo(boxParent(), ReplaceExistingQuestion(chosen), DialogService::Destroys))
         return;
     const QString oldName = Edits[i].FileName;
     const QString oldPath = Edits[i].FilePath;
@@ -485,14 +506,17 @@ void TFileCommands::saveAs(bool ansi)
     form_->TreeNodesRename();
 }
 
-bool TFileCommands::RenameTab(int Index, const QString& NewName)
+bool TFileCommands::RenameTab(int Index, const QString& NewName, QWidget* Asker)
 {
     if (Index < 0 || Index >= Edits.size())
         return false;
+    QWidget* const outerAsker = asker_;
+    asker_ = Asker;
+    const auto restore = qScopeGuard([&] { asker_ = outerAsker; });
     const QString name = NewName.isEmpty() ? Edits[Index].FileName : NewName;
     if (!vx::isPlainFileName(name)) {
         DialogService::instance().showError(
-            form_, name + QStringLiteral("\n\n") +
+            boxParent(), name + QStringLiteral("\n\n") +
                        lineOr(LineNotAFileName, "A file name must not hold \"/\", \"\\\" or \"..\"."));
         return false;
     }
@@ -507,7 +531,7 @@ bool TFileCommands::RenameTab(int Index, const QString& NewName)
     const QString oldCanonical = QFileInfo(oldPath).canonicalFilePath();
     const bool sameFile = !oldCanonical.isEmpty() && QFileInfo(newPath).canonicalFilePath() == oldCanonical;
     if (!sameFile && QFileInfo::exists(newPath) &&
-        !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(newPath)))
+        !DialogService::instance().askYesNo(boxParent(), ReplaceExistingQuestion(newPath), DialogService::Destroys))
         return false;
 
     const QString oldName = Edits[Index].FileName;
@@ -524,14 +548,14 @@ bool TFileCommands::RenameTab(int Index, const QString& NewName)
         // A file that changed on disk since the tab read it holds what nobody has seen: kept.
         if (vx::diskStateOf(oldDisk, oldPath) != vx::DiskState::Same) {
             DialogService::instance().inform(
-                form_, oldPath + QStringLiteral("\n\n") +
+                boxParent(), oldPath + QStringLiteral("\n\n") +
                            lineOr(LineOldFileChanged, "The old file was kept: it has changed on disk since the tab "
                                                       "read it."));
         } else {
             QFile old(oldPath);
             if (!old.remove())
                 DialogService::instance().showError(
-                    form_, oldPath + QStringLiteral("\n\n") +
+                    boxParent(), oldPath + QStringLiteral("\n\n") +
                                lineOr(LineOldFileKept, "The file was saved under its new name; the old file could not "
                                                        "be deleted:") +
                                u' ' + old.errorString());
@@ -649,20 +673,20 @@ void TFileCommands::followFile(quint64 id)
     const QString path = tabPath(i);
     const int answer = DialogService::instance().askChoice(
         form_, textWrittenWhileModified(path),
-        {lineOr(LineKeepMyText, "Keep my text"), lineOr(LineTakeFileText, "Take the file's text")}, 2);
+        {{lineOr(LineKeepMyText, "Keep my text"), DialogService::Keeps},
+         {lineOr(LineTakeFileText, "Take the file's text"), DialogService::Destroys}},
+        0);
     i = IndexOfTabId(id);
     if (i < 0)
         return;
-    if (answer == 0) {
-        // The user has seen this file: a save may write over it.
-        Edits[i].Disk = file.stamp;
-    } else if (answer == 1) {
+    if (answer == 1) {
         // Undo brings the tab's own text back.
         const vx::OpenedText now = readAsTabReads(i);
         if (now.ok)
             takeFileText(i, now);
     }
-    // Dismissed: nothing changes; the next save asks.
+    // Kept: the tab still knows that its file changed since it read it, so the next save asks
+    // before it writes over what was written.
 }
 
 // ---------------------------------------------------------------------------------------
@@ -701,7 +725,7 @@ bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, Q
         if (Settings.EncodingSaveFileIfChanged) {
             if (!SaveMyFile(index, false))
                 return false;  // not saved: its edits stay, unconverted
-        } else if (!DialogService::instance().askYesNo(form_, textConvertModified(path))) {
+        } else if (!DialogService::instance().askYesNo(form_, textConvertModified(path), DialogService::Destroys)) {
             return false;
         }
         index = IndexOfTabId(id);
@@ -1007,7 +1031,8 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
         return true;
     };
     h.openChangeLog = [this] { OpenFile(ApplicationFolder + vx::FolderSaves + vx::FileChangeLog, false); };
-    h.confirmExit = [this] { return form_->AreYouSure(SureLeave); };
+    // Leaving asks about unsaved work on its own way out.
+    h.confirmExit = [this] { return form_->AreYouSure(SureLeave, Form6, DialogService::Keeps); };
     h.exitProgram = [this, &leaving] {
         // Leaving takes the main window's close path: the lists are written and modified
         // tabs are asked about; a No there keeps the program running.

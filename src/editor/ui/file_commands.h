@@ -57,8 +57,9 @@ public:
     // Gives the tab's file a new name in its folder: the text is written under the new name
     // first, and only then is the old file removed (when it is another file and the tab had
     // written it). An empty name keeps the tab's own (a save). A name that is not a plain file
-    // name is refused; an existing file of the new name is asked about. True when done.
-    bool RenameTab(int Index, const QString& NewName);
+    // name is refused; an existing file of the new name is asked about. True when done. The
+    // boxes belong to `Asker`, the window that asks for the rename (the main window for none).
+    bool RenameTab(int Index, const QString& NewName, QWidget* Asker = nullptr);
 
     // --- encodings ---
     void ApplyEncodingE(int Index, int Encoding, int EncDirection);
@@ -110,6 +111,8 @@ private:
     QString tabText(int index) const;
     void putText(int index, const QString& text);
     void markChanged(int index, bool changed);
+    // The window the boxes of the running command belong to.
+    QWidget* boxParent() const;
     bool writeTab(int index, const QByteArray& bytes);
     // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
     bool openFile(const QString& FileName, bool IsAnsi, QString* failure);
@@ -130,6 +133,7 @@ private:
     void bindToggle(QAction* a, void (TFileCommands::*handler)());
 
     TForm1* form_;
+    QWidget* asker_ = nullptr;  // the window of the running command, when not the main window
     QStringList written_;  // files written by the program, not followed yet
     bool followQueued_ = false;
     bool following_ = false;

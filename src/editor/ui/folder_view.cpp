@@ -100,22 +100,21 @@ void TFolderView::build()
     auto* tl = new QVBoxLayout(tools);
     tl->setContentsMargins(4, 4, 4, 4);
     tl->setSpacing(3);
-    auto* commands = new QGridLayout;
-    commands->setSpacing(2);
-    BitBtn3 = button(tools, "BitBtn3", QStringLiteral("Reload"));
+    // The buttons wrap onto further rows where the panel is too narrow for their captions.
+    auto* commands = new TFlowBar(QStringLiteral("FolderViewCommands"), tools);
+    TFlowLayout* cl = commands->Flow();
+    cl->setSpacing(2);
+    BitBtn3 = button(commands, "BitBtn3", QStringLiteral("Reload"));
     BitBtn3->setIcon(FrameIcon(QStringLiteral("reload")));
-    BitBtn6 = button(tools, "BitBtn6", QStringLiteral("File"));
+    BitBtn6 = button(commands, "BitBtn6", QStringLiteral("File"));
     BitBtn6->setIcon(FrameIcon(QStringLiteral("new")));
-    BitBtn7 = button(tools, "BitBtn7", QStringLiteral("Folder"));
+    BitBtn7 = button(commands, "BitBtn7", QStringLiteral("Folder"));
     BitBtn7->setIcon(FrameIcon(QStringLiteral("open")));
-    BitBtn9 = button(tools, "BitBtn9", QStringLiteral("Delete"));
+    BitBtn9 = button(commands, "BitBtn9", QStringLiteral("Delete"));
     BitBtn9->setIcon(FrameIcon(QStringLiteral("close")));
-    // Two rows, so that the captions fit the narrowest panel in every language.
-    commands->addWidget(BitBtn3, 0, 0);
-    commands->addWidget(BitBtn9, 0, 1);
-    commands->addWidget(BitBtn6, 1, 0);
-    commands->addWidget(BitBtn7, 1, 1);
-    tl->addLayout(commands);
+    for (QPushButton* b : {BitBtn3, BitBtn9, BitBtn6, BitBtn7})
+        cl->addWidget(b);
+    tl->addWidget(commands);
 
     auto* filters = new QGridLayout;
     filters->setHorizontalSpacing(2);
@@ -185,6 +184,7 @@ void TFolderView::build()
     TreeView2->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView2->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView2->setUniformRowHeights(true);
+    ShowWholeNames(TreeView2);
     column->addWidget(TreeView2, 1);
 
     Panel35 = new QWidget(Panel31);
@@ -564,7 +564,7 @@ void TFolderView::BitBtn9Click()
     const QString question = folder ? path + QStringLiteral("\n\n") +
                                           lang(LineDeleteFolder, "Delete this folder and everything in it?")
                                     : path + QStringLiteral("\n\n") + lang(9, "Are you sure you want to continue?");
-    if (!DialogService::instance().askYesNo(form_, question))
+    if (!DialogService::instance().askYesNo(form_, question, DialogService::Destroys))
         return;
 
     const QStringList failures = vx::removeEntry(path);

@@ -1,10 +1,12 @@
 #include "editor/ui/goto_window.h"
 
 #include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "editor/go_to_line.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_features.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -67,10 +69,15 @@ void TForm8::Button10Click()
     if (LabeledEdit1->Edit->text().isEmpty())
         FormShow();
     const int n = vx::goToLine(LabeledEdit1->Edit->text(), e->lines());
-    if (n < 1)
+    if (n < 1) {
+        // The caret stays where it is.
+        const QString text = Form1->GetLangStringOr(1080, "\"%1\" is not a valid whole number.");
+        DialogService::instance().showError(this, text.arg(LabeledEdit1->Edit->text()));
         return;
+    }
+    const int before = e->firstVisibleLine();
     e->setCursorPosition(n - 1, 0);
-    e->ensureLineVisible(n - 1);
+    ShowLineReadably(e, n - 1, before);
 }
 
 void TForm8::Button11Click()

@@ -121,9 +121,9 @@ QString TForm9::lang(int line, const char* english) const
     return Form1 ? Form1->GetLangStringOr(line, english) : QString::fromUtf8(english);
 }
 
-bool TForm9::ask(int line, const char* english)
+bool TForm9::ask(int line, const char* english, DialogService::AnswerEffect yes)
 {
-    return DialogService::instance().askYesNo(this, lang(line, english));
+    return DialogService::instance().askYesNo(this, lang(line, english), yes);
 }
 
 QString TForm9::ProjectsFolder()
@@ -197,7 +197,7 @@ void TForm9::AddToProject(const QString& What)
 
 void TForm9::Button20Click()
 {
-    if (!ask(115, "Start a new project? The current project list will be cleared."))
+    if (!ask(115, "Start a new project? The current project list will be cleared.", DialogService::Destroys))
         return;
     MyProject.newProject(ProjectsFolder(), lang(114, "NewProject"));
     showList();
@@ -205,7 +205,8 @@ void TForm9::Button20Click()
 
 bool TForm9::Button17Click()
 {
-    if (!ask(116, "Open another project? Unsaved changes of the current project list will be lost."))
+    if (!ask(116, "Open another project? Unsaved changes of the current project list will be lost.",
+             DialogService::Destroys))
         return false;
     QDir().mkpath(ProjectsFolder());
     const QString chosen =
@@ -248,7 +249,7 @@ bool TForm9::Button18Click()
     const QString file = MyProject.project();
     // A new project's first save does not replace another project of that name unasked.
     if (MyProject.wouldReplaceForeignFile(file) &&
-        !DialogService::instance().askYesNo(this, ReplaceExistingQuestion(file)))
+        !DialogService::instance().askYesNo(this, ReplaceExistingQuestion(file), DialogService::Destroys))
         return false;
     return saveTo(file);
 }
@@ -264,7 +265,7 @@ bool TForm9::Button19Click()
     if (QFileInfo(chosen).suffix().isEmpty())
         chosen += vx::FileExtProject;
     if (MyProject.wouldReplaceForeignFile(chosen) &&
-        !DialogService::instance().askYesNo(this, ReplaceExistingQuestion(chosen)))
+        !DialogService::instance().askYesNo(this, ReplaceExistingQuestion(chosen), DialogService::Destroys))
         return false;
     return saveTo(chosen);
 }
@@ -278,20 +279,20 @@ void TForm9::closeTabs(bool members)
             continue;
         const QString path = Edits[i].FilePath + Edits[i].FileName;
         if (MyProject.isMember(path) == members)
-            Form1->CloseFile(i);
+            Form1->CloseFile(i, this);
     }
 }
 
 void TForm9::Button23Click()
 {
-    if (!ask(118, "Close all files of the project?"))
+    if (!ask(118, "Close all files of the project?", DialogService::Keeps))
         return;
     closeTabs(true);
 }
 
 void TForm9::Button24Click()
 {
-    if (!ask(132, "Close all files that do not belong to the project?"))
+    if (!ask(132, "Close all files that do not belong to the project?", DialogService::Keeps))
         return;
     closeTabs(false);
 }
@@ -301,7 +302,11 @@ int TForm9::askAboutChanges()
     const QString text = MyProject.project() + QStringLiteral("\n\n") +
                          lang(LineUnsavedProject, "The project list has unsaved changes.");
     const int choice = DialogService::instance().askChoice(
-        this, text, {lang(123, "Save Project"), lang(LineDiscardChanges, "Discard Changes"), lang(68, "Cancel")}, 2);
+        this, text,
+        {{lang(123, "Save Project"), DialogService::Keeps},
+         {lang(LineDiscardChanges, "Discard Changes"), DialogService::Destroys},
+         {lang(68, "Cancel"), DialogService::Keeps}},
+        2);
     if (choice == 0)
         return Button18Click() ? 0 : 2;
     return choice == 1 ? 1 : 2;
@@ -314,7 +319,8 @@ void TForm9::Button21Click()
     if (MyProject.changed()) {
         if (askAboutChanges() == 2)
             return;
-    } else if (!ask(117, "Close the project? Unsaved changes of the project list will be lost.")) {
+    } else if (!ask(117, "Close the project? Unsaved changes of the project list will be lost.",
+                    DialogService::Keeps)) {  // the list holds no unsaved change here
         return;
     }
     Button23Click();
@@ -348,7 +354,7 @@ void TForm9::Button15Click()
 
 void TForm9::Button16Click()
 {
-    if (!ask(119, "Remove all files from the project list?"))
+    if (!ask(119, "Remove all files from the project list?", DialogService::Destroys))
         return;
     MyProject.clear();
     showList();

@@ -3,6 +3,7 @@
 // line, and the commands that open, close, save and fill it. The list itself is kept by
 // vx::ProjectList (editor/project_list.h); the window shows it and passes edits back.
 
+#include "app/ui/dialog_service.h"
 #include "app/ui/tool_window.h"
 #include "editor/project_list.h"
 
@@ -72,7 +73,7 @@ protected:
 
 private:
     QString lang(int line, const char* english) const;
-    bool ask(int line, const char* english);
+    bool ask(int line, const char* english, DialogService::AnswerEffect yes);
     void showList();  // the model's list into the editor
     void SynEdit1Change();
     void SynEdit1StatusChange();

@@ -75,6 +75,6 @@ void TForm7::Button10Click()
     if (LabeledEdit1->Edit->text().isEmpty())
         Button12Click();
     // A refused name, a No to replacing another file or a failed write leave the window open.
-    if (Form1->Files()->RenameTab(i, LabeledEdit1->Edit->text()))
+    if (Form1->Files()->RenameTab(i, LabeledEdit1->Edit->text(), this))
         accept();
 }

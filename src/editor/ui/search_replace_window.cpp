@@ -160,6 +160,8 @@ TForm10::TForm10(QWidget* parent) : TToolWindow(QStringLiteral("Form10"), QStrin
         l->setMinimumWidth(200);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // a long path does not widen the window
     }
+    // The summary of a run is a sentence: it wraps where the window is narrower than it.
+    Label10->setWordWrap(true);
     outer->addWidget(Label10);
     outer->addWidget(Label12);
     ProgressBar1 = new QProgressBar(this);
@@ -427,13 +429,16 @@ void TForm10::EndFilesSearch(bool OpenedFiles)
 {
     ProgressBar1->setValue(ProgressBar1->maximum());
     const QPoint t = Form1->MeasureEnd();
-    const QString summary = vx::searchSummaryLine(t.x(), t.y(), FoundObjects, SearchedFiles,
-                                                  [this](int n) { return lang(n); });
-    Label10->setText(summary);
+    const int found = FoundObjects;
+    const int searched = SearchedFiles;
+    const auto summary = [this, t, found, searched]() -> QString {
+        return vx::searchSummaryLine(t.x(), t.y(), found, searched, [this](int n) { return lang(n); });
+    };
+    ShowInfo(Label10, summary);
     TResultPanel* panel = Form1->ResultPanel();
-    panel->Results().addVoid(summary);
-    Label12->setText(lang(vx::LineSearchFolder) + QStringLiteral(": ") +
-                     (OpenedFiles ? QString() : ComboBox1->currentText()));
+    panel->Results().addVoid(summary());
+    const QString folder = OpenedFiles ? QString() : ComboBox1->currentText();
+    ShowInfo(Label12, [this, folder]() -> QString { return lang(vx::LineSearchFolder) + QStringLiteral(": ") + folder; });
     panel->Sync(true);
     panel->HighlightAll(IsReplace ? replaceText() : searchText(), HighlightColour());
 }
@@ -589,7 +594,9 @@ bool TForm10::MayQuit(QWidget* asker)
         folder + QStringLiteral("\n\n") +
             vx::langOr(LineRunStillWriting, "Replace In Files is still changing the files of this folder. Keep it "
                                             "running, or stop it after the file it is changing now and quit?"),
-        {vx::langOr(LineKeepRunning, "Keep running"), vx::langOr(LineStopAfterFile, "Stop after the current file")}, 0);
+        {{vx::langOr(LineKeepRunning, "Keep running"), DialogService::Keeps},
+         {vx::langOr(LineStopAfterFile, "Stop after the current file"), DialogService::Destroys}},
+        0);
     if (answer != 1 || !filesRun_) {
         if (filesRun_)
             filesRunTimer_->start(0);

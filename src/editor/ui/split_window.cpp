@@ -184,7 +184,7 @@ bool TSplitWindow::MayDropText()
     QString text = lang(LineDropSplitText, "The split window has unsaved changes. Discard them?");
     if (Label86Tag > 0)
         text = Label87->text() + Label86->text() + QStringLiteral("\n\n") + text;
-    return DialogService::instance().askYesNo(form_, text);
+    return DialogService::instance().askYesNo(form_, text, DialogService::Destroys);
 }
 
 void TSplitWindow::setText(const QString& text, const QString& path, const vx::DetectedEncoding& encoding)
@@ -256,7 +256,7 @@ void TSplitWindow::BitBtn38Click()
         return;
     // Also the split window's own file: it may have changed since it was read, or be the
     // file of a tab. A tab that holds the file follows the write.
-    if (vx::entryExists(chosen) && !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen)))
+    if (vx::entryExists(chosen) && !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen), DialogService::Destroys))
         return;
     const QString text = SynEdit3->text();
     vx::SavePlan plan = vx::planEncodedSave(text, encoding_);

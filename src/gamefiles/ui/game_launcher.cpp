@@ -10,12 +10,13 @@
 #include "platform/text_codec.h"
 #include "platform/system_code_page.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,13 +26,47 @@ QString joined(const QString& folder, const QString& relative) { return folder +
 
 // Language lines of the launch.
 enum : int {
+    LineAskStart = 1072,
     LineLinkLeadsOut = 1073,
     LineJournalNotWritten = 1074,
     LineOtherFolder = 1075,
     LineDumpKept = 1076,
     LineOriginalKept = 1077,
     LineTriesAgain = 1078,
+    LineRestoreGameFolder = 1267,
+    LineKeepForLater = 1275,
+    LineChangedCopyKept = 1276,
+    LineFolderNotFound = 1277,
 };
+
+// The number a kept journal's name carries after `stem` (1 when none), 0 when it is not one.
+int keptNumber(const QString& name, const QString& stem, const QString& suffix)
+{
+    if (!name.startsWith(stem) || !name.endsWith(suffix) || name.size() < stem.size() + suffix.size())
+        return 0;
+    const QString digits = name.mid(stem.size(), name.size() - stem.size() - suffix.size());
+    if (digits.isEmpty())
+        return 1;
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok && n > 1 && digits == QString::number(n) ? n : 0;
+}
+
+// The first name of `stem` N `suffix` (N left out for 1) that no file takes.
+QString freeKeptName(const QString& folder, const QString& stem, const QString& suffix)
+{
+    for (int n = 1;; ++n) {
+        const QString path = folder + u'/' + stem + (n > 1 ? QString::number(n) : QString()) + suffix;
+        const QFileInfo fi(path);
+        if (!fi.exists() && !fi.isSymLink())
+            return path;
+    }
+}
+
+// Journals of game folders the settings do not name wait beside the journal:
+// launch_journal.json -> launch_journal.waiting.json, launch_journal.waiting2.json, ...
+QString waitingStem(const QString& journalPath) { return QFileInfo(journalPath).completeBaseName() + QStringLiteral(".waiting"); }
+QString waitingSuffix(const QString& journalPath) { return u'.' + QFileInfo(journalPath).suffix(); }
 
 // The game folders a journal may name: those of the settings.
 QStringList settingsGameFolders()
@@ -94,7 +129,7 @@ TGameLauncher::~TGameLauncher()
         current = nullptr;
     if (state_ == State::WaitingForZSpy) {
         // The game never started: nothing of the launch may stay behind.
-        (void)vx::restoreGameFolder(journal_, JournalPath());
+        (void)vx::restoreGameFolder(journal_, journalFile_);
     } else if (process_ && process_->state() != QProcess::NotRunning) {
         // The game goes on without us: its process object is let go without ending it (the
         // object's destructor would), and the journal stays for the next start.
@@ -126,6 +161,25 @@ QString TGameLauncher::JournalPath() const { return journalPath_; }
 
 bool TGameLauncher::JournalPending() const { return !journalPath_.isEmpty() && QFileInfo::exists(journalPath_); }
 
+QStringList TGameLauncher::WaitingJournals() const
+{
+    if (journalPath_.isEmpty())
+        return {};
+    const QString stem = waitingStem(journalPath_);
+    const QString suffix = waitingSuffix(journalPath_);
+    const QDir folder = QFileInfo(journalPath_).dir();
+    QList<std::pair<int, QString>> found;
+    for (const QString& name : folder.entryList({stem + u'*' + suffix}, QDir::Files | QDir::Hidden)) {
+        if (const int n = keptNumber(name, stem, suffix); n > 0)
+            found.append({n, folder.filePath(name)});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList paths;
+    for (const auto& f : std::as_const(found))
+        paths.append(f.second);
+    return paths;
+}
+
 void TGameLauncher::musicBeforeGame()
 {
     if (musicPaused_)
@@ -142,35 +196,122 @@ void TGameLauncher::musicAfterGame()
     vx::shellService().MusicAfterGame();
 }
 
-bool TGameLauncher::readJournal(vx::LaunchJournal* journal)
+bool TGameLauncher::readJournal(const QString& path, vx::LaunchJournal* journal, bool* otherFolder)
 {
-    const QString path = JournalPath();
     const vx::ReadResult r = vx::readWholeFile(path);
     QString why = r.error;
-    bool otherFolder = false;
-    if (r.ok && vx::journalFromBytes(r.bytes, settingsGameFolders(), journal, &why, &otherFolder))
+    *otherFolder = false;
+    if (r.ok && vx::journalFromBytes(r.bytes, settingsGameFolders(), journal, &why, otherFolder))
         return true;
-    // A journal that cannot be used is set aside, so that it does not block every launch.
-    const QString aside = path + QStringLiteral(".unreadable");
-    QFile::remove(aside);
-    QFile::rename(path, aside);
-    if (otherFolder)
-        showError(vx::langOr(LineOtherFolder, "The launch journal names a folder that is no game folder of the "
-                                              "settings, so nothing was changed there; the journal was set aside:") +
-                  u'\n' + aside + u'\n' +
-                  QJsonDocument::fromJson(r.bytes).object().value(QStringLiteral("game")).toString());
-    else
-        showError(vx::langOr(1270, "The launch journal could not be read and was set aside:") + u'\n' + aside + u'\n' +
-                  why);
+    if (*otherFolder)
+        return false;
+    // A journal that cannot be used is set aside, so that it does not block every launch; an
+    // earlier one set aside stays.
+    const QFileInfo fi(JournalPath());
+    const QString aside = freeKeptName(fi.path(), fi.fileName() + QStringLiteral(".unreadable"), QString());
+    const QString shown = QFile::rename(path, aside) ? aside : path;
+    showError(vx::langOr(1270, "The launch journal could not be read and was set aside:") + u'\n' + shown + u'\n' + why);
     return false;
+}
+
+bool TGameLauncher::journalWaitsFor(const QString& folder) const
+{
+    for (const QString& path : WaitingJournals()) {
+        vx::LaunchJournal j;
+        if (vx::journalFromBytes(vx::readWholeFile(path).bytes, {folder}, &j, nullptr))
+            return true;
+    }
+    return false;
+}
+
+void TGameLauncher::takeUpJournals(TakeUp when)
+{
+    // The journal of the last launch first, then those that wait for their folder.
+    QStringList files;
+    if (JournalPending())
+        files.append(JournalPath());
+    files += WaitingJournals();
+    for (const QString& path : std::as_const(files)) {
+        if (state_ != State::Idle)
+            return;  // a game is watched now; the rest waits for its end
+        vx::LaunchJournal journal;
+        bool otherFolder = false;
+        if (readJournal(path, &journal, &otherFolder)) {
+            takeUp(path, journal, when);
+            continue;
+        }
+        if (!otherFolder)
+            continue;
+        if (path == JournalPath()) {
+            // Kept for its folder, out of the way of the launches in the folders of the settings.
+            const QFileInfo fi(path);
+            const QString waiting = freeKeptName(fi.path(), waitingStem(path), waitingSuffix(path));
+            offerOtherFolder(QFile::rename(path, waiting) ? waiting : path, journal);
+        } else if (when == TakeUp::ByUser) {
+            offerOtherFolder(path, journal);
+        }
+    }
+}
+
+void TGameLauncher::offerOtherFolder(const QString& path, const vx::LaunchJournal& journal)
+{
+    const QString text = vx::langOr(LineOtherFolder, "A game start that did not end normally left the game folder below "
+                                                     "prepared for its mod, and the settings do not name that folder "
+                                                     "now. Its launch journal is kept: the folder is put back as soon "
+                                                     "as the settings name it again, or now if you choose so:") +
+                         u'\n' + journal.gameFolder;
+    const int choice = DialogService::instance().askChoice(
+        boxParent(), text,
+        {{vx::langOr(LineRestoreGameFolder, "Restore Game Folder"), DialogService::Destroys},
+         {vx::langOr(LineKeepForLater, "Keep for Later"), DialogService::Keeps}},
+        1);
+    if (choice != 0)
+        return;
+    if (!QFileInfo(journal.gameFolder).isDir()) {
+        showError(vx::langOr(LineFolderNotFound, "The game folder was not found, so nothing was put back; its launch "
+                                                 "journal is kept:") +
+                  u'\n' + journal.gameFolder + u'\n' + path);
+        return;
+    }
+    takeUp(path, journal, TakeUp::ByUser);
+}
+
+void TGameLauncher::takeUp(const QString& path, const vx::LaunchJournal& journal, TakeUp when)
+{
+    journal_ = journal;
+    journalFile_ = path;
+    if (runningGameOf(journal_) != 0) {
+        if (when == TakeUp::ByUser) {
+            if (!DialogService::instance().askYesNo(
+                    boxParent(), vx::langOr(1268, "The game started earlier still seems to be running. Put the game "
+                                                  "folder back anyway?"),
+                    DialogService::Destroys))
+                return;
+        } else {
+            // The game started by an earlier run still runs: its end puts the folder back.
+            vx::writeFileAtomically(journalFile_, vx::journalToBytes(journal_));  // the process found, if it was not known
+            state_ = State::Adopted;
+            musicBeforeGame();
+            TimerG->start();
+            return;
+        }
+    }
+    restoreJournal(true);
 }
 
 bool TGameLauncher::restoreJournal(bool tellDone)
 {
-    const vx::RestoreReport report = vx::restoreGameFolder(journal_, JournalPath());
+    const vx::RestoreReport report = vx::restoreGameFolder(journal_, journalFile_);
+    const QString& game = journal_.gameFolder;
+    QStringList changed;
+    if (!report.changedCopiesKept.isEmpty()) {
+        changed << vx::langOr(LineChangedCopyKept, "The Base INI made for the game was changed while the game ran; "
+                                                   "it was kept, not deleted, as:");
+        for (const QString& kept : report.changedCopiesKept)
+            changed << joined(game, kept);
+    }
     if (!report.ok()) {
         QStringList text;
-        const QString& game = journal_.gameFolder;
         if (!report.dumpKeptAt.isEmpty()) {
             text << vx::langOr(LineDumpKept, "The dump of the game's run could not be stored as the mod's dump; it stays "
                                              "in the game folder as:")
@@ -185,11 +326,14 @@ bool TGameLauncher::restoreJournal(bool tellDone)
                  << report.problems;
         else
             text << vx::langOr(LineTriesAgain, "The next start of the program tries again.");
-        showError(text.join(u'\n'));
+        showError((text + changed).join(u'\n'));
         return false;
     }
+    QStringList text;
     if (tellDone)
-        inform(vx::langOr(1265, "The game folder was put back in order after a game start that did not end normally."));
+        text << vx::langOr(1265, "The game folder was put back in order after a game start that did not end normally.");
+    if (!text.isEmpty() || !changed.isEmpty())
+        inform((text + changed).join(u'\n'));
     return true;
 }
 
@@ -200,21 +344,23 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
         inform(vx::langOr(1260, "A game started from here is still running. Wait until it has ended."));
         return false;
     }
-    if (JournalPending()) {
-        // A journal of an earlier launch is put back first.
-        RecoverOnStart();
+    const QString game = vx::gameSubFolder(GameFolder, QString());
+    if (JournalPending() || !WaitingJournals().isEmpty()) {
+        // The journals of earlier launches are put back first.
+        takeUpJournals(TakeUp::BeforeLaunch);
         if (state_ != State::Idle) {
             inform(vx::langOr(1260, "A game started from here is still running. Wait until it has ended."));
             return false;
         }
-        if (JournalPending())
+        if (JournalPending() || journalWaitsFor(game))
             return false;
     }
     vx::ShellService& shell = vx::shellService();
-    if (!shell.areYouSure(vx::ShellSureEmpty, boxParent()))
+    // The question names the mod the game starts with; everything the launch changes in the
+    // game folder is put back afterwards.
+    if (!shell.areYouSure(LineAskStart, boxParent(), DialogService::Keeps, {IniName}))
         return false;
 
-    const QString game = vx::gameSubFolder(GameFolder, QString());
     const QString iniPath = joined(vx::gameSubFolder(game, QStringLiteral("System")), IniName);
     const vx::TextFileRead ini = vx::loadTextFile(iniPath, vx::systemAnsiCodePage());
     if (!ini.ok) {
@@ -261,9 +407,10 @@ bool TGameLauncher::MenuItemIni(const QString& GameFolder, bool Gothic2, const Q
                   u'\n' + joined(game, out));
         return false;
     }
+    journalFile_ = JournalPath();
     musicBeforeGame();
-    if (const QString why = vx::carryOutLaunch(journal_, JournalPath()); !why.isEmpty()) {
-        const vx::RestoreReport report = vx::restoreGameFolder(journal_, JournalPath());
+    if (const QString why = vx::carryOutLaunch(journal_, journalFile_); !why.isEmpty()) {
+        const vx::RestoreReport report = vx::restoreGameFolder(journal_, journalFile_);
         showError(vx::langOr(1264, "The game folder could not be prepared, so the game was not started; everything was "
                              "put back:") +
                   u'\n' + why + (report.problems.isEmpty() ? QString() : u'\n' + report.problems.join(u'\n')));
@@ -295,7 +442,7 @@ void TGameLauncher::startGame()
     const QString program = joined(game, plan_.program);
     // The start is recorded before the game can run: whatever happens to this program from
     // here on, the next start knows that the game may be running.
-    if (const QString why = vx::markGameStarting(journal_, JournalPath()); !why.isEmpty()) {
+    if (const QString why = vx::markGameStarting(journal_, journalFile_); !why.isEmpty()) {
         journal_.gameStarted = false;
         restoreJournal(false);
         showError(vx::langOr(LineJournalNotWritten, "The game was not started, because the launch journal could not "
@@ -317,7 +464,7 @@ void TGameLauncher::startGame()
     journal_.pid = process_->processId();
     journal_.processMark = vx::processStartMark(journal_.pid);
     // Not written: the next start finds the game by its program.
-    vx::writeFileAtomically(JournalPath(), vx::journalToBytes(journal_));
+    vx::writeFileAtomically(journalFile_, vx::journalToBytes(journal_));
     connect(process_.get(), &QProcess::finished, this, &TGameLauncher::processFinished);
     state_ = State::Running;
     Q_EMIT GameStarted();
@@ -355,19 +502,9 @@ void TGameLauncher::TimerGTimer()
 
 void TGameLauncher::RecoverOnStart()
 {
-    if (state_ != State::Idle || !JournalPending())
+    if (state_ != State::Idle)
         return;
-    if (!readJournal(&journal_))
-        return;
-    if (runningGameOf(journal_) != 0) {
-        // The game started by an earlier run still runs: its end puts the folder back.
-        vx::writeFileAtomically(JournalPath(), vx::journalToBytes(journal_));  // the process found, if it was not known
-        state_ = State::Adopted;
-        musicBeforeGame();
-        TimerG->start();
-        return;
-    }
-    restoreJournal(true);
+    takeUpJournals(TakeUp::AtStart);
 }
 
 void TGameLauncher::RestoreNow()
@@ -376,16 +513,9 @@ void TGameLauncher::RestoreNow()
         inform(vx::langOr(1260, "A game started from here is still running. Wait until it has ended."));
         return;
     }
-    if (!JournalPending()) {
+    if (!JournalPending() && WaitingJournals().isEmpty()) {
         inform(vx::langOr(1269, "The game folder has nothing to be put back."));
         return;
     }
-    if (!readJournal(&journal_))
-        return;
-    if (runningGameOf(journal_) != 0 &&
-        !DialogService::instance().askYesNo(
-            vx::shellService().mainWindow(),
-            vx::langOr(1268, "The game started earlier still seems to be running. Put the game folder back anyway?")))
-        return;
-    restoreJournal(true);
+    takeUpJournals(TakeUp::ByUser);
 }

@@ -6,7 +6,9 @@
 // the program's data folder. The end of a game started here is noticed through its process's
 // end signal. A journal left by a run of the program that ended while the game ran (or
 // before it started) is taken up at the next start: the folder is put back at once, or, if
-// that game still runs, as soon as it ends.
+// that game still runs, as soon as it ends. A journal of a game folder that the settings do
+// not name now is kept beside it until they name that folder again (or the user has it put
+// back at once); only a journal that cannot be read is set aside, each under a name of its own.
 
 #include "gamefiles/game_launch.h"
 
@@ -42,9 +44,12 @@ public:
 
     // A game started (or taken up) here is being watched, or about to start.
     bool GameRunning() const { return state_ != State::Idle; }
-    // A journal waits to be put back.
+    // The journal of the last launch waits to be put back.
     bool JournalPending() const;
     QString JournalPath() const;
+    // Journals of game folders the settings did not name when they were found, in the order
+    // they were kept (launch_journal.waiting.json, launch_journal.waiting2.json, ...).
+    QStringList WaitingJournals() const;
     const vx::LaunchJournal& Journal() const { return journal_; }
 
     QTimer* TimerZSpy = nullptr;  // the pause between zSpy and the game (1500 ms)
@@ -63,9 +68,20 @@ private:
     // The game has ended: the folder is put back, the music resumes, GameEnded is announced.
     void gameEnded();
     void TimerGTimer();
+    enum class TakeUp { AtStart, BeforeLaunch, ByUser };
+    // Takes up the journal of the last launch and those that wait for their folder.
+    void takeUpJournals(TakeUp when);
+    // Puts the folder of `journal` (read from `path`) back, or watches its game while it runs.
+    void takeUp(const QString& path, const vx::LaunchJournal& journal, TakeUp when);
+    // Tells of a journal kept for a folder the settings do not name, offering to put it back.
+    void offerOtherFolder(const QString& path, const vx::LaunchJournal& journal);
     // Puts the folder back from journal_; reports problems; `tellDone` also says it was done.
     bool restoreJournal(bool tellDone);
-    bool readJournal(vx::LaunchJournal* journal);
+    // Reads a journal file. One that cannot be read is set aside (and the user told); one of
+    // a folder the settings do not name is handed back with `otherFolder` set.
+    bool readJournal(const QString& path, vx::LaunchJournal* journal, bool* otherFolder);
+    // True when a journal that waits names `folder`.
+    bool journalWaitsFor(const QString& folder) const;
     void musicBeforeGame();
     void musicAfterGame();
     // The window the boxes belong to: the asking window while it is shown, else the main window.
@@ -79,5 +95,6 @@ private:
     std::unique_ptr<QProcess> process_;
     bool musicPaused_ = false;
     QString journalPath_;
+    QString journalFile_;  // the file journal_ was read from or is written to
     QPointer<QWidget> asker_;
 };

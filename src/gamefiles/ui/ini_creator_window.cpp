@@ -7,7 +7,7 @@
 #include "app/text_files.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
-#include "app/window_placement.h"
+#include "app/ui/flow_bar.h"
 #include "editor/editor_service.h"
 #include "editor/highlighters.h"
 #include "editor/text_case.h"
@@ -32,7 +32,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -191,13 +190,15 @@ void TForm23::buildPanel()
     auto* v = new QVBoxLayout(Panel4);
     v->setContentsMargins(0, 0, 0, 0);
 
+    // Each row of commands wraps where the panel is narrower than its captions.
     const auto row = [&](std::initializer_list<QWidget*> widgets) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(4);
-        for (QWidget* w : widgets)
-            h->addWidget(w);
-        h->addStretch(1);
-        v->addLayout(h);
+        auto* holder = new TFlowBar(QString(), Panel4);
+        holder->Flow()->setSpacing(4);
+        for (QWidget* w : widgets) {
+            w->setParent(holder);
+            holder->AddWidget(w);
+        }
+        v->addWidget(holder);
     };
 
     auto* b7 = button("BitBtn7", "<----");
@@ -228,12 +229,21 @@ void TForm23::buildPanel()
     // Digits only: the size goes into the control word as it stands.
     ComboBox1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,4}")), ComboBox1));
     ComboBox1->setMinimumContentsLength(3);
+    // The size's caption stays beside its box.
+    auto* fontSize = new QWidget(Panel4);
+    auto* fontSizeRow = new QHBoxLayout(fontSize);
+    fontSizeRow->setContentsMargins(0, 0, 0, 0);
+    fontSizeRow->setSpacing(4);
+    Label6->setParent(fontSize);
+    ComboBox1->setParent(fontSize);
+    fontSizeRow->addWidget(Label6);
+    fontSizeRow->addWidget(ComboBox1);
     auto* b17 = button("BitBtn17", "Set");
     auto* b18 = button("BitBtn18", "Left");
     auto* b19 = button("BitBtn19", "Center");
     auto* b20 = button("BitBtn20", "Right");
     auto* b21 = button("BitBtn21", "Just");
-    row({Label6, ComboBox1, b17, b18, b19, b20, b21});
+    row({fontSize, b17, b18, b19, b20, b21});
 
     auto* b24 = button("BitBtn24", "Insert Color Table");
     auto* b25 = button("BitBtn25", "Black");
@@ -445,19 +455,12 @@ void TForm23::BitBtn4Click()
     setAcceptDrops(show);
     // The window grows as far as the panel needs (the INI text beside it gives up its extra
     // room first) and returns to its width when the panel closes, unless it fills the screen;
-    // it stays within the available area of the screen it is on.
+    // like every tool window it keeps itself inside the screen.
     if (!isMaximized() && !isFullScreen()) {
         if (show)
             widthWithoutPanel_ = width();
         layout()->activate();
-        int w = show ? qMax(width(), minimumSizeHint().width()) : qMax(widthWithoutPanel_, minimumSizeHint().width());
-        const int frameWidth = frameGeometry().width() - width();
-        if (const QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            w = qMin(w, area.width() - qMax(frameWidth, vx::TypicalWindowFrame.left() + vx::TypicalWindowFrame.right()));
-            if (show && frameGeometry().left() + w + frameWidth > area.right() + 1)
-                move(qMax(area.left(), area.right() + 1 - w - frameWidth), frameGeometry().top());
-        }
+        const int w = show ? qMax(width(), minimumSizeHint().width()) : widthWithoutPanel_;
         resize(qMax(minimumSizeHint().width(), w), height());
     }
     if (show)

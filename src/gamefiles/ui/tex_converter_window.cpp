@@ -1,5 +1,6 @@
 #include "gamefiles/ui/tex_converter_window.h"
 
+#include "app/language_file.h"
 #include "app/shell_service.h"
 #include "app/string_helpers.h"
 #include "app/ui/controls.h"
@@ -49,6 +50,7 @@ constexpr int LineNotConverted = 1129;
 constexpr int LineCutShortPart = 1050;
 constexpr int LineTooLargeForTex = 1051;
 constexpr int LineCutShort = 1052;
+constexpr int LinePictureTooLarge = 1133;
 
 enum : int { RoleImage = Qt::UserRole + 1 };
 
@@ -532,28 +534,33 @@ void TForm29::SetActualFile(const QString& FileNamePath, int FileType, int AWidt
 
 void TForm29::DrawLabelsOfFile()
 {
-    const QString path = ActualFile.FileNamePath;
-    Label7->setText(lang(755) + QStringLiteral(": ") + fileNameOnly(path));
-    Label21->setText(lang(756) + QStringLiteral(": ") + folderOf(path));
-    Label8->setText(lang(764) + QStringLiteral(": ") + QString::number(ActualFile.Width));
-    Label9->setText(lang(765) + QStringLiteral(": ") + QString::number(ActualFile.Height));
-    QString type;
-    switch (ActualFile.FileType) {
-    case 0: type = lang(757); break;
-    case 1: type = lang(758); break;
-    case 2: type = QStringLiteral("TEX (f%1)").arg(ActualFile.TexFormat); break;
-    default: break;
-    }
-    Label10->setText(lang(767) + QStringLiteral(": ") + type);
+    // Written from the current file each time, also after a language switch.
+    ShowInfo(Label7, [this]() -> QString { return lang(755) + QStringLiteral(": ") + fileNameOnly(ActualFile.FileNamePath); });
+    ShowInfo(Label21, [this]() -> QString { return lang(756) + QStringLiteral(": ") + folderOf(ActualFile.FileNamePath); });
+    ShowInfo(Label8, [this]() -> QString { return lang(764) + QStringLiteral(": ") + QString::number(ActualFile.Width); });
+    ShowInfo(Label9, [this]() -> QString { return lang(765) + QStringLiteral(": ") + QString::number(ActualFile.Height); });
+    ShowInfo(Label10, [this]() -> QString {
+        QString type;
+        switch (ActualFile.FileType) {
+        case 0: type = lang(757); break;
+        case 1: type = lang(758); break;
+        case 2: type = QStringLiteral("TEX (f%1)").arg(ActualFile.TexFormat); break;
+        default: break;
+        }
+        return lang(767) + QStringLiteral(": ") + type;
+    });
     DrawLabelsOfMipmap();
 }
 
 void TForm29::DrawLabelsOfMipmap()
 {
-    QString text = lang(768) + QStringLiteral(": ") + QString::number(std::max<qsizetype>(1, ActualFile.TexDatas.size()));
-    if (ActualFile.FileType == 2 && !ActualFile.TexDatas.isEmpty())
-        text += QStringLiteral(" (%1)").arg(ActualFile.TexDatas.first().Data.size());
-    Label11->setText(text);
+    ShowInfo(Label11, [this]() -> QString {
+        QString text =
+            lang(768) + QStringLiteral(": ") + QString::number(std::max<qsizetype>(1, ActualFile.TexDatas.size()));
+        if (ActualFile.FileType == 2 && !ActualFile.TexDatas.isEmpty())
+            text += QStringLiteral(" (%1)").arg(ActualFile.TexDatas.first().Data.size());
+        return text;
+    });
 }
 
 void TForm29::DrawRGBXY(int R, int G, int B, int X, int Y)
@@ -580,8 +587,9 @@ void TForm29::report(int Line, const char* English, const QString& Subject, cons
 
 bool TForm29::askOtherExtension(const QString& FileName)
 {
-    return vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty, this)
-                                 : DialogService::instance().askYesNo(this, FileName);
+    // Only shows the picture.
+    return vx::hasShellService() ? vx::shellService().areYouSure(vx::ShellSureEmpty, this, DialogService::Keeps)
+                                 : DialogService::instance().askYesNo(this, FileName, DialogService::Keeps);
 }
 
 void TForm29::report(const QString& Text)
@@ -618,16 +626,34 @@ bool TForm29::readFile(const QString& FileName, QByteArray& Bytes)
     return true;
 }
 
+void TForm29::reportTooLarge(const QString& FileNamePath, QSize Size)
+{
+    report(LinePictureTooLarge, "The picture is too large to open:", FileNamePath,
+           QStringLiteral("%1 × %2, %3 MiB > %4 MiB")
+               .arg(Size.width())
+               .arg(Size.height())
+               .arg(vx::pictures::PictureMiB(Size))
+               .arg(vx::pictures::PictureLimitMiB()));
+}
+
 bool TForm29::showPictureBytes(const QByteArray& Bytes, const QString& FileNamePath)
 {
-    const QImage picture = vx::pictures::ReadPicture(Bytes, FileNamePath);
+    QSize tooLarge;
+    QImage picture = vx::pictures::ReadPicture(Bytes, FileNamePath, &tooLarge);
+    if (tooLarge.isValid()) {
+        reportTooLarge(FileNamePath, tooLarge);
+        return false;
+    }
     if (picture.isNull()) {
         report(LineNoPicture, "The picture could not be read:", FileNamePath);
         return false;
     }
-    Image1->Picture = picture.convertToFormat(QImage::Format_RGB32);
+    // The window keeps one copy: 32-bit pictures are converted where they lie.
+    picture.convertTo(QImage::Format_RGB32);
+    const QSize size = picture.size();
+    Image1->Picture = std::move(picture);
     Image1->update();
-    SetActualFile(FileNamePath, 1, picture.width(), picture.height(), 0, 0);
+    SetActualFile(FileNamePath, 1, size.width(), size.height(), 0, 0);
     return true;
 }
 
@@ -660,6 +686,11 @@ bool TForm29::showTexBytes(const QByteArray& Bytes, const QString& FileNamePath)
         report(LineCutShort, "The TEX file is cut short:", FileNamePath);
         return false;
     }
+    const QSize level0 = vx::ztex::DecodedLevelSize(info.Format, r.File.Levels.first());
+    if (!vx::pictures::PictureWithinLimit(level0)) {
+        reportTooLarge(FileNamePath, level0);
+        return false;
+    }
     SetActualFile(FileNamePath, 2, int(info.Width), int(info.Height), int(r.File.Levels.size()), int(info.Format));
     ActualFile.TexDatas = r.File.Levels;
     DrawTexPictureFromMemory(0);
@@ -676,6 +707,11 @@ void TForm29::DrawTexPictureFromMemory(int Index)
 {
     if (Index < 0 || Index >= ActualFile.TexDatas.size())
         return;
+    const QSize size = vx::ztex::DecodedLevelSize(ActualFile.TexFormat, ActualFile.TexDatas[Index]);
+    if (!vx::pictures::PictureWithinLimit(size)) {
+        reportTooLarge(ActualFile.FileNamePath, size);
+        return;
+    }
     const bool wasVisible = Image1->isVisible();
     if (wasVisible)
         Image1->hide();
@@ -1003,8 +1039,11 @@ void TForm29::convertFiles(const QStringList& Files)
     if (!Label27->text().isEmpty())
         Label27->setText(Label27->text() + QStringLiteral(")."));
     const vx::MinutesSeconds took = vx::splitElapsed(nowMs() - started);
-    Label6->setText(lang(788) + u' ' + QString::number(n) + u' ' + lang(789) + u' ' + QString::number(took.minutes) +
-                    lang(593) + u' ' + QString::number(took.seconds) + lang(594) + u'.');
+    ShowInfo(Label6, [this, n, took]() -> QString {
+        const auto line = [this](int i) { return lang(i); };
+        return vx::countedLine(line, 788, n) + u' ' + QString::number(n) + u' ' + vx::countedLine(line, 789, n) + u' ' +
+               QString::number(took.minutes) + lang(593) + u' ' + QString::number(took.seconds) + lang(594) + u'.';
+    });
     if (!batchProblems_.isEmpty()) {
         const QString text = langOr(LineNotConverted, "Not converted:") + u'\n' + batchProblems_.join(u'\n');
         batchProblems_.clear();

@@ -196,6 +196,8 @@ private:
     // Opening a file of an extension outside every list asks first.
     bool askOtherExtension(const QString& FileName);
     bool readFile(const QString& FileName, QByteArray& Bytes);
+    // A picture above the picture limit (pictures::PictureWithinLimit) is refused with its size.
+    void reportTooLarge(const QString& FileNamePath, QSize Size);
     bool showPictureBytes(const QByteArray& Bytes, const QString& FileNamePath);
     bool showTexBytes(const QByteArray& Bytes, const QString& FileNamePath);
     bool writeBytes(const QString& FileName, const QByteArray& Bytes);

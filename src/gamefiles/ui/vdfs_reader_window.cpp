@@ -34,6 +34,7 @@ enum : int {
     LineTooShort = 1141,
     LineTableOutside = 1142,
     LineCompressed = 1143,
+    LineTooManyEntries = 1134,
     LineBeyondEnd = 1144,
     LineUnsafeName = 1145,
     LineOutside = 1146,
@@ -135,6 +136,7 @@ TForm33::TForm33(QWidget* parent)
     connect(BitBtn5, &QPushButton::clicked, this, &TForm33::BitBtn5Click);
     connect(TreeView2, &QTreeWidget::itemDoubleClicked, this, [this] { BitBtn4Click(); });
     connect(TreeView2, &QTreeWidget::itemSelectionChanged, this, &TForm33::selectionChanged);
+    connect(TreeView2, &QTreeWidget::itemExpanded, this, &TForm33::fillNode);
     connect(CheckBox7, &QCheckBox::toggled, this, &TForm33::CheckBox7Change);
     connect(Timer1, &QTimer::timeout, this, &TForm33::Timer1Timer);
     player_.played = [this](int entry) { soundStarted(entry); };
@@ -192,6 +194,35 @@ bool TForm33::eventFilter(QObject* watched, QEvent* event)
 
 // --- loading ---
 
+QTreeWidgetItem* TForm33::makeNode(int Entry) const
+{
+    auto* item = new QTreeWidgetItem(QStringList{volume_.name(Entry)});
+    item->setData(0, Qt::UserRole, Entry);
+    const int kind = volume_.isDirectory(Entry)                                           ? ImageFolder
+                     : vx::vdfsExtension(volume_.name(Entry)) == QLatin1String(".WAV") ? ImageSound
+                                                                                     : ImageFile;
+    item->setData(0, ImageRole, kind);
+    item->setIcon(0, kind == ImageFolder ? folderIcon_ : kind == ImageSound ? soundIcon_ : fileIcon_);
+    if (!volume_.children(Entry).isEmpty())
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return item;
+}
+
+void TForm33::fillNode(QTreeWidgetItem* Node)
+{
+    // A folder with entries is filled once: it has nodes from then on.
+    if (!Node || Node->childCount() > 0)
+        return;
+    const QList<int>& kids = volume_.children(EntryOf(Node));
+    if (kids.isEmpty())
+        return;
+    QList<QTreeWidgetItem*> children;
+    children.reserve(kids.size());
+    for (int k : kids)
+        children.append(makeNode(k));
+    Node->addChildren(children);
+}
+
 bool TForm33::LoadVDF(const QString& FileNamePath)
 {
     selectionOrder_.clear();
@@ -217,6 +248,11 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
         case vx::VdfsError::Compressed:
             report(vx::langOr(LineCompressed, "Compressed volumes are not supported:") + u' ' + file);
             break;
+        case vx::VdfsError::TooManyEntries:
+            report(vx::langOr(LineTooManyEntries, "The volume lists more entries than any real volume holds:") +
+                   u' ' + file +
+                   QStringLiteral(" (%1 > %2)").arg(volume_.header().Params.EntryCount).arg(vx::VdfsMaxEntries));
+            break;
         default:
             report(vx::langOr(LineCannotOpen, "The volume cannot be opened:") + u' ' + file + QStringLiteral(" (") +
                    volume_.errorDetail() + u')');
@@ -225,38 +261,34 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
         return false;
     }
 
-    const int n = volume_.count();
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon soundIcon = style()->standardIcon(QStyle::SP_MediaVolume);
-    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
-    QList<QTreeWidgetItem*> items;  // by entry index
-    items.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        auto* item = new QTreeWidgetItem(QStringList{volume_.name(i)});
-        item->setData(0, Qt::UserRole, i);
-        const int kind = volume_.isDirectory(i)                                           ? ImageFolder
-                         : vx::vdfsExtension(volume_.name(i)) == QLatin1String(".WAV") ? ImageSound
-                                                                                         : ImageFile;
-        item->setData(0, ImageRole, kind);
-        item->setIcon(0, kind == ImageFolder ? folderIcon : kind == ImageSound ? soundIcon : fileIcon);
-        items.append(item);
-    }
-    for (int i = 0; i < n; ++i) {
-        const QList<int>& kids = volume_.children(i);
-        if (kids.isEmpty())
-            continue;
-        QList<QTreeWidgetItem*> children;
-        children.reserve(kids.size());
-        for (int k : kids)
-            children.append(items.at(k));
-        items.at(i)->addChildren(children);
-    }
+    // Nodes are made when their folder is opened. On loading, folders are opened from the top
+    // down while the nodes made stay within a budget: a real volume opens whole, a larger one
+    // as far as the budget reaches (a folder too large for it stays closed until the user opens
+    // it).
+    folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
+    soundIcon_ = style()->standardIcon(QStyle::SP_MediaVolume);
+    fileIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
     QList<QTreeWidgetItem*> top;
     for (int k : volume_.topLevel())
-        top.append(items.at(k));
+        top.append(makeNode(k));
     TreeView2->setUpdatesEnabled(false);
     TreeView2->addTopLevelItems(top);
-    TreeView2->expandAll();
+    qsizetype made = top.size();
+    QList<QTreeWidgetItem*> opened;
+    QList<QTreeWidgetItem*> queue = top;
+    for (qsizetype q = 0; q < queue.size(); ++q) {
+        QTreeWidgetItem* item = queue.at(q);
+        const qsizetype below = volume_.children(EntryOf(item)).size();
+        if (below == 0 || made + below > ExpandBudget)
+            continue;
+        fillNode(item);
+        made += below;
+        opened.append(item);
+        for (int c = 0; c < item->childCount(); ++c)
+            queue.append(item->child(c));
+    }
+    for (QTreeWidgetItem* item : std::as_const(opened))
+        item->setExpanded(true);
     TreeView2->setUpdatesEnabled(true);
 
     FileOpened = FileNamePath;
@@ -315,19 +347,30 @@ void TForm33::selectionChanged()
     showSize();
 }
 
-void TForm33::showSize()
+namespace {
+
+// "Size: n", or the bare caption without a number.
+QString sizeText(const QString& number)
 {
-    // What the selection holds, until a sound plays and shows its own size.
     QString size = vx::langOr(901, "Size:");
     while (size.endsWith(u':'))
         size.chop(1);
+    if (number.isEmpty())
+        return size + u':';
+    return size + QStringLiteral(": ") + number;
+}
+
+}  // namespace
+
+void TForm33::showSize()
+{
+    // What the selection holds, until a sound plays and shows its own size.
     QList<int> entries;
     for (QTreeWidgetItem* node : std::as_const(selectionOrder_))
         entries.append(EntryOf(node));
-    if (entries.isEmpty() || FileOpened.isEmpty())
-        Label4->setText(size + u':');
-    else
-        Label4->setText(size + QStringLiteral(": ") + QString::number(volume_.dataSize(entries)));
+    const QString number =
+        entries.isEmpty() || FileOpened.isEmpty() ? QString() : QString::number(volume_.dataSize(entries));
+    ShowInfo(Label4, [number]() -> QString { return sizeText(number); });
 }
 
 // --- extraction ---
@@ -433,10 +476,8 @@ void TForm33::soundStarted(int entry)
     const vx::TVdfsEntry& e = volume_.entry(entry);
     Label3->setText(player_.listText());
     setWindowTitle(vx::langOr(893, "Playing") + QStringLiteral(" - ") + vx::vdfsStoredName(e));
-    QString size = vx::langOr(901, "Size:");
-    while (size.endsWith(u':'))
-        size.chop(1);
-    Label4->setText(size + QStringLiteral(": ") + QString::number(e.Size));
+    const QString number = QString::number(e.Size);
+    ShowInfo(Label4, [number]() -> QString { return sizeText(number); });
 }
 
 void TForm33::syncTimer()

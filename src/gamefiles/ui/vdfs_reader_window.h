@@ -6,6 +6,7 @@
 #include "gamefiles/vdfs.h"
 #include "gamefiles/vdfs_sounds.h"
 
+#include <QIcon>
 #include <QList>
 
 #include <memory>
@@ -49,6 +50,11 @@ public:
     enum { ImageRole = Qt::UserRole + 1, ImageFile = 3, ImageFolder = 5, ImageSound = 22 };
     // The entry index a node stands for.
     static int EntryOf(const QTreeWidgetItem* Node);
+    // A folder's nodes are made when it is first opened; loading opens folders from the top
+    // while the nodes made stay within this many.
+    static constexpr int ExpandBudget = 1 << 16;
+    // Makes the nodes of a folder node that has none yet.
+    void fillNode(QTreeWidgetItem* Node);
     // Lines of the report list.
     QStringList ReportLines() const;
 
@@ -88,10 +94,12 @@ private:
     void syncTimer();
     void soundStarted(int entry);
     vx::AudioPreview& preview();
+    QTreeWidgetItem* makeNode(int Entry) const;
 
     vx::VdfsVolume volume_;
     vx::VdfsSoundPlayer player_;
     std::unique_ptr<vx::AudioPreview> preview_;
     QList<QTreeWidgetItem*> selectionOrder_;
     bool fixingSelection_ = false;
+    QIcon folderIcon_, soundIcon_, fileIcon_;
 };

@@ -137,7 +137,7 @@ TForm27::TForm27(QWidget* parent) : TToolWindow(QStringLiteral("Form27"), QStrin
 
 void TForm27::setReport(const QString& text)
 {
-    Label2->setText(vx::langOr(LineReport, "Report") + QStringLiteral(": ") + text);
+    ShowInfo(Label2, [text]() -> QString { return vx::langOr(LineReport, "Report") + QStringLiteral(": ") + text; });
 }
 
 vx::RawByteView TForm27::view() const
@@ -170,7 +170,8 @@ bool TForm27::LoadZen(const QString& FileNamePath)
             this, vx::langOr(LineCompiled, "This world is compiled: it holds a MeshAndBsp chunk of binary data. Its bytes "
                                      "are kept as they are, but only uncompiled worlds are meant to be edited here. "
                                      "Load it anyway?") +
-                      u'\n' + shown))
+                      u'\n' + shown,
+            DialogService::Keeps))
         return false;
 
     // Every byte one character: the letters of the system's code page show as
@@ -269,7 +270,9 @@ int TForm27::RepairInvisibleItems()
         SynEdit1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
     }
 
-    QString report = QString::number(found.Repairs.size()) + u' ' + vx::langOr(LineRepaired, "items repaired") + u'.';
+    const qsizetype repaired = found.Repairs.size();
+    QString report =
+        QString::number(repaired) + u' ' + vx::countedLangOr(LineRepaired, repaired, "item repaired|items repaired") + u'.';
     if (!found.Complete)
         report += u' ' + vx::langOr(LineStopped, "The repair stopped at an item without its vobName or itemInstance line.");
     setReport(report);

@@ -2,6 +2,7 @@
 
 #include "app/shell_service.h"
 #include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -20,6 +21,8 @@ enum : int {
     LineUpdated = 685,
     LineUpdating = 687,
     LineNotUpdated = 1280,
+    LineAskUpdate = 1285,
+    LineMoreWorlds = 1292,
     LineLeadsOut = 1079,
 };
 
@@ -109,7 +112,7 @@ TForm25::TForm25(QWidget* parent) : TToolWindow(QStringLiteral("Form25"), QStrin
 
 void TForm25::setReport(const QString& text)
 {
-    Label3->setText(vx::langOr(LineReport, "Report") + QStringLiteral(": ") + text);
+    ShowInfo(Label3, [text]() -> QString { return vx::langOr(LineReport, "Report") + QStringLiteral(": ") + text; });
 }
 
 QString TForm25::WorldsFolder()
@@ -145,7 +148,21 @@ void TForm25::BitBtn2Click()
 
 void TForm25::BitBtn3Click()
 {
-    if (!vx::shellService().areYouSure(vx::ShellSureEmpty, this))
+    // The update rewrites the worlds' files. The question names the copies it will make, each
+    // world file as it lies on disk.
+    constexpr int shown = 12;
+    QStringList copies;
+    for (qsizetype i = 0; i < ZenWorlds.size() && i < shown; ++i)
+        copies.append(ZenWorlds.at(i).FullName + QStringLiteral(" \u2192 ") +
+                      vx::zenWorldTargetOnDisk(ScannedFolder, ZenWorlds.at(i)));
+    if (ZenWorlds.size() > shown) {
+        const qsizetype more = ZenWorlds.size() - shown;
+        copies.append(vx::countedLangOr(LineMoreWorlds, more, "... and %1 more").arg(more));
+    }
+    const QString question =
+        vx::langOr(LineAskUpdate, "Copy the newest numbered version of each world over its world file?") +
+        (copies.isEmpty() ? QString() : QStringLiteral("\n\n") + copies.join(u'\n'));
+    if (!DialogService::instance().askYesNo(this, question, DialogService::Destroys))
         return;
     const QList<vx::ZenUpdateFailure> failures =
         vx::updateZenWorlds(ScannedFolder, ZenWorlds, [this](const vx::ZenWorld& w) {

@@ -196,6 +196,11 @@ PlannedPatch planPatch(const QString& Path, const FilePatch& Patch, const QByteA
         d.encoding.kind = TextEncodingKind::CodePage;
         d.encoding.codePage = CodePage;
     }
+    const QByteArray mark = d.encoding.bom ? byteOrderMark(d.encoding.kind) : QByteArray();
+    if (mark + encodeText(d.text, d.encoding.converterName()).bytes != r.bytes) {
+        o.What = PatchOutcome::Damaged;
+        return plan;
+    }
     const PatchedText p = ApplyInsertions(d.text, Patch.Insertions);
     if (!p.ok()) {
         const Insertion& bad = Patch.Insertions.at(p.BadPlace);
@@ -212,7 +217,7 @@ PlannedPatch planPatch(const QString& Path, const FilePatch& Patch, const QByteA
         o.What = PatchOutcome::Unencodable;
         return plan;
     }
-    plan.Bytes = (d.encoding.bom ? byteOrderMark(d.encoding.kind) : QByteArray()) + e.bytes;
+    plan.Bytes = mark + e.bytes;
     return plan;
 }
 

@@ -73,9 +73,11 @@ PatchedText ApplyInsertions(const QString& Text, const QList<Insertion>& Inserti
 
 // Patches a file in place, checked in full before it writes. Bytes without a byte-order mark
 // that are plain ASCII or not UTF-8 are read and written in CodePage; other files keep their
-// Unicode form.
+// Unicode form. A file whose bytes do not read cleanly in their form (an invalid sequence
+// after a UTF-8 mark, a cut UTF-16 unit) is left as it is: written back, those bytes would
+// change (Damaged).
 struct PatchOutcome {
-    enum Result { Patched, AlreadyPatched, CannotRead, BadPlace, Unencodable, CannotWrite };
+    enum Result { Patched, AlreadyPatched, CannotRead, BadPlace, Unencodable, CannotWrite, Damaged };
     Result What = Patched;
     QString Reason;  // the system's reason, or the place that does not exist ("24:3": line 24, column 3)
 };

@@ -2,6 +2,7 @@
 
 #include "analysis/daedalus_text.h"
 #include "app/app_paths.h"
+#include "app/language_file.h"
 #include "generators/npc/comment_notes.h"
 #include "generators/npc/dialogue_code.h"
 #include "generators/npc/npc_script.h"
@@ -249,7 +250,7 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
     if (f.Intelligent)
         report += PlanReportLines(plan, names, Lang);
 
-    report.append(Lang(261) + sp + QString::number(N) + sp + Lang(262) + QLatin1Char('.'));
+    report.append(countedLine(Lang, 261, N) + sp + QString::number(N) + sp + countedLine(Lang, 262, N) + QLatin1Char('.'));
     if (f.Intelligent) {
         const int G = int(f.Camp.Lists[CampGuard].size());
         const int B = int(f.Camp.Lists[CampSleep].size());
@@ -258,7 +259,7 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
         const int sleepsNeeded = 2 * G > N ? N / 2 + N % 2 : N - G;
         if (sleepsNeeded > B)
             report.append(Lang(264) + sp + Lang(266) + sp + Lang(263) + sp + QString::number(sleepsNeeded) + sp +
-                          Lang(267) + QLatin1Char('.'));
+                          countedLine(Lang, 267, sleepsNeeded) + QLatin1Char('.'));
     }
     return out;
 }

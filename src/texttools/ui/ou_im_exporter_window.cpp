@@ -293,7 +293,7 @@ QString TForm20::cutsceneFile() const
 
 void TForm20::report(const QString& text)
 {
-    Label4->setText(toolLang(502) + QStringLiteral(": ") + text);
+    ShowInfo(Label4, [text]() -> QString { return toolLang(502) + QStringLiteral(": ") + text; });
     if (isVisible())
         Label4->repaint();
 }
@@ -321,11 +321,14 @@ bool TForm20::ReadOuBin(const QString& Path)
     SynEdit1->setTextSilently(c.Texts.join(QStringLiteral("\r\n")));
     SynEdit2->setTextSilently(c.Names.join(QStringLiteral("\r\n")));
     SynEdit3->setTextSilently(c.HeaderText);
-    Label2->setText(toolLang(515) + QStringLiteral(": ") + c.At);
-    Label1->setText(toolLang(514) + QStringLiteral(": ") + c.CreatedBy);
+    const auto info = [this](QLabel* label, int line, const QString& value) {
+        ShowInfo(label, [line, value]() -> QString { return toolLang(line) + QStringLiteral(": ") + value; });
+    };
+    info(Label2, 515, c.At);
+    info(Label1, 514, c.CreatedBy);
     Label6->setText(c.HeaderCrLf ? QStringLiteral("->") : QStringLiteral("-|"));
-    Label7->setText(toolLang(517) + QStringLiteral(": ") + QString::number(c.KeyTableOffset));
-    Label5->setText(toolLang(516) + QStringLiteral(": ") + QString::number(c.Blocks));
+    info(Label7, 517, QString::number(c.KeyTableOffset));
+    info(Label5, 516, QString::number(c.Blocks));
     if (!c.ok()) {
         DialogService::instance().showError(
             this, QDir::toNativeSeparators(Path) + QStringLiteral(": ") +
@@ -345,7 +348,7 @@ void TForm20::BitBtn1Click()
     report(toolLang(503) + QStringLiteral(" ..."));
     lastFile_ = path;
     const bool ok = ReadOuBin(path);
-    Label3->setText(toolLang(504) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+    ShowInfo(Label3, [path]() -> QString { return toolLang(504) + QStringLiteral(": ") + QDir::toNativeSeparators(path); });
     if (ok)
         report(toolLang(505) + u'.');
 }

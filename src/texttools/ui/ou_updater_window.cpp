@@ -2,6 +2,7 @@
 #include "texttools/ui/text_tool_parts.h"
 
 #include "app/app_paths.h"
+#include "app/language_file.h"
 #include "app/shell_service.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
@@ -32,6 +33,7 @@ namespace {
 
 // Language lines of the window's own messages.
 enum : int {
+    LineSetPathFirst = 429,
     LineCannotReadScript = 1162,
     LineCannotWrite = 1163,
     LineRedefixFailed = 1166,
@@ -235,9 +237,19 @@ void TForm18::showProblems()
     SynEdit2->setTextSilently(problems_.lines().join(QStringLiteral("\r\n")));
 }
 
+void TForm18::ShowGameFolder()
+{
+    // The folder set, or, as the folder view says it, that none is set yet.
+    ShowInfo(Label4, []() -> QString {
+        const QString folder = vx::hasShellService() ? vx::shellService().gameFolder() : QString();
+        return !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir::toNativeSeparators(folder)
+                                                                : toolLang(LineSetPathFirst);
+    });
+}
+
 void TForm18::showEvent(QShowEvent* event)
 {
-    Label4->setText(vx::hasShellService() ? QDir::toNativeSeparators(vx::shellService().gameFolder()) : QString());
+    ShowGameFolder();
     Memo2->hide();
     MemoList->hide();
     MemoList2->hide();
@@ -341,8 +353,10 @@ void TForm18::Button14Click()
     problems_.addVoid(vx::elapsedLine(415, milliseconds() - started, toolLang));
     problems_.addVoid(toolLang(416) + u": " + QString::number(vx::Problems.size()) + u'.');
     showProblems();
-    setStatus(toolLang(407) + u' ' + QString::number(dubbing_.Scripts.size()) + u' ' + toolLang(417) + u' ' +
-              QString::number(vx::Problems.size()) + u' ' + toolLang(418) + u')');
+    const qsizetype scripts = dubbing_.Scripts.size();
+    const qsizetype found = vx::Problems.size();
+    setStatus(toolLang(407) + u' ' + QString::number(scripts) + u' ' + vx::countedLine(toolLang, 417, scripts) + u' ' +
+              QString::number(found) + u' ' + vx::countedLine(toolLang, 418, found) + u')');
 }
 
 // ---------------------------------------------------------------------------------------
@@ -430,7 +444,7 @@ void TForm18::Button15Click()
     if (!vx::hasShellService())
         return;
     vx::shellService().showAdvancedSettings();
-    Label4->setText(QDir::toNativeSeparators(vx::shellService().gameFolder()));
+    ShowGameFolder();
 }
 
 void TForm18::CheckBox8Change()

@@ -78,6 +78,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The game folder set, or that none is.
+    void ShowGameFolder();
     qint64 milliseconds() const;
     void setStatus(const QString& text, bool force = true);
     void showProblems();

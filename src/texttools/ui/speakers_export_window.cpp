@@ -172,7 +172,7 @@ TForm22::TForm22(QWidget* parent)
 
 void TForm22::report(const QString& text)
 {
-    Label6->setText(toolLang(589) + QStringLiteral(": ") + text);
+    ShowInfo(Label6, [text]() -> QString { return toolLang(589) + QStringLiteral(": ") + text; });
     if (isVisible())
         Label6->repaint();
 }

@@ -7,6 +7,7 @@
 #include "editor/colour_scheme.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_features.h"
 #include "editor/ui/editor_tabs.h"
 #include "platform/shell.h"
 #include "support/scripted_dialogs.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
@@ -38,6 +41,9 @@ private Q_SLOTS:
     void appendedBatchesShowOnTheSchemeBackground();
     void treeNodesBelongToTabs();
     void treeJumpSelectsTheDeclaration();
+    void jumpsShowTheTargetAThirdFromTheTop_data();
+    void jumpsShowTheTargetAThirdFromTheTop();
+    void treeShowsLongNamesWhole();
     void treeContextMenu();
     void advancedWindowRunsOverTabsAndFolders();
     void selectionHelpersOnAnEditor();
@@ -287,6 +293,91 @@ void ChecksUiTest::treeJumpSelectsTheDeclaration()
     tree->setCurrentItem(vars);
     form->TreeView1DblClick();
     QCOMPARE(form->ActiveTabIndex(), 0);
+}
+
+void ChecksUiTest::jumpsShowTheTargetAThirdFromTheTop_data()
+{
+    QTest::addColumn<int>("firstBefore");
+    QTest::addColumn<int>("target");  // -1: the last line in view
+    QTest::addColumn<QString>("place");  // "third", "stays" or "readable"
+    QTest::newRow("below the view") << 0 << 250 << "third";
+    QTest::newRow("on the last line in view") << 230 << -1 << "third";
+    QTest::newRow("above the view") << 280 << 100 << "readable";
+    QTest::newRow("in the upper part of the view") << 240 << 245 << "stays";
+    QTest::newRow("near the start of the text") << 100 << 2 << "third";
+}
+
+// A jump to a declaration (the symbol tree's double-click; F3 and Ctrl-click select the word
+// the same way) leaves the line where it can be read with what follows it: in the upper two
+// thirds of the view, a third from the top where it had to be scrolled to.
+void ChecksUiTest::jumpsShowTheTargetAThirdFromTheTop()
+{
+    QFETCH(int, firstBefore);
+    QFETCH(int, target);
+    QFETCH(QString, place);
+    form->resize(1280, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const int probe = addTab(QStringLiteral("/mod/"), QStringLiteral("Probe.d"), QString(400, u'\n'));
+    QTest::qWait(20);
+    const int rows = int(Edits[probe].Edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    QVERIFY2(rows >= 15, qPrintable(QString::number(rows)));
+    if (target < 0)
+        target = firstBefore + rows - 1;
+    QString text;
+    for (int i = 0; i < 320; ++i)
+        text += i == target ? QStringLiteral("var int Gold;\n") : QStringLiteral("// line %1\n").arg(i);
+    const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("Long.d"), text);
+    QTest::qWait(20);
+    TCodeEditor* e = Edits[t].Edit;
+    e->setFirstVisibleLine(firstBefore);
+
+    const auto check = [&](const char* how) {
+        int line = 0, index = 0;
+        e->getCursorPosition(&line, &index);
+        QCOMPARE(line, target);
+        const int first = e->firstVisibleLine();
+        QVERIFY2(first <= target && target < first + (rows * 2 + 2) / 3,
+                 qPrintable(QStringLiteral("%1: line %2 with %3 the first of %4 in view").arg(how).arg(target).arg(first).arg(rows)));
+        if (place == QLatin1String("third"))
+            QCOMPARE(first, std::max(0, target - rows / 3));
+        else if (place == QLatin1String("stays"))
+            QCOMPARE(first, firstBefore);
+    };
+    QTreeWidget* tree = form->SymbolTree()->TreeView1;
+    tree->setCurrentItem(tree->topLevelItem(1)->child(1)->child(0));
+    form->TreeView1DblClick();
+    check("tree");
+
+    // The same through the editor helper that F3 and Ctrl-click take.
+    e->setCursorPosition(0, 0);
+    e->setFirstVisibleLine(firstBefore);
+    QVERIFY(SelectFirstWholeWord(e, QStringLiteral("Gold")));
+    check("definition");
+}
+
+// A name longer than the panel is wide is not cut short: the tree's column is as wide as the
+// name and the tree scrolls sideways to it.
+void ChecksUiTest::treeShowsLongNamesWhole()
+{
+    form->resize(1280, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QString name = QStringLiteral("DIA_Addon_Greg_NW_WhatAreYouDoingHereInTheMiddleOfTheNight_Info");
+    addTab(QStringLiteral("/mod/"), QStringLiteral("Dia.d"), QStringLiteral("func void ") + name + QStringLiteral("()\n{\n};\n"));
+    QTreeWidget* tree = form->SymbolTree()->TreeView1;
+    QTreeWidgetItem* funcs = tree->topLevelItem(0)->child(1);
+    tree->expandItem(funcs->parent());
+    tree->expandItem(funcs);
+    QTest::qWait(20);
+    QTreeWidgetItem* item = funcs->child(0);
+    QVERIFY(item->text(0).endsWith(name));
+    const QRect shown = tree->visualItemRect(item);
+    const int needed = tree->fontMetrics().horizontalAdvance(item->text(0));
+    QVERIFY2(tree->columnWidth(0) >= shown.left() + tree->horizontalScrollBar()->value() + needed,
+             qPrintable(QStringLiteral("column %1, name %2").arg(tree->columnWidth(0)).arg(needed)));
+    QVERIFY(tree->viewport()->width() < needed);
+    QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
 }
 
 void ChecksUiTest::treeContextMenu()

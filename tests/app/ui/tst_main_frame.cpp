@@ -64,6 +64,7 @@ private Q_SLOTS:
     void withoutSavingNothingIsWritten();
     void theSettingsFileFollowsEveryChange();
     void lowerLine2TakesTheChangeButtonAlong();
+    void longDialogueSummaryKeepsToItsOwnRoom();
     void widthPresets_data();
     void widthPresets();
     void sideSwitchesMovePanels();
@@ -289,6 +290,33 @@ void MainFrameTest::lowerLine2TakesTheChangeButtonAlong()
     form->MenuItem53Click();
     QVERIFY(!change->isVisible());
     form->MenuItem53Click();
+    QVERIFY(change->isVisible());
+}
+
+// A summary longer than the strip is shortened with an ellipsis before the Change button and
+// shown whole in its tooltip; a short one is shown as it is.
+void MainFrameTest::longDialogueSummaryKeepsToItsOwnRoom()
+{
+    form->NewFile(QStringLiteral("a.d"));
+    auto* summary = control<TElidedLabel>("Label8");
+    QWidget* change = control("BitBtn4");
+    QVERIFY(summary && change);
+    form->WriteDialogCaption();
+    QTest::qWait(20);
+    QCOMPARE(summary->shownText(), summary->text());
+    QVERIFY(summary->toolTip().isEmpty());
+
+    Edits.last().Dialog.NPC = QStringLiteral("NPC_901_") + QString(300, u'A');
+    form->WriteDialogCaption();
+    QTest::qWait(20);
+    const QString whole = summary->text();
+    QVERIFY(whole.contains(Edits.last().Dialog.NPC));
+    QVERIFY2(summary->shownText().endsWith(QChar(0x2026)), qPrintable(summary->shownText()));
+    QCOMPARE(summary->toolTip(), whole);
+    QVERIFY(summary->fontMetrics().horizontalAdvance(summary->shownText()) <= summary->contentsRect().width());
+    const QRect room(summary->mapTo(form.get(), QPoint()), summary->size());
+    const QRect button(change->mapTo(form.get(), QPoint()), change->size());
+    QVERIFY2(!room.intersects(button) && room.right() < button.left(), "the summary lies over the Change button");
     QVERIFY(change->isVisible());
 }
 

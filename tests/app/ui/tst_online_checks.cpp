@@ -289,24 +289,35 @@ void OnlineChecksTest::pluginsWindowRows()
     server->answer(Folder + QStringLiteral("Vyx_plgG2A.txt"), "2\n0\n0\n");
     // G1B and G2B: not found.
     Form34->ShowNonModal();
+    // Where the rows lie while the answers are awaited: they stay there when the answers come.
+    const QSize size = Form34->size();
+    QList<QRect> cells;
+    for (int i = 0; i < 5; ++i)
+        cells << Form34->OnlineLabels[i]->geometry() << Form34->DownloadButtons[i]->geometry();
     const QStringList installed{QStringLiteral("1.0.0."), QStringLiteral("1.0.0."), QStringLiteral("-.-.-."),
                                 QStringLiteral("-.-.-."), QStringLiteral("-.-.-.")};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(Form34->InstalledLabels[i]->text(), installed.at(i));
     QCOMPARE(Form34->InstalledLabels[2]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QTRY_COMPARE_WITH_TIMEOUT(Form34->Waiting, 0, 5000);
-    const QStringList online{QStringLiteral("1.1.0."), QStringLiteral("1.0.0."), QStringLiteral("0.0.0."),
-                             QStringLiteral("2.0.0."), QStringLiteral("0.0.0.")};
-    const QList<bool> download{true, false, true, true, true};
+    // A version that could not be read says so, and offers no download.
+    const QStringList online{QStringLiteral("1.1.0."), QStringLiteral("1.0.0."), QStringLiteral("L1071"),
+                             QStringLiteral("2.0.0."), QStringLiteral("L1071")};
+    const QList<bool> download{true, false, false, true, false};
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(Form34->OnlineLabels[i]->text(), online.at(i));
         QCOMPARE(!Form34->DownloadButtons[i]->isHidden(), download.at(i));
     }
+    QTest::qWait(20);
+    QCOMPARE(Form34->size(), size);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(Form34->OnlineLabels[i]->geometry(), cells.at(2 * i));
+        QCOMPARE(Form34->DownloadButtons[i]->geometry(), cells.at(2 * i + 1));
+    }
     Form34->DownloadButtons[0]->click();
-    Form34->DownloadButtons[2]->click();  // not read online: the download folder, no dead link
     Form34->DownloadButtons[3]->click();
     Form34->Button6->click();
-    QCOMPARE(program->opened, (QStringList{url(Folder) + QStringLiteral("VyxtreldaLib_1_1.7z"), url(Folder),
+    QCOMPARE(program->opened, (QStringList{url(Folder) + QStringLiteral("VyxtreldaLib_1_1.7z"),
                                   url(Folder) + QStringLiteral("ascsg2armors200.7z"),
                                   url(Folder) + QStringLiteral("VyxAllPlugins.7z")}));
 

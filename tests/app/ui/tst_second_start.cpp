@@ -27,7 +27,8 @@ public:
     std::function<void()> whileOpen;  // runs once, when the question opens
     std::function<void()> atAnswer;   // runs just before the answer is given
 
-    bool askYesNo(QWidget* parent, const QString& text) override
+protected:
+    int ask(const Question& q) override
     {
         if (whileOpen)
             std::exchange(whileOpen, nullptr)();
@@ -39,7 +40,7 @@ public:
         QTest::qWait(100);
         if (atAnswer)
             atAnswer();
-        return ScriptedDialogs::askYesNo(parent, text);
+        return ScriptedDialogs::ask(q);
     }
 };
 

@@ -180,6 +180,7 @@ static vx::TSettings firstStartDefaults()
     vx::TSettings s;
     s.Panels.TreeViewWidth = 0;
     s.Panels.FolderViewWidth = 0;
+    s.Panels.FolderViewPanel = false;  // the code would keep too few columns beside it
     return s;
 }
 
@@ -190,12 +191,14 @@ void SettingsAndLanguageTest::firstStartWritesTheDefaults()
     form->SettingsLoad();
     QCOMPARE(LastVersion, vx::TVersion{});
     QVERIFY(Settings == firstStartDefaults());
-    // The stored defaults, with the two panel widths (lines 12 and 20) of the narrow screen.
+    // The stored defaults, with the two panel widths (lines 12 and 20) of the narrow screen and
+    // the folder view closed (line 19).
     QStringList expected = QString::fromUtf8(readFile(QStringLiteral(VX_TEST_DATA_DIR "/settings/dat_dat_default_490.dat")))
                                .split(QStringLiteral("\r\n"));
     QCOMPARE(expected.at(11), QStringLiteral("1"));
+    QCOMPARE(expected.at(18), QStringLiteral("1"));
     QCOMPARE(expected.at(19), QStringLiteral("1"));
-    expected[11] = expected[19] = QStringLiteral("0");
+    expected[11] = expected[18] = expected[19] = QStringLiteral("0");
     QCOMPARE(QString::fromUtf8(readFile(settingsPath())).split(QStringLiteral("\r\n")), expected);
     QVERIFY(!NoSavePeriod);
     QVERIFY(dialogs->asked.isEmpty());
@@ -775,7 +778,7 @@ void SettingsAndLanguageTest::runtimeTextsFollowTheLanguage()
     form->SetLabelsModified(0);
     auto* tabs = form->findChild<QPushButton*>(QStringLiteral("Button150"));
     auto* modified = form->findChild<QLabel*>(QStringLiteral("Label6"));
-    auto* dialog = form->findChild<QLabel*>(QStringLiteral("Label8"));
+    auto* dialog = form->findChild<TElidedLabel*>(QStringLiteral("Label8"));
     QVERIFY(tabs && modified && dialog);
     form->WriteDialogCaption();
     QVERIFY2(tabs->text().startsWith(QStringLiteral("L343")), qPrintable(tabs->text()));

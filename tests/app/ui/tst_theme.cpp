@@ -4,25 +4,28 @@
 #include "app/ui/theme.h"
 #include "editor/colour_scheme.h"
 #include "editor/ui/search_replace_window.h"
+#include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/section_note_window.h"
 #include "support/main_window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
 
 #include <cmath>
 
-// Check boxes on the program's dark panels: an unticked box shows its frame and a ticked one
-// its tick, in every colour scheme of the editors.
+// Check boxes and radio buttons on the program's dark panels: an unticked box or an unchosen
+// circle shows its frame, a ticked box its tick and a chosen circle its dot, in every colour
+// scheme of the editors.
 class ThemeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { ApplyDarkTheme(*qApp); }
     void init() { fx.setUp(1300); }
     void cleanup() { fx.tearDown(); }
-    void checkBoxesStandOutInBothStates();
+    void indicatorsStandOutInBothStates();
 
 private:
     MainWindowFixture fx;
@@ -43,11 +46,13 @@ double contrast(const QColor& a, const QColor& b)
 }
 
 // The box as the window shows it (with the panel behind it), and where its indicator lies.
-QImage shot(QCheckBox* box, QRect* indicator)
+QImage shot(QAbstractButton* box, QRect* indicator)
 {
     QStyleOptionButton option;
     option.initFrom(box);
-    *indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const bool radio = qobject_cast<QRadioButton*>(box);
+    *indicator = box->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                              &option, box);
     QWidget* window = box->window();
     return window->grab(QRect(box->mapTo(window, QPoint()), box->size())).toImage();
 }
@@ -65,20 +70,23 @@ double strongest(const QImage& image, const QRect& area, const QColor& against)
 
 }  // namespace
 
-void ThemeTest::checkBoxesStandOutInBothStates()
+void ThemeTest::indicatorsStandOutInBothStates()
 {
     fx.form->resize(1280, 800);
     fx.form->show();
     TForm10 search;
     TForm4 note;
+    TForm29 tex;
     search.show();
     note.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&note));
+    tex.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tex));
     auto* music = fx.form->findChild<QCheckBox*>(QStringLiteral("CheckBox28"));
     auto* matchCase = search.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
     auto* make = note.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
-    QVERIFY(music && matchCase && make);
-    QVERIFY(music->isVisible());
+    auto* showOnly = tex.findChild<QRadioButton*>(QStringLiteral("RadioButton1"));
+    QVERIFY(music && matchCase && make && showOnly);
+    QVERIFY(music->isVisible() && showOnly->isVisible());
 
     for (int preset = 0; preset <= 8; ++preset) {
         if (const std::optional<vx::ColourScheme> scheme = vx::presetScheme(preset)) {
@@ -87,7 +95,7 @@ void ThemeTest::checkBoxesStandOutInBothStates()
             fx.form->SetSynsColors();
             fx.form->SetTreesColors();
         }
-        for (QCheckBox* box : {music, matchCase, make}) {
+        for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{music, matchCase, make, showOnly}) {
             const QString where = QStringLiteral("preset %1, %2.%3").arg(preset).arg(box->window()->objectName(),
                                                                                    box->objectName());
             QRect ind;
@@ -107,7 +115,7 @@ void ThemeTest::checkBoxesStandOutInBothStates()
             QVERIFY2(boxSeen >= 3.0, qPrintable(where + QStringLiteral(": ticked box %1").arg(boxSeen)));
             const QRect inner = ind.adjusted(side / 4, side / 4, -side / 4, -side / 4);
             const double tick = strongest(image, inner, fill);
-            QVERIFY2(tick >= 3.0, qPrintable(where + QStringLiteral(": tick %1").arg(tick)));
+            QVERIFY2(tick >= 3.0, qPrintable(where + QStringLiteral(": tick or dot %1").arg(tick)));
         }
     }
 }

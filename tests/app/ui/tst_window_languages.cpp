@@ -1,23 +1,43 @@
-// The program's windows in each of the seven languages, with the shipped language files:
-// every text a user can read comes from the language files (a text that stays as in English
-// and that the language's own file does not hold is English the translators never saw), and
-// on a 1280-pixel screen every control of the main window's toolbars and of the Dialog Panel
+// The program's windows in each of the seven languages, with the shipped language files, on
+// a screen of 1280 x 800 pixels: every text a user can read comes from the language files (a
+// text that stays as in English and that the language's own file does not hold is English the
+// translators never saw); every control of the main window's toolbars and of the Dialog Panel
 // stays in view and whole, however long its caption is in that language; so does every
-// caption and button of the other windows, on each of their pages.
+// caption, label and button of the other windows, on each of their pages, with their optional
+// panels open, and each window lies inside the screen, also after a switch of the language
+// while the windows are open. Information labels keep their values through a switch, and the
+// code keeps 80 columns beside the side panels on the first start.
 
+#include "app/ui/controls.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "app/window_placement.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_settings_window.h"
+#include "editor/ui/search_replace_window.h"
+#include "gamefiles/ui/ini_creator_window.h"
+#include "gamefiles/ui/tex_converter_window.h"
+#include "gamefiles/ui/vdfs_reader_window.h"
+#include "platform/program_runner.h"
 #include "support/program_fixture.h"
 #include "support/program_files.h"
+#include "support/scripted_dialogs.h"
+#include "support/vdfs_writer.h"
+#include "texttools/ou_data.h"
+#include "texttools/ou_files.h"
+#include "texttools/ui/ou_im_exporter_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +45,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
@@ -52,8 +73,7 @@ bool isFixed(const QString& key, const QString& text)
     static const QSet<QString> names{
         QStringLiteral("Vyxtrelda"), QStringLiteral("Brimhollowed"), QStringLiteral("Orsgavel"),
         QStringLiteral("Tavrunel"), QStringLiteral("Vyxtrelda Gothic Starter"), QStringLiteral("Gothic Starter"),
-        QStringLiteral("Vyxtrelda Gothic\nMusic Player"), QStringLiteral("Vyxtrelda Gothic Texture\nConverter / Editor"),
-        QStringLiteral("Vyxtrelda The Modding Tool"), QStringLiteral("Vyxtrelda Library"), QStringLiteral("NPC-View"),
+        QStringLiteral("Vyxtrelda Library"), QStringLiteral("NPC-View"),
         QStringLiteral("G1 Armors ASCs"), QStringLiteral("G1 Beasts ASCs"), QStringLiteral("G2 Armors ASCs"),
         QStringLiteral("G2 Beasts ASCs"), QStringLiteral("Quolvinder's Script Packet v 1.0"),
         QStringLiteral("English"), QStringLiteral("Deutsch"), QString::fromUtf8("\xC4\x8C" "e\xC5\xA1tina"),
@@ -73,12 +93,15 @@ bool isFixed(const QString& key, const QString& text)
         "/BitBtn28#text",                                                 // the Del key
         "Form14/ComboBox1#", "Form20/ComboBox1#", "Form14/Label10#", "Form14/Label11#",  // encodings
         "Form20/Label10#", "Form20/Label11#",
-        "Form21/ComboBox3#", "Form21/QGroupBox#0/ComboBox1#",             // colour schemes, font names
+        "Form21/QGroupBox#0/ComboBox1#",                                  // font names
         "Form26/ComboBox",                                                // armours, faces and heads
         "Form29/QSplitter#0/QWidget#1/ComboBox",                          // picture formats
         "Form11/Label4#", "Form11/Label7#", "Form12/Label3#", "Form13/Label4#", "Form2/Label12#",  // version
     };
     if (names.contains(text))
+        return true;
+    // The names of the colour presets; the first entry, "none", is a word.
+    if (key.contains(QLatin1String("Form21/ComboBox3#item")) && !key.endsWith(QLatin1String("#item0")))
         return true;
     for (const char* c : controls)
         if (key.contains(QLatin1String(c)))
@@ -169,9 +192,16 @@ void collect(QWidget* window, Texts& out)
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
     for (QWidget* c : widgets) {
+        const QString k = w + QLatin1Char('/') + pathOf(c, window);
+        // Memos of fixed text (credits, notes) count also while they wait to be opened; so does
+        // the note an empty memo shows.
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(c)) {
+            add(out, k + QStringLiteral("#placeholder"), memo->placeholderText());
+            if (memo->isReadOnly())
+                add(out, k + QStringLiteral("#memo"), memo->toPlainText());
+        }
         if (!shownWith(c, window) && !qobject_cast<QMenu*>(c))
             continue;
-        const QString k = w + QLatin1Char('/') + pathOf(c, window);
         add(out, k + QStringLiteral("#hint"), c->toolTip());
         if (auto* l = qobject_cast<QLabel*>(c))
             add(out, k + QStringLiteral("#text"), plain(l->text()));
@@ -255,10 +285,106 @@ void checkWhole(QWidget* w, QWidget* Top, QStringList& faults)
         needed = push->fontMetrics().horizontalAdvance(push->text());
     }
     const auto* button = qobject_cast<QAbstractButton*>(w);
-    const bool hasText = (button && !button->text().isEmpty()) || qobject_cast<QLabel*>(w);
+    auto* label = qobject_cast<QLabel*>(w);
+    if (label && !label->text().isEmpty()) {
+        // A label shows its whole text on one line, or wraps it within its height.
+        if (label->wordWrap()) {
+            const int high = label->heightForWidth(label->width());
+            if (high > label->height())
+                faults << QStringLiteral("%1 is cut: %2 of %3 pixels high").arg(name).arg(label->height()).arg(high);
+            return;
+        }
+        needed = std::max(needed, label->sizeHint().width());
+    }
+    const bool hasText = (button && !button->text().isEmpty()) || label;
     if (hasText && room < needed)
         faults << QStringLiteral("%1 is cut: %2 of %3 pixels").arg(name).arg(room).arg(needed);
 }
+
+// The window with its frame inside the screen's free area.
+void checkOnScreen(QWidget* window, QStringList& faults)
+{
+    const QRect area = window->screen()->availableGeometry();
+    // Off a window system the frame is not known: the common one is taken.
+    const QRect outer = window->frameGeometry() == window->geometry()
+                            ? window->geometry().marginsAdded(vx::TypicalWindowFrame)
+                            : window->frameGeometry();
+    if (!area.contains(outer))
+        faults << QStringLiteral("%1 lies outside the screen: %2,%3 %4 x %5")
+                      .arg(window->objectName())
+                      .arg(outer.x())
+                      .arg(outer.y())
+                      .arg(outer.width())
+                      .arg(outer.height());
+}
+
+// Labels, buttons and check boxes of a window whole, on every page of its page controls, and
+// the window inside the screen.
+void checkWindowWhole(QWidget* window, QStringList& faults)
+{
+    // The TEX Converter's strip of level buttons stays closed until the pointer reaches it.
+    const QWidget* closedStrip = window->findChild<QWidget*>(QStringLiteral("Panel53"));
+    QStringList own;
+    const auto checkShown = [&] {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) || !w->isVisible() ||
+                w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) ||
+                w->parentWidget()->inherits("QAbstractScrollArea") || (closedStrip && closedStrip->isAncestorOf(w)))
+                continue;
+            checkWhole(w, window, own);
+        }
+    };
+    checkShown();
+    for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
+        if (!pages->isVisible())
+            continue;
+        const int shown = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            QTest::qWait(10);
+            checkShown();
+        }
+        pages->setCurrentIndex(shown);
+    }
+    checkOnScreen(window, own);
+    for (const QString& f : own)
+        faults << window->objectName() + QLatin1Char('/') + f;
+}
+
+// The tool windows the walk looks at: all but the main window and TForm32, which is never shown.
+QList<QWidget*> toolWindows()
+{
+    QList<QWidget*> out;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QString name = window->objectName();
+        if (name.startsWith(QStringLiteral("Form")) && name != QLatin1String("Form1") && name != QLatin1String("Form32"))
+            out << window;
+    }
+    return out;
+}
+
+// Opens the optional panels of the tool windows: the INI Creator's description editor and the
+// Editor Settings' export panel.
+void openOptionalPanels()
+{
+    for (QPushButton* b : {Form23->findChild<QPushButton*>(QStringLiteral("BitBtn4")),
+                           Form21->findChild<QPushButton*>(QStringLiteral("BitBtn11"))})
+        if (b)
+            b->click();
+}
+
+// The columns of code an editor shows beside its margins.
+int columnsOf(TCodeEditor* e)
+{
+    long margins = e->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT) +
+                   e->SendScintilla(QsciScintillaBase::SCI_GETMARGINRIGHT);
+    for (int m = 0; m < 5; ++m)
+        margins += e->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, m);
+    const long character = e->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, "0");
+    return character > 0 ? int((e->viewport()->width() - margins) / character) : 0;
+}
+
+const char* const kNames[] = {"English", "German", "Czech", "Slovak", "Russian", "Polish", "French"};
 
 }  // namespace
 
@@ -273,6 +399,10 @@ private Q_SLOTS:
     void toolbarsAndDialogPanelStayWhole();
     void toolWindowsStayWhole_data();
     void toolWindowsStayWhole();
+    void informationLabelsKeepTheirValuesThroughASwitch();
+    void reasonsOfOutsideProgramsComeFromTheLanguageFile();
+    void codeKeepsEightyColumnsOnTheFirstStart_data();
+    void codeKeepsEightyColumnsOnTheFirstStart();
 
 private:
     Texts textsOf(int language);
@@ -282,6 +412,8 @@ private:
 
 void WindowLanguagesTest::init()
 {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY2(screen.size() == QSize(1280, 800), "the walk looks at the windows on a screen of 1280 x 800 pixels");
     program = std::make_unique<ProgramFixture>();
     for (const char* file : kFiles)
         QVERIFY(writeTestFile(program->path(QStringLiteral("data/") + QLatin1String(file)),
@@ -352,11 +484,13 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<bool>("maximized");
-    const char* const names[] = {"English", "German", "Czech", "Slovak", "Russian", "Polish", "French"};
+    QTest::addColumn<bool>("switched");  // switched to the language while the window is shown
     for (int language = 0; language < 7; ++language) {
-        QTest::newRow(names[language]) << language << false;
-        QTest::newRow(qPrintable(QString::fromLatin1(names[language]) + QStringLiteral(", 1600 wide")))
-            << language << true;
+        const QString name = QString::fromLatin1(kNames[language]);
+        QTest::newRow(kNames[language]) << language << false << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", 1600 wide"))) << language << true << false;
+        if (language > 0)
+            QTest::newRow(qPrintable(name + QStringLiteral(", switched to while shown"))) << language << false << true;
     }
 }
 
@@ -364,12 +498,20 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
 {
     QFETCH(int, language);
     QFETCH(bool, maximized);
-    Form1->LanguageChange(language, false);
+    QFETCH(bool, switched);
+    Form1->LanguageChange(switched ? 0 : language, false);
     Form1->resize(maximized ? 1600 : 1280, 800);
     Form1->show();
     QCoreApplication::processEvents();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTest::qWait(50);  // the layouts settle
+    if (switched) {
+        // The Dialog Panel shows another page than the one with the longest captions.
+        Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"))->setCurrentIndex(1);
+        QTest::qWait(20);
+        Form1->LanguageChange(language, false);
+        QTest::qWait(50);
+    }
 
     QStringList faults;
     const auto check = [&](QWidget* w) { checkWhole(w, Form1, faults); };
@@ -464,51 +606,43 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
 void WindowLanguagesTest::toolWindowsStayWhole_data()
 {
     QTest::addColumn<int>("language");
-    const char* const names[] = {"English", "German", "Czech", "Slovak", "Russian", "Polish", "French"};
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(names[language]) << language;
+    QTest::addColumn<bool>("switched");  // switched to while every window is open, with its optional panels
+    for (int language = 0; language < 7; ++language) {
+        QTest::newRow(kNames[language]) << language << false;
+        if (language > 0)
+            QTest::newRow(qPrintable(QString::fromLatin1(kNames[language]) +
+                                     QStringLiteral(", switched to while open, optional panels open")))
+                << language << true;
+    }
 }
 
 void WindowLanguagesTest::toolWindowsStayWhole()
 {
     QFETCH(int, language);
-    Form1->LanguageChange(language, false);
+    QFETCH(bool, switched);
     QStringList faults;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        const QString name = window->objectName();
-        if (!name.startsWith(QStringLiteral("Form")) || name == QLatin1String("Form1") || name == QLatin1String("Form32"))
-            continue;
-        window->show();
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-        // The TEX Converter's strip of level buttons stays closed until the pointer reaches it.
-        const QWidget* closedStrip = window->findChild<QWidget*>(QStringLiteral("Panel53"));
-        QStringList own;
-        const auto checkShown = [&] {
-            for (QWidget* w : window->findChildren<QWidget*>()) {
-                if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w)) || !w->isVisible() ||
-                    w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) ||
-                    w->parentWidget()->inherits("QAbstractScrollArea") || (closedStrip && closedStrip->isAncestorOf(w)))
-                    continue;
-                checkWhole(w, window, own);
-            }
-        };
-        checkShown();
-        // Every page of the window's page controls.
-        for (QTabWidget* pages : window->findChildren<QTabWidget*>()) {
-            if (!pages->isVisible())
-                continue;
-            const int shown = pages->currentIndex();
-            for (int i = 0; i < pages->count(); ++i) {
-                pages->setCurrentIndex(i);
-                QTest::qWait(10);
-                checkShown();
-            }
-            pages->setCurrentIndex(shown);
+    if (!switched) {
+        Form1->LanguageChange(language, false);
+        for (QWidget* window : toolWindows()) {
+            window->show();
+            QCoreApplication::processEvents();
+            QTest::qWait(20);
+            checkWindowWhole(window, faults);
+            window->hide();
         }
-        for (const QString& f : own)
-            faults << name + QLatin1Char('/') + f;
-        window->hide();
+    } else {
+        const QList<QWidget*> windows = toolWindows();
+        for (QWidget* window : windows)
+            window->show();
+        QTest::qWait(20);
+        openOptionalPanels();
+        QTest::qWait(20);
+        Form1->LanguageChange(language, false);
+        QTest::qWait(50);  // windows that grew move back into the screen
+        for (QWidget* window : windows)
+            checkWindowWhole(window, faults);
+        for (QWidget* window : windows)
+            window->hide();
     }
     faults.removeDuplicates();
     for (const QString& f : faults)
@@ -516,5 +650,142 @@ void WindowLanguagesTest::toolWindowsStayWhole()
     QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" controls cut or out of view")));
 }
 
-QTEST_MAIN(WindowLanguagesTest)
+// The labels that show a caption with a value of the window (a file, a size, a summary) hold
+// their values after a switch of the language, in the new language's words, and whole.
+void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
+{
+    // The OU Im/Exporter with an OU.BIN read.
+    vx::TOUData units;
+    for (int i = 0; i < 3; ++i) {
+        vx::TOUDataItem u;
+        u.Name = QStringLiteral("DIA_ADDON_GREG_HELLO_%1").arg(i);
+        u.Text = QStringLiteral("Hello %1").arg(i);
+        units.Data.append(u);
+    }
+    const vx::OuFileStamp stamp{QStringLiteral("1.2.2003 4:05:06"), 64, vx::TVersion{4, 9, 0}, QStringLiteral("Old")};
+    const QString ou = program->path(QStringLiteral("OU.BIN"));
+    QVERIFY(writeTestFile(ou, vx::buildOuBin(vx::encodeOuUnits(units, "windows-1252"), stamp, "windows-1252")));
+    Form20->show();
+    program->dialogs->answers.append(ou);
+    Form20->BitBtn1Click();
+
+    // The VDFS Reader with a volume loaded and a file chosen.
+    const QString volume = program->path(QStringLiteral("speech.vdf"));
+    QVERIFY(writeTestFile(volume, vxtest::vdfsBytesOf({vxtest::VdfsNode::file("README.TXT", QByteArray(1234, 'r'))})));
+    Form33->show();
+    program->dialogs->answers.append(volume);
+    Form33->BitBtn2Click();
+    auto* tree = Form33->findChild<QTreeWidget*>(QStringLiteral("TreeView2"));
+    QVERIFY(tree && tree->topLevelItemCount() == 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+
+    // The TEX Converter with a picture, and the Search window after a run over the open tabs.
+    Form29->show();
+    Form29->SetActualFile(program->path(QStringLiteral("textures/stone.tga")), 1, 256, 128, 0, 0);
+    const QString script = program->path(QStringLiteral("a.d"));
+    QVERIFY(writeTestFile(script, QByteArray("abc abc\r\n").repeated(600)));
+    Form1->OpenFile(script, false);
+    Form10->show();
+    Form10->findChild<TLabeledEdit*>(QStringLiteral("LabeledEdit1"))->Edit->setText(QStringLiteral("abc"));
+    Form10->Button7Click();
+    // The summary stays whole in the narrowest the window can be.
+    Form10->resize(Form10->minimumSizeHint());
+    QTest::qWait(20);
+
+    struct Info {
+        QWidget* window;
+        const char* label;
+        QString value;
+    };
+    const QList<Info> infos{
+        {Form20, "Label3", QDir::toNativeSeparators(ou)},
+        {Form20, "Label2", QStringLiteral("1.2.2003 4:05:06")},
+        {Form20, "Label5", QStringLiteral(": 3")},
+        {Form33, "Label4", QStringLiteral(": 1234")},
+        {Form29, "Label7", QStringLiteral("stone.tga")},
+        {Form29, "Label8", QStringLiteral(": 256")},
+        {Form29, "Label9", QStringLiteral(": 128")},
+        {Form10, "Label10", QStringLiteral(" 1200 ")},
+    };
+    for (int language : {1, 4, 0}) {
+        Form1->LanguageChange(language, false);
+        QTest::qWait(20);
+        QStringList faults;
+        for (const Info& i : infos) {
+            auto* label = i.window->findChild<QLabel*>(QLatin1String(i.label));
+            QVERIFY2(label, i.label);
+            if (!label->text().contains(i.value))
+                faults << QStringLiteral("%1/%2 reads \"%3\", without \"%4\"")
+                              .arg(i.window->objectName(), QLatin1String(i.label), label->text(), i.value);
+            checkWhole(label, i.window, faults);
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::fromLatin1(kNames[language]) + QStringLiteral(": ") +
+                                              faults.join(QStringLiteral("; "))));
+    }
+    // The words around the values are those of the language now in use.
+    QVERIFY2(Form10->findChild<QLabel*>(QStringLiteral("Label10"))->text().startsWith(Form1->GetLangString(859)),
+             qPrintable(Form10->findChild<QLabel*>(QStringLiteral("Label10"))->text()));
+}
+
+// Why a game did not start is told in the interface language, like the message around it.
+void WindowLanguagesTest::reasonsOfOutsideProgramsComeFromTheLanguageFile()
+{
+    const QString game = program->path(QStringLiteral("System/Gothic2.exe"));
+    QVERIFY(writeTestFile(game, "MZ"));
+    const vx::DesktopProgramRunner withoutWine(program->path(QStringLiteral("no-wine")));
+    for (int language : {1, 4}) {
+        Form1->LanguageChange(language, false);
+        const QString reason = withoutWine.whyNotRunnable(game);
+        QCOMPARE(reason, Form1->GetLangString(1287).arg(QStringLiteral("Gothic2.exe")));
+        QVERIFY2(!reason.contains(QLatin1String("Windows program")), qPrintable(reason));
+    }
+}
+
+void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart_data()
+{
+    QTest::addColumn<int>("language");
+    for (int language = 0; language < 7; ++language)
+        QTest::newRow(kNames[language]) << language;
+}
+
+// Without stored settings the main window fills the screen and the code keeps at least 80
+// columns beside the side panels, while every control of the toolbars stays in view (the
+// toolbar test above sees to that at this width).
+void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
+{
+    QFETCH(int, language);
+    Settings = vx::TSettings{};
+    Settings.Language = language;
+    Form1->FitSidePanelsToTheScreen();
+    Form1->SettingsSet();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Form1->setGeometry(vx::centredWindowRect(area, area.size()));
+    Form1->NewFile(QStringLiteral("a.d"));
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTest::qWait(50);
+    TCodeEditor* e = Form1->ActiveEditor();
+    QVERIFY(e);
+    const int columns = columnsOf(e);
+    QVERIFY2(columns >= 80, qPrintable(QStringLiteral("%1 columns").arg(columns)));
+    // Every side panel can still be opened from the toolbar.
+    for (const char* name : {"ToolButton21", "ToolButton45", "ToolButton63"}) {
+        auto* b = Form1->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(b && b->isVisible(), name);
+    }
+    Form1->hide();
+}
+
+int main(int argc, char** argv)
+{
+    // The windows are looked at on a screen of 1280 x 800 pixels, also off a window system.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VX_TEST_DATA_DIR "/screens/1280x800.json");
+    QApplication app(argc, argv);
+    WindowLanguagesTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_window_languages.moc"

@@ -101,10 +101,21 @@ void EditorSettingsTest::exportRightAfterOpening()
     QVERIFY(w->Panel1->isVisible());
     QVERIFY(!w->BitBtn11->isVisible());
     QCOMPARE(w->Memo2->toPlainText(), QStringLiteral("no export"));
+    // A switch of the language writes the note in the new language.
+    QStringList lines;
+    for (int i = 0; i <= 1070; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    form->Language().setLines(lines);
+    QEvent switched(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(w, &switched);
+    QCOMPARE(w->Memo2->toPlainText(), QStringLiteral("L1070"));
     w->BitBtn7Click();
-    QCOMPARE(w->Memo2->toPlainText().split(QLatin1Char('\n')),
-             (QStringList{"$002F2F2F", "clWhite", "DejaVu Sans Mono", "10", "$002974CF", "$00266B77", "$001B8F3A",
-                          "$0000DFDF", "$0001817D", "$002974CF", "$0023E2D5"}));
+    const QStringList exported{"$002F2F2F", "clWhite", "DejaVu Sans Mono", "10", "$002974CF", "$00266B77", "$001B8F3A",
+                               "$0000DFDF", "$0001817D", "$002974CF", "$0023E2D5"};
+    QCOMPARE(w->Memo2->toPlainText().split(QLatin1Char('\n')), exported);
+    // An export stays through a switch.
+    QCoreApplication::sendEvent(w, &switched);
+    QCOMPARE(w->Memo2->toPlainText().split(QLatin1Char('\n')), exported);
     // The fonts of the system are offered; the stored one is shown.
     QVERIFY(w->ComboBox1->count() > 0);
     QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("DejaVu Sans Mono"));

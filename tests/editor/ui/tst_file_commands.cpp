@@ -80,6 +80,7 @@ private Q_SLOTS:
     void saveAfterAnOutsideChangeAsks_data();
     void saveAfterAnOutsideChangeAsks();
     void renameKeepsAnOldFileThatChangedOnDisk();
+    void undoOfAFollowedWriteKeepsCaretViewAndTheSavedState();
     void missingChangeLogIsReportedOnceAndStartUpGoesOn();
     void scriptKeepsItsBytesWhateverTheInterfaceLanguage();
     void letterTypedIntoAByteViewLeavesTheOtherBytes_data();
@@ -447,6 +448,15 @@ void FileCommandsTest::reloadOfVanishedOrModifiedTab()
 
     dialogs->answers = {true};
     form->ReloadFile();
+    QCOMPARE(textOf(0), QStringLiteral("disk"));
+    QVERIFY(!Edits[0].Changed);
+
+    // The reload is one undo step: the discarded edits come back, and redo returns to the
+    // file's text, unmodified again.
+    Edits[0].Edit->undo();
+    QCOMPARE(textOf(0), QStringLiteral("mine"));
+    QVERIFY(Edits[0].Changed);
+    Edits[0].Edit->redo();
     QCOMPARE(textOf(0), QStringLiteral("disk"));
     QVERIFY(!Edits[0].Changed);
 
@@ -1055,7 +1065,8 @@ void FileCommandsTest::programWriteReachesTheTabsOfTheFile_data()
     QTest::addColumn<bool>("takesFile");
     QTest::addColumn<bool>("saveAsks");    // the next save asks before it writes
     QTest::newRow("unmodified tab follows") << false << QVariant() << true << false;
-    QTest::newRow("modified, keep mine") << true << QVariant(0) << false << false;
+    // Kept: the file still holds what the tab has not seen, so the save asks first.
+    QTest::newRow("modified, keep mine") << true << QVariant(0) << false << true;
     QTest::newRow("modified, take the file's") << true << QVariant(1) << true << false;
     QTest::newRow("modified, dismissed") << true << QVariant() << false << true;
 }
@@ -1196,6 +1207,69 @@ void FileCommandsTest::renameKeepsAnOldFileThatChangedOnDisk()
     QVERIFY(form->Files()->RenameTab(0, QStringLiteral("c.d")));
     QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("b.d"))));
     QCOMPARE(dialogs->asked, QStringList{});
+}
+
+void FileCommandsTest::undoOfAFollowedWriteKeepsCaretViewAndTheSavedState()
+{
+    form->resize(900, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // 200 lines; the program changes line 150 far to the right, out of view.
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(QStringLiteral("// line %1 ").arg(i) + QString(300, u'x') + QStringLiteral(" tset"));
+    const QString before = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    lines[150].replace(QStringLiteral("tset"), QStringLiteral("test"));
+    const QString after = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const QString path = dir->filePath(QStringLiteral("a.d"));
+    writeFile(path, before.toUtf8());
+    form->OpenFile(path, false);
+    TCodeEditor* e = Edits[0].Edit;
+    e->setFocus();
+    e->setCursorPosition(3, 4);
+    e->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE, 2L);
+    e->SendScintilla(QsciScintilla::SCI_SETXOFFSET, 0L);
+    const auto where = [e] {
+        int line = 0, index = 0;
+        e->getCursorPosition(&line, &index);
+        return QList<long>{line, index, long(e->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE)),
+                           long(e->SendScintilla(QsciScintilla::SCI_GETXOFFSET))};
+    };
+    const QList<long> place = where();
+
+    writeFile(path, after.toUtf8());  // as Replace In Files writes
+    QTRY_COMPARE(e->text(), after);
+    QVERIFY(!Edits[0].Changed);
+    QCOMPARE(where(), place);
+
+    // The keys and the menu's commands alike.
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e->text(), before);
+    QCOMPARE(where(), place);
+    QVERIFY(Edits[0].Changed);
+    QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(e->text(), after);
+    QCOMPARE(where(), place);
+    QVERIFY(!Edits[0].Changed);  // back at the file's text
+    QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("a.d"));
+    e->undo();
+    QCOMPARE(where(), place);
+    QVERIFY(Edits[0].Changed);
+    e->redo();
+    QVERIFY(!Edits[0].Changed);
+
+    // An undo of typing still shows where the text was typed.
+    e->setCursorPosition(180, 0);
+    e->insert(QStringLiteral("typed "));
+    QVERIFY(Edits[0].Changed);
+    e->setCursorPosition(3, 4);
+    e->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE, 2L);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(e->text(), after);
+    QVERIFY(!Edits[0].Changed);
+    int line = 0, index = 0;
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(line, 180);
 }
 
 void FileCommandsTest::missingChangeLogIsReportedOnceAndStartUpGoesOn()

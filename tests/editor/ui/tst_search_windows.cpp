@@ -52,6 +52,7 @@ private Q_SLOTS:
     void searchInOpenedFilesListsLinkedLinesAndHighlights();
     void searchInFilesRecordsTheFolderAndReplaces();
     void replaceInFilesReachesTheOpenTabs();
+    void keptTextMakesTheNextSaveAsk();
     void sameAnswersInATabAndInFiles_data();
     void sameAnswersInATabAndInFiles();
     void umlautWordIsFoundAlikeInEveryInterfaceLanguage();
@@ -393,6 +394,45 @@ void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
     QCOMPARE(editor(b)->text(), QStringLiteral("// tset two\r\n// mine\r\n"));
 }
 
+// Replace In Files wrote the file of a tab with unsaved edits, and the user kept the tab's text
+// (Enter): the save that follows does not write over the replacements unasked.
+void SearchWindowsTest::keptTextMakesTheNextSaveAsk()
+{
+    const QString file = path(QStringLiteral("mod/b.d"));
+    const int b = openFile(QStringLiteral("mod/b.d"), "// tset two\r\n");
+    editor(b)->append(QStringLiteral("// mine\r\n"));
+    const QString mine = editor(b)->text();
+    QCoreApplication::processEvents();
+    dialogs->asked.clear();
+    dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Enter)};
+
+    Form10->ComboBox1->setEditText(path(QStringLiteral("mod")));
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("tset"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("test"));
+    Form10->Button11Click();
+    waitForFilesRun();
+    QTRY_COMPARE(dialogs->questions.size(), 1);
+    QCOMPARE(dialogs->questions.last().enterAnswer(), QStringLiteral("L1004"));  // Keep my text
+    QCOMPARE(editor(b)->text(), mine);
+    QCOMPARE(bytesOf(file), QByteArray("// test two\r\n"));
+
+    // Save asks, as after any outside change; Enter cancels.
+    dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Enter)};
+    QVERIFY(!form->SaveMyFile(b, false));
+    QCOMPARE(dialogs->questions.size(), 2);
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("choice: ") + file + QStringLiteral("\n\nL1006"));
+    QCOMPARE(dialogs->questions.last().enterAnswer(), QStringLiteral("L68"));  // Cancel
+    QCOMPARE(bytesOf(file), QByteArray("// test two\r\n"));
+    QVERIFY(Edits[b].Changed);
+
+    // Overwrite, clicked: written; the next save has nothing to ask.
+    dialogs->answers = {0};
+    QVERIFY(form->SaveMyFile(b, false));
+    QCOMPARE(bytesOf(file), mine.toUtf8());
+    QVERIFY(form->SaveMyFile(b, false));
+    QCOMPARE(dialogs->questions.size(), 3);
+}
+
 void SearchWindowsTest::sameAnswersInATabAndInFiles_data()
 {
     QTest::addColumn<QString>("text");
@@ -547,7 +587,11 @@ void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun_data()
     QTest::addColumn<QVariantList>("answers");
     QTest::addColumn<bool>("quits");
     QTest::newRow("stop after the current file") << QVariantList{1} << true;
-    QTest::newRow("keep running (Escape)") << QVariantList{} << false;
+    QTest::newRow("keep running (Escape)") << QVariantList{ScriptedDialogs::press(ScriptedDialogs::Key::Escape)}
+                                           << false;
+    QTest::newRow("keep running (Enter)") << QVariantList{ScriptedDialogs::press(ScriptedDialogs::Key::Enter)}
+                                          << false;
+    QTest::newRow("keep running (box closed)") << QVariantList{} << false;
 }
 
 // The program is closed while Replace In Files is changing the files of a folder.
@@ -850,19 +894,21 @@ void SearchWindowsTest::goToKeepsWithinTheLines_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("line");  // 0-based line of the caret afterwards
-    QTest::newRow("0") << "0" << 0;
-    QTest::newRow("-5") << "-5" << 0;
-    QTest::newRow("999") << "999" << 4;
-    QTest::newRow("3") << " 3 " << 2;
-    QTest::newRow("empty: the caret line") << "" << 3;
-    QTest::newRow("abc: nothing") << "abc" << 3;
-    QTest::newRow("huge: the last line") << "99999999999999999999" << 3;
+    QTest::addColumn<bool>("error");  // an error box says the text is no whole number
+    QTest::newRow("0") << "0" << 0 << false;
+    QTest::newRow("-5") << "-5" << 0 << false;
+    QTest::newRow("999") << "999" << 4 << false;
+    QTest::newRow("3") << " 3 " << 2 << false;
+    QTest::newRow("empty: the caret line") << "" << 3 << false;
+    QTest::newRow("abc: the caret stays, an error box says why") << "abc" << 3 << true;
+    QTest::newRow("too large for a number: the same") << "99999999999999999999" << 3 << true;
 }
 
 void SearchWindowsTest::goToKeepsWithinTheLines()
 {
     QFETCH(QString, typed);
     QFETCH(int, line);
+    QFETCH(bool, error);
     const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("A.d"), QStringLiteral("a\r\nb\r\nc\r\nd d d\r\ne"));
     editor(t)->setCursorPosition(3, 2);
     Form8->FormShow();
@@ -874,7 +920,9 @@ void SearchWindowsTest::goToKeepsWithinTheLines()
     int l = 0, index = 0;
     editor(t)->getCursorPosition(&l, &index);
     QCOMPARE(l, line);
-    QCOMPARE(index, typed == QStringLiteral("abc") || typed.size() > 10 ? 2 : 0);
+    QCOMPARE(index, error ? 2 : 0);
+    QCOMPARE(dialogs->asked, error ? QStringList{QStringLiteral("error: L1080")} : QStringList{});
+    QCOMPARE(dialogs->boxParents.value(0), error ? static_cast<QWidget*>(Form8) : nullptr);
 }
 
 QTEST_MAIN(SearchWindowsTest)

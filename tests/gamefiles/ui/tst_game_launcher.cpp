@@ -17,8 +17,14 @@
 
 #include <system_error>
 
+#ifndef Q_OS_WIN
+#include <signal.h>
+#endif
+
 // The game launch in a game folder of its own, with a fake game (a script standing in for
-// Wine that records how it was started, looks at the folder and waits to be let go).
+// Wine that records how it was started, looks at the folder and waits to be let go). Whatever
+// a test does, no stand-in outlives it: each one lets go of the test's output, ends by itself
+// after a minute, and is ended when its test is over.
 class GameLauncherTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -46,6 +52,7 @@ private:
     QMap<QString, QByteArray> tree() const;
     QStringList log(const QString& program) const;
     void release();
+    void endStandIns();
     QString game() const { return gameDir->path(); }
     QString journal() const { return programDir->filePath(QStringLiteral("data/launch_journal.json")); }
 
@@ -123,12 +130,15 @@ void GameLauncherTest::init()
     shell->ProgramFolder = programDir->path() + u'/';
 
     // The stand-in for Wine: records the program, its folder and its arguments; the game
-    // notes what Data/ holds, waits to be let go and leaves its dump behind.
+    // notes what Data/ holds, waits to be let go (a minute at most) and leaves its dump behind.
+    // It holds none of the test's output open, so a test that fails never keeps its runner
+    // waiting for the stand-in's end.
     const QString logs = logDir->path();
     const QString wine = logDir->filePath(QStringLiteral("wine"));
     QFile script(wine);
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write(QStringLiteral("#!/bin/sh\n"
+                                "exec </dev/null >/dev/null 2>&1\n"
                                 "prog=$(basename \"$1\"); shift\n"
                                 "log='%1'/\"$prog\".log\n"
                                 "pwd > \"$log.tmp\"\n"
@@ -136,7 +146,8 @@ void GameLauncherTest::init()
                                 "[ \"$prog\" = zSpy.exe ] && { mv \"$log.tmp\" \"$log\"; exit 0; }\n"
                                 "LC_ALL=C ls ../Data > '%1'/data-during.txt\n"
                                 "mv \"$log.tmp\" \"$log\"\n"
-                                "while [ ! -e '%1'/release ]; do sleep 0.02; done\n"
+                                "end=$(( $(date +%s) + 60 ))\n"
+                                "while [ ! -e '%1'/release ] && [ $(date +%s) -lt $end ]; do sleep 0.02; done\n"
                                 "printf 'run dump' > ../VDFS.DMP\n")
                      .arg(logs)
                      .toUtf8());
@@ -159,6 +170,19 @@ void GameLauncherTest::init()
     launcher = std::make_unique<TGameLauncher>();
 }
 
+// Ends every stand-in game of this test's game folder that still runs.
+void GameLauncherTest::endStandIns()
+{
+#ifndef Q_OS_WIN
+    if (!gameDir)
+        return;
+    for (const char* program : {"Gothic2.exe", "GothicMod.exe", "Spacer2.exe", "Spacer.exe"}) {
+        for (qint64 pid : vx::processesOfProgram(gameDir->filePath(QStringLiteral("System/") + QLatin1String(program))))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+#endif
+}
+
 void GameLauncherTest::cleanup()
 {
     if (logDir)
@@ -167,6 +191,8 @@ void GameLauncherTest::cleanup()
         QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
         ended.wait(5000);
     }
+    // A test that failed may have left a game that was never let go, or whose end went unseen.
+    endStandIns();
     launcher.reset();
     shell.reset();
     DialogService::install(nullptr);
@@ -181,7 +207,9 @@ void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
     QSignalSpy started(launcher.get(), &TGameLauncher::GameStarted);
     QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
     QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
-    QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});
+    // The question says what will happen: the game starts with this mod.
+    QCOMPARE(shell->SureAsked, QList<int>{1072});
+    QCOMPARE(shell->SureArgs, QList<QStringList>{{"MyMod.ini"}});
     QCOMPARE(started.size(), 1);
     QCOMPARE(shell->MusicCalls, QStringList{"before"});  // the music rests while the game runs
     QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
@@ -414,8 +442,15 @@ namespace {
 enum Scenario {
     KilledAfterStartMarkGameRuns,
     KilledAfterStartMarkGameNeverRan,
+    KilledAfterStartMarkNoDumpOfItsOwn,
     JournalWriteFails,
     JournalOfAnotherFolder,
+    AnotherFolderThenBackAtStart,
+    AnotherFolderThenBackByRestore,
+    AnotherFolderPutBackOnChoice,
+    AnotherFolderGone,
+    TwoJournalsSetAside,
+    EditedBaseCopy,
     LinksInsideTheGameFolder,
     BaseWithAColon,
     FullDiskOnRestore,
@@ -428,7 +463,7 @@ std::error_code fullDisk(vx::AtomicWriteStep, qint64) { return std::make_error_c
 
 // The launch journal through what can go wrong between a launch and the next start. Unless
 // the row says otherwise, the folder ends exactly as before the launch, and the mod keeps the
-// dump the game left (`dump`).
+// dump the game left (`dump`; null: the mod has none).
 void GameLauncherTest::journalTable_data()
 {
     QTest::addColumn<int>("scenario");
@@ -439,10 +474,24 @@ void GameLauncherTest::journalTable_data()
         << int(KilledAfterStartMarkGameRuns) << "" << false << QByteArray("run dump");
     QTest::newRow("killed after the start mark, the game never ran")
         << int(KilledAfterStartMarkGameNeverRan) << "inform: L1265" << false << QByteArray("mod dump");
+    QTest::newRow("killed after the start mark, the game never ran, no dump of the mod's own")
+        << int(KilledAfterStartMarkNoDumpOfItsOwn) << "inform: L1265" << false << QByteArray();
     QTest::newRow("the start mark cannot be written")
         << int(JournalWriteFails) << "error: L1074" << false << QByteArray("mod dump");
     QTest::newRow("an edited journal names another folder")
-        << int(JournalOfAnotherFolder) << "error: L1075" << false << QByteArray("mod dump");
+        << int(JournalOfAnotherFolder) << "choice: L1075" << false << QByteArray("mod dump");
+    QTest::newRow("another folder in the settings, then back: the next start puts it back")
+        << int(AnotherFolderThenBackAtStart) << "inform: L1265" << false << QByteArray("run dump");
+    QTest::newRow("another folder in the settings, then back: Restore Game Folder puts it back")
+        << int(AnotherFolderThenBackByRestore) << "inform: L1265" << false << QByteArray("run dump");
+    QTest::newRow("another folder in the settings: put back on the user's choice")
+        << int(AnotherFolderPutBackOnChoice) << "inform: L1265" << false << QByteArray("run dump");
+    QTest::newRow("another folder in the settings, its folder gone: the journal stays")
+        << int(AnotherFolderGone) << "error: L1277" << false << QByteArray("mod dump");
+    QTest::newRow("two journals set aside, both kept")
+        << int(TwoJournalsSetAside) << "error: L1270" << false << QByteArray("mod dump");
+    QTest::newRow("the Base copy edited while the game ran is kept and named")
+        << int(EditedBaseCopy) << "inform: L1276" << false << QByteArray("run dump");
     QTest::newRow("links inside the game folder")
         << int(LinksInsideTheGameFolder) << "" << false << QByteArray("run dump");
     QTest::newRow("Base=a:b.ini") << int(BaseWithAColon) << "error: L1262" << false << QByteArray("mod dump");
@@ -477,9 +526,40 @@ void GameLauncherTest::journalTable()
         QVERIFY(QFile::link(QStringLiteral("Dumps/real.dmp"), gameDir->filePath(QStringLiteral("VDFS.DMP"))));
     } else if (scenario == BaseWithAColon) {
         put(QStringLiteral("System/MyMod.ini"), "VDF=a.mod b.MOD\r\nBase=a:b.ini\r\n");
+    } else if (scenario == KilledAfterStartMarkNoDumpOfItsOwn) {
+        QVERIFY(QFile::remove(gameDir->filePath(QStringLiteral("vdfs_B.dmp"))));
     }
     QMap<QString, QByteArray> expected = tree();
-    expected[QStringLiteral("vdfs_B.dmp")] = dump;
+    expected.remove(QStringLiteral("vdfs_B.dmp"));
+    if (!dump.isNull())
+        expected[QStringLiteral("vdfs_B.dmp")] = dump;
+    // The program ends while the game runs, the game ends, and the next start finds the
+    // settings naming another game folder: the journal is kept for its folder, which stays
+    // as the launch left it, and launches in other folders are free to go.
+    const auto keptForAnotherFolder = [&](const QVariant& answer) {
+        launch();
+        vx::LaunchJournal j;
+        QVERIFY(vx::journalFromBytes(vx::readWholeFile(journal()).bytes, {game()}, &j, nullptr));
+        launcher.reset();
+        release();
+        QTRY_VERIFY(!vx::processIsRunning(j.pid, j.processMark));
+        shell->Settings.PathGothic2 = other.path();
+        launcher = std::make_unique<TGameLauncher>();
+        if (answer.isValid())
+            dialogs->answers = {answer};
+        launcher->RecoverOnStart();
+        const QStringList told = dialogs->asked.filter(QStringLiteral("choice: L1075"));
+        QVERIFY2(told.size() == 1 && told.first().contains(game()), qPrintable(dialogs->asked.join(u'\n')));
+    };
+    const auto lastAsked = [&] { return dialogs->asked.isEmpty() ? QString() : dialogs->asked.last(); };
+    const auto stillSwitched = [&] {
+        QVERIFY(!launcher->JournalPending());
+        QCOMPARE(launcher->WaitingJournals().size(), 1);
+        QCOMPARE(get(QStringLiteral("System/B.ini")), get(QStringLiteral("System/MyMod.ini")));
+        QCOMPARE(get(QStringLiteral("System/B.ini.vxkeep")), QByteArray("the user's own B"));
+        QCOMPARE(get(QStringLiteral("VDFS.DMP")), QByteArray("run dump"));
+        QCOMPARE(get(QStringLiteral("Data/a.mod")), QByteArray("a"));
+    };
 
     switch (scenario) {
     case KilledAfterStartMarkGameRuns: {
@@ -506,7 +586,8 @@ void GameLauncherTest::journalTable()
         gameEnds();
         break;
     }
-    case KilledAfterStartMarkGameNeverRan: {
+    case KilledAfterStartMarkGameNeverRan:
+    case KilledAfterStartMarkNoDumpOfItsOwn: {
         vx::LaunchRequest r;
         r.iniName = QStringLiteral("MyMod.ini");
         r.iniText = QString::fromUtf8(get(QStringLiteral("System/MyMod.ini")));
@@ -539,11 +620,78 @@ void GameLauncherTest::journalTable()
         j.gameFolder = other.path();
         j.steps = {{vx::LaunchStep::Created, {}, QStringLiteral("victim.txt"), {}}};
         QVERIFY(writeTestFile(journal(), vx::journalToBytes(j)));
-        launcher->RecoverOnStart();
+        launcher->RecoverOnStart();  // the question is dismissed
+        QVERIFY(lastAsked().contains(other.path()));
         QCOMPARE(readTestFile(victim), QByteArray("keep me"));
-        QVERIFY(QFile::exists(journal() + QStringLiteral(".unreadable")));
+        QCOMPARE(launcher->WaitingJournals().size(), 1);
+        QVERIFY(!QFile::exists(journal() + QStringLiteral(".unreadable")));
+        // Launches in the game folder of the settings go on.
+        shell->SureAnswers = {true};
+        QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
+        QTRY_VERIFY(!log(QStringLiteral("Gothic2.exe")).isEmpty());
+        gameEnds();
+        expected[QStringLiteral("vdfs_B.dmp")] = "run dump";
+        QCOMPARE(launcher->WaitingJournals().size(), 1);
+        QCOMPARE(readTestFile(victim), QByteArray("keep me"));
         break;
     }
+    case AnotherFolderThenBackAtStart: {
+        keptForAnotherFolder({});
+        stillSwitched();
+        // Started again with the other folder: nothing more is said, nothing moves.
+        const qsizetype told = dialogs->asked.size();
+        launcher = std::make_unique<TGameLauncher>();
+        launcher->RecoverOnStart();
+        QCOMPARE(dialogs->asked.size(), told);
+        stillSwitched();
+        // The settings name the folder again: the next start puts it back.
+        shell->Settings.PathGothic2 = game();
+        launcher = std::make_unique<TGameLauncher>();
+        launcher->RecoverOnStart();
+        QVERIFY(launcher->WaitingJournals().isEmpty());
+        break;
+    }
+    case AnotherFolderThenBackByRestore:
+        keptForAnotherFolder({});
+        // Restore Game Folder offers it again while the settings name the other folder.
+        launcher->RestoreNow();
+        QVERIFY(lastAsked().startsWith(QStringLiteral("choice: L1075")));
+        stillSwitched();
+        shell->Settings.PathGothic2 = game();
+        launcher->RestoreNow();
+        QVERIFY(launcher->WaitingJournals().isEmpty());
+        break;
+    case AnotherFolderPutBackOnChoice:
+        keptForAnotherFolder(0);  // Restore Game Folder
+        QVERIFY(launcher->WaitingJournals().isEmpty());
+        break;
+    case AnotherFolderGone: {
+        vx::LaunchJournal j;
+        j.gameFolder = other.filePath(QStringLiteral("gone"));
+        j.steps = {{vx::LaunchStep::Created, {}, QStringLiteral("victim.txt"), {}}};
+        QVERIFY(writeTestFile(journal(), vx::journalToBytes(j)));
+        dialogs->answers = {0};  // Restore Game Folder
+        launcher->RecoverOnStart();
+        QVERIFY(lastAsked().contains(j.gameFolder));
+        QCOMPARE(launcher->WaitingJournals().size(), 1);
+        break;
+    }
+    case TwoJournalsSetAside:
+        for (const QByteArray& text : {QByteArray("first"), QByteArray("second")}) {
+            QVERIFY(writeTestFile(journal(), text));
+            launcher->RecoverOnStart();
+        }
+        QCOMPARE(readTestFile(journal() + QStringLiteral(".unreadable")), QByteArray("first"));
+        QCOMPARE(readTestFile(journal() + QStringLiteral(".unreadable2")), QByteArray("second"));
+        QVERIFY(lastAsked().contains(journal() + QStringLiteral(".unreadable2")));
+        break;
+    case EditedBaseCopy:
+        launch();
+        put(QStringLiteral("System/B.ini"), "edited while the game ran");
+        gameEnds();
+        expected[QStringLiteral("System/B.ini.edited")] = "edited while the game ran";
+        QVERIFY(lastAsked().contains(gameDir->filePath(QStringLiteral("System/B.ini.edited"))));
+        break;
     case LinksInsideTheGameFolder:
         launch();
         gameEnds();

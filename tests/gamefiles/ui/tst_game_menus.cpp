@@ -160,7 +160,8 @@ void GameMenusTest::launchPopupOffersTheModInis()
     QCOMPARE(captions(popup), QStringList{"MyMod.ini"});
     popup->close();
     popup->actions().first()->trigger();
-    QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});  // the launch asks first
+    QCOMPARE(shell->SureAsked, QList<int>{1072});  // the launch asks first, naming the mod
+    QCOMPARE(shell->SureArgs, QList<QStringList>{{"MyMod.ini"}});
     // Without a game folder nothing happens.
     shell->Settings.PathGothic = dir->filePath(QStringLiteral("nowhere"));
     popup->clear();

@@ -172,7 +172,7 @@ void GothicStarterWindowTest::keysStepWithWrapRound()
     form->SynEdit1Click(3);
     QCOMPARE(form->SelectedLine, 3);
     key(Qt::Key_Return);     // Enter plays
-    QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});
+    QCOMPARE(shell->SureAsked, QList<int>{1072});  // the launch's question
 }
 
 void GothicStarterWindowTest::withoutGamesNothingIsSelected()
@@ -285,7 +285,7 @@ void GothicStarterWindowTest::playStartsTheEntrysGame()
     QCOMPARE(form->SelectedLine, 6);
     shell->SureAnswers = {true};
     form->BitBtn2->click();
-    QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});
+    QCOMPARE(shell->SureAsked, QList<int>{1072});  // the launch's question
     // No game program in that folder: the message names the Gothic I program of the Gothic I folder.
     QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("error: L1263")));
     QVERIFY(dialogs->asked.last().contains(dir->filePath(QStringLiteral("G1/system/GothicMod.exe"))));

@@ -1,7 +1,9 @@
 // Hostile TEX headers (16384 pixels a side, 16 levels, a few bytes behind them) through every
 // way the TEX Converter is handed a file: Load, the level buttons, an archive entry and a
 // batch. The memory the converter asks for stays near the file's size, and the file is
-// reported as cut short.
+// reported as cut short. Pictures that their files do describe but that are larger than the
+// picture limit (a 4 MiB run-length Targa of 16384 × 16384) are refused the same ways, with
+// their size, and a picture that is shown is held once.
 //
 // The memory is counted by this program's own malloc family, which passes every call on to
 // the C library and, while counting, adds up the bytes asked for (freed ones are not taken
@@ -9,9 +11,13 @@
 
 #include "gamefiles/ui/tex_converter_window.h"
 
+#include "gamefiles/picture_files.h"
 #include "gamefiles/ztex.h"
+#include "support/targa_bytes.h"
 #include "tex_converter_fixture.h"
 
+#include <QComboBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -141,6 +147,9 @@ private Q_SLOTS:
     void cleanup();
     void hostileHeaders_data();
     void hostileHeaders();
+    void picturesAboveTheLimitAreRefused();
+    void theLimitIsOneForEveryReader();
+    void aShownPictureIsHeldOnce();
 
 private:
     std::unique_ptr<TexConverterFixture> fixture_;
@@ -214,6 +223,133 @@ void TexHostileTest::hostileHeaders()
         QCOMPARE(dialogs_->asked, QStringList{QStringLiteral("error: L1129\nL1052 ") + file});
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("huge.PNG"))));
     }
+}
+
+namespace {
+
+QString tooLargeMessage(const QString& file, QSize size)
+{
+    return QStringLiteral("error: L1133 %1 (%2 × %3, %4 MiB > %5 MiB)")
+        .arg(file)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(vx::pictures::PictureMiB(size))
+        .arg(QImageReader::allocationLimit());
+}
+
+}  // namespace
+
+void TexHostileTest::picturesAboveTheLimitAreRefused()
+{
+    // A small picture on show stays there when a huge one is refused.
+    const QString small = path(QStringLiteral("small.png"));
+    QImage four(4, 4, QImage::Format_RGB32);
+    four.fill(qRgb(1, 2, 3));
+    QVERIFY(four.save(small));
+    dialogs_->answers = {small};
+    form_->BitBtn2Click();
+    QCOMPARE(form_->ActualFile.FileNamePath, small);
+
+    // 4 MiB of run-length packets that describe 16384 × 16384 pixels, 1 GiB as a picture.
+    const QByteArray targa = vxtest::rleGreyTarga(16384, 16384);
+    const QString file = path(QStringLiteral("huge.tga"));
+    writeFile(file, targa);
+    const QSize huge(16384, 16384);
+    // What reading the file needs, a few times over; far below the picture.
+    const qint64 bound = 4 * targa.size();
+    const auto unchanged = [&] {
+        QCOMPARE(form_->ActualFile.FileNamePath, small);
+        QCOMPARE(form_->Image1->Picture.size(), QSize(4, 4));
+    };
+
+    // Load.
+    dialogs_->asked.clear();
+    dialogs_->answers = {file};
+    const qint64 load = allocatedBy([&] { form_->BitBtn2Click(); });
+    QVERIFY2(load < bound, qPrintable(QString::number(load)));
+    QCOMPARE(dialogs_->asked.size(), 2);  // the open dialog, then the message
+    QCOMPARE(dialogs_->asked.last(), tooLargeMessage(file, huge));
+    unchanged();
+
+    // An entry of an archive.
+    const QString archive = path(QStringLiteral("Textures.vdf"));
+    writeFile(archive, QByteArray(300, 'h') + targa + QByteArray(50, 'e'));
+    dialogs_->asked.clear();
+    const qint64 entry = allocatedBy([&] {
+        QVERIFY(!form_->OpenPictureFromOffset(archive, 300, targa.size(), QStringLiteral("HUGE.TGA")));
+    });
+    QVERIFY2(entry < bound, qPrintable(QString::number(entry)));
+    QCOMPARE(dialogs_->asked, QStringList{tooLargeMessage(archive + QStringLiteral("/HUGE.TGA"), huge)});
+    unchanged();
+
+    // A batch lists it with the files not converted and writes nothing for it.
+    form_->RadioButton2->setChecked(true);
+    form_->ComboBox1->setCurrentIndex(1);  // .PNG
+    dialogs_->asked.clear();
+    const qint64 batch = allocatedBy([&] { form_->FilesDropped({file}); });
+    QVERIFY2(batch < bound, qPrintable(QString::number(batch)));
+    QCOMPARE(dialogs_->asked,
+             QStringList{QStringLiteral("error: L1129\n") + tooLargeMessage(file, huge).mid(QStringLiteral("error: ").size())});
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("huge.PNG"))));
+}
+
+void TexHostileTest::theLimitIsOneForEveryReader()
+{
+    // With the toolkit's limit lowered to 1 MiB, pictures of 1024 × 1024 (4 MiB) are refused
+    // whoever reads them: the toolkit (PNG), our Targa reader and our TEX decoder.
+    struct Limit {
+        int old = QImageReader::allocationLimit();
+        ~Limit() { QImageReader::setAllocationLimit(old); }
+    } limit;
+    QImageReader::setAllocationLimit(1);
+    QImage picture(1024, 1024, QImage::Format_RGB32);
+    picture.fill(qRgb(9, 8, 7));
+    const QString png = path(QStringLiteral("big.png"));
+    QVERIFY(picture.save(png));
+    const QString tga = path(QStringLiteral("big.tga"));
+    writeFile(tga, vxtest::rleGreyTarga(1024, 1024));
+    const QString tex = path(QStringLiteral("big.tex"));
+    QByteArray dxt(vx::ztex::TexHeaderSize, '\0');
+    const quint32 fields[9] = {vx::ztex::TexSignature, 0, vx::ztex::ZTEXFMT_DXT1, 1024, 1024, 1, 1024, 1024, 0};
+    for (int i = 0; i < 9; ++i)
+        qToLittleEndian(fields[i], reinterpret_cast<uchar*>(dxt.data()) + 4 * i);
+    writeFile(tex, dxt + QByteArray(1024 * 1024 / 2, char(0x33)));
+
+    for (const QString& file : {png, tga, tex}) {
+        dialogs_->asked.clear();
+        dialogs_->answers = {file};
+        form_->BitBtn2Click();
+        QCOMPARE(dialogs_->asked.size(), 2);
+        QCOMPARE(dialogs_->asked.last(), tooLargeMessage(file, QSize(1024, 1024)));
+        QCOMPARE(form_->ActualFile.FileType, 0);
+    }
+    QImageReader::setAllocationLimit(limit.old);
+    // Within the limit all three are shown.
+    for (const QString& file : {png, tga, tex}) {
+        dialogs_->asked.clear();
+        dialogs_->answers = {file};
+        form_->BitBtn2Click();
+        QCOMPARE(dialogs_->asked.size(), 1);
+        QCOMPARE(form_->Image1->Picture.size(), QSize(1024, 1024));
+    }
+}
+
+void TexHostileTest::aShownPictureIsHeldOnce()
+{
+#ifndef VX_COUNTS_ALLOCATIONS
+    QSKIP("allocations are counted only with the GNU C library and without sanitizers");
+#endif
+    // 256 KiB of runs for 4096 × 4096 pixels, 64 MiB as a picture: it is made once, and
+    // turned into the window's own pixel format where it lies.
+    const QString file = path(QStringLiteral("large.tga"));
+    writeFile(file, vxtest::rleGreyTarga(4096, 4096));
+    const qint64 picture = qint64(4096) * 4096 * 4;
+    dialogs_->answers = {file};
+    const qint64 load = allocatedBy([&] { form_->BitBtn2Click(); });
+    QCOMPARE(form_->ActualFile.FileNamePath, file);
+    QCOMPARE(form_->Image1->Picture.size(), QSize(4096, 4096));
+    QCOMPARE(form_->Image1->Picture.format(), QImage::Format_RGB32);
+    QVERIFY2(load < picture + picture / 4, qPrintable(QString::number(load)));
 }
 
 QTEST_MAIN(TexHostileTest)

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void cleanup();
     void loadShowsTheTree();
     void unreadableVolumesAreReported();
+    void tablesNoRealVolumeHasAreRefused();
+    void largeFoldersOpenWhenAsked();
     void extractionOfTheSelection();
     void extractionReportsRefusedNames();
     void onlySiblingsStaySelected();
@@ -179,6 +181,62 @@ void VdfsReaderWindowTest::unreadableVolumesAreReported()
     load(volumePath);
     QVERIFY(form->ReportLines().isEmpty());
     QVERIFY(form->ListBox1->isHidden());
+}
+
+void VdfsReaderWindowTest::tablesNoRealVolumeHasAreRefused()
+{
+    // 2^20 entries (an 80 MiB table) and 2^31 (160 GiB, in a sparse file): refused with the
+    // count and the bound, before anything is read; the volume shown before is gone. (The
+    // smaller one comes first: without a bound it fails in seconds, where the larger one
+    // would fill the memory.)
+    for (const quint32 count : {1u << 20, 1u << 31}) {
+        const QString big = dir->filePath(QStringLiteral("big%1.vdf").arg(count));
+        if (!writeSparseVolume(big, count))
+            QSKIP("this file system holds no file that large");
+        load(big);
+        QCOMPARE(form->ReportLines(), QStringList{QStringLiteral("L1134 %1 (%2 > 262144)")
+                                                      .arg(QDir::toNativeSeparators(big))
+                                                      .arg(count)});
+        QCOMPARE(form->TreeView2->topLevelItemCount(), 0);
+        QVERIFY(form->FileOpened.isEmpty());
+        QCOMPARE(form->Volume().count(), 0);
+    }
+}
+
+void VdfsReaderWindowTest::largeFoldersOpenWhenAsked()
+{
+    // A folder with as many files as the tree makes nodes for on loading stays closed, without
+    // nodes, until it is opened; the small folder beside it opens at once.
+    QList<VdfsRawEntry> entries{vdfsRawDir("BIG", false, 2), vdfsRawDir("SMALL", true, 2 + TForm33::ExpandBudget)};
+    for (int i = 0; i < TForm33::ExpandBudget; ++i)
+        entries.append(vdfsRawFile("F" + QByteArray::number(i), i + 1 == TForm33::ExpandBudget, "x"));
+    entries.append(vdfsRawFile("A.WAV", false, "a"));
+    entries.append(vdfsRawFile("B.TXT", true, "b"));
+    load(writeVolume(vdfsBytes(entries), QStringLiteral("many.vdf")));
+    QCOMPARE(form->Volume().count(), int(entries.size()));
+    QVERIFY(form->Volume().treeFromOffsets());
+    QCOMPARE(form->TreeView2->topLevelItemCount(), 2);
+    QTreeWidgetItem* big = form->TreeView2->topLevelItem(0);
+    QTreeWidgetItem* small = form->TreeView2->topLevelItem(1);
+    QCOMPARE(small->childCount(), 2);
+    QVERIFY(small->isExpanded());
+    QCOMPARE(big->childCount(), 0);
+    QVERIFY(!big->isExpanded());
+    QCOMPARE(big->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    // The closed folder is selected, sized and extracted from the table, nodes or not.
+    select({QStringLiteral("BIG")});
+    QCOMPARE(form->Label4->text(), QStringLiteral("L901: %1").arg(TForm33::ExpandBudget));
+
+    // Opening it makes its nodes, once.
+    const QString last = QStringLiteral("F%1").arg(TForm33::ExpandBudget - 1);
+    QVERIFY(!node(last));
+    big->setExpanded(true);
+    QCOMPARE(big->childCount(), TForm33::ExpandBudget);
+    QCOMPARE(TForm33::EntryOf(node(last)), 2 + TForm33::ExpandBudget - 1);
+    big->setExpanded(false);
+    big->setExpanded(true);
+    QCOMPARE(big->childCount(), TForm33::ExpandBudget);
 }
 
 void VdfsReaderWindowTest::extractionOfTheSelection()

@@ -143,7 +143,7 @@ void ZenWindowsTest::subfoldersOnlyWhenTicked()
     QVERIFY(form.CheckBox2->isChecked());
     form.BitBtn2->click();
     QCOMPARE(form.ZenWorlds, (QList<vx::ZenWorld>{{"SUB/W", "SUB/W_2.ZEN", 2}}));
-    shell->SureAnswers = {true};
+    dialogs->answers = {true};
     form.BitBtn3->click();
     QCOMPARE(read(worlds() + QStringLiteral("/SUB/W.ZEN")), QByteArray("sub"));
 }
@@ -153,19 +153,25 @@ void ZenWindowsTest::updateAsksAndCopies()
     write(QStringLiteral("W.ZEN"), "current");
     write(QStringLiteral("W_1.ZEN"), "one");
     write(QStringLiteral("W_2.ZEN"), "two");
+    write(QStringLiteral("walk.zen"), "old walk");
+    write(QStringLiteral("WALK_03.ZEN"), "new walk");
     TForm25 form;
     form.show();
 
+    // The question names every copy it will make, each world file as it lies on disk.
     form.BitBtn3Click();  // No: nothing happens
-    QCOMPARE(shell->SureAsked, QList<int>{vx::ShellSureEmpty});
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(dialogs->asked.first(), QString::fromUtf8("question: L1285\n\nW_2.ZEN \u2192 W.ZEN\nWALK_03.ZEN \u2192 walk.zen"));
     QCOMPARE(read(worlds() + QStringLiteral("/W.ZEN")), QByteArray("current"));
+    QCOMPARE(read(worlds() + QStringLiteral("/walk.zen")), QByteArray("old walk"));
 
-    shell->SureAnswers = {true};
+    dialogs->answers = {true};
     form.BitBtn3Click();
     QCOMPARE(read(worlds() + QStringLiteral("/W.ZEN")), QByteArray("two"));
+    QCOMPARE(read(worlds() + QStringLiteral("/walk.zen")), QByteArray("new walk"));
     QCOMPARE(form.Label3->text(), QStringLiteral("L682: L685"));
     // The lists are not scanned again.
-    QCOMPARE(form.ZenArr, (QStringList{"W.ZEN", "W_1.ZEN", "W_2.ZEN"}));
+    QCOMPARE(form.ZenArr, (QStringList{"W.ZEN", "W_1.ZEN", "W_2.ZEN", "walk.zen", "WALK_03.ZEN"}));
 }
 
 void ZenWindowsTest::failedUpdateKeepsTheWorldAndSaysSo()
@@ -179,7 +185,7 @@ void ZenWindowsTest::failedUpdateKeepsTheWorldAndSaysSo()
             return std::make_error_code(std::errc::io_error);
         return std::error_code();
     });
-    shell->SureAnswers = {true};
+    dialogs->answers = {true};
     form.BitBtn3Click();
     QCOMPARE(read(worlds() + QStringLiteral("/W.ZEN")), QByteArray("current"));
     QVERIFY2(form.Label3->text().startsWith(QStringLiteral("L682: L1280: W.ZEN (")), qPrintable(form.Label3->text()));

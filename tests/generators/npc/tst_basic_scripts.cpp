@@ -22,6 +22,8 @@ private Q_SLOTS:
     void secondRunPatchesNothing();
     void windows1252FileKeepsItsBytes();
     void placeThatDoesNotExistWritesNothing();
+    void scriptsThatDoNotReadCleanlyAreLeftAsTheyAre_data();
+    void scriptsThatDoNotReadCleanlyAreLeftAsTheyAre();
     void insertionPlaces_data();
     void insertionPlaces();
     void typeThirteenTeachesElsewhere();
@@ -181,6 +183,45 @@ void BasicScriptsTest::placeThatDoesNotExistWritesNothing()
     QCOMPARE(readBytes(path), shortFile);
     QCOMPARE(int(PatchFile(dir.filePath(QStringLiteral("missing.d")), FilePatch{}, "windows-1252").What),
              int(PatchOutcome::CannotRead));
+}
+
+void BasicScriptsTest::scriptsThatDoNotReadCleanlyAreLeftAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("outcome");
+    QByteArray wide("\xFF\xFE");
+    for (const char c : QByteArray("AI\\*.d\r\n"))
+        wide += QByteArray(1, c) + QByteArray(1, '\0');
+    // Written back, the bad bytes would become the bytes of U+FFFD.
+    QTest::newRow("UTF-8 mark, a byte that is no UTF-8") << QByteArray("\xEF\xBB\xBF" "AI\\*.d\r\n// f\xFCr\r\n")
+                                                         << int(PatchOutcome::Damaged);
+    QTest::newRow("UTF-16 mark, a cut unit at the end") << wide + QByteArray(1, 'x') << int(PatchOutcome::Damaged);
+    // Clean ones, and bytes of the code page that no character stands for, are patched.
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "AI\\*.d\r\n// f\xC3\xBCr\r\n")
+                                << int(PatchOutcome::Patched);
+    QTest::newRow("UTF-16 mark") << wide << int(PatchOutcome::Patched);
+    QTest::newRow("windows-1252, undefined bytes") << QByteArray("AI\\*.d\r\n// \x81\x8D\x8F\x90\x9D\r\n")
+                                                   << int(PatchOutcome::Patched);
+}
+
+void BasicScriptsTest::scriptsThatDoNotReadCleanlyAreLeftAsTheyAre()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(int, outcome);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Gothic.src"));
+    QVERIFY(writeBytes(path, script));
+    const FilePatch patch{QStringLiteral("Gothic.src"), {{2, 1, QStringLiteral("STORY\\MyFunctions.d\n")}}};
+    QCOMPARE(int(PatchFile(path, patch, "windows-1252").What), outcome);
+    if (outcome != int(PatchOutcome::Patched)) {
+        QCOMPARE(readBytes(path), script);
+        return;
+    }
+    // Every byte of the script stays; the line comes in before the second line.
+    const QByteArray after = readBytes(path);
+    QCOMPARE(after.size() > script.size(), true);
+    QVERIFY(after.startsWith(script.left(script.indexOf('\n') + 1)));
+    QVERIFY(after.endsWith(script.mid(script.indexOf('\n') + (script.startsWith("\xFF\xFE") ? 2 : 1))));
 }
 
 void BasicScriptsTest::insertionPlaces_data()

@@ -31,6 +31,7 @@ enum : int {
     LineAlreadyPatched = 1234,
     LinePlaceMissing = 1235,
     LineUnencodable = 1236,
+    LineDamaged = 1135,
     LineCannotWrite = 1240,
     LineCannotRead = 1241,
     LinePacketNotInstalled = 1130,
@@ -56,6 +57,8 @@ QString patchFailure(const vx::PatchOutcome& Outcome)
     }
     case vx::PatchOutcome::Unencodable:
         return vx::langOr(LineUnencodable, "the script's encoding cannot hold the inserted text");
+    case vx::PatchOutcome::Damaged:
+        return vx::langOr(LineDamaged, "the script holds bytes its encoding cannot read, which a rewrite would change");
     case vx::PatchOutcome::CannotWrite: return Outcome.Reason;
     case vx::PatchOutcome::Patched:
     case vx::PatchOutcome::AlreadyPatched: break;
@@ -169,11 +172,6 @@ TForm24::TForm24(QWidget* parent)
     connect(BitBtn3, &QPushButton::clicked, this, &TForm24::BitBtn3Click);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm24::CheckBox1Change);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm24::CheckBox2Change);
-    // Round marks that stand out on the dark theme.
-    setStyleSheet(QStringLiteral(
-        "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #8a8e95; border-radius: 7px;"
-        " background: #1e1f22; }"
-        "QRadioButton::indicator:checked { background: #3d7ed6; border-color: #8ab8f0; }"));
     resize(560, 440);
 }
 
@@ -181,7 +179,7 @@ QString TForm24::GetPathOfArchive() const { return vx::ScriptsArchivePath(vx::pr
 
 void TForm24::MakeReport(const QString& What)
 {
-    Label16->setText(vx::langOr(628, "Report") + QStringLiteral(": ") + What);
+    ShowInfo(Label16, [What]() -> QString { return vx::langOr(628, "Report") + QStringLiteral(": ") + What; });
     Label16->repaint();
 }
 
@@ -199,14 +197,16 @@ void TForm24::BitBtn2Click()
         DialogService::instance().folderName(this, vx::langOr(631, "Choose the destination folder"), start);
     if (folder.isEmpty())
         return;
-    if (!shell.areYouSure(vx::ShellSureEmpty, this))
+    // Unpacking into an empty folder replaces nothing; a folder that holds files is asked about.
+    if (!shell.areYouSure(vx::ShellSureEmpty, this, DialogService::Keeps))
         return;
     // Unpacking replaces files of the same name: a folder that holds anything is asked about.
     const QDir dir(folder);
     if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
         !DialogService::instance().askYesNo(
-            this, vx::langOr(LineNotEmpty,
-                             "The folder is not empty. Files of the same name will be overwritten. Continue?")))
+            this,
+            vx::langOr(LineNotEmpty, "The folder is not empty. Files of the same name will be overwritten. Continue?"),
+            DialogService::Destroys))
         return;
     destination_ = folder;
     packetNote_.clear();

@@ -138,11 +138,6 @@ TForm16::TForm16(QWidget* parent) : TToolWindow(QStringLiteral("Form16"), QStrin
     connect(CheckBox6, &QCheckBox::toggled, this, &TForm16::CheckBox6Change);
     BindLabelToggle(Label28, CheckBox6);
     FormShow();
-    // Round marks that stand out on the dark theme.
-    setStyleSheet(QStringLiteral(
-        "QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #8a8e95; border-radius: 7px;"
-        " background: #1e1f22; }"
-        "QRadioButton::indicator:checked { background: #3d7ed6; border-color: #8ab8f0; }"));
     resize(760, 560);
 }
 
@@ -220,19 +215,20 @@ void TForm16::Button4Click() { SetCamp(vx::CampDescription{}); }
 void TForm16::MemoChange(int Group)
 {
     Counters[Group]->setText(WPs + QString::number(lines(Group)));
-    if (Group == vx::CampGuard)
-        Label26->setText(vx::langOr(263, "Needed") + QStringLiteral(": ") +
-                         QString::number(vx::NeededNPCs(lines(vx::CampGuard))) +
-                         QLatin1Char(' ') + vx::langOr(262, "NPCs") + QLatin1Char('.'));
+    if (Group == vx::CampGuard) {
+        const int needed = vx::NeededNPCs(lines(vx::CampGuard));
+        Label26->setText(vx::langOr(263, "Needed") + QStringLiteral(": ") + QString::number(needed) + QLatin1Char(' ') +
+                         vx::countedLangOr(262, needed, "NPC|NPCs") + QLatin1Char('.'));
+    }
     if (Group == vx::CampGuard || Group == vx::CampSleep)
         CanSleepWrite();
 }
 
 void TForm16::CanSleepWrite()
 {
-    Label27->setText(vx::langOr(269, "Can sleep") + QStringLiteral(": ") +
-                     QString::number(vx::CanSleep(lines(vx::CampSleep), lines(vx::CampGuard))) + QLatin1Char(' ') +
-                     vx::langOr(262, "NPCs") + QLatin1Char('.'));
+    const int sleep = vx::CanSleep(lines(vx::CampSleep), lines(vx::CampGuard));
+    Label27->setText(vx::langOr(269, "Can sleep") + QStringLiteral(": ") + QString::number(sleep) + QLatin1Char(' ') +
+                     vx::countedLangOr(262, sleep, "NPC|NPCs") + QLatin1Char('.'));
 }
 
 void TForm16::CheckBox6Change()

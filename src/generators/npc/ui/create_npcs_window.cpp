@@ -471,8 +471,9 @@ int TForm15::tabForGeneratedFile(const QString& Folder, const QString& Name)
         this,
         path + QStringLiteral("\n\n") +
             vx::langOr(LineNameTaken, "A file of this name is already open in a tab or exists on disk."),
-        {vx::langOr(LineReplace, "Replace"), vx::langOr(LineKeepBoth, "Keep both (new number)"),
-         vx::langOr(LineSkip, "Skip")},
+        {{vx::langOr(LineReplace, "Replace"), DialogService::Destroys},
+         {vx::langOr(LineKeepBoth, "Keep both (new number)"), DialogService::Keeps},
+         {vx::langOr(LineSkip, "Skip"), DialogService::Keeps}},
         2);
     if (answer == 1)
         return editor.newFileAuto(Folder, freeNumberedName(editor, Folder, Name));
@@ -533,7 +534,7 @@ void TForm15::Label19Click()
 
 void TForm15::Label17Click()
 {
-    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty, this))
+    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty, this, DialogService::Destroys))
         return;
     const std::pair<QString, QPlainTextEdit*> files[] = {
         {vx::FileNameGenNPC, Memo1}, {vx::FileNameGenOut, Memo2}, {vx::FileNameGenIDs, Memo4}, {vx::FileNameGenVoi, Memo5}};
@@ -551,7 +552,7 @@ void TForm15::Label17Click()
 
 void TForm15::Label20Click()
 {
-    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty, this))
+    if (!vx::hasShellService() || !vx::shellService().areYouSure(vx::ShellSureEmpty, this, DialogService::Destroys))
         return;
     const QByteArray ansi = vx::systemAnsiCodePage();
     const std::pair<QString, QPlainTextEdit*> files[] = {
