@@ -3,7 +3,9 @@
 // of a full game's (about 1,750 files, 12 MB): dialogues with AI_Output lines and their
 // comments, items, characters with daily routines, and function and constant files.
 // Every benchmark reports bytes per second and its time as a multiple of a plain pass
-// that only counts the line breaks of the same text.
+// that only counts the line breaks of the same text; the runs over files on disk also as a
+// multiple of reading the same files ("x_read": the folder walk, every file read whole and
+// its line breaks counted). The aim of the Advanced Syntax Check: at most 1.5 times the read.
 
 #include "analysis/advanced_check.h"
 #include "analysis/help_rescan.h"
@@ -30,6 +32,26 @@ void timed(benchmark::State& state, F&& body)
 {
     scriptBase();
     timedOverBase(state, lineCountSeconds(), "x_linecount", body);
+}
+
+// The game folder with the script base on disk, written once.
+const QString& gameFolder()
+{
+    static QTemporaryDir dir;
+    static const QString folder = [] {
+        const QString game = dir.path() + QStringLiteral("/game");
+        return writeScriptBase(game + QStringLiteral("/_work/Data/Scripts/")) ? game : QString();
+    }();
+    return folder;
+}
+
+// The plain pass over the files on disk.
+double readSeconds()
+{
+    static const double seconds = bestSeconds(10, [] {
+        benchmark::DoNotOptimize(readAndCountLineBreaks(gameFolder() + QStringLiteral("/_work/Data/Scripts")));
+    });
+    return seconds;
 }
 
 void BM_CountLineBreaks(benchmark::State& state)
@@ -75,28 +97,43 @@ void BM_QuickCheck(benchmark::State& state)
     });
 }
 
+void BM_ReadScriptFiles(benchmark::State& state)
+{
+    if (gameFolder().isEmpty()) {
+        state.SkipWithError("cannot write the script base");
+        return;
+    }
+    timedOverBase(state, readSeconds(), "x_read", [] {
+        benchmark::DoNotOptimize(readAndCountLineBreaks(gameFolder() + QStringLiteral("/_work/Data/Scripts")));
+    });
+}
+
 // The whole Advanced Syntax Check of the script folder on disk: walking the folders,
 // reading and decoding every file, the full check, and the result list.
 void BM_AdvancedCheckFromDisk(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString scripts = dir.path() + QStringLiteral("/game/_work/Data/Scripts/");
-    if (!writeScriptBase(scripts)) {
+    if (gameFolder().isEmpty()) {
         state.SkipWithError("cannot write the script base");
         return;
     }
     AdvancedCheckRequest req;
     req.Scopes.AllScriptsFolder = true;
-    req.GamePath = dir.path() + QStringLiteral("/game");
+    req.GamePath = gameFolder();
     req.AnsiCodePage = "windows-1252";
     int files = 0, errors = 0;
-    timed(state, [&] {
+    const double read = readSeconds();
+    const double lineCount = lineCountSeconds();
+    double best = 1e9;
+    timedOverBase(state, read, "x_read", [&] {
+        const auto t0 = std::chrono::steady_clock::now();
         ResultList results;
         TOuputItems out;
         const AdvancedCheckTotals t = runAdvancedSyntaxCheck(req, {}, results, out, numberedLang);
         files = t.Files;
         errors = t.Errors;
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     });
+    state.counters["x_linecount"] = best / lineCount;
     state.counters["checked"] = files;
     state.counters["errors"] = errors;
 }
@@ -121,15 +158,14 @@ void BM_HelpDeclarations(benchmark::State& state)
 // well under a second.
 void BM_HelpRescanFromDisk(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString scripts = dir.path() + QStringLiteral("/Scripts/");
-    if (!writeScriptBase(scripts)) {
+    if (gameFolder().isEmpty()) {
         state.SkipWithError("cannot write the script base");
         return;
     }
+    const QString scripts = gameFolder() + QStringLiteral("/_work/Data/Scripts/");
     qsizetype items = 0;
     int files = 0;
-    timed(state, [&] {
+    timedOverBase(state, readSeconds(), "x_read", [&] {
         const HelpRescanResult r = RescanHelpList(scripts, "windows-1252");
         items = r.List.Items.size();
         files = r.Files;
@@ -160,13 +196,14 @@ void BM_HelpLookup(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_HelpDeclarations)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelpRescanFromDisk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HelpLookup)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CountLineBreaks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullCheck)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SymbolScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdvancedCheckFromDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HelpDeclarations)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_HelpRescanFromDisk)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_HelpLookup)->Unit(benchmark::kMicrosecond)->Apply(stableRuns);
+BENCHMARK(BM_CountLineBreaks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_FullCheck)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_SymbolScan)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_ReadScriptFiles)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_AdvancedCheckFromDisk)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 BENCHMARK_MAIN();

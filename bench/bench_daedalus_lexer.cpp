@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.h"
+
 namespace {
 
 QByteArray makeScript(int dialogues)
@@ -37,7 +39,7 @@ void BM_StyleDaedalusText(benchmark::State& state)
         benchmark::DoNotOptimize(vx::styleDaedalusText(text, w));
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
-BENCHMARK(BM_StyleDaedalusText)->Arg(100)->Arg(2000);
+BENCHMARK(BM_StyleDaedalusText)->Arg(100)->Arg(2000)->Apply(benchbase::stableRuns);
 
 }  // namespace
 

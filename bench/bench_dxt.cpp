@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.h"
+
 #include <squish.h>
 
 #include <QImage>
@@ -262,10 +264,11 @@ void BM_DecodeSquish(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_EncodeOurs)->ArgName("dxt3")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeOurs)->ArgName("dxt3")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(benchbase::stableRuns);
 BENCHMARK(BM_EncodeSquish)->ArgNames({"dxt3", "cluster"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeOurs)->ArgName("dxt3")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeSquish)->ArgName("dxt3")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(benchbase::stableRuns);
+BENCHMARK(BM_DecodeOurs)->ArgName("dxt3")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(benchbase::stableRuns);
+BENCHMARK(BM_DecodeSquish)->ArgName("dxt3")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(benchbase::stableRuns);
 
 BENCHMARK_MAIN();

@@ -123,8 +123,8 @@ void BM_SearchEverything(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillReads)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchEverything)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond)->Apply(benchbase::stableRuns);
+BENCHMARK(BM_FillReads)->Unit(benchmark::kMillisecond)->Apply(benchbase::stableRuns);
+BENCHMARK(BM_SearchEverything)->Unit(benchmark::kMillisecond)->Apply(benchbase::stableRuns);
 
 BENCHMARK_MAIN();

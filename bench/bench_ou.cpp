@@ -154,9 +154,9 @@ void BM_WriteOuBin30000(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ScanTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateOu)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndScanFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeAndWriteFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteOuBin30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanTexts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_UpdateOu)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_ReadAndScanFiles)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_EncodeAndWriteFiles)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_WriteOuBin30000)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK_MAIN();

@@ -2,11 +2,13 @@
 // (about 1,750 files, 12 MB, see script_base.h): the folder walk, reading and decoding every
 // file, the search and the result lines. Each benchmark reports bytes per second and its time
 // as a multiple of a plain pass over the same files (reading them and counting their line
-// breaks). The word searched for has a few hundred hits.
+// breaks, "x_readpass"), for a rare word (a few hundred hits) and a common one (tens of
+// thousands), with and without Match Case. The aim: at most 1.5 times the plain pass.
 //
 // Two more rows search a folder with Only .D Files off as a game's data folder holds it: a
 // 256 MB archive beside a few scripts (the archive is judged by its first block and not read
-// further: "archive_blocks_read"), and one 64 MB text file, searched block by block.
+// further: "archive_blocks_read"), and one 300 MB text file, searched block by block, as a
+// multiple of reading it in blocks ("x_blockread"; the aim: at most 2).
 
 #include "editor/files_search.h"
 #include "platform/file_io.h"
@@ -32,6 +34,7 @@ using namespace benchbase;
 namespace {
 
 const QString kWord = QStringLiteral("ITAR_Bau_L");  // once in every character's file
+const QString kCommonWord = QStringLiteral("self");  // in nearly every line of code
 
 // The base on disk, written once.
 const QString& baseFolder()
@@ -47,21 +50,10 @@ const QString& baseFolder()
 }
 
 // The plain pass: every file of the walk read whole and its line breaks counted.
-std::int64_t readAndCountLineBreaks()
-{
-    std::int64_t n = 0;
-    FolderWalkOptions options;
-    options.FollowFolderLinks = false;
-    for (const QString& path : listFolderFiles(baseFolder(), options, hasScriptExtension)) {
-        const ReadResult r = readWholeFile(path);
-        n += std::count(r.bytes.cbegin(), r.bytes.cend(), '\n');
-    }
-    return n;
-}
-
 double baselineSeconds()
 {
-    static const double seconds = bestSeconds(10, [] { benchmark::DoNotOptimize(readAndCountLineBreaks()); });
+    static const double seconds =
+        bestSeconds(10, [] { benchmark::DoNotOptimize(readAndCountLineBreaks(baseFolder())); });
     return seconds;
 }
 
@@ -77,13 +69,13 @@ void timed(benchmark::State& state, F&& body)
 
 void BM_ReadAndCountLineBreaks(benchmark::State& state)
 {
-    timed(state, [] { benchmark::DoNotOptimize(readAndCountLineBreaks()); });
+    timed(state, [] { benchmark::DoNotOptimize(readAndCountLineBreaks(baseFolder())); });
 }
 
-void searchInFiles(benchmark::State& state, TextSearchOptions options)
+void searchInFiles(benchmark::State& state, const QString& word, TextSearchOptions options)
 {
     FilesSearchRequest req;
-    req.Pattern = kWord;
+    req.Pattern = word;
     req.Options = options;
     req.AnsiCodePage = "windows-1252";
     FilesSearchTotals totals;
@@ -101,9 +93,12 @@ void searchInFiles(benchmark::State& state, TextSearchOptions options)
     state.counters["lines"] = double(lines);
 }
 
+// Arguments: the word (0 rare, 1 common) and Match Case.
 void BM_SearchInFiles(benchmark::State& state)
 {
-    searchInFiles(state, TextSearchOptions{});
+    TextSearchOptions o;
+    o.MatchCase = state.range(1) != 0;
+    searchInFiles(state, state.range(0) ? kCommonWord : kWord, o);
 }
 
 void BM_SearchInFilesWholeWordMatchCase(benchmark::State& state)
@@ -111,7 +106,7 @@ void BM_SearchInFilesWholeWordMatchCase(benchmark::State& state)
     TextSearchOptions o;
     o.WholeWord = true;
     o.MatchCase = true;
-    searchInFiles(state, o);
+    searchInFiles(state, kWord, o);
 }
 
 // The search alone, over texts already in memory (as Search In Opened Files does).
@@ -181,7 +176,7 @@ const QString& largeTextFolder()
     static const QString folder = folderWith(dir, 0, QStringLiteral("OU.csl"), [](QFile& f) {
         const ScriptBase& b = scriptBase();
         qint64 written = 0;
-        for (int i = 0; written < (qint64(64) << 20); i = (i + 1) % int(b.texts.size())) {
+        for (int i = 0; written < (qint64(300) << 20); i = (i + 1) % int(b.texts.size())) {
             const QByteArray bytes = b.texts.at(i).toUtf8();
             if (f.write(bytes) != bytes.size())
                 return false;
@@ -192,14 +187,24 @@ const QString& largeTextFolder()
     return folder;
 }
 
-void searchOtherFiles(benchmark::State& state, const QString& folder, const QString& watched)
+// The files of `folder` read in 1 MB blocks, each dropped after it was read.
+qint64 readFolderInBlocks(const QString& folder)
+{
+    qint64 bytes = 0;
+    FolderWalkOptions options;
+    for (const QString& path : listFolderFiles(folder, options))
+        bytes += std::max<qint64>(0, readInBlocks(path));
+    return bytes;
+}
+
+void searchOtherFiles(benchmark::State& state, const QString& folder, const QString& word, const QString& watched)
 {
     if (folder.isEmpty()) {
         state.SkipWithError("cannot write the folder");
         return;
     }
     FilesSearchRequest req;
-    req.Pattern = kWord;
+    req.Pattern = word;
     req.OnlyDFiles = false;
     req.AnsiCodePage = "windows-1252";
     int watchedReads = 0;  // blocks read of the watched file in the last run
@@ -208,14 +213,15 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
             ++watchedReads;
         return std::error_code();
     });
+    const double blockRead = bestSeconds(3, [&] { benchmark::DoNotOptimize(readFolderInBlocks(folder)); });
     FilesSearchTotals totals;
-    for (auto _ : state) {
+    timedRatio(state, blockRead, "x_blockread", [&] {
         watchedReads = 0;
         SearchResultSink sink;
         sink.addLine = [](const QString&, qint32, const QString&) {};
         sink.addVoid = [](const QString&) {};
         totals = searchFolder(folder, req, {}, sink, numberedLang);
-    }
+    });
     setFileReadFaultForTesting(previous);
     qint64 bytes = 0;
     FolderWalkOptions options;
@@ -230,21 +236,29 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
 
 void BM_SearchFolderWithLargeArchive(benchmark::State& state)
 {
-    searchOtherFiles(state, archiveFolder(), QStringLiteral("Textures.vdf"));
+    searchOtherFiles(state, archiveFolder(), kWord, QStringLiteral("Textures.vdf"));
 }
 
+// Argument: the word (0 rare, 1 common).
 void BM_SearchLargeTextFile(benchmark::State& state)
 {
-    searchOtherFiles(state, largeTextFolder(), QString());
+    searchOtherFiles(state, largeTextFolder(), state.range(0) ? kCommonWord : kWord, QString());
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadAndCountLineBreaks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchInFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchInFilesWholeWordMatchCase)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchLargeTextFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndCountLineBreaks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_SearchInFiles)
+    ->ArgNames({"common", "matchcase"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(stableRuns);
+BENCHMARK(BM_SearchInFilesWholeWordMatchCase)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_SearchLargeTextFile)->ArgName("common")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 BENCHMARK_MAIN();

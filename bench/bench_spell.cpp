@@ -81,8 +81,8 @@ void BM_CheckOneScreen(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SpellWordsAllParts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpellMarks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckOneScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpellWordsAllParts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_SpellMarks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_CheckOneScreen)->Unit(benchmark::kMicrosecond)->Apply(stableRuns);
 
 BENCHMARK_MAIN();

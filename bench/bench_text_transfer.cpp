@@ -24,7 +24,7 @@ void BM_FullTransportExport(benchmark::State& state)
                   [&] { lines = exportTexts(b.texts, TransferKind::Full).size(); });
     state.counters["texts"] = double(lines);
 }
-BENCHMARK(BM_FullTransportExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTransportExport)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 void BM_FullTransportImport(benchmark::State& state)
 {
@@ -36,7 +36,7 @@ void BM_FullTransportImport(benchmark::State& state)
     if (!ok)
         state.SkipWithError("the import was refused");
 }
-BENCHMARK(BM_FullTransportImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTransportImport)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 void BM_SpeakersExport(benchmark::State& state)
 {
@@ -52,7 +52,7 @@ void BM_SpeakersExport(benchmark::State& state)
     });
     state.counters["lines"] = double(lines);
 }
-BENCHMARK(BM_SpeakersExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeakersExport)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 }  // namespace
 

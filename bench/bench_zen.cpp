@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_runs.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -113,8 +115,8 @@ void BM_FindInvisibleItems(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_FindInvisibleItems)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(BM_RepairInvisibleItems)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_FindInvisibleItems)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(benchbase::stableRuns);
+BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(benchbase::stableRuns);
+BENCHMARK(BM_RepairInvisibleItems)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply(benchbase::stableRuns);
 
 BENCHMARK_MAIN();

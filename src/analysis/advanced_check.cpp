@@ -35,7 +35,21 @@ QString AdvancedCheckPlanner::identityOf(const QString& fileNamePath)
     // A tab of a new file has no folder: it is only ever itself.
     if (!QDir::isAbsolutePath(fileNamePath))
         return QStringLiteral("tab:") + fileNamePath;
-    const QString canonical = QFileInfo(fileNamePath).canonicalFilePath();
+    const QFileInfo info(fileNamePath);
+    // A file that is no link is its folder's canonical path and its name: each folder is
+    // resolved once, not once for every file in it.
+    if (!info.isSymLink() && info.exists()) {
+        const QString name = info.fileName();
+        if (name != u"." && name != u"..") {
+            const QString folder = info.path();
+            auto known = canonicalFolders_.find(folder);
+            if (known == canonicalFolders_.end())
+                known = canonicalFolders_.insert(folder, QFileInfo(folder).canonicalFilePath());
+            if (!known->isEmpty())
+                return *known + (known->endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
+        }
+    }
+    const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(fileNamePath) : canonical;
 }
 
@@ -63,6 +77,7 @@ QList<CheckJob> AdvancedCheckPlanner::plan(const AdvancedCheckScopes& scopes, co
 {
     jobs_.clear();
     checked_.clear();
+    canonicalFolders_.clear();
 
     auto takeTab = [&](int i) {
         if (!IsAlreadyChecked(tabPaths.at(i)))
@@ -99,6 +114,7 @@ QList<CheckJob> AdvancedCheckPlanner::planFolder(const QString& folder, bool sub
 {
     jobs_.clear();
     checked_.clear();
+    canonicalFolders_.clear();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         CheckFiles(withTrailingSlash(folder), subFolders);
     return jobs_;

@@ -4,6 +4,7 @@
 
 #include "analysis/syntax_check.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -51,10 +52,11 @@ public:
 
 private:
     void CheckFiles(const QString& folder, bool subFolders);
-    static QString identityOf(const QString& fileNamePath);
+    QString identityOf(const QString& fileNamePath);
 
     QList<CheckJob> jobs_;
     QSet<QString> checked_;  // identities of the files taken
+    QHash<QString, QString> canonicalFolders_;  // folder as given: its canonical path
 };
 
 struct AdvancedCheckTotals {

@@ -32,7 +32,8 @@
 //                                            pieces that follow each other) and a string's
 //                                            text without its quotes; line breaks and the
 //                                            delimiters themselves are never part of a span
-// Views passed to the hooks point into the scanned text and stay valid while it lives.
+// Views passed to the hooks point into the scanned text and stay valid while it lives; only a
+// word put together from pieces ("a+b") is a view that lasts for the call alone.
 //
 // The text may use CR LF, CR or LF line ends, each one line break; scan it without a
 // final line break (see withoutFinalLineBreak) so that the lines are those of the joined
@@ -40,6 +41,7 @@
 // belongs to it, and the line break is handled in code.
 
 #include "analysis/daedalus_text.h"
+#include "platform/unit_search.h"
 
 #include <QStringView>
 
@@ -77,8 +79,13 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     ScanPhase phase = ScanPhase::PhaseVoid;
-    std::u16string word;
-    word.reserve(64);
+    // The pending word: [wordFrom, wordTo) of the text while it is one run of word
+    // characters; copied into `joined` only when it goes on after a character that does not
+    // complete it ("a+b" is the one word "ab", "a/*x*/b" the word "ab").
+    qsizetype wordFrom = 0;
+    qsizetype wordTo = 0;
+    std::u16string joined;
+    bool isJoined = false;
     qsizetype stringStart = 0;
     qsizetype commentStart = 0;
     constexpr bool wantsBlockComments = requires(Hooks& k) { k.blockComment(QStringView()); };
@@ -93,63 +100,68 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
     };
 
     auto complete = [&] {
-        if (!word.empty()) {
-            h.word(QStringView(word.data(), qsizetype(word.size())));
-            word.clear();
+        if (isJoined) {
+            h.word(QStringView(joined.data(), qsizetype(joined.size())));
+            joined.clear();
+            isJoined = false;
+        } else if (wordTo > wordFrom) {
+            h.word(QStringView(s + wordFrom, wordTo - wordFrom));
         }
+        wordFrom = wordTo = 0;
     };
-    auto isBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+    // A line break met in the current phase; `i` moves past it (CR LF is one).
+    auto lineBreak = [&](qsizetype& i) {
+        complete();
+        h.lineBreak(phase);
+        i += (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
+        codeFrom = i;
+    };
 
     qsizetype i = 0;
     while (i < n) {
-        const char16_t c = s[i];
-
-        if (isBreak(c)) {
-            if (phase == ScanPhase::PhaseString) {  // a quote right before the line end
-                complete();
-                h.stringUnclosed(QStringView(s + stringStart, i - stringStart));
-                phase = ScanPhase::PhaseVoid;
-            } else if (phase == ScanPhase::PhaseVoid) {
-                span(ScanPhase::PhaseVoid, codeFrom, i);
-            }
-            complete();
-            h.lineBreak(phase);
-            if (phase == ScanPhase::PhaseComShort)
-                phase = ScanPhase::PhaseVoid;
-            i += (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
-            codeFrom = i;
-            continue;
-        }
-
         switch (phase) {
         case ScanPhase::PhaseVoid: {
+            const char16_t c = s[i];
             if (isDaedalusWordChar(c)) {
                 qsizetype j = i + 1;
                 while (j < n && isDaedalusWordChar(s[j]))
                     ++j;
-                word.append(s + i, std::size_t(j - i));
+                if (isJoined) {
+                    joined.append(s + i, std::size_t(j - i));
+                } else if (wordTo > wordFrom) {
+                    joined.assign(s + wordFrom, std::size_t(wordTo - wordFrom));
+                    joined.append(s + i, std::size_t(j - i));
+                    isJoined = true;
+                } else {
+                    wordFrom = i;
+                    wordTo = j;
+                }
                 i = j;
                 break;
             }
-            const char16_t next = i + 1 < n ? s[i + 1] : char16_t(0);
-            if (c == u'/' && next == u'*') {
+            if (c == u'\r' || c == u'\n') {
                 span(ScanPhase::PhaseVoid, codeFrom, i);
-                h.blockCommentStart();
-                commentStart = i;
-                phase = ScanPhase::PhaseComLong;
-                i += 2;
+                lineBreak(i);
                 break;
             }
-            if (c == u'/' && next == u'/') {
-                qsizetype j = i + 2;
-                while (j < n && !isBreak(s[j]))
-                    ++j;
-                span(ScanPhase::PhaseVoid, codeFrom, i);
-                span(ScanPhase::PhaseComShort, i + 2, j);
-                h.lineComment(QStringView(s + i + 2, j - i - 2));
-                phase = ScanPhase::PhaseComShort;
-                i = j;  // the line break (or the end) follows
-                break;
+            if (c == u'/' && i + 1 < n) {
+                if (s[i + 1] == u'*') {
+                    span(ScanPhase::PhaseVoid, codeFrom, i);
+                    h.blockCommentStart();
+                    commentStart = i;
+                    phase = ScanPhase::PhaseComLong;
+                    i += 2;
+                    break;
+                }
+                if (s[i + 1] == u'/') {
+                    const qsizetype j = findFirstOf(s, i + 2, n, u'\r', u'\n');
+                    span(ScanPhase::PhaseVoid, codeFrom, i);
+                    span(ScanPhase::PhaseComShort, i + 2, j);
+                    h.lineComment(QStringView(s + i + 2, j - i - 2));
+                    phase = ScanPhase::PhaseComShort;
+                    i = j;  // the line break (or the end) follows
+                    break;
+                }
             }
             if (Hooks::completesBefore(c))
                 complete();
@@ -167,12 +179,15 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
             break;
         }
 
-        case ScanPhase::PhaseComShort:  // only reached at the end of the comment
-            ++i;
+        case ScanPhase::PhaseComShort:  // reached at the line break that ends the comment
+            lineBreak(i);
+            phase = ScanPhase::PhaseVoid;
             break;
 
         case ScanPhase::PhaseComLong:
-            if (c == u'*' && i + 1 < n && s[i + 1] == u'/') {
+            if (s[i] == u'\r' || s[i] == u'\n') {
+                lineBreak(i);
+            } else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') {
                 phase = ScanPhase::PhaseVoid;
                 i += 2;
                 codeFrom = i;
@@ -180,17 +195,13 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
                     h.blockComment(QStringView(s + commentStart, i - commentStart));
             } else {
                 const qsizetype from = i;
-                ++i;
-                while (i < n && s[i] != u'*' && !isBreak(s[i]))
-                    ++i;
+                i = findFirstOf(s, i + 1, n, u'*', u'\r', u'\n');
                 span(ScanPhase::PhaseComLong, from, i);
             }
             break;
 
         case ScanPhase::PhaseString: {
-            qsizetype j = i;
-            while (j < n && s[j] != u'"' && !isBreak(s[j]))
-                ++j;
+            const qsizetype j = findFirstOf(s, i, n, u'"', u'\r', u'\n');
             span(ScanPhase::PhaseString, i, j);
             if (j < n && s[j] == u'"') {
                 h.stringEnd(QStringView(s + stringStart, j - stringStart));

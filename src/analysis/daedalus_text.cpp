@@ -78,20 +78,6 @@ qsizetype wordStartBefore(QStringView text, qsizetype pos)
     return pos;
 }
 
-bool equalsAsciiKeyword(QStringView word, QStringView upperKeyword)
-{
-    if (word.size() != upperKeyword.size())
-        return false;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        char16_t c = word[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - (u'a' - u'A'));
-        if (c != upperKeyword[i].unicode())
-            return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------
 
 TextCursor::TextCursor(QString text) : text_(std::move(text)) {}

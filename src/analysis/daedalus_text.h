@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+#include <cstddef>
+
 namespace vx {
 
 // The lines of `text` (split at CR LF, LF or CR) joined with CR LF between them.
@@ -28,10 +31,20 @@ int joinedLineCount(QStringView joined);
 // "Bär_Max" are one word). The one rule for what a name is: the scanner, the help list,
 // the dialogue scan, the definition lookup, completion, the editors' word operations and
 // the whole-word search all use it.
+namespace detail {
+// The ASCII word characters, looked up rather than compared: scans ask for every character.
+inline constexpr std::array<bool, 0x80> AsciiWordChars = [] {
+    std::array<bool, 0x80> t{};
+    for (char16_t c = 0; c < 0x80; ++c)
+        t[c] = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    return t;
+}();
+}  // namespace detail
+
 constexpr bool isDaedalusWordChar(char16_t c)
 {
     if (c < 0x80)
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        return detail::AsciiWordChars[c];
     if (c >= 0xC0 && c <= 0xFF)  // À..ÿ without × and ÷
         return c != 0xD7 && c != 0xF7;
     switch (c) {
@@ -59,7 +72,26 @@ qsizetype wordStartBefore(QStringView text, qsizetype pos);
 
 // Exact comparison of `word` with an upper-case ASCII keyword, ignoring the case of
 // ASCII letters in `word` only (so "Else", "ELSE" and "else" all equal "ELSE").
-bool equalsAsciiKeyword(QStringView word, QStringView upperKeyword);
+inline bool equalsAsciiKeyword(QStringView word, QStringView upperKeyword)
+{
+    if (word.size() != upperKeyword.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t c = word[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        if (c != upperKeyword[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// The same for a keyword written as a literal (u"ELSE"), whose length needs no counting.
+template <std::size_t N>
+inline bool equalsAsciiKeyword(QStringView word, const char16_t (&upperKeyword)[N])
+{
+    return equalsAsciiKeyword(word, QStringView(upperKeyword, qsizetype(N - 1)));
+}
 
 // A caret and a selection over a text, with the editor operations the checks and the
 // selection helpers are written against. Positions are 0-based indexes into the text;

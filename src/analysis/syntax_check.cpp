@@ -95,6 +95,26 @@ QString summaryLine(int errors, int warnings, const LangFn& lang)
 // ---------------------------------------------------------------------------------------
 // Output items
 
+namespace {
+
+// QString::toUpper(), without its tables for a name of plain ASCII (nearly every name).
+QString upperCased(const QString& name)
+{
+    const char16_t* s = reinterpret_cast<const char16_t*>(name.utf16());
+    const qsizetype n = name.size();
+    QString up(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(up.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c >= 0x80)
+            return name.toUpper();
+        d[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return up;
+}
+
+}  // namespace
+
 void TOuputItems::clear()
 {
     items_.clear();
@@ -108,7 +128,7 @@ void TOuputItems::setLastName(const QString& name)
         return;
     TOutputItem& l = items_.last();
     l.Name = name;
-    l.NameUp = name.toUpper();
+    l.NameUp = upperCased(name);
 }
 
 void TOuputItems::setLastText(const QString& text)
@@ -122,15 +142,13 @@ void TOuputItems::indexUpTo(qsizetype end)
     // An item is final once a newer one exists: only the newest item is ever changed.
     for (; indexed_ < end; ++indexed_) {
         const TOutputItem& it = items_.at(indexed_);
-        auto r = byName_.find(it.NameUp);
-        if (r == byName_.end()) {
-            byName_.insert(it.NameUp, Runs{it.Text, indexed_, -1});
-        } else if (r->lastText == it.Text) {
-            r->lastIndex = indexed_;
+        Runs& r = byName_[it.NameUp];  // one lookup; a new name has no run yet
+        if (r.lastIndex >= 0 && r.lastText == it.Text) {
+            r.lastIndex = indexed_;
         } else {
-            r->prevIndex = r->lastIndex;
-            r->lastText = it.Text;
-            r->lastIndex = indexed_;
+            r.prevIndex = r.lastIndex;
+            r.lastText = it.Text;
+            r.lastIndex = indexed_;
         }
     }
 }

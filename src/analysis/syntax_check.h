@@ -65,6 +65,13 @@ struct TOutputItem {
     QString FileName;  // full path of the checked file
 };
 
+}  // namespace vx
+
+// A growing list of output items moves their bytes, not item by item.
+Q_DECLARE_TYPEINFO(vx::TOutputItem, Q_RELOCATABLE_TYPE);
+
+namespace vx {
+
 // The AI_Output calls of one check, or of all files of one Advanced Syntax Check run,
 // with an index by name for the reuse test.
 class TOuputItems {

@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
+#include "platform/file_io.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace vx {
 
@@ -42,6 +46,29 @@ QByteArray versionQueryText(int major, int minor, int bitness)
 {
     return QByteArray::number(major) + "\r\n" + QByteArray::number(minor) + "\r\n" + QByteArray::number(bitness) +
            "\r\n";
+}
+
+QStringList programParameters(int argc, char** argv)
+{
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters.append(QString::fromLocal8Bit(argv[i]));
+    return parameters;
+}
+
+std::optional<int> answerVersionQuery(const QStringList& parameters, const QString& workingFolder)
+{
+    const CommandLineAction action =
+        interpretCommandLine(parameters, workingFolder, [](const QString& p) { return QFileInfo(p).isFile(); });
+    if (action.kind != CommandLineAction::Kind::VersionQuery)
+        return std::nullopt;
+    const QString error = writeFileAtomically(action.file, versionQueryText(4, 9, 64));
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "vyxtrelda: cannot write the version to %s: %s\n", qPrintable(action.file),
+                     qPrintable(error));
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace vx {
 
@@ -31,5 +32,13 @@ QString absoluteParameter(const QString& parameter, const QString& workingFolder
 
 // The three lines of the version query, each ended by CR LF.
 QByteArray versionQueryText(int major, int minor, int bitness);
+
+// The parameters of the command line (without the program's own name).
+QStringList programParameters(int argc, char** argv);
+
+// Answers the version query when `parameters` ask for it: the three lines of this program's
+// version go to the file named, written atomically. Returns the exit code then (1 when the
+// file cannot be written, with the reason on the error output); nothing for any other start.
+std::optional<int> answerVersionQuery(const QStringList& parameters, const QString& workingFolder);
 
 }  // namespace vx

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace vx {
 
 namespace {
@@ -26,13 +28,32 @@ QString nameOfPath(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-bool isAscii(const QByteArray& bytes)
+bool isAscii(QByteArrayView bytes)
 {
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
             return false;
     }
     return true;
+}
+
+// Whether the ANSI code page reads every ASCII byte as that very character, so that text of
+// plain ASCII reads the same in it as in UTF-8 (true of every Windows code page).
+bool readsAsciiAsAscii(const QByteArray& codePage)
+{
+    QByteArray ascii(0x80, Qt::Uninitialized);
+    for (int b = 0; b < 0x80; ++b)
+        ascii[b] = char(b);
+    return decodeWithCodePage(ascii, codePage) == QString::fromLatin1(ascii);
 }
 
 }  // namespace
@@ -124,7 +145,7 @@ QStringList filesOfSearchFolder(const QString& folder, bool subFolders, bool onl
 
 bool looksBinary(const QByteArray& head)
 {
-    if (!head.left(8192).contains('\0'))
+    if (!QByteArrayView(head).first(std::min<qsizetype>(head.size(), 8192)).contains('\0'))
         return false;
     // UTF-16 and UTF-32 texts hold zero bytes.
     const std::optional<DetectedEncoding> e = encodingFromHead(head);
@@ -169,12 +190,23 @@ struct FolderSearchRun::Impl {
     QString path;
     std::unique_ptr<FileReader> reader;
     std::unique_ptr<TextStreamDecoder> decoder;
-    std::unique_ptr<PieceSearchRun> run;
+    PieceSearchRun run;
     QByteArray whole;  // the file's bytes when its first block held all of it
+
+    // Text without a byte-order mark is read as UTF-8 until a byte shows it is not; then the
+    // whole of it reads in the ANSI code page. Up to the first byte beyond ASCII both read
+    // the same, so the search of that part stands: the run as it was before the first block
+    // with such a byte is kept, and a file that turns out not to be UTF-8 goes on from there
+    // (from that very block when it is the one that shows it, without reading it again).
+    bool guessingUtf8 = false;
+    bool asciiSoFar = false;            // every byte read so far is ASCII
+    std::optional<PieceSearchRun> runBeforeNonAscii;
+    qint64 nonAsciiFrom = 0;            // offset of the first block with a byte beyond ASCII
+    std::optional<bool> ansiReadsAscii;  // worked out when first needed
 
     Impl(FilesSearchRequest r, FilesSearchHooks h, SearchResultSink s, SearchLangFn l)
         : request(std::move(r)), hooks(std::move(h)), sink(std::move(s)), lang(std::move(l)),
-          search(request.Pattern, request.Options.forWholeTexts())
+          search(request.Pattern, request.Options.forWholeTexts()), run(search)
     {
     }
 
@@ -191,6 +223,7 @@ struct FolderSearchRun::Impl {
         reader.reset();
         decoder.reset();
         run.reset();
+        runBeforeNonAscii.reset();
         whole.clear();
     }
 
@@ -225,7 +258,9 @@ struct FolderSearchRun::Impl {
         qsizetype mark = 0;
         const std::optional<DetectedEncoding> encoding = encodingFromHead(head, &mark);
         decoder = std::make_unique<TextStreamDecoder>(encoding ? *encoding : DetectedEncoding{});
-        run = std::make_unique<PieceSearchRun>(search);
+        guessingUtf8 = !encoding;
+        asciiSoFar = true;
+        run.reset();
         if (reader->atEnd())
             whole = head;
         feed(QByteArrayView(head).sliced(mark));
@@ -245,23 +280,43 @@ struct FolderSearchRun::Impl {
     void feed(QByteArrayView bytes)
     {
         const bool last = reader->atEnd();
-        const QString text = decoder->decode(bytes, last);
+        if (guessingUtf8 && asciiSoFar && !isAscii(bytes)) {
+            asciiSoFar = false;
+            runBeforeNonAscii = run;
+            nonAsciiFrom = reader->position() - bytes.size();
+        }
+        QString text = decoder->decode(bytes, last);
         if (decoder->failed()) {
             // Not UTF-8 after all: the whole file reads in the ANSI code page.
+            guessingUtf8 = false;
             DetectedEncoding ansi;
             ansi.kind = TextEncodingKind::CodePage;
             ansi.codePage = request.AnsiCodePage;
             decoder = std::make_unique<TextStreamDecoder>(ansi);
-            run->reset();
-            if (!reader->rewind())
-                fail(reader->error());
+            if (!ansiReadsAscii)
+                ansiReadsAscii = readsAsciiAsAscii(request.AnsiCodePage);
+            if (!*ansiReadsAscii || !runBeforeNonAscii) {
+                run.reset();
+                if (!reader->seek(0))
+                    fail(reader->error());
+                return;
+            }
+            run = *runBeforeNonAscii;
+            runBeforeNonAscii.reset();
+            if (nonAsciiFrom < reader->position() - bytes.size()) {
+                // Blocks of valid UTF-8 beyond ASCII came before: they are read again.
+                if (!reader->seek(nonAsciiFrom))
+                    fail(reader->error());
+                return;
+            }
+            text = decoder->decode(bytes, last);
+        }
+        if (!last) {
+            run.add(text);
             return;
         }
-        run->add(text);
-        if (!last)
-            return;
-        run->finish();
-        const QList<LineMatch> matches = run->matches();
+        run.finish(text);
+        const QList<LineMatch> matches = run.matches();
         if (!request.Replace) {
             writeSearchBlock(path, matches, sink, lang);
             totals.Found += int(matches.size());

@@ -1,6 +1,7 @@
 #include "editor/text_search.h"
 
 #include "analysis/daedalus_text.h"
+#include "platform/unit_search.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -11,12 +12,8 @@
 #include <array>
 #include <bit>
 #include <bitset>
+#include <cstring>
 #include <memory>
-
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
-#include <emmintrin.h>
-#define VX_SEARCH_SSE2 1
-#endif
 
 namespace vx {
 
@@ -150,7 +147,7 @@ qsizetype foldedMatchEnd(const FoldTable& t, const char16_t* s, qsizetype to, qs
 // character beyond ASCII may fold to anything. `to` when there is none.
 inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, char16_t a, char16_t b)
 {
-#ifdef VX_SEARCH_SSE2
+#ifdef VX_UNIT_SEARCH_SSE2
     const __m128i va = _mm_set1_epi16(short(a));
     const __m128i vb = _mm_set1_epi16(short(b));
     const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
@@ -168,6 +165,67 @@ inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, cha
         const char16_t c = s[i];
         if (c == a || c == b || c >= 0x80)
             return i;
+    }
+    return to;
+}
+
+// The next position from `i` below `last` where `a` stands followed by `b`; `last` when there
+// is none. s[last] must be readable.
+inline qsizetype nextExactPair(const char16_t* s, qsizetype i, qsizetype last, char16_t a, char16_t b)
+{
+#ifdef VX_UNIT_SEARCH_SSE2
+    const __m128i va = _mm_set1_epi16(short(a));
+    const __m128i vb = _mm_set1_epi16(short(b));
+    for (; i + 8 <= last; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+        const __m128i hit = _mm_and_si128(_mm_cmpeq_epi16(v0, va), _mm_cmpeq_epi16(v1, vb));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
+            return i + (std::countr_zero(mask) >> 1);
+    }
+#endif
+    for (; i < last; ++i) {
+        if (s[i] == a && s[i + 1] == b)
+            return i;
+    }
+    return last;
+}
+
+// The folded search's candidates when the folded pattern begins with two ASCII units p0 p1
+// (`p0up`, `p1up` their upper case): the next position from `i` below `to` where a character
+// beyond ASCII stands (it may fold to anything), or p0 in either case followed by p1 in
+// either case or by a character beyond ASCII. `to` when there is none.
+inline qsizetype nextFoldedPair(const char16_t* s, qsizetype i, qsizetype to, char16_t p0, char16_t p0up, char16_t p1,
+                                char16_t p1up)
+{
+#ifdef VX_UNIT_SEARCH_SSE2
+    const __m128i a0 = _mm_set1_epi16(short(p0));
+    const __m128i b0 = _mm_set1_epi16(short(p0up));
+    const __m128i a1 = _mm_set1_epi16(short(p1));
+    const __m128i b1 = _mm_set1_epi16(short(p1up));
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 9 <= to; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+        const __m128i high0 = _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v0, beyondAscii), zero), _mm_set1_epi16(-1));
+        const __m128i high1 = _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v1, beyondAscii), zero), _mm_set1_epi16(-1));
+        const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(v0, a0), _mm_cmpeq_epi16(v0, b0));
+        const __m128i second = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v1, a1), _mm_cmpeq_epi16(v1, b1)), high1);
+        const __m128i hit = _mm_or_si128(high0, _mm_and_si128(first, second));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
+            return i + (std::countr_zero(mask) >> 1);
+    }
+#endif
+    for (; i < to; ++i) {
+        const char16_t c = s[i];
+        if (c >= 0x80)
+            return i;
+        if ((c == p0 || c == p0up) && i + 1 < to) {
+            const char16_t d = s[i + 1];
+            if (d == p1 || d == p1up || d >= 0x80)
+                return i;
+        }
     }
     return to;
 }
@@ -208,8 +266,24 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         const qsizetype n = pattern.size();
         if (to - from < n)
             return {};
+        if (!backwards) {
+            // Unit for unit: the places of the first two units, each one compared whole.
+            const char16_t* s = reinterpret_cast<const char16_t*>(text_.utf16());
+            const char16_t* p = reinterpret_cast<const char16_t*>(pattern.utf16());
+            if (n == 1) {
+                const qsizetype at = findFirstOf(s, from, to, p[0], p[0]);
+                return at < to ? TextMatch{at, at + 1} : TextMatch{};
+            }
+            const qsizetype last = to - n + 1;  // no match starts from here on
+            for (qsizetype at = nextExactPair(s, from, last, p[0], p[1]); at < last;
+                 at = nextExactPair(s, at + 1, last, p[0], p[1])) {
+                if (std::memcmp(s + at + 2, p + 2, std::size_t(n - 2) * sizeof(char16_t)) == 0)
+                    return {at, at + n};
+            }
+            return {};
+        }
         const QStringView view = QStringView(text_).first(to);
-        const qsizetype at = backwards ? view.lastIndexOf(pattern, to - n) : view.indexOf(pattern, from);
+        const qsizetype at = view.lastIndexOf(pattern, to - n);
         if (at < from)
             return {};
         return {at, at + n};
@@ -238,9 +312,17 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         }
         return {};
     }
+    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
     const char16_t a = first;
-    const char16_t b = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
-    for (qsizetype i = nextCandidate(s, from, to, a, b); i < to; i = nextCandidate(s, i + 1, to, a, b)) {
+    const char16_t b = upper(first);
+    // A pattern that begins with two ASCII units: the places where both stand (or could,
+    // after folding) are much rarer than those of the first alone.
+    const bool pair = folded_.size() >= 2 && first < 0x80 && folded_.at(1).unicode() < 0x80;
+    const char16_t second = pair ? folded_.at(1).unicode() : char16_t(0);
+    auto next = [&](qsizetype i) {
+        return pair ? nextFoldedPair(s, i, to, a, b, second, upper(second)) : nextCandidate(s, i, to, a, b);
+    };
+    for (qsizetype i = next(from); i < to; i = next(i + 1)) {
         // The low half of a pair is tried with its high half.
         if (QChar::isLowSurrogate(s[i]) && i > from && QChar::isHighSurrogate(s[i - 1]))
             continue;
@@ -403,10 +485,13 @@ inline bool isLineBreakChar(QChar c)
 QString shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
 {
     const qsizetype n = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    // The first line break in [from, to), or `to` (`from` when from >= to).
+    auto lineEnd = [&](qsizetype from, qsizetype to) {
+        return from >= to ? from : findFirstOf(units, from, to, u'\r', u'\n');
+    };
     if (lineStart >= 0) {
-        qsizetype e = matchStart;
-        while (e < n && e - lineStart <= ShownLineMax && !isLineBreakChar(text[e]))
-            ++e;
+        const qsizetype e = lineEnd(matchStart, std::min(n, lineStart + ShownLineMax + 1));
         if (e - lineStart <= ShownLineMax && (e == n || isLineBreakChar(text[e])))
             return text.sliced(lineStart, e - lineStart).toString();
     }
@@ -416,9 +501,7 @@ QString shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
     if (s > 0 && s < n && text[s].isLowSurrogate())
         ++s;
     const qsizetype limit = std::min(n, s + ShownLineMax);
-    qsizetype e = matchStart;
-    while (e < limit && !isLineBreakChar(text[e]))
-        ++e;
+    qsizetype e = lineEnd(matchStart, limit);
     const bool cutAfter = e < n && !isLineBreakChar(text[e]);
     if (cutAfter && e > s && text[e - 1].isHighSurrogate())
         --e;
@@ -448,8 +531,7 @@ WholeTextRun TextSearch::runOverText(const QString& text, const QString* replace
     }
     if (!replacement) {
         PieceSearchRun pieces(*this);
-        pieces.add(text);
-        pieces.finish();
+        pieces.finish(text);
         run.Matches = pieces.matches();
         run.Text = text;
         return run;
@@ -542,11 +624,33 @@ void PieceSearchRun::add(QStringView piece)
     searchHeld(false);
 }
 
+void PieceSearchRun::add(const QString& piece)
+{
+    if (search_.isEmpty() || piece.isEmpty())
+        return;
+    if (held_.isEmpty())
+        held_ = piece;  // shared, not copied
+    else
+        held_.append(piece);
+    searchHeld(false);
+}
+
 void PieceSearchRun::finish()
 {
     if (!search_.isEmpty())
         searchHeld(true);
     held_.clear();
+}
+
+void PieceSearchRun::finish(const QString& lastPiece)
+{
+    if (!search_.isEmpty() && !lastPiece.isEmpty()) {
+        if (held_.isEmpty())
+            held_ = lastPiece;  // shared, not copied
+        else
+            held_.append(lastPiece);
+    }
+    finish();
 }
 
 void PieceSearchRun::searchHeld(bool final)
@@ -577,16 +681,17 @@ void PieceSearchRun::searchHeld(bool final)
         }
     }
 
+    const char16_t* units = reinterpret_cast<const char16_t*>(held_.utf16());
     auto countTo = [&](qint64 pos) {
-        for (; counted_ < pos; ++counted_) {
-            const char16_t c = view[qsizetype(counted_ - heldStart_)].unicode();
-            if (c > u'\r' || c < u'\n')
-                continue;
-            if (breakEndsAfter(view, qsizetype(counted_ - heldStart_))) {
+        const qsizetype end = qsizetype(pos - heldStart_);
+        for (qsizetype i = qsizetype(counted_ - heldStart_); i < end; ++i) {
+            i = findFirstOf(units, i, end, u'\r', u'\n');
+            if (i < end && breakEndsAfter(view, i)) {
                 ++line_;
-                lineStart_ = counted_ + 1;
+                lineStart_ = heldStart_ + i + 1;
             }
         }
+        counted_ = std::max(counted_, pos);
     };
 
     const PlainTextTarget target(held_);

@@ -172,8 +172,11 @@ public:
     explicit PieceSearchRun(const TextSearch& search, qsizetype longLine = qsizetype(1) << 20);
 
     void add(QStringView piece);
+    void add(const QString& piece);  // the same, without a copy of a piece that is all there is held
     // The text is complete: searches what is left.
     void finish();
+    // The same with the text's last piece, searched to its end at once.
+    void finish(const QString& lastPiece);
     // Starts over with an empty text.
     void reset();
 

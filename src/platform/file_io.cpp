@@ -698,18 +698,16 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 ReadResult readWholeFile(const QString& path)
 {
     ReadResult r;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        r.error = QStringLiteral("The file does not exist.");
-        return r;
-    }
-    if (info.isDir()) {
-        r.error = QStringLiteral("The path is a folder, not a file.");
-        return r;
-    }
     FileReader f(path);
     if (const QString error = f.open(); !error.isEmpty()) {
-        r.error = error;
+        // The two usual reasons in words of our own; the system's for the rest.
+        const QFileInfo info(path);
+        if (!info.exists())
+            r.error = QStringLiteral("The file does not exist.");
+        else if (info.isDir())
+            r.error = QStringLiteral("The path is a folder, not a file.");
+        else
+            r.error = error;
         return r;
     }
     r.bytes = f.readAll();

@@ -1,7 +1,10 @@
 #include "platform/file_reader.h"
 
-
 #include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace vx {
 
@@ -25,6 +28,25 @@ QString reasonOf(const std::error_code& ec)
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
 }
 
+// Asks the system to back a large buffer with huge pages where it can: the first write to
+// every page of a few hundred megabytes otherwise costs more than reading them from the
+// system's cache.
+void preferHugePages(char* data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr Huge = quintptr(2) << 20;
+    if (size < qint64(16 * Huge))
+        return;
+    const quintptr from = (quintptr(data) + Huge - 1) & ~(Huge - 1);
+    const quintptr to = (quintptr(data) + quintptr(size)) & ~(Huge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // only advice: nothing to do when refused
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 }  // namespace
 
 FileReadFault setFileReadFaultForTesting(FileReadFault fault)
@@ -40,14 +62,18 @@ QString FileReader::open()
 {
     error_.clear();
     position_ = 0;
+    known_ = 0;
+    endSeenAt_ = -1;
     if (const std::error_code ec = injectedReadFault(path_, FileReadStep::Open, 0, 0)) {
         error_ = reasonOf(ec);
         return error_;
     }
-    if (!file_.open(QIODevice::ReadOnly)) {  // a folder does not open either
+    // Unbuffered: every block goes straight into the buffer it is read for.
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {  // a folder does not open either
         error_ = file_.errorString();
         return error_;
     }
+    known_ = file_.size();
     return {};
 }
 
@@ -56,56 +82,98 @@ qint64 FileReader::size() const
     return file_.isOpen() ? file_.size() : 0;
 }
 
+qint64 FileReader::readBlock(char* data, qint64 max)
+{
+    if (const std::error_code ec = injectedReadFault(path_, FileReadStep::Read, position_, max)) {
+        error_ = reasonOf(ec);
+        return -1;
+    }
+    const qint64 n = file_.read(data, max);
+    if (n < 0 || file_.error() != QFileDevice::NoError) {
+        error_ = file_.errorString();
+        return -1;
+    }
+    position_ += n;
+    if (n < max)
+        known_ = position_;  // it ends here (or ended here when it was read)
+    return n;
+}
+
 QByteArray FileReader::read(qint64 max)
 {
     if (!file_.isOpen() || !error_.isEmpty() || max <= 0)
         return {};
-    if (const std::error_code ec = injectedReadFault(path_, FileReadStep::Read, position_, max)) {
-        error_ = reasonOf(ec);
-        return {};
-    }
     // No more than the file holds, so that a small file gets a small buffer.
-    const qint64 rest = file_.size() - position_;
-    QByteArray block = file_.read(rest > 0 ? std::min(max, rest) : max);
-    if (file_.error() != QFileDevice::NoError) {
-        error_ = file_.errorString();
+    const qint64 rest = known_ - position_;
+    QByteArray block(rest > 0 ? std::min(max, rest) : max, Qt::Uninitialized);
+    const qint64 n = readBlock(block.data(), block.size());
+    if (n < 0)
         return {};
-    }
-    position_ += block.size();
+    block.truncate(n);
     return block;
 }
 
 bool FileReader::atEnd() const
 {
-    return !file_.isOpen() || !error_.isEmpty() || file_.atEnd();
+    if (!file_.isOpen() || !error_.isEmpty())
+        return true;
+    if (position_ < known_)
+        return false;
+    if (position_ == endSeenAt_)
+        return true;
+    // Past what was known to be there: the file may have grown since.
+    known_ = std::max(known_, file_.size());
+    if (position_ < known_)
+        return false;
+    endSeenAt_ = position_;
+    return true;
 }
 
-bool FileReader::rewind()
+bool FileReader::seek(qint64 offset)
 {
-    if (!file_.isOpen() || !error_.isEmpty())
+    if (!file_.isOpen() || !error_.isEmpty() || offset < 0)
         return false;
-    if (!file_.seek(0)) {
+    if (!file_.seek(offset)) {
         error_ = file_.errorString();
         return false;
     }
-    position_ = 0;
+    position_ = offset;
     return true;
 }
 
 QByteArray FileReader::readAll()
 {
-    QByteArray all;
-    const qint64 rest = size() - position_;
-    if (rest > 0)
-        all.reserve(std::min<qint64>(rest, qint64(64) << 20));  // the size is the file system's word, not a promise
+    if (!file_.isOpen() || !error_.isEmpty())
+        return {};
+    // Blocks of a few megabytes, each read straight into its place in the one buffer.
     constexpr qint64 Block = qint64(4) << 20;
+    QByteArray all;
+    qint64 filled = 0;
     while (!atEnd()) {
-        const QByteArray block = read(Block);
-        if (!error_.isEmpty())
-            return {};
-        if (block.isEmpty())
-            break;
-        all.append(block);
+        // The buffer grows to what the file system says is there, never beyond it.
+        const qint64 want = known_ - position_;
+        if (all.size() < filled + want) {
+            if (filled == 0)
+                all = QByteArray(want, Qt::Uninitialized);
+            else
+                all.resize(filled + want);
+            preferHugePages(all.data() + filled, all.size() - filled);
+        }
+        while (filled < all.size()) {
+            const qint64 ask = std::min(Block, all.size() - filled);
+            const qint64 n = readBlock(all.data() + filled, ask);
+            if (n < 0)
+                return {};
+            filled += n;
+            if (n < ask)
+                break;  // it is shorter now than it was
+        }
+    }
+    if (!error_.isEmpty())
+        return {};
+    if (filled < all.size()) {
+        all.truncate(filled);
+        all.squeeze();
     }
     return all;
 }

@@ -17,22 +17,31 @@ public:
 
     // Empty on success, else a short reason ("Permission denied").
     QString open();
+    // The file's size as the file system gives it now.
     qint64 size() const;
     // The next up to `max` bytes; empty at the end or on failure (then error() says why).
     QByteArray read(qint64 max);
     bool atEnd() const;
-    // Back to the first byte.
-    bool rewind();
-    // The rest of the file from the current position.
+    // On from byte `offset` (0: back to the first byte).
+    bool seek(qint64 offset);
+    // The rest of the file from the current position, read into one buffer of the size the
+    // file has; a file that grows or shrinks meanwhile gives what was there when it ended.
     QByteArray readAll();
     QString error() const { return error_; }
     qint64 position() const { return position_; }
 
 private:
+    // Reads up to `max` bytes into `data`: their number (fewer only at the end), -1 on failure.
+    qint64 readBlock(char* data, qint64 max);
+
     QString path_;
     QFile file_;
     QString error_;
     qint64 position_ = 0;
+    // Bytes known to be there (the size at open); past it atEnd() asks the file system again,
+    // once for every position it is asked at.
+    mutable qint64 known_ = 0;
+    mutable qint64 endSeenAt_ = -1;
 };
 
 // Test seam: a hook asked before a file is opened for reading and before each block is read

@@ -274,6 +274,16 @@ int utf8SequenceAt(const char* data, qsizetype size, qsizetype i, char32_t* code
 bool isValidUtf8(const char* data, qsizetype size)
 {
     for (qsizetype i = 0; i < size;) {
+        // Runs of ASCII, the bulk of any script, eight bytes at a time.
+        while (i + 8 <= size) {
+            quint64 word;
+            std::memcpy(&word, data + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         if (static_cast<unsigned char>(data[i]) < 0x80) {
             ++i;
             continue;
@@ -422,16 +432,24 @@ QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
     case TextEncodingKind::Utf32LE: return decodeUtf32(wholeUnits(4), true);
     case TextEncodingKind::Utf32BE: return decodeUtf32(wholeUnits(4), false);
     case TextEncodingKind::Utf8: {
-        d.held.append(bytes.data(), bytes.size());
-        const qsizetype end = last ? d.held.size() : wholeUtf8End(d.held);
-        const QByteArrayView now(d.held.constData(), end);
+        // Nothing held from the last piece (the usual case): decoded where the bytes are,
+        // keeping only a character cut at their end.
+        const bool direct = d.held.isEmpty();
+        if (!direct)
+            d.held.append(bytes.data(), bytes.size());
+        const QByteArrayView all = direct ? bytes : QByteArrayView(d.held);
+        const qsizetype end = last ? all.size() : wholeUtf8End(all);
+        const QByteArrayView now = all.first(end);
         if (d.strictUtf8 && !isValidUtf8(now.data(), now.size())) {
             d.failed = true;
             d.held.clear();
             return {};
         }
         QString text = utf8Text(now);
-        d.held.remove(0, end);
+        if (direct)
+            d.held = all.sliced(end).toByteArray();
+        else
+            d.held.remove(0, end);
         return text;
     }
     case TextEncodingKind::CodePage: {

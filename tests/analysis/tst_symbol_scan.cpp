@@ -57,6 +57,8 @@ void SymbolScanTest::declarations_data()
         << "prototype Mil_Proto(C_NPC)\n{\n};\ninstance Mil_1 (Mil_Proto)\n{\n};"
         << QStringList{"3:prototype Mil_Proto@1", "4:instance Mil_1@4"};
     QTest::newRow("keyword as the last word") << "x = 1;\nvar" << QStringList{"1:var@2"};
+    QTest::newRow("a name broken by a comment or a sign is one word")
+        << "var int Max/**/Hp;\nconst int a+b = 1;" << QStringList{"0:const int ab@2", "1:var int MaxHp@1"};
     QTest::newRow("Windows line ends")
         << "func int g()\r\n{\r\n\tvar int x;\r\n};\r\n" << QStringList{"1:var int x@3", "2:func int g@1"};
 }

@@ -2,11 +2,13 @@
 #include "editor/files_search.h"
 #include "platform/file_reader.h"
 #include "platform/text_codec.h"
+#include "support/generated_scripts.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +91,10 @@ private Q_SLOTS:
     void binaryFilesAreJudgedByTheirFirstBlock();
     void largeFilesAreSearchedBlockByBlock_data();
     void largeFilesAreSearchedBlockByBlock();
+    void scriptBaseSearchEqualsALineByLineSearch_data();
+    void scriptBaseSearchEqualsALineByLineSearch();
+    void fileFoundNotToBeUtf8LateIsNotReadAgain_data();
+    void fileFoundNotToBeUtf8LateIsNotReadAgain();
     void runStopsWhenCancelledAndKeepsWhatItFound();
     void runStoppedInAFile_data();
     void runStoppedInAFile();
@@ -476,6 +482,130 @@ void FilesSearchTest::largeFilesAreSearchedBlockByBlock()
         TextSearch(pattern, {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
     QVERIFY(!whole.isEmpty());
     QCOMPARE(t.Found, int(whole.size()));
+    Collected expected;
+    writeSearchBlock(path, whole, expected.sink(), lang);
+    QCOMPARE(c.lines, expected.lines);
+}
+
+void FilesSearchTest::scriptBaseSearchEqualsALineByLineSearch_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("wholeWord");
+    // Rare and common words, words inside longer names, one letter, punctuation.
+    for (const char* word : {"ITAR_Bau_L", "self", "Hagen", "ai_output", "Npc", "e", "_15_", "//"}) {
+        for (int o = 0; o < 4; ++o) {
+            const bool matchCase = o & 1;
+            const bool wholeWord = o & 2;
+            QTest::addRow("%s%s%s", word, matchCase ? ", match case" : "", wholeWord ? ", whole word" : "")
+                << QString::fromLatin1(word) << matchCase << wholeWord;
+        }
+    }
+}
+
+// Over the generated script base on disk (plain ASCII), a folder run finds what a plain
+// search of every line finds: each match, left to right, on the line it stands in.
+void FilesSearchTest::scriptBaseSearchEqualsALineByLineSearch()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, wholeWord);
+    static QTemporaryDir dir;
+    static const bool written = scriptbase::writeScriptBase(dir.path());
+    QVERIFY(written);
+    const scriptbase::ScriptBase& base = scriptbase::scriptBase();
+
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    QMap<QString, QStringList> expected;  // path: its result lines
+    int expectedCount = 0;
+    for (qsizetype f = 0; f < base.texts.size(); ++f) {
+        const QStringList lines = base.texts.at(f).split(u'\n');
+        QStringList found;
+        for (qsizetype l = 0; l < lines.size(); ++l) {
+            const QString& line = lines.at(l);
+            for (qsizetype from = 0;;) {
+                const qsizetype at = line.indexOf(word, from, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+                if (at < 0)
+                    break;
+                const qsizetype end = at + word.size();
+                if (wholeWord && ((at > 0 && isWordChar(line.at(at - 1))) || (end < line.size() && isWordChar(line.at(end))))) {
+                    from = at + 1;
+                    continue;
+                }
+                found << searchMatchLine(int(l + 1), line, lang);
+                from = end;
+            }
+        }
+        if (!found.isEmpty())
+            expected.insert(dir.path() + u'/' + base.relPaths.at(f), found);
+        expectedCount += int(found.size());
+    }
+
+    FilesSearchRequest req;
+    req.Pattern = word;
+    req.Options.MatchCase = matchCase;
+    req.Options.WholeWord = wholeWord;
+    req.AnsiCodePage = "windows-1252";
+    QMap<QString, QStringList> got;
+    SearchResultSink sink;
+    sink.addLine = [&](const QString& text, qint32, const QString& path) { got[path] << text; };
+    sink.addVoid = [](const QString&) {};
+    const FilesSearchTotals t = searchFolder(dir.path(), req, {}, sink, lang);
+    QVERIFY(t.Finished);
+    QCOMPARE(t.Searched, int(base.texts.size()));
+    QCOMPARE(t.Found, expectedCount);
+    QCOMPARE(got.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(got.value(it.key()), it.value());
+}
+
+void FilesSearchTest::fileFoundNotToBeUtf8LateIsNotReadAgain_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("readAgainFrom");  // offset from which blocks are read twice; -1: none
+
+    QByteArray ascii;
+    for (int i = 0; ascii.size() < 2200 * 1024; ++i)
+        ascii += QStringLiteral("\thero_%1 = HERO + x%2;\r\n").arg(i).arg(i % 7).toLatin1();
+    const QByteArray ansiLine = "\xC4pfel = hero;\r\n";                  // windows-1252
+    const QByteArray utf8Line = QStringLiteral("\u00c4pfel = hero;\r\n").toUtf8();
+    const qint64 thirdBlock = FileHeadBytes + FileBlockBytes;
+    QByteArray utf8ThenStray = ascii;
+    utf8ThenStray.insert(thirdBlock + 100, utf8Line);
+
+    QTest::newRow("ASCII, then a byte of the ANSI code page in the last block") << ascii + ansiLine << qint64(-1);
+    QTest::newRow("the ANSI code page from the first line") << ansiLine + ascii << qint64(-1);
+    QTest::newRow("UTF-8 throughout") << utf8Line + ascii + utf8Line << qint64(-1);
+    QTest::newRow("UTF-8 beyond ASCII in the third block, a stray byte at the end")
+        << utf8ThenStray + ansiLine << thirdBlock;
+}
+
+void FilesSearchTest::fileFoundNotToBeUtf8LateIsNotReadAgain()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, readAgainFrom);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.d"));
+    writeBytes(path, bytes);
+    qint64 read = 0;
+    const FileReadFault previous = setFileReadFaultForTesting([&](const QString& p, FileReadStep step, qint64, qint64 n) {
+        if (p == path && step == FileReadStep::Read)
+            read += n;
+        return std::error_code();
+    });
+    FilesSearchRequest req;
+    req.Pattern = QStringLiteral("HERO");
+    req.AnsiCodePage = "windows-1252";
+    Collected c;
+    const FilesSearchTotals t = searchFolder(dir.path(), req, {}, c.sink(), lang);
+    setFileReadFaultForTesting(previous);
+    QVERIFY(t.Finished);
+    const qint64 size = bytes.size();
+    QCOMPARE(read, readAgainFrom < 0 ? size : size + (size - readAgainFrom));
+
+    // The same lines as the whole file read at once.
+    const QList<LineMatch> whole =
+        TextSearch(req.Pattern, {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
     Collected expected;
     writeSearchBlock(path, whole, expected.sink(), lang);
     QCOMPARE(c.lines, expected.lines);

@@ -1,4 +1,5 @@
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
 #include "platform/path_resolver.h"
 #include "support/small_file_system.h"
 
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void fullFileSystemCopy_data();
     void fullFileSystemCopy();
     void readFailuresAreReported();
+    void wholeReadEqualsItsBlockReads_data();
+    void wholeReadEqualsItsBlockReads();
     void writeIntoAFolderFails();
     void folderThatTakesNoNewFilesIsNamed_data();
     void folderThatTakesNoNewFilesIsNamed();
@@ -415,19 +418,96 @@ void FilesAndPathsTest::readFailuresAreReported()
     QTemporaryDir dir;
     const ReadResult missing = readWholeFile(dir.filePath(QStringLiteral("none.d")));
     QVERIFY(!missing.ok);
-    QVERIFY(!missing.error.isEmpty());
+    QCOMPARE(missing.error, QStringLiteral("The file does not exist."));
 
     const ReadResult folder = readWholeFile(dir.path());
     QVERIFY(!folder.ok);
+    QCOMPARE(folder.error, QStringLiteral("The path is a folder, not a file."));
 
     const QString link = dir.filePath(QStringLiteral("dangling.d"));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.d")), link));
-    QVERIFY(!readWholeFile(link).ok);
+    const ReadResult dangling = readWholeFile(link);
+    QVERIFY(!dangling.ok);
+    QCOMPARE(dangling.error, QStringLiteral("The file does not exist."));
 
     QVERIFY(writeFileAtomically(dir.filePath(QStringLiteral("a.d")), "abc").isEmpty());
     const ReadResult ok = readWholeFile(dir.filePath(QStringLiteral("a.d")));
     QVERIFY(ok.ok);
     QCOMPARE(ok.bytes, QByteArray("abc"));
+}
+
+void FilesAndPathsTest::wholeReadEqualsItsBlockReads_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("changeAt");  // offset of the block before whose read the file changes; -1: never
+    QTest::addColumn<qint64>("newSize");
+
+    constexpr qint64 MB = qint64(1) << 20;
+    QTest::newRow("empty") << qint64(0) << qint64(-1) << qint64(0);
+    QTest::newRow("one byte") << qint64(1) << qint64(-1) << qint64(0);
+    QTest::newRow("exactly four blocks of a whole read") << 16 * MB << qint64(-1) << qint64(0);
+    QTest::newRow("many blocks and a part") << 37 * MB + 4321 << qint64(-1) << qint64(0);
+    QTest::newRow("grows while read") << 9 * MB + 17 << 4 * MB << 14 * MB + 3;
+    QTest::newRow("grows by a byte before its last block") << 8 * MB << 4 * MB << 8 * MB + 1;
+    QTest::newRow("shrinks while read") << 9 * MB + 17 << 4 * MB << 5 * MB + 1000;
+    QTest::newRow("shrinks to where it was read") << 9 * MB + 17 << 4 * MB << 4 * MB;
+}
+
+void FilesAndPathsTest::wholeReadEqualsItsBlockReads()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, changeAt);
+    QFETCH(qint64, newSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.d"));
+    auto bytesUpTo = [](qint64 n) {
+        QByteArray b(n, Qt::Uninitialized);
+        quint32 x = 2463534242u;
+        for (char& c : b) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = char(x);
+        }
+        return b;
+    };
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(bytesUpTo(size)), size);
+    out.close();
+
+    // The file changes on disk before one of the blocks is read, as if another program
+    // wrote it then: the read gives what the file holds when the read ends.
+    bool changed = false;
+    setFileReadFaultForTesting([&](const QString& p, FileReadStep step, qint64 offset, qint64) {
+        if (p == path && step == FileReadStep::Read && changeAt >= 0 && offset >= changeAt && !changed) {
+            changed = true;
+            QFile f(path);
+            if (newSize > size) {
+                f.open(QIODevice::WriteOnly);
+                f.write(bytesUpTo(newSize));
+            } else {
+                f.resize(newSize);
+            }
+        }
+        return std::error_code();
+    });
+    const ReadResult whole = readWholeFile(path);
+    setFileReadFaultForTesting({});
+    QVERIFY(whole.ok);
+    QCOMPARE(changed, changeAt >= 0);
+    const QByteArray expected = bytesUpTo(changeAt >= 0 ? newSize : size);
+    QCOMPARE(whole.bytes.size(), expected.size());
+    QVERIFY(whole.bytes == expected);
+
+    // The same bytes block by block.
+    FileReader blocks(path);
+    QCOMPARE(blocks.open(), QString());
+    QByteArray joined;
+    while (!blocks.atEnd())
+        joined += blocks.read(qint64(1) << 20);
+    QCOMPARE(blocks.error(), QString());
+    QVERIFY(joined == expected);
 }
 
 void FilesAndPathsTest::writeIntoAFolderFails()

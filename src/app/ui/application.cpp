@@ -47,7 +47,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace {
 
@@ -56,26 +55,6 @@ void destroy(T*& window)
 {
     delete window;
     window = nullptr;
-}
-
-QStringList rawParameters(int argc, char** argv)
-{
-    QStringList parameters;
-    for (int i = 1; i < argc; ++i)
-        parameters.append(QString::fromLocal8Bit(argv[i]));
-    return parameters;
-}
-
-// The version query: three lines to the named file, before anything else happens.
-int answerVersionQuery(const QString& target)
-{
-    const QString error = vx::writeFileAtomically(target, vx::versionQueryText(4, 9, 64));
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "vyxtrelda: cannot write the version to %s: %s\n", qPrintable(target),
-                     qPrintable(error));
-        return 1;
-    }
-    return 0;
 }
 
 // The program's own folders: the settings, the lists, generated files and projects.
@@ -169,12 +148,14 @@ int RunProgram(int argc, char** argv)
 {
     // Parameters are read against the caller's working folder, before the program
     // moves to its own folder.
-    const QStringList parameters = rawParameters(argc, argv);
+    const QStringList parameters = vx::programParameters(argc, argv);
     const QString callerFolder = QDir::currentPath();
+    // The launcher answers the version query before it loads the program; this is for a
+    // start that comes here directly.
+    if (const std::optional<int> answered = vx::answerVersionQuery(parameters, callerFolder))
+        return *answered;
     const vx::CommandLineAction action = vx::interpretCommandLine(
         parameters, callerFolder, [](const QString& p) { return QFileInfo(p).isFile(); });
-    if (action.kind == vx::CommandLineAction::Kind::VersionQuery)
-        return answerVersionQuery(action.file);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vyxtrelda"));

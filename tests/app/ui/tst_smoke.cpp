@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,6 +43,8 @@ void SmokeTest::initTestCase()
 {
     QVERIFY(programDir.isValid());
     QVERIFY(QFile::copy(QStringLiteral(VX_PROGRAM_DIR "/vyxtrelda"), exe()));
+    const QString library = QStringLiteral(VX_PROGRAM_LIBRARY);
+    QVERIFY(QFile::copy(library, programDir.filePath(QFileInfo(library).fileName())));
     copyTree(QStringLiteral(VX_RESOURCES_DIR), programDir.path());
 }
 
@@ -55,6 +58,10 @@ QProcessEnvironment SmokeTest::guiEnvironment() const
 
 void SmokeTest::versionQueryWritesThreeLinesHeadless()
 {
+    // The executable answers on its own: the program library is not even there.
+    QTemporaryDir bare;
+    const QString bareExe = bare.filePath(QStringLiteral("vyxtrelda"));
+    QVERIFY(QFile::copy(exe(), bareExe));
     QTemporaryDir caller;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -64,7 +71,7 @@ void SmokeTest::versionQueryWritesThreeLinesHeadless()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(caller.path());
-    p.start(exe(), {QStringLiteral("1"), QStringLiteral("version.txt")});
+    p.start(bareExe, {QStringLiteral("1"), QStringLiteral("version.txt")});
     QVERIFY(p.waitForFinished(20000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);

@@ -550,8 +550,9 @@ void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
     int opened = 0;
     QString shown;
     const vx::FileReadFault previous =
-        vx::setFileReadFaultForTesting([&](const QString&, vx::FileReadStep step, qint64, qint64) {
-            if (step == vx::FileReadStep::Open && ++opened == 3) {
+        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep step, qint64, qint64) {
+            // Files of the run only: the window reads its own files (the history) too.
+            if (step == vx::FileReadStep::Open && p.startsWith(folder + u'/') && ++opened == 3) {
                 shown = Form10->Label10->text();
                 Form10->Button4Click();
             }
@@ -669,8 +670,9 @@ void SearchWindowsTest::folderRunStopsWhenAnotherToolTakesTheResultList()
     // A syntax check starts while the third file is read: it clears the list for its lines.
     int opened = 0;
     const vx::FileReadFault previous =
-        vx::setFileReadFaultForTesting([&](const QString&, vx::FileReadStep step, qint64, qint64) {
-            if (step == vx::FileReadStep::Open && ++opened == 3) {
+        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep step, qint64, qint64) {
+            // Files of the run only: the window reads its own files (the history) too.
+            if (step == vx::FileReadStep::Open && p.startsWith(folder + u'/') && ++opened == 3) {
                 form->ResultClear();
                 form->ResultAddVoid(QStringLiteral("other"));
             }
