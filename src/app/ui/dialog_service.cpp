@@ -36,6 +36,22 @@ void keepInSight(QMessageBox& box)
     if (onTop)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
+
+// A box grows with its text: a long list (the files a run changed, the names a question is
+// about) would push its buttons off the screen. Such a box shows the start and the end of the
+// text, where the question stands, and keeps the whole text under its details.
+void fitText(QMessageBox& box, const QString& text)
+{
+    constexpr int MaxLines = 24;
+    constexpr int HeadLines = 12;
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() <= MaxLines)
+        return;
+    const qsizetype tail = MaxLines - HeadLines - 1;
+    box.setText(lines.mid(0, HeadLines).join(u'\n') + QStringLiteral("\n\u2026\n") +
+                lines.mid(lines.size() - tail).join(u'\n'));
+    box.setDetailedText(text);
+}
 }  // namespace
 
 DialogService& DialogService::instance()
@@ -105,6 +121,7 @@ int DialogService::askChoice(QWidget* parent, const QString& text, const QString
 int DesktopDialogService::ask(const Question& q)
 {
     QMessageBox box(QMessageBox::Question, boxTitle(), q.text, QMessageBox::NoButton, q.parent);
+    fitText(box, q.text);
     QList<QAbstractButton*> made;
     if (q.yesNo) {
         made.append(box.addButton(QMessageBox::Yes));
@@ -133,6 +150,7 @@ int DesktopDialogService::ask(const Question& q)
 void DesktopDialogService::inform(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::Ok, parent);
+    fitText(box, text);
     keepInSight(box);
     box.exec();
 }
@@ -140,6 +158,7 @@ void DesktopDialogService::inform(QWidget* parent, const QString& text)
 void DesktopDialogService::showError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, boxTitle(), text, QMessageBox::Ok, parent);
+    fitText(box, text);
     keepInSight(box);
     box.exec();
 }

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void focusMovedOntoADestroyingButtonIsNoEnter();
     void informationBoxHasOk();
     void boxOpensAboveAWindowThatStaysOnTop();
+    void longTextKeepsTheButtonsOnTheScreen();
 };
 
 namespace {
@@ -183,6 +184,58 @@ void DialogServiceTest::boxOpensAboveAWindowThatStaysOnTop()
     QVERIFY(boxStaysOnTop());
     tool.SetStayOnTop(false);
     QVERIFY(!boxStaysOnTop());
+}
+
+void DialogServiceTest::longTextKeepsTheButtonsOnTheScreen()
+{
+    QStringList files;
+    for (int i = 0; i < 2000; ++i)
+        files.append(QStringLiteral("/mod/Scripts/Content/Story/Dialoge/DIA_%1.d").arg(i));
+    const QString question = QStringLiteral("Replace them?");
+    const QString text = files.join(u'\n') + QStringLiteral("\n\n") + question;
+    // What the box showed is taken first and judged once the box is closed.
+    struct Shown {
+        QString text, details;
+        int height = 0;
+    };
+    const auto take = [](Shown& shown) {
+        return [&shown](QMessageBox* box) {
+            shown = {box->text(), box->detailedText(), box->sizeHint().height()};
+            press(box, Qt::Key_Escape);
+        };
+    };
+    Shown asked, informed, error;
+    withBox([&](D& d) { return d.askYesNo(nullptr, text, D::Destroys) ? 0 : 1; }, take(asked));
+    withBox(
+        [&](D& d) {
+            d.inform(nullptr, text);
+            return 0;
+        },
+        take(informed));
+    withBox(
+        [&](D& d) {
+            d.showError(nullptr, text);
+            return 0;
+        },
+        take(error));
+    for (const Shown& shown : {asked, informed, error}) {
+        QVERIFY(shown.text.count(u'\n') < 25);
+        QVERIFY(shown.text.startsWith(files.first()));
+        QVERIFY(shown.text.endsWith(question));
+        QCOMPARE(shown.details, text);  // nothing of it is lost
+        QVERIFY(shown.height < 800);
+    }
+
+    // A short text stays as it is, without details.
+    Shown brief;
+    withBox(
+        [&](D& d) {
+            d.inform(nullptr, question);
+            return 0;
+        },
+        take(brief));
+    QCOMPARE(brief.text, question);
+    QVERIFY(brief.details.isEmpty());
 }
 
 QTEST_MAIN(DialogServiceTest)
