@@ -9,6 +9,7 @@
 //   vdfs_refused       a VDFS volume of 2^20 entries (an 80 MiB table) in the VDFS Reader.
 //   vdfs_at_bound      a volume of 2^18 entries, the most read (20 MiB table), in folders of
 //                      512 files, loaded in the VDFS Reader; "kept_MiB" is what stays after.
+//   vdfs_flat_at_bound the same number of entries, all at the top level (a node for each).
 //
 // The peak is measured with the kernel's high-water mark (reset through /proc/self/clear_refs),
 // so Linux only.
@@ -156,12 +157,30 @@ void BM_VdfsAtTheBound(benchmark::State& state)
     loadVolume(state, file, bytes.size());
 }
 
+void BM_VdfsFlatAtTheBound(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("flat.vdf"));
+    const int count = int(vx::VdfsMaxEntries);
+    QList<vxtest::VdfsRawEntry> entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i)
+        entries.append({"SVM_" + QByteArray::number(i) + ".WAV", 0, 0, i + 1 == count ? 0x40000000u : 0u, {}, false});
+    const QByteArray bytes = vxtest::vdfsBytes(entries);
+    if (!writeFile(file, bytes)) {
+        state.SkipWithError("cannot write the volume");
+        return;
+    }
+    loadVolume(state, file, bytes.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_TargaRefused)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TargaAtTheLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VdfsRefused)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VdfsAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VdfsFlatAtTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

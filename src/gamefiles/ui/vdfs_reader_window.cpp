@@ -146,6 +146,8 @@ TForm33::~TForm33()
 {
     Timer1->stop();
     player_.stop();
+    // The nodes read the volume, which goes before the tree does.
+    TreeView2->clear();
 }
 
 vx::AudioPreview& TForm33::preview()
@@ -194,15 +196,55 @@ bool TForm33::eventFilter(QObject* watched, QEvent* event)
 
 // --- loading ---
 
+namespace {
+// A node holds only its entry: its name, picture and kind are taken from the volume when the
+// tree asks, so a large folder costs little more than its rows.
+class TVdfsNode : public QTreeWidgetItem {
+public:
+    TVdfsNode(const TForm33& form, int entry, int kind) : form_(form), entry_(entry), kind_(kind) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column != 0)
+            return QTreeWidgetItem::data(column, role);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return form_.EntryName(entry_);
+        case Qt::DecorationRole:
+            return form_.KindIcon(kind_);
+        case Qt::UserRole:
+            return entry_;
+        case TForm33::ImageRole:
+            return kind_;
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
+    }
+
+private:
+    const TForm33& form_;
+    int entry_;
+    int kind_;
+};
+}  // namespace
+
+QString TForm33::EntryName(int Entry) const
+{
+    return volume_.name(Entry);
+}
+
+QIcon TForm33::KindIcon(int Kind) const
+{
+    return Kind == ImageFolder ? folderIcon_ : Kind == ImageSound ? soundIcon_ : fileIcon_;
+}
+
 QTreeWidgetItem* TForm33::makeNode(int Entry) const
 {
-    auto* item = new QTreeWidgetItem(QStringList{volume_.name(Entry)});
-    item->setData(0, Qt::UserRole, Entry);
     const int kind = volume_.isDirectory(Entry)                                           ? ImageFolder
                      : vx::vdfsExtension(volume_.name(Entry)) == QLatin1String(".WAV") ? ImageSound
                                                                                      : ImageFile;
-    item->setData(0, ImageRole, kind);
-    item->setIcon(0, kind == ImageFolder ? folderIcon_ : kind == ImageSound ? soundIcon_ : fileIcon_);
+    auto* item = new TVdfsNode(*this, Entry, kind);
     if (!volume_.children(Entry).isEmpty())
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     return item;

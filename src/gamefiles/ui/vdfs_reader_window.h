@@ -95,7 +95,12 @@ private:
     void soundStarted(int entry);
     vx::AudioPreview& preview();
     QTreeWidgetItem* makeNode(int Entry) const;
+public:
+    // What a node of the tree shows, taken from the volume when the tree asks.
+    QString EntryName(int Entry) const;
+    QIcon KindIcon(int Kind) const;
 
+private:
     vx::VdfsVolume volume_;
     vx::VdfsSoundPlayer player_;
     std::unique_ptr<vx::AudioPreview> preview_;
