@@ -115,16 +115,11 @@ void loadVolume(benchmark::State& state, const QString& file, qint64 bytes)
     DialogService::install(nullptr);
 }
 
-void BM_VdfsRefused(benchmark::State& state)
+// Writes `entries` as a volume and loads it in the VDFS Reader.
+void loadEntries(benchmark::State& state, const char* name, const QList<vxtest::VdfsRawEntry>& entries)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("big.vdf"));
-    const quint32 count = 1u << 20;
-    // The entries are written out (not left sparse), as a real file of that size holds them.
-    QList<vxtest::VdfsRawEntry> entries;
-    entries.reserve(count);
-    for (quint32 i = 0; i < count; ++i)
-        entries.append({"SVM_" + QByteArray::number(i) + ".WAV", 0, 0, i + 1 == count ? 0x40000000u : 0u, {}, false});
+    const QString file = dir.filePath(QLatin1String(name));
     const QByteArray bytes = vxtest::vdfsBytes(entries);
     if (!writeFile(file, bytes)) {
         state.SkipWithError("cannot write the volume");
@@ -133,10 +128,24 @@ void BM_VdfsRefused(benchmark::State& state)
     loadVolume(state, file, bytes.size());
 }
 
+// `count` files at the top level. The entries are written out (not left sparse), as a real
+// file of that size holds them.
+QList<vxtest::VdfsRawEntry> flatEntries(int count)
+{
+    QList<vxtest::VdfsRawEntry> entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i)
+        entries.append({"SVM_" + QByteArray::number(i) + ".WAV", 0, 0, i + 1 == count ? 0x40000000u : 0u, {}, false});
+    return entries;
+}
+
+void BM_VdfsRefused(benchmark::State& state)
+{
+    loadEntries(state, "big.vdf", flatEntries(1 << 20));
+}
+
 void BM_VdfsAtTheBound(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bound.vdf"));
     // A top block of folders, then each folder's files; every directory's Offset its block.
     const int perFolder = 512;
     const int folders = int(vx::VdfsMaxEntries) / (perFolder + 1);
@@ -149,29 +158,12 @@ void BM_VdfsAtTheBound(benchmark::State& state)
             entries.append({"SVM_" + QByteArray::number(d) + "_" + QByteArray::number(k) + ".WAV", 0, 0,
                             k + 1 == perFolder ? 0x40000000u : 0u, {}, false});
     }
-    const QByteArray bytes = vxtest::vdfsBytes(entries);
-    if (!writeFile(file, bytes)) {
-        state.SkipWithError("cannot write the volume");
-        return;
-    }
-    loadVolume(state, file, bytes.size());
+    loadEntries(state, "bound.vdf", entries);
 }
 
 void BM_VdfsFlatAtTheBound(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("flat.vdf"));
-    const int count = int(vx::VdfsMaxEntries);
-    QList<vxtest::VdfsRawEntry> entries;
-    entries.reserve(count);
-    for (int i = 0; i < count; ++i)
-        entries.append({"SVM_" + QByteArray::number(i) + ".WAV", 0, 0, i + 1 == count ? 0x40000000u : 0u, {}, false});
-    const QByteArray bytes = vxtest::vdfsBytes(entries);
-    if (!writeFile(file, bytes)) {
-        state.SkipWithError("cannot write the volume");
-        return;
-    }
-    loadVolume(state, file, bytes.size());
+    loadEntries(state, "flat.vdf", flatEntries(int(vx::VdfsMaxEntries)));
 }
 
 }  // namespace
