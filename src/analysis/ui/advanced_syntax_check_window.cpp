@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,14 @@ void TForm28::BitBtn2Click()
     req.ActiveTab = Form1->ActiveTabIndex();
     req.GamePath = Settings.PathGothic;
     req.AnsiCodePage = vx::systemAnsiCodePage();
+    // The script folders lie in the game folder: without one they cannot be checked, and a run
+    // over the rest would read as if they had been.
+    const bool gameFolders = req.Scopes.AllScriptsFolder || req.Scopes.DialogFolder || req.Scopes.ItemsFolder ||
+                             req.Scopes.StoryFolder;
+    if (gameFolders && (req.GamePath.isEmpty() || !QFileInfo(req.GamePath).isDir())) {
+        DialogService::instance().showError(this, lang(398));
+        return;
+    }
 
     TResultPanel* panel = Form1->ResultPanel();
     panel->EnsureShown();

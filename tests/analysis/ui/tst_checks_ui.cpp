@@ -471,6 +471,20 @@ void ChecksUiTest::advancedWindowRunsOverTabsAndFolders()
     w.BitBtn3Click();
     QCOMPARE(w.LabeledEdit1->text(), tmp.path());
     QVERIFY(w.CheckBox7->isChecked());
+
+    // Script folders without a game folder: the run says why it cannot check them, and does
+    // not report a clean check.
+    w.CheckBox7->setChecked(false);
+    for (const QString& game : QStringList{QString(), tmp.path() + QStringLiteral("/gone")}) {
+        Settings.PathGothic = game;
+        w.CheckedFiles.clear();
+        dialogs->asked.clear();
+        Form28 = &w;
+        w.BitBtn2Click();
+        Form28 = nullptr;
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: L398")});
+        QVERIFY(w.CheckedFiles.isEmpty());
+    }
 }
 
 void ChecksUiTest::selectionHelpersOnAnEditor()
