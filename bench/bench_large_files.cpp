@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "window_bench_main.h"
+
 #include "script_base.h"
 
 #include <QApplication>
@@ -121,12 +123,5 @@ BENCHMARK(BM_OpenInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchbase::runWindowBenchmarks(argc, argv);
 }

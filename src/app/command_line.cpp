@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/version.h"
 #include "platform/file_io.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ std::optional<int> answerVersionQuery(const QStringList& parameters, const QStri
         interpretCommandLine(parameters, workingFolder, [](const QString& p) { return QFileInfo(p).isFile(); });
     if (action.kind != CommandLineAction::Kind::VersionQuery)
         return std::nullopt;
-    const QString error = writeFileAtomically(action.file, versionQueryText(4, 9, 64));
+    const QString error = writeFileAtomically(action.file, versionQueryText(ProgramVersion.Version, ProgramVersion.SubVersion, 64));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "vyxtrelda: cannot write the version to %s: %s\n", qPrintable(action.file),
                      qPrintable(error));

@@ -12,6 +12,9 @@ struct TVersion {
     bool operator==(const TVersion&) const = default;
 };
 
+// This program's version; the main window shows it and the version query answers with it.
+inline constexpr TVersion ProgramVersion{4, 9, 0};
+
 inline TVersion VersionMake(qint32 Vers, qint32 Sub, qint32 SubSub) { return TVersion{Vers, Sub, SubSub}; }
 
 // Versions are ordered by major, then minor, then release number, so 4.10.0 comes after

@@ -1,5 +1,7 @@
 #include "app/ui/application.h"
 
+#include "app/version.h"
+
 #include "analysis/ui/advanced_syntax_check_window.h"
 #include "analysis/ui/dialog_settings_window.h"
 #include "analysis/ui/spell_check_host.h"
@@ -187,7 +189,8 @@ int RunProgram(int argc, char** argv)
     CreateAllWindows();
     Form1->AttachSingleInstance(&guard);
 
-    Form1->SetVersion(4, 9, 0, QStringLiteral("Brimhollowed"));
+    Form1->SetVersion(vx::ProgramVersion.Version, vx::ProgramVersion.SubVersion, vx::ProgramVersion.SubSubVersion,
+                     QStringLiteral("Brimhollowed"));
     BitApplication = 64;
     ReleaseDate = QDate(2014, 8, 22);
     AssocFile = TAssocFile{};
