@@ -117,8 +117,10 @@ TForm34::TForm34(QWidget* parent) : TToolWindow(QStringLiteral("Form34"), QStrin
 void TForm34::FitWindow()
 {
     const QFontMetrics metrics = OnlineLabels[0]->fontMetrics();
-    const int room = std::max(metrics.horizontalAdvance(vx::langOr(1071, "check failed")),
-                              metrics.horizontalAdvance(QStringLiteral("00.00.00.")));
+    int room = std::max(metrics.horizontalAdvance(vx::langOr(1071, "check failed")),
+                        metrics.horizontalAdvance(QStringLiteral("00.00.00.")));
+    for (const QLabel* l : OnlineLabels)
+        room = std::max(room, l->sizeHint().width());
     for (QLabel* l : OnlineLabels)
         l->setMinimumWidth(room);
     layout()->activate();
@@ -255,6 +257,9 @@ void TForm34::ShowOnlineVersion(int Plugin)
     const bool failed = answered_[Plugin] && Online[Plugin] == vx::TVersion{};
     SetLabelColour(OnlineLabels[Plugin], failed ? QColor(0xe0, 0xb0, 0x50) : QColor(Qt::white));
     UpdateDownloadButton(Plugin);
+    // An answer that came in wider than the room kept for it widens the window.
+    if (OnlineLabels[Plugin]->sizeHint().width() > OnlineLabels[Plugin]->minimumWidth())
+        FitWindow();
 }
 
 void TForm34::UpdateDownloadButton(int Plugin)
