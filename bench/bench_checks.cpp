@@ -46,12 +46,9 @@ const QString& gameFolder()
 }
 
 // The plain pass over the files on disk.
-double readSeconds()
+void readPass()
 {
-    static const double seconds = bestSeconds(10, [] {
-        benchmark::DoNotOptimize(readAndCountLineBreaks(gameFolder() + QStringLiteral("/_work/Data/Scripts")));
-    });
-    return seconds;
+    benchmark::DoNotOptimize(readAndCountLineBreaks(gameFolder() + QStringLiteral("/_work/Data/Scripts")));
 }
 
 void BM_CountLineBreaks(benchmark::State& state)
@@ -103,7 +100,7 @@ void BM_ReadScriptFiles(benchmark::State& state)
         state.SkipWithError("cannot write the script base");
         return;
     }
-    timedOverBase(state, readSeconds(), "x_read", [] {
+    timedOverBase(state, readPass, "x_read", [] {
         benchmark::DoNotOptimize(readAndCountLineBreaks(gameFolder() + QStringLiteral("/_work/Data/Scripts")));
     });
 }
@@ -121,10 +118,9 @@ void BM_AdvancedCheckFromDisk(benchmark::State& state)
     req.GamePath = gameFolder();
     req.AnsiCodePage = "windows-1252";
     int files = 0, errors = 0;
-    const double read = readSeconds();
     const double lineCount = lineCountSeconds();
     double best = 1e9;
-    timedOverBase(state, read, "x_read", [&] {
+    timedOverBase(state, readPass, "x_read", [&] {
         const auto t0 = std::chrono::steady_clock::now();
         ResultList results;
         TOuputItems out;
@@ -165,7 +161,7 @@ void BM_HelpRescanFromDisk(benchmark::State& state)
     const QString scripts = gameFolder() + QStringLiteral("/_work/Data/Scripts/");
     qsizetype items = 0;
     int files = 0;
-    timedOverBase(state, readSeconds(), "x_read", [&] {
+    timedOverBase(state, readPass, "x_read", [&] {
         const HelpRescanResult r = RescanHelpList(scripts, "windows-1252");
         items = r.List.Items.size();
         files = r.Files;

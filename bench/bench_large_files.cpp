@@ -52,10 +52,9 @@ const QString& largeFile()
     return path;
 }
 
-double blockReadSeconds()
+void blockRead()
 {
-    static const double seconds = bestSeconds(5, [] { benchmark::DoNotOptimize(readInBlocks(largeFile())); });
-    return seconds;
+    benchmark::DoNotOptimize(readInBlocks(largeFile()));
 }
 
 template <class F>
@@ -65,8 +64,7 @@ void timedOverFile(benchmark::State& state, F&& body)
         state.SkipWithError("cannot write the large file");
         return;
     }
-    const double baseline = blockReadSeconds();
-    timedRatio(state, baseline, "x_blockread", body);
+    timedRatio(state, blockRead, "x_blockread", body);
     state.SetBytesProcessed(state.iterations() * QFile(largeFile()).size());
     state.counters["MB"] = double(QFile(largeFile()).size()) / 1e6;
 }
@@ -94,7 +92,7 @@ void BM_OpenInTab(benchmark::State& state)
     }
     MainWindowFixture window;
     window.setUp();
-    const double baseline = blockReadSeconds();
+    const double baseline = bestSeconds(5, blockRead);
     double best = 1e9;
     const qsizetype tabs = Edits.size();
     for (auto _ : state) {

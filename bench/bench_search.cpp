@@ -50,11 +50,9 @@ const QString& baseFolder()
 }
 
 // The plain pass: every file of the walk read whole and its line breaks counted.
-double baselineSeconds()
+void readPass()
 {
-    static const double seconds =
-        bestSeconds(10, [] { benchmark::DoNotOptimize(readAndCountLineBreaks(baseFolder())); });
-    return seconds;
+    benchmark::DoNotOptimize(readAndCountLineBreaks(baseFolder()));
 }
 
 template <class F>
@@ -64,7 +62,7 @@ void timed(benchmark::State& state, F&& body)
         state.SkipWithError("cannot write the script base");
         return;
     }
-    timedOverBase(state, baselineSeconds(), "x_readpass", body);
+    timedOverBase(state, readPass, "x_readpass", body);
 }
 
 void BM_ReadAndCountLineBreaks(benchmark::State& state)
@@ -213,7 +211,7 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
             ++watchedReads;
         return std::error_code();
     });
-    const double blockRead = bestSeconds(3, [&] { benchmark::DoNotOptimize(readFolderInBlocks(folder)); });
+    const auto blockRead = [&] { benchmark::DoNotOptimize(readFolderInBlocks(folder)); };
     FilesSearchTotals totals;
     timedRatio(state, blockRead, "x_blockread", [&] {
         watchedReads = 0;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <type_traits>
 
 namespace benchbase {
 
@@ -50,31 +51,46 @@ double bestSeconds(int runs, F&& body)
     return best;
 }
 
-// Runs `body` once per iteration and sets the time of its fastest run as a multiple of
-// `baselineSeconds` (the counter `ratioName`), the best of several plain passes: on a machine
-// that does other work too, the fastest runs of both are the ones least disturbed by it.
+// Runs `body` once per iteration and sets the time of its fastest run as a multiple of the
+// baseline (the counter `ratioName`). The baseline is either its time in seconds (the best of
+// several plain passes made beforehand) or the plain pass itself, which is then run between
+// the measured runs, its time left out of the benchmark's: on a machine that does other work
+// too, the fastest runs of both, taken over the same stretch of time, are the ones least
+// disturbed by it, so that a busy moment cannot shift the one without the other.
 // Returns the number of iterations.
-template <class F>
-std::int64_t timedRatio(benchmark::State& state, double baselineSeconds, const char* ratioName, F&& body)
+template <class Baseline, class F>
+std::int64_t timedRatio(benchmark::State& state, Baseline&& baseline, const char* ratioName, F&& body)
 {
+    using Clock = std::chrono::steady_clock;
+    constexpr bool interleaved = std::is_invocable_v<Baseline&>;
     double best = 1e9;
+    double bestBaseline = 1e9;
     std::int64_t iterations = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = Clock::now();
         body();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
         ++iterations;
+        if constexpr (interleaved) {
+            state.PauseTiming();
+            const auto b0 = Clock::now();
+            baseline();
+            bestBaseline = std::min(bestBaseline, std::chrono::duration<double>(Clock::now() - b0).count());
+            state.ResumeTiming();
+        }
     }
+    if constexpr (!interleaved)
+        bestBaseline = double(baseline);
     if (iterations > 0)
-        state.counters[ratioName] = best / baselineSeconds;
+        state.counters[ratioName] = best / bestBaseline;
     return iterations;
 }
 
 // The same over the script base, also reporting its bytes per second.
-template <class F>
-void timedOverBase(benchmark::State& state, double baselineSeconds, const char* ratioName, F&& body)
+template <class Baseline, class F>
+void timedOverBase(benchmark::State& state, Baseline&& baseline, const char* ratioName, F&& body)
 {
-    const std::int64_t iterations = timedRatio(state, baselineSeconds, ratioName, body);
+    const std::int64_t iterations = timedRatio(state, baseline, ratioName, body);
     const ScriptBase& b = scriptBase();
     state.SetBytesProcessed(b.bytes * iterations);
     state.counters["files"] = double(b.texts.size());

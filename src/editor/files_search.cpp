@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <iterator>
 
 namespace vx {
 
@@ -69,9 +70,29 @@ QString searchFolderHeading(const QString& folder, const SearchLangFn& lang)
     return lang(LineSearchFolder) + QStringLiteral(": \"") + folder + QStringLiteral("\".");
 }
 
+namespace {
+
+// "(<word> <line>) <text>": the line number written straight into the one string made.
+QString matchLineWithWord(const QString& lineWord, int line, const QString& lineText)
+{
+    char16_t digits[12];
+    qsizetype d = std::size(digits);
+    quint32 n = line < 0 ? quint32(0) - quint32(line) : quint32(line);
+    do {
+        digits[--d] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (line < 0)
+        digits[--d] = u'-';
+    const QStringView number(digits + d, std::size(digits) - d);
+    return u'(' + lineWord + u' ' + number + QStringLiteral(") ") + lineText;
+}
+
+}  // namespace
+
 QString searchMatchLine(int line, const QString& lineText, const SearchLangFn& lang)
 {
-    return u'(' + lang(LineSearchLine) + u' ' + QString::number(line) + QStringLiteral(") ") + lineText;
+    return matchLineWithWord(lang(LineSearchLine), line, lineText);
 }
 
 QString searchSummaryLine(int minutes, int seconds, int found, int searched, const SearchLangFn& lang)
@@ -89,8 +110,9 @@ void writeSearchBlock(const QString& fileNamePath, const QList<LineMatch>& match
         return;
     sink.addVoid(searchFileHeading(nameOfPath(fileNamePath), int(matches.size()), lang));
     sink.addVoid(searchFolderHeading(folderOfPath(fileNamePath), lang));
+    const QString lineWord = lang(LineSearchLine);
     for (const LineMatch& m : matches)
-        sink.addLine(searchMatchLine(m.Line, m.LineText, lang), m.Line, fileNamePath);
+        sink.addLine(matchLineWithWord(lineWord, m.Line, m.LineText), m.Line, fileNamePath);
 }
 
 FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const FilesSearchRequest& request,
@@ -241,13 +263,14 @@ struct FolderSearchRun::Impl {
         path = files.at(next);
         if (hooks.beforeFile)
             hooks.beforeFile({next + 1, int(files.size()), nameOfPath(path), folderOfPath(path)});
-        if (!QFileInfo(path).isFile()) {
-            endFile();  // gone since the walk
-            return;
-        }
         reader = std::make_unique<FileReader>(path);
-        if (const QString error = reader->open(); !error.isEmpty())
+        if (const QString error = reader->open(); !error.isEmpty()) {
+            if (!QFileInfo(path).isFile()) {
+                endFile();  // gone since the walk
+                return;
+            }
             return fail(error);
+        }
         const QByteArray head = reader->read(FileHeadBytes);
         if (!reader->error().isEmpty())
             return fail(reader->error());
