@@ -95,76 +95,144 @@ QString summaryLine(int errors, int warnings, const LangFn& lang)
 // ---------------------------------------------------------------------------------------
 // Output items
 
-namespace {
-
-// QString::toUpper(), without its tables for a name of plain ASCII (nearly every name).
-QString upperCased(const QString& name)
+QStringView TOuputItems::TextBlocks::add(QStringView text)
 {
-    const char16_t* s = reinterpret_cast<const char16_t*>(name.utf16());
-    const qsizetype n = name.size();
-    QString up(n, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(up.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        if (c >= 0x80)
-            return name.toUpper();
-        d[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-    }
-    return up;
+    if (text.isEmpty())
+        return {};
+    char16_t* d = room(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), d);
+    return QStringView(d, text.size());
 }
 
-}  // namespace
+char16_t* TOuputItems::TextBlocks::room(qsizetype size)
+{
+    constexpr qsizetype BlockUnits = qsizetype(32) << 10;
+    if (size > free_) {
+        // The rest of the block stays unused; a text longer than a block gets one of its own.
+        const qsizetype units = std::max(size, BlockUnits);
+        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(std::size_t(units)));
+        next_ = blocks_.back().get();
+        free_ = units;
+    }
+    char16_t* d = next_;
+    next_ += size;
+    free_ -= size;
+    return d;
+}
+
+void TOuputItems::TextBlocks::clear()
+{
+    blocks_.clear();
+    next_ = nullptr;
+    free_ = 0;
+}
 
 void TOuputItems::clear()
 {
-    items_.clear();
-    indexed_ = 0;
     byName_.clear();
+    calls_.clear();
+    files_.clear();
+    texts_.clear();
+    indexed_ = 0;
 }
 
-void TOuputItems::setLastName(const QString& name)
+TOutputItem TOuputItems::at(qsizetype i) const
 {
-    if (items_.isEmpty())
+    const Call& c = calls_.at(i);
+    TOutputItem item;
+    item.Name = c.name.toString();
+    item.NameUp = c.nameUp.toString();
+    item.Line = c.line;
+    item.Text = c.text.toString();
+    item.FileName = files_.at(c.file);
+    return item;
+}
+
+QList<TOutputItem> TOuputItems::items() const
+{
+    QList<TOutputItem> all;
+    all.reserve(calls_.size());
+    for (qsizetype i = 0; i < calls_.size(); ++i)
+        all.append(at(i));
+    return all;
+}
+
+void TOuputItems::append(qint32 line, const QString& fileName)
+{
+    if (files_.isEmpty() || files_.last() != fileName)
+        files_.append(fileName);
+    Call c;
+    c.line = line;
+    c.file = qint32(files_.size() - 1);
+    calls_.append(c);
+}
+
+void TOuputItems::setLastName(QStringView name)
+{
+    if (calls_.isEmpty())
         return;
-    TOutputItem& l = items_.last();
-    l.Name = name;
-    l.NameUp = upperCased(name);
+    Call& l = calls_.last();
+    l.name = texts_.add(name);
+    // QString::toUpper(), without its tables for a name of plain ASCII (nearly every name).
+    const char16_t* s = l.name.utf16();
+    const qsizetype n = l.name.size();
+    bool ascii = true;
+    bool lower = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        ascii = ascii && s[i] < 0x80;
+        lower = lower || (s[i] >= u'a' && s[i] <= u'z');
+    }
+    if (!ascii) {
+        l.nameUp = texts_.add(l.name.toString().toUpper());
+    } else if (!lower) {
+        l.nameUp = l.name;
+    } else {
+        char16_t* up = texts_.room(n);
+        for (qsizetype i = 0; i < n; ++i)
+            up[i] = s[i] >= u'a' && s[i] <= u'z' ? char16_t(s[i] - (u'a' - u'A')) : s[i];
+        l.nameUp = QStringView(up, n);
+    }
 }
 
-void TOuputItems::setLastText(const QString& text)
+void TOuputItems::setLastText(QStringView text)
 {
-    if (!items_.isEmpty())
-        items_.last().Text = text;
+    if (!calls_.isEmpty())
+        calls_.last().text = texts_.add(text);
+}
+
+void TOuputItems::addUse(Runs& r, qsizetype index, QStringView text)
+{
+    if (r.lastIndex < 0 || r.lastText != text) {
+        r.prevIndex = r.lastIndex;
+        r.lastText = text;
+    }
+    r.lastIndex = index;
 }
 
 void TOuputItems::indexUpTo(qsizetype end)
 {
     // An item is final once a newer one exists: only the newest item is ever changed.
     for (; indexed_ < end; ++indexed_) {
-        const TOutputItem& it = items_.at(indexed_);
-        Runs& r = byName_[it.NameUp];  // one lookup; a new name has no run yet
-        if (r.lastIndex >= 0 && r.lastText == it.Text) {
-            r.lastIndex = indexed_;
-        } else {
-            r.prevIndex = r.lastIndex;
-            r.lastText = it.Text;
-            r.lastIndex = indexed_;
-        }
+        const Call& c = calls_.at(indexed_);
+        addUse(byName_[c.nameUp], indexed_, c.text);  // one lookup; a new name has no run yet
     }
 }
 
 qsizetype TOuputItems::findEarlierWithOtherText()
 {
-    if (items_.isEmpty())
+    if (calls_.isEmpty())
         return -1;
-    indexUpTo(items_.size() - 1);
-    const TOutputItem& l = items_.last();
-    const auto r = byName_.constFind(l.NameUp);
-    if (r == byName_.cend())
-        return -1;
+    const qsizetype newest = calls_.size() - 1;
+    indexUpTo(newest);
+    // The lookup that tests L also puts L into the index.
+    const Call& l = calls_.at(newest);
+    Runs& r = byName_[l.nameUp];
     // Newest first, uses with L's text are passed over: the newest run when its text
     // differs, else the run before it.
-    return r->lastText != l.Text ? r->lastIndex : r->prevIndex;
+    const qsizetype found = r.lastIndex < 0 ? -1 : r.lastText != l.text ? r.lastIndex : r.prevIndex;
+    addUse(r, newest, l.text);
+    indexed_ = newest + 1;
+    return found;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -203,10 +271,7 @@ public:
         lastWordWasFunc_ = equalsAsciiKeyword(w, u"FUNC");
         if (!declared && equalsAsciiKeyword(w, u"AI_OUTPUT")) {
             aiOutput_ = true;
-            TOutputItem item;
-            item.Line = line_;
-            item.FileName = path_;
-            out_.append(std::move(item));
+            out_.append(line_, path_);
         }
     }
 
@@ -262,7 +327,7 @@ public:
     void stringEnd(QStringView str)
     {
         if (aiOutput_)
-            out_.setLastName(str.toString());
+            out_.setLastName(str);
     }
     void stringUnclosed(QStringView) { writeProblem(lang_(728), line_, PTError); }
     void lineComment(QStringView comment) { comStr_ = comment; }
@@ -306,10 +371,10 @@ private:
         if (!aiOutput_)
             return;
         aiOutput_ = false;
-        out_.setLastText(comStr_.toString());
+        out_.setLastText(comStr_);
         const qsizetype e = out_.findEarlierWithOtherText();
         if (e >= 0) {
-            const TOutputItem& l = out_.last();
+            const TOutputItem l = out_.last();
             const TOutputItem earlier = out_.at(e);
             writeProblem(lang_(725) + u' ' + dq + l.Name + dq + u' ' + lang_(726) + u'!', l.Line, PTWarning);
             writeProblem(lang_(727) + u' ' + dq + fileNameOf(earlier.FileName) + dq + u'.', earlier.Line,

@@ -13,6 +13,8 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace vx {
 
@@ -65,46 +67,73 @@ struct TOutputItem {
     QString FileName;  // full path of the checked file
 };
 
-}  // namespace vx
-
-// A growing list of output items moves their bytes, not item by item.
-Q_DECLARE_TYPEINFO(vx::TOutputItem, Q_RELOCATABLE_TYPE);
-
-namespace vx {
-
 // The AI_Output calls of one check, or of all files of one Advanced Syntax Check run,
-// with an index by name for the reuse test.
+// with an index by name for the reuse test. A run over a whole game meets tens of
+// thousands of calls, so their names and comments are kept one after another in large
+// blocks rather than in a string each; an item is put together when it is asked for.
 class TOuputItems {
 public:
-    void clear();
-    qsizetype size() const { return items_.size(); }
-    bool isEmpty() const { return items_.isEmpty(); }
-    const TOutputItem& at(qsizetype i) const { return items_.at(i); }
-    const TOutputItem& last() const { return items_.last(); }
-    const QList<TOutputItem>& items() const { return items_; }
+    TOuputItems() = default;
+    TOuputItems(const TOuputItems&) = delete;  // the index holds views into the blocks
+    TOuputItems& operator=(const TOuputItems&) = delete;
 
-    void append(TOutputItem item) { items_.append(std::move(item)); }
-    void setLastName(const QString& name);
-    void setLastText(const QString& text);
+    void clear();
+    qsizetype size() const { return calls_.size(); }
+    bool isEmpty() const { return calls_.isEmpty(); }
+    TOutputItem at(qsizetype i) const;
+    TOutputItem last() const { return at(calls_.size() - 1); }
+    QList<TOutputItem> items() const;
+
+    // A new call, at `line` of the file `fileName`; its name and text follow.
+    void append(qint32 line, const QString& fileName);
+    void setLastName(QStringView name);
+    void setLastText(QStringView text);
 
     // The reuse test of the newest item L: among the earlier items, newest first, the
     // first with L's upper-case name and another comment text; -1 when there is none.
-    // Items with the same name and the same text are passed over.
+    // Items with the same name and the same text are passed over. L is final from then
+    // on: it is in the index, and a later name or text for it is not taken.
     qsizetype findEarlierWithOtherText();
 
 private:
+    // Texts kept one after another in blocks that never move, so that a view of one stays
+    // valid until clear().
+    class TextBlocks {
+    public:
+        QStringView add(QStringView text);
+        // Room for `size` units, to be filled by the caller.
+        char16_t* room(qsizetype size);
+        void clear();
+
+    private:
+        std::vector<std::unique_ptr<char16_t[]>> blocks_;
+        char16_t* next_ = nullptr;
+        qsizetype free_ = 0;
+    };
+
+    struct Call {
+        QStringView name;
+        QStringView nameUp;
+        QStringView text;
+        qint32 line = 0;
+        qint32 file = 0;  // index in files_
+    };
+
     // The uses of one name form runs of consecutive uses with one text; consecutive runs
     // differ in their text. The test needs only the newest run and the one before it.
     struct Runs {
-        QString lastText;
+        QStringView lastText;
         qsizetype lastIndex = -1;  // newest item of the newest run
         qsizetype prevIndex = -1;  // newest item of the run before it, -1 for none
     };
+    static void addUse(Runs& r, qsizetype index, QStringView text);
     void indexUpTo(qsizetype end);
 
-    QList<TOutputItem> items_;
+    TextBlocks texts_;
+    QList<Call> calls_;
+    QStringList files_;
     qsizetype indexed_ = 0;  // items below this index are in byName_
-    QHash<QString, Runs> byName_;
+    QHash<QStringView, Runs> byName_;
 };
 
 // Result-line texts.
