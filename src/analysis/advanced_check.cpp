@@ -21,6 +21,14 @@ QString withTrailingSlash(QString folder)
     return folder;
 }
 
+// The path of the file `name` in `folder`.
+QString pathIn(const QString& folder, QStringView name)
+{
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
 }  // namespace
 
 QString gameScriptsFolder(const QString& gamePath, const QString& relative)
@@ -46,7 +54,7 @@ QString AdvancedCheckPlanner::identityOf(const QString& fileNamePath)
             if (known == canonicalFolders_.end())
                 known = canonicalFolders_.insert(folder, QFileInfo(folder).canonicalFilePath());
             if (!known->isEmpty())
-                return *known + (known->endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
+                return pathIn(*known, name);
         }
     }
     const QString canonical = info.canonicalFilePath();
@@ -55,20 +63,28 @@ QString AdvancedCheckPlanner::identityOf(const QString& fileNamePath)
 
 bool AdvancedCheckPlanner::IsAlreadyChecked(const QString& fileNamePath)
 {
-    const QString id = identityOf(fileNamePath);
-    if (checked_.contains(id))
-        return true;
-    checked_.insert(id);
-    return false;
+    return isTaken(identityOf(fileNamePath));
+}
+
+bool AdvancedCheckPlanner::isTaken(const QString& identity)
+{
+    const qsizetype before = checked_.size();
+    checked_.insert(identity);
+    return checked_.size() == before;
 }
 
 void AdvancedCheckPlanner::CheckFiles(const QString& folder, bool subFolders)
 {
     FolderWalkOptions options;
     options.SubFolders = subFolders;
-    for (const QString& path : listFolderFiles(folder, options, hasScriptExtension)) {
-        if (!IsAlreadyChecked(path))
-            jobs_.append(CheckJob{path, -1});
+    for (const WalkedFile& file : listFolderEntries(folder, options, hasScriptExtension)) {
+        // A file that is no link is its folder's canonical path and its name, both known from
+        // the walk without asking the file system again; a link is resolved.
+        const bool taken = !file.isLink && !file.canonicalFolder.isEmpty()
+                               ? isTaken(pathIn(file.canonicalFolder, fileNameOf(file.path)))
+                               : IsAlreadyChecked(file.path);
+        if (!taken)
+            jobs_.append(CheckJob{file.path, -1});
     }
 }
 

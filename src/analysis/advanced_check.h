@@ -53,6 +53,8 @@ public:
 private:
     void CheckFiles(const QString& folder, bool subFolders);
     QString identityOf(const QString& fileNamePath);
+    // True when a file of this identity was already taken; otherwise records it.
+    bool isTaken(const QString& identity);
 
     QList<CheckJob> jobs_;
     QSet<QString> checked_;  // identities of the files taken

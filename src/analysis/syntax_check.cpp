@@ -214,7 +214,7 @@ void TOuputItems::indexUpTo(qsizetype end)
     // An item is final once a newer one exists: only the newest item is ever changed.
     for (; indexed_ < end; ++indexed_) {
         const Call& c = calls_.at(indexed_);
-        addUse(byName_[c.nameUp], indexed_, c.text);  // one lookup; a new name has no run yet
+        addUse(byName_[NameKey(c.nameUp)], indexed_, c.text);  // one lookup; a new name has no run yet
     }
 }
 
@@ -226,7 +226,7 @@ qsizetype TOuputItems::findEarlierWithOtherText()
     indexUpTo(newest);
     // The lookup that tests L also puts L into the index.
     const Call& l = calls_.at(newest);
-    Runs& r = byName_[l.nameUp];
+    Runs& r = byName_[NameKey(l.nameUp)];
     // Newest first, uses with L's text are passed over: the newest run when its text
     // differs, else the run before it.
     const qsizetype found = r.lastIndex < 0 ? -1 : r.lastText != l.text ? r.lastIndex : r.prevIndex;

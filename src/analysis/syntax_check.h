@@ -126,6 +126,15 @@ private:
         qsizetype lastIndex = -1;  // newest item of the newest run
         qsizetype prevIndex = -1;  // newest item of the run before it, -1 for none
     };
+    // An upper-case name with its hash, worked out once: growing the index and comparing
+    // keys need not read the names again (they lie all over the blocks).
+    struct NameKey {
+        QStringView name;
+        size_t hash = 0;
+        explicit NameKey(QStringView n) : name(n), hash(qHash(n, QHashSeed::globalSeed())) {}
+        friend bool operator==(const NameKey& a, const NameKey& b) { return a.hash == b.hash && a.name == b.name; }
+        friend size_t qHash(const NameKey& k, size_t) { return k.hash; }
+    };
     static void addUse(Runs& r, qsizetype index, QStringView text);
     void indexUpTo(qsizetype end);
 
@@ -133,7 +142,7 @@ private:
     QList<Call> calls_;
     QStringList files_;
     qsizetype indexed_ = 0;  // items below this index are in byName_
-    QHash<QStringView, Runs> byName_;
+    QHash<NameKey, Runs> byName_;
 };
 
 // Result-line texts.

@@ -14,6 +14,7 @@ struct FolderWalker::Impl {
     QSet<QString> seen;
     struct Frame {
         QString path;  // ending with '/'
+        QString canonical;
         QFileInfoList entries;
         qsizetype next = 0;
     };
@@ -35,7 +36,7 @@ struct FolderWalker::Impl {
             const int ci = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
             return ci != 0 ? ci < 0 : a.fileName() < b.fileName();
         });
-        stack.append({path, std::move(entries), 0});
+        stack.append({path, canonical, std::move(entries), 0});
         return true;
     }
 };
@@ -54,7 +55,8 @@ FolderWalker::FolderWalker(const QString& folder, FolderWalkOptions options,
 
 FolderWalker::~FolderWalker() = default;
 
-bool FolderWalker::advance(QStringList& files, int maxFolders)
+template <class Take>
+bool FolderWalker::walk(int maxFolders, Take take)
 {
     Impl& d = *d_;
     int listed = 0;
@@ -79,9 +81,24 @@ bool FolderWalker::advance(QStringList& files, int maxFolders)
             continue;
         }
         if (!d.accept || d.accept(name))
-            files.append(top.path + name);
+            take(top, name, e);
     }
     return false;
+}
+
+bool FolderWalker::advance(QStringList& files, int maxFolders)
+{
+    return walk(maxFolders, [&](const Impl::Frame& folder, const QString& name, const QFileInfo&) {
+        files.append(folder.path + name);
+    });
+}
+
+bool FolderWalker::advance(QList<WalkedFile>& files, int maxFolders)
+{
+    return walk(maxFolders, [&](const Impl::Frame& folder, const QString& name, const QFileInfo& entry) {
+        // The listing has told whether the entry is a link: no further call to the system.
+        files.append(WalkedFile{folder.path + name, folder.canonical, entry.isSymLink()});
+    });
 }
 
 QStringList listFolderFiles(const QString& folder, const FolderWalkOptions& options,
@@ -89,6 +106,16 @@ QStringList listFolderFiles(const QString& folder, const FolderWalkOptions& opti
 {
     FolderWalker walker(folder, options, accept);
     QStringList files;
+    while (walker.advance(files, 64)) {
+    }
+    return files;
+}
+
+QList<WalkedFile> listFolderEntries(const QString& folder, const FolderWalkOptions& options,
+                                    const std::function<bool(const QString& name)>& accept)
+{
+    FolderWalker walker(folder, options, accept);
+    QList<WalkedFile> files;
     while (walker.advance(files, 64)) {
     }
     return files;

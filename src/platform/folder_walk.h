@@ -5,6 +5,7 @@
 // Names beginning with "." are skipped, files and folders alike. A folder reached a second
 // time (the same canonical path, e.g. through a link back up the tree) is not walked again.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,17 @@ struct FolderWalkOptions {
 QStringList listFolderFiles(const QString& folder, const FolderWalkOptions& options,
                             const std::function<bool(const QString& name)>& accept = {});
 
+// A file of the walk with what the walk knows of it without asking the file system again.
+struct WalkedFile {
+    QString path;             // full path
+    QString canonicalFolder;  // canonical path of the folder it was listed in, no trailing '/'
+    bool isLink = false;      // the entry is a symbolic link (perhaps a dangling one)
+};
+
+// The same walk as listFolderFiles(), file by file with what the walk knows of each.
+QList<WalkedFile> listFolderEntries(const QString& folder, const FolderWalkOptions& options,
+                                    const std::function<bool(const QString& name)>& accept = {});
+
 // The same walk a step at a time, so that the walk of a large tree (a whole game folder)
 // can give way to the window between steps.
 class FolderWalker {
@@ -41,8 +53,12 @@ public:
     // Walks on until `maxFolders` more folders have been listed or the walk is over, and
     // appends the files met to `files` in walk order. False once the walk is over.
     bool advance(QStringList& files, int maxFolders = 1);
+    bool advance(QList<WalkedFile>& files, int maxFolders = 1);
 
 private:
+    template <class Take>
+    bool walk(int maxFolders, Take take);
+
     struct Impl;
     std::unique_ptr<Impl> d_;
 };
