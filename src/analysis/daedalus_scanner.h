@@ -123,9 +123,7 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
         case ScanPhase::PhaseVoid: {
             const char16_t c = s[i];
             if (isDaedalusWordChar(c)) {
-                qsizetype j = i + 1;
-                while (j < n && isDaedalusWordChar(s[j]))
-                    ++j;
+                const qsizetype j = endOfDaedalusWord(s, i + 1, n);
                 if (isJoined) {
                     joined.append(s + i, std::size_t(j - i));
                 } else if (wordTo > wordFrom) {

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void selectNextWordWalksTheWords();
     void searchAndWholeWord();
     void wordRule();
+    void wordEndFollowsTheRule();
     void commentStripping_data();
     void commentStripping();
 };
@@ -116,6 +117,34 @@ void DaedalusTextTest::commentStripping()
     QFETCH(int, type);
     QFETCH(QString, expected);
     QCOMPARE(textWithoutCommentary(text, type), expected);
+}
+
+void DaedalusTextTest::wordEndFollowsTheRule()
+{
+    // Every unit up to U+01FF and a few beyond (among them units that are negative as signed
+    // numbers), after runs of word characters of every length around the eight units looked
+    // at together, ends the word exactly where the rule says; so does the end of the range.
+    QList<char16_t> units;
+    for (char16_t c = 0; c < 0x200; ++c)
+        units << c;
+    units << 0x2000 << 0x4161 << 0x7FFF << 0x8000 << 0x8061 << 0xD800 << 0xFF41 << 0xFFFF;
+    const QString words = QStringLiteral("aZ_09mzAÄßé_Šx7bcdefghij");
+    auto byRule = [](const char16_t* s, qsizetype from, qsizetype to) {
+        while (from < to && isDaedalusWordChar(s[from]))
+            ++from;
+        return from;
+    };
+    for (qsizetype run = 0; run <= words.size(); ++run) {
+        for (const char16_t c : std::as_const(units)) {
+            const QString text = words.left(run) + QChar(c) + QStringLiteral("rest of it");
+            const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+            for (qsizetype to : {run, run + 1, text.size()}) {
+                const qsizetype got = endOfDaedalusWord(s, 0, to);
+                if (got != byRule(s, 0, to))
+                    QFAIL(qPrintable(QStringLiteral("run %1, unit %2, end %3: %4").arg(run).arg(int(c)).arg(to).arg(got)));
+            }
+        }
+    }
 }
 
 void DaedalusTextTest::wordRule()
