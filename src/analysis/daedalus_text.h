@@ -61,41 +61,44 @@ constexpr bool isDaedalusWordChar(char16_t c)
     }
 }
 
+namespace detail {
+// The first position in [from, to) whose unit is no ASCII word character.
+inline qsizetype endOfAsciiWord(const char16_t* s, qsizetype from, qsizetype to)
+{
+    qsizetype i = from;
+#ifdef VX_UNIT_SEARCH_SSE2
+    // Digits, letters (a unit with 0x20 set is a lower-case letter when it is one at all)
+    // and "_"; compared as signed units, so a unit from 0x8000 on matches no range.
+    const __m128i digit0 = _mm_set1_epi16(u'0' - 1), digit9 = _mm_set1_epi16(u'9' + 1);
+    const __m128i lowerA = _mm_set1_epi16(u'a' - 1), lowerZ = _mm_set1_epi16(u'z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20), underscore = _mm_set1_epi16(u'_');
+    for (; i + 8 <= to; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i lower = _mm_or_si128(v, caseBit);
+        const __m128i word =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(v, digit0), _mm_cmplt_epi16(v, digit9)),
+                                      _mm_and_si128(_mm_cmpgt_epi16(lower, lowerA), _mm_cmplt_epi16(lower, lowerZ))),
+                         _mm_cmpeq_epi16(v, underscore));
+        if (const unsigned other = unsigned(~_mm_movemask_epi8(word)) & 0xFFFFu)
+            return i + (std::countr_zero(other) >> 1);
+    }
+#endif
+    while (i < to && s[i] < 0x80 && AsciiWordChars[s[i]])
+        ++i;
+    return i;
+}
+}  // namespace detail
+
 // The end of the run of word characters from `from`: the first position in [from, to)
 // whose unit is no word character, `to` when there is none. Runs of ASCII go eight units
 // at a time where the processor has SSE2 (the scans of script text ask for every word).
 inline qsizetype endOfDaedalusWord(const char16_t* s, qsizetype from, qsizetype to)
 {
-    qsizetype i = from;
-    while (i < to) {
-#ifdef VX_UNIT_SEARCH_SSE2
-        // Digits, letters (a unit with 0x20 set is a lower-case letter when it is one at
-        // all) and "_"; compared as signed units, so a unit from 0x8000 on matches no range.
-        const __m128i digit0 = _mm_set1_epi16(u'0' - 1), digit9 = _mm_set1_epi16(u'9' + 1);
-        const __m128i lowerA = _mm_set1_epi16(u'a' - 1), lowerZ = _mm_set1_epi16(u'z' + 1);
-        const __m128i caseBit = _mm_set1_epi16(0x20), underscore = _mm_set1_epi16(u'_');
-        for (; i + 8 <= to; i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const __m128i lower = _mm_or_si128(v, caseBit);
-            const __m128i word = _mm_or_si128(
-                _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi16(v, digit0), _mm_cmplt_epi16(v, digit9)),
-                             _mm_and_si128(_mm_cmpgt_epi16(lower, lowerA), _mm_cmplt_epi16(lower, lowerZ))),
-                _mm_cmpeq_epi16(v, underscore));
-            if (const unsigned other = unsigned(~_mm_movemask_epi8(word)) & 0xFFFFu) {
-                i += std::countr_zero(other) >> 1;
-                break;
-            }
-        }
-#endif
-        while (i < to && s[i] < 0x80 && detail::AsciiWordChars[s[i]])
-            ++i;
-        // A letter of Windows-1252 goes on with the word; anything else ends it.
-        if (i < to && s[i] >= 0x80 && isDaedalusWordChar(s[i]))
-            ++i;
-        else
-            return i;
-    }
-    return to;
+    qsizetype i = detail::endOfAsciiWord(s, from, to);
+    // A letter of Windows-1252 goes on with the word; anything else ends it.
+    while (i < to && s[i] >= 0x80 && isDaedalusWordChar(s[i]))
+        i = detail::endOfAsciiWord(s, i + 1, to);
+    return i;
 }
 
 // The bounds [start, end) of the word at `pos`: the run of word characters that `pos` stands
