@@ -229,22 +229,35 @@ inline qsizetype nextFoldingToAscii(const FoldTable& t, const char16_t* s, qsize
     }
 }
 
-// The first match in s[from, to) of `folded`, a folded pattern of ASCII units only (`upper`
-// the same in upper case), among text of ASCII characters and characters that cannot be part
-// of such a match: unit for unit, in either case. Returns its start, or `to`.
-qsizetype asciiFoldedFind(const char16_t* s, qsizetype from, qsizetype to, const char16_t* folded,
-                          const char16_t* upper, qsizetype m)
+// The next position from `i` below `last` where a unit beyond ASCII stands, or `a0` or `b0`
+// with `aEnd` or `bEnd` `span` units further on; `last` when there is none. s[last - 1 + span]
+// must be readable.
+inline qsizetype nextPlainOrBeyondAscii(const char16_t* s, qsizetype i, qsizetype last, qsizetype span, char16_t a0,
+                                        char16_t b0, char16_t aEnd, char16_t bEnd)
 {
-    const qsizetype last = to - m + 1;  // no match starts from here on
-    for (qsizetype at = nextWithEnds(s, from, last, m - 1, folded[0], upper[0], folded[m - 1], upper[m - 1]);
-         at < last; at = nextWithEnds(s, at + 1, last, m - 1, folded[0], upper[0], folded[m - 1], upper[m - 1])) {
-        qsizetype k = 1;
-        while (k < m - 1 && (s[at + k] == folded[k] || s[at + k] == upper[k]))
-            ++k;
-        if (k >= m - 1)
-            return at;
+#ifdef VX_UNIT_SEARCH_SSE2
+    const __m128i va0 = _mm_set1_epi16(short(a0));
+    const __m128i vb0 = _mm_set1_epi16(short(b0));
+    const __m128i vaEnd = _mm_set1_epi16(short(aEnd));
+    const __m128i vbEnd = _mm_set1_epi16(short(bEnd));
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= last; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i vEnd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + span));
+        const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(v0, va0), _mm_cmpeq_epi16(v0, vb0));
+        const __m128i end = _mm_or_si128(_mm_cmpeq_epi16(vEnd, vaEnd), _mm_cmpeq_epi16(vEnd, vbEnd));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v0, beyondAscii), zero);
+        const __m128i hit = _mm_or_si128(_mm_and_si128(first, end), _mm_andnot_si128(ascii, _mm_set1_epi16(-1)));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
+            return i + (std::countr_zero(mask) >> 1);
     }
-    return to;
+#endif
+    for (; i < last; ++i) {
+        if (s[i] >= 0x80 || ((s[i] == a0 || s[i] == b0) && (s[i + span] == aEnd || s[i + span] == bEnd)))
+            return i;
+    }
+    return last;
 }
 
 // The folded search's candidates when the folded pattern begins with two ASCII units p0 p1
@@ -383,35 +396,41 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
             std::transform(f, f + m, upper_.begin(), upper);
         }
         const char16_t* up = upper_.data();
-        // Looked at a stretch at a time, longer each time nothing is found in it, so that a
-        // search costs about as much as the distance to the match it finds.
-        qsizetype stretch = std::max<qsizetype>(256, 4 * m);
-        for (qsizetype i = from; i < to;) {
-            const qsizetype stop = std::min(to, i + stretch);
-            // The first match of plain units wholly inside [i, stop) (`stop` for none): it
-            // stands unless such a character lies before its end.
-            const qsizetype at = asciiFoldedFind(s, i, stop, f, up, m);
-            const qsizetype end = at < stop ? at + m : stop;
-            for (qsizetype q = nextFoldingToAscii(t, s, i, end); q < end; q = nextFoldingToAscii(t, s, i, end)) {
-                // Matches covering q begin in [q - m + 1, q]; the plain one, ending after q,
-                // begins there too.
-                for (qsizetype k = std::max(i, q - m + 1); k <= q; ++k) {
-                    if (k == at)
-                        return {at, at + m};
-                    if (QChar::isLowSurrogate(s[k]) && k > from && QChar::isHighSurrogate(s[k - 1]))
-                        continue;
-                    if (const TextMatch match = matchAt(k); match.found())
+        // One look over the text finds both the plain places (first and last unit in either
+        // case) and the units beyond ASCII; of these only the few folding to ASCII matter.
+        // Met in text order, each place is decided before any later one can match.
+        auto tryAround = [&](qsizetype q) -> TextMatch {
+            for (qsizetype k = std::max(from, q - m + 1); k <= q; ++k) {
+                if (QChar::isLowSurrogate(s[k]) && k > from && QChar::isHighSurrogate(s[k - 1]))
+                    continue;
+                if (const TextMatch match = matchAt(k); match.found())
+                    return match;
+            }
+            return {};
+        };
+        const qsizetype last = to - m + 1;  // no match starts from here on
+        for (qsizetype i = from; i < last; ++i) {
+            i = nextPlainOrBeyondAscii(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1]);
+            if (i >= last)
+                break;
+            if (s[i] >= 0x80) {
+                if (t.foldsToAscii.test(s[i])) {
+                    if (const TextMatch match = tryAround(i); match.found())
                         return match;
                 }
-                i = q + 1;
+                continue;
             }
-            if (at < stop)
-                return {at, at + m};
-            if (stop >= to)
-                return {};
-            // The next stretch takes the matches that cross this one's end.
-            i = std::max(i, stop - m + 1);
-            stretch = std::min<qsizetype>(2 * stretch, qsizetype(1) << 16);
+            qsizetype k = 1;
+            while (k < m - 1 && (s[i + k] == f[k] || s[i + k] == up[k]))
+                ++k;
+            if (k >= m - 1)
+                return {i, i + m};
+        }
+        // Such characters among the last units: a match covering one begins before them.
+        for (qsizetype q = nextFoldingToAscii(t, s, std::max(from, last), to); q < to;
+             q = nextFoldingToAscii(t, s, q + 1, to)) {
+            if (const TextMatch match = tryAround(q); match.found())
+                return match;
         }
         return {};
     }
