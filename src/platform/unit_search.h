@@ -70,7 +70,10 @@ inline qsizetype countLineBreaks(const char16_t* s, qsizetype n, qsizetype from,
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
             const __m128i aloneCr = _mm_andnot_si128(_mm_cmpeq_epi16(next, lf), _mm_cmpeq_epi16(v, cr));
-            counts = _mm_sub_epi16(counts, _mm_or_si128(_mm_cmpeq_epi16(v, lf), aloneCr));  // a hit is -1
+            const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(v, lf), aloneCr);
+            counts = _mm_sub_epi16(counts, breaks);  // a break is -1
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(breaks)))
+                lastEnd = i + (31 - std::countl_zero(mask)) / 2 + 1;
         }
         alignas(16) quint16 lanes[8];
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
@@ -79,15 +82,10 @@ inline qsizetype countLineBreaks(const char16_t* s, qsizetype n, qsizetype from,
     }
 #endif
     for (; i < to; ++i) {
-        if (lineBreakEndsAfter(s, n, i))
+        if (lineBreakEndsAfter(s, n, i)) {
             ++count;
-    }
-    if (count > 0) {
-        // The last one, looked for from the end.
-        qsizetype j = to;
-        while (!lineBreakEndsAfter(s, n, j - 1))
-            --j;
-        lastEnd = j;
+            lastEnd = i + 1;
+        }
     }
     return count;
 }
