@@ -1,5 +1,7 @@
 #include "platform/text_codec.h"
 
+#include "platform/huge_pages.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
@@ -103,7 +105,11 @@ QStringDecoder utf8Decoder()
 QString utf8Text(QByteArrayView bytes)
 {
     QStringDecoder decoder = utf8Decoder();
-    return decoder(bytes);
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    preferHugePages(text.data(), text.size() * qint64(sizeof(QChar)));
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
 }
 
 QString decodeUtf32(const QByteArray& bytes, bool littleEndian)
