@@ -178,8 +178,10 @@ inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, cha
 }
 
 // The next position from `i` below `last` where `a0` or `b0` stands and, `span` units further
-// on, `aEnd` or `bEnd`: where a pattern of that first and last unit may begin. `last` when
-// there is none; s[last - 1 + span] must be readable.
+// on, `aEnd` or `bEnd` (where a pattern of that first and last unit may begin), or with
+// `alsoBeyondAscii` where a unit beyond ASCII stands. `last` when there is none;
+// s[last - 1 + span] must be readable.
+template <bool alsoBeyondAscii>
 inline qsizetype nextWithEnds(const char16_t* s, qsizetype i, qsizetype last, qsizetype span, char16_t a0, char16_t b0,
                               char16_t aEnd, char16_t bEnd)
 {
@@ -188,17 +190,24 @@ inline qsizetype nextWithEnds(const char16_t* s, qsizetype i, qsizetype last, qs
     const __m128i vb0 = _mm_set1_epi16(short(b0));
     const __m128i vaEnd = _mm_set1_epi16(short(aEnd));
     const __m128i vbEnd = _mm_set1_epi16(short(bEnd));
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
     for (; i + 8 <= last; i += 8) {
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i vEnd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + span));
         const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(v0, va0), _mm_cmpeq_epi16(v0, vb0));
         const __m128i end = _mm_or_si128(_mm_cmpeq_epi16(vEnd, vaEnd), _mm_cmpeq_epi16(vEnd, vbEnd));
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(first, end))))
+        __m128i hit = _mm_and_si128(first, end);
+        if constexpr (alsoBeyondAscii) {
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v0, beyondAscii), _mm_setzero_si128());
+            hit = _mm_or_si128(hit, _mm_xor_si128(ascii, _mm_set1_epi16(-1)));
+        }
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
             return i + (std::countr_zero(mask) >> 1);
     }
 #endif
     for (; i < last; ++i) {
-        if ((s[i] == a0 || s[i] == b0) && (s[i + span] == aEnd || s[i + span] == bEnd))
+        if ((alsoBeyondAscii && s[i] >= 0x80) ||
+            ((s[i] == a0 || s[i] == b0) && (s[i + span] == aEnd || s[i + span] == bEnd)))
             return i;
     }
     return last;
@@ -227,37 +236,6 @@ inline qsizetype nextFoldingToAscii(const FoldTable& t, const char16_t* s, qsize
             return i;
         ++i;
     }
-}
-
-// The next position from `i` below `last` where a unit beyond ASCII stands, or `a0` or `b0`
-// with `aEnd` or `bEnd` `span` units further on; `last` when there is none. s[last - 1 + span]
-// must be readable.
-inline qsizetype nextPlainOrBeyondAscii(const char16_t* s, qsizetype i, qsizetype last, qsizetype span, char16_t a0,
-                                        char16_t b0, char16_t aEnd, char16_t bEnd)
-{
-#ifdef VX_UNIT_SEARCH_SSE2
-    const __m128i va0 = _mm_set1_epi16(short(a0));
-    const __m128i vb0 = _mm_set1_epi16(short(b0));
-    const __m128i vaEnd = _mm_set1_epi16(short(aEnd));
-    const __m128i vbEnd = _mm_set1_epi16(short(bEnd));
-    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= last; i += 8) {
-        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i vEnd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + span));
-        const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(v0, va0), _mm_cmpeq_epi16(v0, vb0));
-        const __m128i end = _mm_or_si128(_mm_cmpeq_epi16(vEnd, vaEnd), _mm_cmpeq_epi16(vEnd, vbEnd));
-        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v0, beyondAscii), zero);
-        const __m128i hit = _mm_or_si128(_mm_and_si128(first, end), _mm_andnot_si128(ascii, _mm_set1_epi16(-1)));
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
-            return i + (std::countr_zero(mask) >> 1);
-    }
-#endif
-    for (; i < last; ++i) {
-        if (s[i] >= 0x80 || ((s[i] == a0 || s[i] == b0) && (s[i + span] == aEnd || s[i + span] == bEnd)))
-            return i;
-    }
-    return last;
 }
 
 // The folded search's candidates when the folded pattern begins with two ASCII units p0 p1
@@ -345,8 +323,8 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
             }
             const qsizetype last = to - n + 1;  // no match starts from here on
             const char16_t pEnd = p[n - 1];
-            for (qsizetype at = nextWithEnds(s, from, last, n - 1, p[0], p[0], pEnd, pEnd); at < last;
-                 at = nextWithEnds(s, at + 1, last, n - 1, p[0], p[0], pEnd, pEnd)) {
+            for (qsizetype at = nextWithEnds<false>(s, from, last, n - 1, p[0], p[0], pEnd, pEnd); at < last;
+                 at = nextWithEnds<false>(s, at + 1, last, n - 1, p[0], p[0], pEnd, pEnd)) {
                 if (std::memcmp(s + at + 1, p + 1, std::size_t(n - 2) * sizeof(char16_t)) == 0)
                     return {at, at + n};
             }
@@ -410,7 +388,7 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         };
         const qsizetype last = to - m + 1;  // no match starts from here on
         for (qsizetype i = from; i < last; ++i) {
-            i = nextPlainOrBeyondAscii(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1]);
+            i = nextWithEnds<true>(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1]);
             if (i >= last)
                 break;
             if (s[i] >= 0x80) {
