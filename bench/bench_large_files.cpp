@@ -9,6 +9,7 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/edit_tab.h"
 #include "platform/file_io.h"
+#include "platform/huge_pages.h"
 #include "support/main_window_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -82,8 +83,26 @@ void BM_ReadWholeFile(benchmark::State& state)
     });
 }
 
-// Opening the file in a new tab of the main window; the tab is closed again after each
-// run, outside the time taken.
+// The least a whole read costs: the file's size in one fresh buffer (with the same hint for
+// huge pages) and one read call, without any of the checks of readWholeFile. The kernel clears
+// every page of a fresh buffer before the copy lands in it, which the block read, always
+// reusing one small buffer, never pays; this shows how much of readWholeFile's ratio is that.
+void BM_ReadWholeFilePlain(benchmark::State& state)
+{
+    timedOverFile(state, [] {
+        QFile f(largeFile());
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return;
+        QByteArray all(f.size(), Qt::Uninitialized);
+        preferHugePages(all.data(), all.size());
+        benchmark::DoNotOptimize(f.read(all.data(), all.size()));
+        benchmark::DoNotOptimize(all.constData());
+    });
+}
+
+// Opening the file in a new tab of the main window, until the window has painted the tab
+// (so that what is left for the painting, such as styling the lines shown, counts too); the
+// tab is closed again after each run, outside the time taken.
 void BM_OpenInTab(benchmark::State& state)
 {
     if (largeFile().isEmpty()) {
@@ -92,12 +111,16 @@ void BM_OpenInTab(benchmark::State& state)
     }
     MainWindowFixture window;
     window.setUp();
+    window.form->resize(1280, 800);
+    window.form->show();
+    QApplication::processEvents();
     const double baseline = bestSeconds(5, blockRead);
     double best = 1e9;
     const qsizetype tabs = Edits.size();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         window.form->OpenFile(largeFile(), false);
+        QApplication::processEvents();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
         best = std::min(best, seconds);
@@ -116,6 +139,7 @@ void BM_OpenInTab(benchmark::State& state)
 
 BENCHMARK(BM_ReadInBlocks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_ReadWholeFilePlain)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 // Seconds a run: two runs, the first of them warming up, are enough (the figure is the faster).
 BENCHMARK(BM_OpenInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 

@@ -308,37 +308,54 @@ struct FolderSearchRun::Impl {
             runBeforeNonAscii = run;
             nonAsciiFrom = reader->position() - bytes.size();
         }
-        QString text = decoder->decode(bytes, last);
-        if (decoder->failed()) {
-            // Not UTF-8 after all: the whole file reads in the ANSI code page.
-            guessingUtf8 = false;
-            DetectedEncoding ansi;
-            ansi.kind = TextEncodingKind::CodePage;
-            ansi.codePage = request.AnsiCodePage;
-            decoder = std::make_unique<TextStreamDecoder>(ansi);
-            if (!ansiReadsAscii)
-                ansiReadsAscii = readsAsciiAsAscii(request.AnsiCodePage);
-            if (!*ansiReadsAscii || !runBeforeNonAscii) {
-                run.reset();
-                if (!reader->seek(0))
-                    fail(reader->error());
+        // Twice at most: the second time in the ANSI code page.
+        for (;;) {
+            if (!last) {
+                // Decoded straight into the text the search holds.
+                if (run.addBy([&](QString& held) { return decoder->decodeAppend(bytes, false, held); }))
+                    return;
+            } else if (QString text = decoder->decode(bytes, true); !decoder->failed()) {
+                run.finish(text);
+                endOfText();
                 return;
             }
-            run = *runBeforeNonAscii;
-            runBeforeNonAscii.reset();
-            if (nonAsciiFrom < reader->position() - bytes.size()) {
-                // Blocks of valid UTF-8 beyond ASCII came before: they are read again.
-                if (!reader->seek(nonAsciiFrom))
-                    fail(reader->error());
+            if (!goOnInAnsi(bytes))
                 return;
-            }
-            text = decoder->decode(bytes, last);
         }
-        if (!last) {
-            run.add(text);
-            return;
+    }
+
+    // The file turned out not to be UTF-8 at `bytes`: the whole of it reads in the ANSI code
+    // page. Returns whether the search goes on with these bytes; otherwise it reads on from an
+    // earlier place.
+    bool goOnInAnsi(QByteArrayView bytes)
+    {
+        guessingUtf8 = false;
+        DetectedEncoding ansi;
+        ansi.kind = TextEncodingKind::CodePage;
+        ansi.codePage = request.AnsiCodePage;
+        decoder = std::make_unique<TextStreamDecoder>(ansi);
+        if (!ansiReadsAscii)
+            ansiReadsAscii = readsAsciiAsAscii(request.AnsiCodePage);
+        if (!*ansiReadsAscii || !runBeforeNonAscii) {
+            run.reset();
+            if (!reader->seek(0))
+                fail(reader->error());
+            return false;
         }
-        run.finish(text);
+        run = *runBeforeNonAscii;
+        runBeforeNonAscii.reset();
+        if (nonAsciiFrom < reader->position() - bytes.size()) {
+            // Blocks of valid UTF-8 beyond ASCII came before: they are read again.
+            if (!reader->seek(nonAsciiFrom))
+                fail(reader->error());
+            return false;
+        }
+        return true;
+    }
+
+    // The whole text is searched: its matches are listed (or replaced).
+    void endOfText()
+    {
         const QList<LineMatch> matches = run.matches();
         if (!request.Replace) {
             writeSearchBlock(path, matches, sink, lang);

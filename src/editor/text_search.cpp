@@ -37,6 +37,10 @@ namespace {
 struct FoldTable {
     std::array<char16_t, 0x10000> one{};  // the unit a character folds to (the first of several)
     std::bitset<0x10000> longer;          // folds to more than one unit
+    // Units beyond ASCII that can be part of a match of a pattern folding to ASCII alone: the
+    // characters whose whole fold is ASCII (the long s, the Kelvin sign, ß, the Latin
+    // ligatures ...), and the halves of surrogate pairs, taken as such without looking.
+    std::bitset<0x10000> foldsToAscii;
     QHash<char16_t, QString> longFolds;
 };
 
@@ -51,8 +55,10 @@ const FoldTable& foldTable()
                     t->one[u] = char16_t(u + 32);
                 continue;
             }
-            if (QChar::isSurrogate(u))
+            if (QChar::isSurrogate(u)) {
+                t->foldsToAscii.set(u);
                 continue;
+            }
             const UChar src = UChar(u);
             UChar dst[8];
             UErrorCode err = U_ZERO_ERROR;
@@ -60,6 +66,8 @@ const FoldTable& foldTable()
             if (U_FAILURE(err) || n < 1 || n > 4)
                 continue;
             t->one[u] = dst[0];
+            if (std::all_of(dst, dst + n, [](UChar c) { return c < 0x80; }))
+                t->foldsToAscii.set(u);
             if (n > 1) {
                 t->longer.set(u);
                 t->longFolds.insert(char16_t(u), QString(reinterpret_cast<const QChar*>(dst), n));
@@ -169,26 +177,65 @@ inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, cha
     return to;
 }
 
-// The next position from `i` below `last` where `a` stands followed by `b`; `last` when there
-// is none. s[last] must be readable.
-inline qsizetype nextExactPair(const char16_t* s, qsizetype i, qsizetype last, char16_t a, char16_t b)
+// The next position from `i` below `last` where `a0` or `b0` stands and, `span` units further
+// on, `aEnd` or `bEnd` (where a pattern of that first and last unit may begin), or with
+// `alsoBeyondAscii` where a unit beyond ASCII stands. `last` when there is none;
+// s[last - 1 + span] must be readable.
+template <bool alsoBeyondAscii>
+inline qsizetype nextWithEnds(const char16_t* s, qsizetype i, qsizetype last, qsizetype span, char16_t a0, char16_t b0,
+                              char16_t aEnd, char16_t bEnd)
 {
 #ifdef VX_UNIT_SEARCH_SSE2
-    const __m128i va = _mm_set1_epi16(short(a));
-    const __m128i vb = _mm_set1_epi16(short(b));
+    const __m128i va0 = _mm_set1_epi16(short(a0));
+    const __m128i vb0 = _mm_set1_epi16(short(b0));
+    const __m128i vaEnd = _mm_set1_epi16(short(aEnd));
+    const __m128i vbEnd = _mm_set1_epi16(short(bEnd));
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
     for (; i + 8 <= last; i += 8) {
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
-        const __m128i hit = _mm_and_si128(_mm_cmpeq_epi16(v0, va), _mm_cmpeq_epi16(v1, vb));
+        const __m128i vEnd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + span));
+        const __m128i first = _mm_or_si128(_mm_cmpeq_epi16(v0, va0), _mm_cmpeq_epi16(v0, vb0));
+        const __m128i end = _mm_or_si128(_mm_cmpeq_epi16(vEnd, vaEnd), _mm_cmpeq_epi16(vEnd, vbEnd));
+        __m128i hit = _mm_and_si128(first, end);
+        if constexpr (alsoBeyondAscii) {
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v0, beyondAscii), _mm_setzero_si128());
+            hit = _mm_or_si128(hit, _mm_xor_si128(ascii, _mm_set1_epi16(-1)));
+        }
         if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
             return i + (std::countr_zero(mask) >> 1);
     }
 #endif
     for (; i < last; ++i) {
-        if (s[i] == a && s[i + 1] == b)
+        if ((alsoBeyondAscii && s[i] >= 0x80) ||
+            ((s[i] == a0 || s[i] == b0) && (s[i + span] == aEnd || s[i + span] == bEnd)))
             return i;
     }
     return last;
+}
+
+// The next position from `i` below `to` whose unit lies beyond ASCII and can be part of a
+// match of a pattern folding to ASCII (FoldTable::foldsToAscii); `to` when there is none.
+inline qsizetype nextFoldingToAscii(const FoldTable& t, const char16_t* s, qsizetype i, qsizetype to)
+{
+    for (;;) {
+#ifdef VX_UNIT_SEARCH_SSE2
+        const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= to; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, beyondAscii), zero);
+            if (_mm_movemask_epi8(ascii) != 0xFFFF)
+                break;
+        }
+#endif
+        for (; i < to && s[i] < 0x80; ++i) {
+        }
+        if (i >= to)
+            return to;
+        if (t.foldsToAscii.test(s[i]))
+            return i;
+        ++i;
+    }
 }
 
 // The folded search's candidates when the folded pattern begins with two ASCII units p0 p1
@@ -275,9 +322,10 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
                 return at < to ? TextMatch{at, at + 1} : TextMatch{};
             }
             const qsizetype last = to - n + 1;  // no match starts from here on
-            for (qsizetype at = nextExactPair(s, from, last, p[0], p[1]); at < last;
-                 at = nextExactPair(s, at + 1, last, p[0], p[1])) {
-                if (std::memcmp(s + at + 2, p + 2, std::size_t(n - 2) * sizeof(char16_t)) == 0)
+            const char16_t pEnd = p[n - 1];
+            for (qsizetype at = nextWithEnds<false>(s, from, last, n - 1, p[0], p[0], pEnd, pEnd); at < last;
+                 at = nextWithEnds<false>(s, at + 1, last, n - 1, p[0], p[0], pEnd, pEnd)) {
+                if (std::memcmp(s + at + 1, p + 1, std::size_t(n - 2) * sizeof(char16_t)) == 0)
                     return {at, at + n};
             }
             return {};
@@ -292,6 +340,7 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
     if (foldedFor_ != pattern || folded_.isEmpty()) {
         foldedFor_ = pattern;
         folded_ = foldedCase(pattern);
+        upper_.clear();
     }
     const FoldTable& t = foldTable();
     const char16_t* s = reinterpret_cast<const char16_t*>(text_.utf16());
@@ -313,6 +362,56 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         return {};
     }
     auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    const char16_t* f = reinterpret_cast<const char16_t*>(folded_.utf16());
+    const qsizetype m = folded_.size();
+    if (std::all_of(f, f + m, [](char16_t c) { return c < 0x80; })) {
+        // A pattern folding to ASCII: between the rare characters beyond ASCII that can be part
+        // of a match, a match is its units in either case; around each of them the full rule
+        // decides. A match covering such a character at q begins after q - m, because every
+        // unit of the text folds to one unit at least.
+        if (qsizetype(upper_.size()) != m) {
+            upper_.resize(m);
+            std::transform(f, f + m, upper_.begin(), upper);
+        }
+        const char16_t* up = upper_.data();
+        // One look over the text finds both the plain places (first and last unit in either
+        // case) and the units beyond ASCII; of these only the few folding to ASCII matter.
+        // Met in text order, each place is decided before any later one can match.
+        auto tryAround = [&](qsizetype q) -> TextMatch {
+            for (qsizetype k = std::max(from, q - m + 1); k <= q; ++k) {
+                if (QChar::isLowSurrogate(s[k]) && k > from && QChar::isHighSurrogate(s[k - 1]))
+                    continue;
+                if (const TextMatch match = matchAt(k); match.found())
+                    return match;
+            }
+            return {};
+        };
+        const qsizetype last = to - m + 1;  // no match starts from here on
+        for (qsizetype i = from; i < last; ++i) {
+            i = nextWithEnds<true>(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1]);
+            if (i >= last)
+                break;
+            if (s[i] >= 0x80) {
+                if (t.foldsToAscii.test(s[i])) {
+                    if (const TextMatch match = tryAround(i); match.found())
+                        return match;
+                }
+                continue;
+            }
+            qsizetype k = 1;
+            while (k < m - 1 && (s[i + k] == f[k] || s[i + k] == up[k]))
+                ++k;
+            if (k >= m - 1)
+                return {i, i + m};
+        }
+        // Such characters among the last units: a match covering one begins before them.
+        for (qsizetype q = nextFoldingToAscii(t, s, std::max(from, last), to); q < to;
+             q = nextFoldingToAscii(t, s, q + 1, to)) {
+            if (const TextMatch match = tryAround(q); match.found())
+                return match;
+        }
+        return {};
+    }
     const char16_t a = first;
     const char16_t b = upper(first);
     // A pattern that begins with two ASCII units: the places where both stand (or could,
@@ -517,7 +616,7 @@ QString shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
 // A line break ends at i + 1: an LF, or a CR not followed by an LF.
 inline bool breakEndsAfter(QStringView s, qsizetype i)
 {
-    return s[i] == u'\n' || (s[i] == u'\r' && (i + 1 >= s.size() || s[i + 1] != u'\n'));
+    return lineBreakEndsAfter(reinterpret_cast<const char16_t*>(s.utf16()), s.size(), i);
 }
 
 }  // namespace
@@ -621,6 +720,7 @@ void PieceSearchRun::add(QStringView piece)
     if (search_.isEmpty() || piece.isEmpty())
         return;
     held_.append(piece);
+    lastPiece_ = piece.size();
     searchHeld(false);
 }
 
@@ -632,6 +732,7 @@ void PieceSearchRun::add(const QString& piece)
         held_ = piece;  // shared, not copied
     else
         held_.append(piece);
+    lastPiece_ = piece.size();
     searchHeld(false);
 }
 
@@ -683,13 +784,13 @@ void PieceSearchRun::searchHeld(bool final)
 
     const char16_t* units = reinterpret_cast<const char16_t*>(held_.utf16());
     auto countTo = [&](qint64 pos) {
+        const qsizetype from = qsizetype(counted_ - heldStart_);
         const qsizetype end = qsizetype(pos - heldStart_);
-        for (qsizetype i = qsizetype(counted_ - heldStart_); i < end; ++i) {
-            i = findFirstOf(units, i, end, u'\r', u'\n');
-            if (i < end && breakEndsAfter(view, i)) {
-                ++line_;
-                lineStart_ = heldStart_ + i + 1;
-            }
+        if (from < end) {
+            qsizetype lastEnd = -1;
+            line_ += int(countLineBreaks(units, n, from, end, lastEnd));
+            if (lastEnd >= 0)
+                lineStart_ = heldStart_ + lastEnd;
         }
         counted_ = std::max(counted_, pos);
     };
@@ -708,9 +809,15 @@ void PieceSearchRun::searchHeld(bool final)
     if (final)
         return;
     countTo(heldStart_ + cut);
-    // Keep what is not searched yet and a little before it.
+    // Keep what is not searched yet and a little before it, in a string of its own with room
+    // for a piece like the last one, so that the next one is written straight after it.
     const qsizetype keep = std::max<qsizetype>(0, cut - context_);
-    held_.remove(0, keep);
+    if (keep > 0) {
+        QString rest;
+        rest.reserve(n - keep + lastPiece_);
+        rest.append(view.sliced(keep));
+        held_ = std::move(rest);
+    }
     heldStart_ += keep;
     from_ = std::max(lo, cut) - keep;
     noBreakTo_ = from_;

@@ -28,6 +28,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace vx {
 
 struct TextSearchOptions {
@@ -94,6 +96,7 @@ private:
     QString text_;
     mutable QString foldedFor_;  // the pattern whose fold is kept
     mutable QString folded_;
+    mutable std::vector<char16_t> upper_;  // the fold in upper case, when it is all ASCII
 };
 
 // The case fold of a text under the rule above.
@@ -173,6 +176,21 @@ public:
 
     void add(QStringView piece);
     void add(const QString& piece);  // the same, without a copy of a piece that is all there is held
+    // The same with a piece that `write` puts straight at the end of the text held (a block
+    // decoded into it, saving a copy). `write` returns false when it added nothing.
+    template <class Write>
+    bool addBy(Write&& write)
+    {
+        const qsizetype before = held_.size();
+        if (!write(held_))
+            return false;
+        lastPiece_ = held_.size() - before;
+        if (search_.isEmpty())
+            held_.clear();
+        else if (lastPiece_ > 0)
+            searchHeld(false);
+        return true;
+    }
     // The text is complete: searches what is left.
     void finish();
     // The same with the text's last piece, searched to its end at once.
@@ -191,6 +209,7 @@ private:
     qsizetype longLine_ = 0;
     QString held_;
     qint64 heldStart_ = 0;     // position of held_[0] in the whole text
+    qsizetype lastPiece_ = 0;  // units of the piece added last
     qsizetype from_ = 0;       // where the next search starts in held_
     qsizetype noBreakTo_ = 0;  // held_[from_, noBreakTo_) holds no line break
     qint64 counted_ = 0;       // line breaks before this position are counted
@@ -200,3 +219,6 @@ private:
 };
 
 }  // namespace vx
+
+// A match is moved in memory as it stands when its list grows (a large file may give millions).
+Q_DECLARE_TYPEINFO(vx::LineMatch, Q_RELOCATABLE_TYPE);

@@ -1,10 +1,8 @@
 #include "platform/file_reader.h"
 
-#include <algorithm>
+#include "platform/huge_pages.h"
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
+#include <algorithm>
 
 namespace vx {
 
@@ -26,25 +24,6 @@ QString reasonOf(const std::error_code& ec)
 {
     const QString text = QString::fromLocal8Bit(ec.message().c_str()).trimmed();
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
-}
-
-// Asks the system to back a large buffer with huge pages where it can: the first write to
-// every page of a few hundred megabytes otherwise costs more than reading them from the
-// system's cache.
-void preferHugePages(char* data, qint64 size)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr quintptr Huge = quintptr(2) << 20;
-    if (size < qint64(16 * Huge))
-        return;
-    const quintptr from = (quintptr(data) + Huge - 1) & ~(Huge - 1);
-    const quintptr to = (quintptr(data) + quintptr(size)) & ~(Huge - 1);
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // only advice: nothing to do when refused
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
 }
 
 }  // namespace

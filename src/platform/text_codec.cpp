@@ -1,5 +1,7 @@
 #include "platform/text_codec.h"
 
+#include "platform/huge_pages.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
@@ -94,11 +96,20 @@ std::array<bool, 256> undefinedBytesOf(const QByteArray& name)
 
 // UTF-8 bytes as text. A U+FEFF at their start is a character of the text (the byte-order
 // mark, if any, is gone by now), so it is kept, unlike QString::fromUtf8.
+QStringDecoder utf8Decoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8,
+                          QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+}
+
 QString utf8Text(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    return decoder(bytes);
+    QStringDecoder decoder = utf8Decoder();
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    preferHugePages(text.data(), text.size() * qint64(sizeof(QChar)));
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
 }
 
 QString decodeUtf32(const QByteArray& bytes, bool littleEndian)
@@ -412,6 +423,58 @@ bool TextStreamDecoder::failed() const
     return d_->failed;
 }
 
+namespace {
+
+// The UTF-8 text of the next piece, handed to `decodeNow` as the bytes of whole characters.
+// Nothing held from the last piece (the usual case): decoded where the bytes are, keeping
+// only a character cut at their end. Bytes that are not UTF-8 where it is only guessed fail
+// the decoder, and nothing is handed on.
+template <class Impl, class F>
+void decodeUtf8Piece(Impl& d, QByteArrayView bytes, bool last, F&& decodeNow)
+{
+    const bool direct = d.held.isEmpty();
+    if (!direct)
+        d.held.append(bytes.data(), bytes.size());
+    const QByteArrayView all = direct ? bytes : QByteArrayView(d.held);
+    const qsizetype end = last ? all.size() : wholeUtf8End(all);
+    const QByteArrayView now = all.first(end);
+    if (d.strictUtf8 && !isValidUtf8(now.data(), now.size())) {
+        d.failed = true;
+        d.held.clear();
+        return;
+    }
+    decodeNow(now);
+    if (direct)
+        d.held = all.sliced(end).toByteArray();
+    else
+        d.held.remove(0, end);
+}
+
+}  // namespace
+
+bool TextStreamDecoder::decodeAppend(QByteArrayView bytes, bool last, QString& out)
+{
+    Impl& d = *d_;
+    if (d.failed)
+        return false;
+    if (d.encoding.kind != TextEncodingKind::Utf8) {
+        const QString text = decode(bytes, last);
+        if (d.failed)
+            return false;
+        out.append(text);
+        return true;
+    }
+    decodeUtf8Piece(d, bytes, last, [&](QByteArrayView now) {
+        // Never more units than bytes.
+        const qsizetype start = out.size();
+        out.resize(start + now.size());
+        QStringDecoder decoder = utf8Decoder();
+        const QChar* end = decoder.appendToBuffer(out.data() + start, now);
+        out.truncate(end - out.constData());
+    });
+    return !d.failed;
+}
+
 QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
 {
     Impl& d = *d_;
@@ -432,24 +495,8 @@ QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
     case TextEncodingKind::Utf32LE: return decodeUtf32(wholeUnits(4), true);
     case TextEncodingKind::Utf32BE: return decodeUtf32(wholeUnits(4), false);
     case TextEncodingKind::Utf8: {
-        // Nothing held from the last piece (the usual case): decoded where the bytes are,
-        // keeping only a character cut at their end.
-        const bool direct = d.held.isEmpty();
-        if (!direct)
-            d.held.append(bytes.data(), bytes.size());
-        const QByteArrayView all = direct ? bytes : QByteArrayView(d.held);
-        const qsizetype end = last ? all.size() : wholeUtf8End(all);
-        const QByteArrayView now = all.first(end);
-        if (d.strictUtf8 && !isValidUtf8(now.data(), now.size())) {
-            d.failed = true;
-            d.held.clear();
-            return {};
-        }
-        QString text = utf8Text(now);
-        if (direct)
-            d.held = all.sliced(end).toByteArray();
-        else
-            d.held.remove(0, end);
+        QString text;
+        decodeUtf8Piece(d, bytes, last, [&](QByteArrayView now) { text = utf8Text(now); });
         return text;
     }
     case TextEncodingKind::CodePage: {

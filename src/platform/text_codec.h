@@ -64,6 +64,9 @@ public:
     // The text of the next piece; a character split between pieces comes with the piece
     // that ends it. `last` marks the final piece.
     QString decode(QByteArrayView bytes, bool last);
+    // The same, appended to `out` (written straight into it where it can be); false, with
+    // `out` as it was, when the decoder fails.
+    bool decodeAppend(QByteArrayView bytes, bool last, QString& out);
     // 8-bit text only: the bytes so far are not valid UTF-8.
     bool failed() const;
 

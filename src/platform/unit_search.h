@@ -45,4 +45,49 @@ inline qsizetype findFirstOf(const char16_t* s, qsizetype from, qsizetype to, ch
     return findFirstOf(s, from, to, a, b, b);
 }
 
+// Whether a line break ends just after s[i] in a text of `n` units: an LF, or a CR not
+// followed by LF (a CR LF ends at its LF).
+inline bool lineBreakEndsAfter(const char16_t* s, qsizetype n, qsizetype i)
+{
+    return s[i] == u'\n' || (s[i] == u'\r' && (i + 1 >= n || s[i + 1] != u'\n'));
+}
+
+// The line breaks that end in s[from, to) of a text of `n` units (LF, CR LF, a CR alone).
+// Returns their number; `lastEnd` receives the position just after the last of them and stays
+// as it was when there is none.
+inline qsizetype countLineBreaks(const char16_t* s, qsizetype n, qsizetype from, qsizetype to, qsizetype& lastEnd)
+{
+    qsizetype count = 0;
+    qsizetype i = from;
+#ifdef VX_UNIT_SEARCH_SSE2
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    // Eight counts side by side, each below 2^16; s[i + 8] is read to see whether a CR at
+    // i + 7 is followed by LF.
+    while (i + 8 <= to && i + 8 < n) {
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 0xFFFF && i + 8 <= to && i + 8 < n; ++round, i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+            const __m128i aloneCr = _mm_andnot_si128(_mm_cmpeq_epi16(next, lf), _mm_cmpeq_epi16(v, cr));
+            const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(v, lf), aloneCr);
+            counts = _mm_sub_epi16(counts, breaks);  // a break is -1
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(breaks)))
+                lastEnd = i + (31 - std::countl_zero(mask)) / 2 + 1;
+        }
+        alignas(16) quint16 lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+        for (quint16 c : lanes)
+            count += c;
+    }
+#endif
+    for (; i < to; ++i) {
+        if (lineBreakEndsAfter(s, n, i)) {
+            ++count;
+            lastEnd = i + 1;
+        }
+    }
+    return count;
+}
+
 }  // namespace vx

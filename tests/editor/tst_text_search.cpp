@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <random>
+
 using namespace vx;
 
 Q_DECLARE_METATYPE(vx::TextSearchOptions)
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void caseIsFoldedForEveryLanguage();
     void foldedMatchesCoverWholeCharacters_data();
     void foldedMatchesCoverWholeCharacters();
+    void everyMatchIsFoundWhereverItStands_data();
+    void everyMatchIsFoundWhereverItStands();
     void replaceAll_data();
     void replaceAll();
     void replaceNextReplacesWhatOneSearchFinds();
@@ -202,6 +206,88 @@ void TextSearchTest::foldedMatchesCoverWholeCharacters()
     const TextMatch m = TextSearch(pattern, options).find(PlainTextTarget(text), start);
     const TextMatch expected = matchStart < 0 ? TextMatch{} : TextMatch{matchStart, matchEnd};
     QCOMPARE(m, expected);
+}
+
+void TextSearchTest::everyMatchIsFoundWhereverItStands_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matchCase");
+    for (const char* p : {"ss", "STRASSE", "file", "fi", "k", "ks", "ITAR_Bau_L", "self", "a_b", "\u00e4pfel"}) {
+        QTest::newRow(p) << QString::fromUtf8(p) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, match case").arg(QString::fromUtf8(p)))) << QString::fromUtf8(p) << true;
+    }
+}
+
+// Long texts of letters in both cases and of the characters that fold to ASCII (sharp s, the
+// long s, the Kelvin sign, a ligature), umlauts and letters beyond 16 bits: every match one
+// run after the other finds is the first one a look at every place finds, also across the
+// stretches the search takes at a time.
+void TextSearchTest::everyMatchIsFoundWhereverItStands()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, matchCase);
+    const QStringList pieces = {QStringLiteral("s"), QStringLiteral("S"), QStringLiteral("e"), QStringLiteral("L"),
+                                QStringLiteral("f"), QStringLiteral("i"), QStringLiteral("k"), QStringLiteral("K"),
+                                QStringLiteral("_"), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("\u00df"),
+                                QStringLiteral("\u017f"), QStringLiteral("\u212a"), QStringLiteral("\ufb01"),
+                                QStringLiteral("\u00e4"), QStringLiteral("\U00010428"), pattern, pattern.toUpper(),
+                                QStringLiteral("stra\u00dfe")};
+    const QString folded = foldedCase(pattern);
+    // The first match at or after `from` found by looking at every place.
+    auto firstFrom = [&](const QString& text, qsizetype from) -> TextMatch {
+        for (qsizetype i = from; i < text.size(); ++i) {
+            if (text.at(i).isLowSurrogate() && i > from && text.at(i - 1).isHighSurrogate())
+                continue;
+            if (matchCase) {
+                if (QStringView(text).sliced(i).startsWith(pattern))
+                    return {i, i + pattern.size()};
+                continue;
+            }
+            for (qsizetype j = i + 1; j <= std::min(text.size(), i + 2 * folded.size()); ++j) {
+                if (text.at(j - 1).isHighSurrogate() && j < text.size())
+                    continue;  // not at the end of a character
+                if (foldedCase(QStringView(text).sliced(i, j - i)) == folded)
+                    return {i, j};
+            }
+        }
+        return {};
+    };
+    TextSearchOptions options;
+    options.MatchCase = matchCase;
+    const TextSearch search(pattern, options);
+    std::mt19937 random(20261215);
+    qsizetype found = 0;
+    for (int round = 0; round < 6; ++round) {
+        QString text;
+        const int length = round < 3 ? 300 : 9000;
+        // Some texts hold a character beyond ASCII only rarely, so that long stretches of
+        // plain letters (and the pattern) stand between them.
+        const bool sparse = round % 3 == 2;
+        while (text.size() < length) {
+            const int r = int(random() % 4000);
+            if (!sparse || r == 0)
+                text += pieces.at(int(random() % pieces.size()));
+            else if (r < 40)
+                text += r % 2 ? pattern : pattern.toUpper();
+            else
+                text += pieces.at(int(random() % 11));
+        }
+        const PlainTextTarget target(text);
+        QList<TextMatch> expected;
+        for (TextMatch m = firstFrom(text, 0); m.found(); m = firstFrom(text, m.end))
+            expected.append(m);
+        QCOMPARE(search.findAll(target), expected);
+        found += expected.size();
+    }
+    QVERIFY(found > 20);
+    // The one match after a long run of text without any: wherever it stands, also across
+    // the ends of the stretches the search takes at a time.
+    for (qsizetype before = 0; before < 3000; ++before) {
+        const QString text = QString(before, u'.') + pattern + QStringLiteral("..");
+        const QList<TextMatch> found = search.findAll(PlainTextTarget(text));
+        if (found != QList<TextMatch>{TextMatch{before, before + pattern.size()}})
+            QFAIL(qPrintable(QStringLiteral("not found after %1 dots").arg(before)));
+    }
 }
 
 void TextSearchTest::replaceAll_data()

@@ -223,18 +223,15 @@ void TSymbolTree::fillFileNode(QTreeWidgetItem* fileNode, int Index, const vx::S
 
 void TSymbolTree::DeleteNode(QTreeWidgetItem* Node)
 {
-    if (!Node)
-        return;
-    DeleteAllChildren(Node);
-    delete Node;
+    delete Node;  // with its children
 }
 
 void TSymbolTree::DeleteAllChildren(QTreeWidgetItem* Node)
 {
-    if (!Node)
-        return;
-    while (Node->childCount() > 0)
-        DeleteNode(Node->child(Node->childCount() - 1));
+    // Taken out together first: a child deleted while still in its parent's list looks itself
+    // up there, which for the tens of thousands of symbols of a large file takes seconds.
+    if (Node)
+        qDeleteAll(Node->takeChildren());
 }
 
 void TSymbolTree::RemoveNodesOfClosedTabs()

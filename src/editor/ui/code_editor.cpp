@@ -290,7 +290,24 @@ void TCodeEditor::setTextSilently(const QString& text)
     setModified(false);
     ClearChangeMarks();
     --loading_;
+    nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
+    keepGivenText(text);
+}
+
+void TCodeEditor::keepGivenText(const QString& text)
+{
+    // The document holds the text as UTF-8 up to its first NUL; a lone surrogate does not
+    // come back as it went in. Only a text that comes back unchanged is kept.
+    if (!isUtf8() || text.contains(QChar(0)) || !QStringView(text).isValidUtf16())
+        return;
+    givenText_ = text;
+    QTimer::singleShot(0, this, [this] { givenText_ = QString(); });
+}
+
+QString TCodeEditor::text() const
+{
+    return givenText_.isNull() ? QsciScintilla::text() : givenText_;
 }
 
 void TCodeEditor::setModified(bool m)
@@ -419,6 +436,7 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     }
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
+    givenText_ = QString();
     nameTimer_->start();
     if (loading_ > 0)
         return;
@@ -452,20 +470,26 @@ void TCodeEditor::updateOwnName()
     clearIndicator(IndicatorOwnName);
     clearIndicator(IndicatorOwnNameText);
     const long length = SendScintilla(SCI_GETLENGTH);
-    SendScintilla(SCI_SETSEARCHFLAGS, 0);  // letter case ignored, also inside words
-    long from = 0;
-    for (int n = 0; n < kMaxHighlights && from < length; ++n) {
-        SendScintilla(SCI_SETTARGETSTART, from);
-        SendScintilla(SCI_SETTARGETEND, length);
-        const long found = SendScintilla(SCI_SEARCHINTARGET, kOwnName.size(), kOwnName.constData());
-        if (found < 0)
-            break;
-        const long end = SendScintilla(SCI_GETTARGETEND);
+    const qsizetype nameLength = kOwnName.size();
+    if (length < nameLength)
+        return;
+    // The name in any letter case, also inside words. It is plain ASCII, so the document's
+    // bytes are compared as they lie, without the editor's own search, which takes a large
+    // file seconds to go through.
+    const auto* doc = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    if (!doc)
+        return;
+    const char first = char(kOwnName.at(0) | 0x20);
+    int marked = 0;
+    for (qsizetype at = 0; at + nameLength <= length && marked < kMaxHighlights; ++at) {
+        if (char(doc[at] | 0x20) != first || qstrnicmp(doc + at, kOwnName.constData(), nameLength) != 0)
+            continue;
         for (int ind : {int(IndicatorOwnName), int(IndicatorOwnNameText)}) {
             SendScintilla(SCI_SETINDICATORCURRENT, ind);
-            SendScintilla(SCI_INDICATORFILLRANGE, found, end - found);
+            SendScintilla(SCI_INDICATORFILLRANGE, at, nameLength);
         }
-        from = end > found ? end : found + 1;
+        ++marked;
+        at += nameLength - 1;
     }
 }
 

@@ -91,6 +91,11 @@ public:
     void setModified(bool m) override;
     void setText(const QString& text) override;
     bool AtSavedText() const;
+    // The whole text. Right after setTextSilently it is the very text that was given (not
+    // decoded from the document again) until the text changes or the program goes back to
+    // waiting for input: what runs when a file opens reads it several times over.
+    QString text() const;
+    using QsciScintilla::text;
 
     // Undo and redo; a step taken by ReplaceChangedPart keeps caret, selection and view.
     void undo() override;
@@ -142,6 +147,7 @@ private:
     void clearIndicator(int indicator);
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
+    void keepGivenText(const QString& text);
 
     struct StateChange {
         std::function<void()> undo, redo;
@@ -163,4 +169,5 @@ private:
     QTimer* nameTimer_ = nullptr;
     QString caretWord_;
     TSpellMarkup* spell_ = nullptr;
+    QString givenText_;  // see text(); null when the document's own text must be read
 };

@@ -96,7 +96,7 @@ const char* TDaedalusLexer::wordCharacters() const
 void TDaedalusLexer::styleText(int start, int end)
 {
     QsciScintilla* ed = editor();
-    if (!ed || end <= start)
+    if (!ed || end <= start || held_)
         return;
     // Restart at the beginning of the first line, in the state the line before ended in.
     const int firstLine = int(ed->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));

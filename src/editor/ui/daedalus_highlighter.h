@@ -43,7 +43,12 @@ public:
     bool caseSensitive() const override { return false; }
     const char* wordCharacters() const override;
     void styleText(int start, int end) override;
+    // While held, the lexer styles nothing: the editor asks again for the lines it paints once
+    // styling is started over from the top.
+    void HoldStyling(bool hold) { held_ = hold; }
 
 private:
     void followColors();
+
+    bool held_ = false;
 };

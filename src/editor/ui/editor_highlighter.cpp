@@ -2,6 +2,7 @@
 
 #include "app/ui/globals.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/daedalus_highlighter.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/highlighters.h"
 #include "editor/ui/stock_highlighters.h"
@@ -28,7 +29,15 @@ void TEditorHighlighter::SetHighlight(int highlight)
     highlight_ = highlight;
     QsciLexer* old = lexer_;
     lexer_ = CreateHighlighterLexer(highlight, this);
+    // The editor styles the whole text when it is given a lexer. The script lexer leaves that
+    // to the painting, which asks it for the lines about to be shown: a large file would
+    // otherwise wait seconds for its tab.
+    auto* script = qobject_cast<TDaedalusLexer*>(lexer_);
+    if (script)
+        script->HoldStyling(true);
     editor_->setLexer(lexer_);
+    if (script)
+        script->HoldStyling(false);
     delete old;
     Reapply();
 }
@@ -37,9 +46,8 @@ void TEditorHighlighter::Reapply()
 {
     // Without a lexer the editor falls back to the engine's defaults: take the settings again.
     editor_->ApplySettings();
+    // The styles of the text stay as they are: they follow the text, not the colours.
     applyLexerStyles();
-    if (lexer_)
-        editor_->recolor();
 }
 
 void TEditorHighlighter::applyLexerStyles()

@@ -38,6 +38,10 @@ private Q_SLOTS:
     void cleanup();
 
     void daedalusTabIsColouredByClass();
+    void largeScriptIsStyledAsItIsShown();
+    void ownNameIsMarkedInAnyCase_data();
+    void ownNameIsMarkedInAnyCase();
+    void textAfterLoadingFollowsEveryChange();
     void modesFollowTheFileName();
     void menusSetTheActiveTabOnly();
     void completionKeysMoveByWholeCharacters();
@@ -165,6 +169,89 @@ void HighlightingTest::daedalusTabIsColouredByClass()
              vx::TColor(0x123456));
     TDaedalusColors::instance().SetFromSettings(Settings.Hight);
     QVERIFY(TEditorHighlighter::Of(e)->Lexer() != TEditorHighlighter::Of(other)->Lexer());
+}
+
+void HighlightingTest::largeScriptIsStyledAsItIsShown()
+{
+    QByteArray script = "/* a comment\r\ninstance InTopComment\r\n*/\r\ninstance Top (C_INFO) {};\r\n";
+    for (int i = 0; i < 20000; ++i)
+        script += "var int counter; // " + QByteArray::number(i) + "\r\n";
+    // A block comment opened far above the last lines.
+    script += "/*\r\n";
+    for (int i = 0; i < 200; ++i)
+        script += "still the comment\r\n";
+    script += "instance InBottomComment\r\n*/\r\ninstance Bottom (C_INFO) {};\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Large.d"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(script), script.size());
+    f.close();
+
+    form->OpenFile(path, false);
+    TCodeEditor* e = form->ActiveEditor();
+    QVERIFY(e);
+    QCOMPARE(e->text().toUtf8(), script);
+    const long length = long(e->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    const auto styledTo = [e] { return long(e->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)); };
+    // Opening styles nothing the window does not show.
+    QVERIFY2(styledTo() < length / 10, qPrintable(QString::number(styledTo())));
+
+    using S = vx::DaedalusStyle;
+    e->viewport()->repaint();
+    QCOMPARE(styleAt(e, "instance", 0), int(S::Comment));
+    QCOMPARE(styleAt(e, "instance", 1), int(S::Keyword));
+    QVERIFY2(styledTo() < length / 10, qPrintable(QString::number(styledTo())));
+
+    // The last lines, once shown, are styled in the state the lines above them left.
+    e->setCursorPosition(e->lines() - 1, 0);
+    e->ensureLineVisible(e->lines() - 1);
+    e->viewport()->repaint();
+    QCOMPARE(styleAt(e, "instance", 2), int(S::Comment));
+    QCOMPARE(styleAt(e, "instance", 3), int(S::Keyword));
+}
+
+using Ranges = QList<QPair<int, int>>;
+
+void HighlightingTest::ownNameIsMarkedInAnyCase_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Ranges>("marked");  // (byte position, length)
+    QTest::newRow("alone") << "a Vyxtrelda b" << Ranges{{2, 9}};
+    QTest::newRow("any letter case") << "VYXTRELDA vyxtrelda" << Ranges{{0, 9}, {10, 9}};
+    QTest::newRow("inside words") << "xVyxtreldaxVYXTRELDAx" << Ranges{{1, 9}, {11, 9}};
+    QTest::newRow("after wider characters") << QString::fromUtf8("äß vyxtrelda") << Ranges{{5, 9}};
+    QTest::newRow("at the very end") << "end: Vyxtrelda" << Ranges{{5, 9}};
+    QTest::newRow("cut short") << "Vyxtreld vyxtreldx" << Ranges{};
+}
+
+void HighlightingTest::ownNameIsMarkedInAnyCase()
+{
+    QFETCH(QString, text);
+    QFETCH(Ranges, marked);
+    TCodeEditor* e = newTab(QStringLiteral("Name.d"), text);
+    QCOMPARE(e->IndicatorRanges(TCodeEditor::IndicatorOwnName), marked);
+    QCOMPARE(e->IndicatorRanges(TCodeEditor::IndicatorOwnNameText), marked);
+}
+
+void HighlightingTest::textAfterLoadingFollowsEveryChange()
+{
+    TCodeEditor* e = newTab(QStringLiteral("Text.d"), QStringLiteral("first line\nsecond"));
+    QCOMPARE(e->text(), QStringLiteral("first line\nsecond"));
+    e->setCursorPosition(1, 0);
+    e->insert(QStringLiteral("typed "));
+    QCOMPARE(e->text(), QStringLiteral("first line\ntyped second"));
+    e->undo();
+    QCOMPARE(e->text(), QStringLiteral("first line\nsecond"));
+
+    // A text the document cannot hold as it was given reads as the document holds it.
+    const QChar lone(0xD800);
+    for (const QString& given : QStringList{QStringLiteral("a") + lone + QStringLiteral("b"),
+                                            QStringLiteral("a") + QChar(0) + QStringLiteral("b")}) {
+        e->setTextSilently(given);
+        QCOMPARE(e->text(), static_cast<QsciScintilla*>(e)->text());
+        QVERIFY(e->text() != given);
+    }
 }
 
 void HighlightingTest::modesFollowTheFileName()
