@@ -150,9 +150,11 @@ void TextCodecTest::decodesInPiecesAsWhole()
     QFETCH(TextEncodingKind, kind);
     QCOMPARE(decodeText(bytes, "windows-1252").text, text);
     for (qsizetype piece : {1, 2, 3, 5, 4096}) {
-        DetectedEncoding used;
-        QCOMPARE(decodeInPieces(bytes, piece, "windows-1252", &used), text);
-        QCOMPARE(used.kind, kind);
+        for (bool appending : {false, true}) {
+            DetectedEncoding used;
+            QCOMPARE(decodeInPieces(bytes, piece, "windows-1252", &used, appending), text);
+            QCOMPARE(used.kind, kind);
+        }
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
+// With `appending`, every piece but the last is appended to the text by decodeAppend (as the
+// search decodes into the text it holds), which must leave the text as it was when it fails.
 inline QString decodeInPieces(const QByteArray& bytes, qsizetype piece, const QByteArray& ansiCodePage,
-                              vx::DetectedEncoding* used = nullptr)
+                              vx::DetectedEncoding* used = nullptr, bool appending = false)
 {
     qsizetype mark = 0;
     const std::optional<vx::DetectedEncoding> head =
@@ -20,7 +22,15 @@ inline QString decodeInPieces(const QByteArray& bytes, qsizetype piece, const QB
         bool failed = false;
         for (qsizetype at = mark; at < bytes.size() || at == mark; at += piece) {
             const qsizetype n = std::min(piece, bytes.size() - at);
-            text += decoder.decode(QByteArrayView(bytes).sliced(at, n), at + n >= bytes.size());
+            const QByteArrayView now = QByteArrayView(bytes).sliced(at, n);
+            const bool last = at + n >= bytes.size();
+            if (appending && !last) {
+                const QString before = text;
+                if (!decoder.decodeAppend(now, false, text) && text != before)
+                    return QStringLiteral("<changed by a failed decodeAppend>");
+            } else {
+                text += decoder.decode(now, last);
+            }
             if (decoder.failed()) {
                 failed = true;
                 break;
