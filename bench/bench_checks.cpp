@@ -118,20 +118,24 @@ void BM_AdvancedCheckFromDisk(benchmark::State& state)
     req.GamePath = gameFolder();
     req.AnsiCodePage = "windows-1252";
     int files = 0, errors = 0;
+    qsizetype calls = 0;
     const double lineCount = lineCountSeconds();
     double best = 1e9;
+    // One result list and one store of output items for every run, as the window keeps them.
+    ResultList results;
+    TOuputItems out;
     timedOverBase(state, readPass, "x_read", [&] {
         const auto t0 = std::chrono::steady_clock::now();
-        ResultList results;
-        TOuputItems out;
         const AdvancedCheckTotals t = runAdvancedSyntaxCheck(req, {}, results, out, numberedLang);
         files = t.Files;
         errors = t.Errors;
+        calls = out.size();
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     });
     state.counters["x_linecount"] = best / lineCount;
     state.counters["checked"] = files;
     state.counters["errors"] = errors;
+    state.counters["calls"] = double(calls);
 }
 
 // The declarations of the help list, from texts in memory.

@@ -121,7 +121,7 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
     while (i < n) {
         switch (phase) {
         case ScanPhase::PhaseVoid: {
-            const char16_t c = s[i];
+            char16_t c = s[i];
             if (isDaedalusWordChar(c)) {
                 const qsizetype j = endOfDaedalusWord(s, i + 1, n);
                 if (isJoined) {
@@ -135,7 +135,9 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h)
                     wordTo = j;
                 }
                 i = j;
-                break;
+                if (i == n)
+                    break;
+                c = s[i];  // no word character: handled right here
             }
             if (c == u'\r' || c == u'\n') {
                 span(ScanPhase::PhaseVoid, codeFrom, i);

@@ -3,8 +3,12 @@
 #include "analysis/daedalus_scanner.h"
 #include "analysis/daedalus_text.h"
 #include "app/language_file.h"
+#include "platform/prefetch.h"
 
 #include <QSet>
+
+#include <cstring>
+#include <utility>
 
 namespace vx {
 
@@ -107,12 +111,19 @@ QStringView TOuputItems::TextBlocks::add(QStringView text)
 char16_t* TOuputItems::TextBlocks::room(qsizetype size)
 {
     constexpr qsizetype BlockUnits = qsizetype(32) << 10;
+    if (size > BlockUnits) {
+        // A text longer than a block gets one of its own; the current block goes on.
+        large_.push_back(std::make_unique_for_overwrite<char16_t[]>(std::size_t(size)));
+        lastWasLarge_ = true;
+        return large_.back().get();
+    }
+    lastWasLarge_ = false;
     if (size > free_) {
-        // The rest of the block stays unused; a text longer than a block gets one of its own.
-        const qsizetype units = std::max(size, BlockUnits);
-        blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(std::size_t(units)));
-        next_ = blocks_.back().get();
-        free_ = units;
+        // The rest of the block stays unused.
+        if (inUse_ == blocks_.size())
+            blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(std::size_t(BlockUnits)));
+        next_ = blocks_[inUse_++].get();
+        free_ = BlockUnits;
     }
     char16_t* d = next_;
     next_ += size;
@@ -120,16 +131,29 @@ char16_t* TOuputItems::TextBlocks::room(qsizetype size)
     return d;
 }
 
+void TOuputItems::TextBlocks::giveBack(qsizetype size)
+{
+    if (lastWasLarge_)
+        return;  // a text of its own: nothing follows it
+    next_ -= size;
+    free_ += size;
+}
+
 void TOuputItems::TextBlocks::clear()
 {
-    blocks_.clear();
+    constexpr std::size_t KeptBlocks = 256;  // 16 MB
+    if (blocks_.size() > KeptBlocks)
+        blocks_.resize(KeptBlocks);
+    inUse_ = 0;
+    large_.clear();
     next_ = nullptr;
     free_ = 0;
 }
 
 void TOuputItems::clear()
 {
-    byName_.clear();
+    std::fill(byName_.begin(), byName_.end(), Runs());
+    named_ = 0;
     calls_.clear();
     files_.clear();
     texts_.clear();
@@ -165,6 +189,7 @@ void TOuputItems::append(qint32 line, const QString& fileName)
     c.line = line;
     c.file = qint32(files_.size() - 1);
     calls_.append(c);
+    newestHash_ = hashOf(QStringView());
 }
 
 void TOuputItems::setLastName(QStringView name)
@@ -172,26 +197,40 @@ void TOuputItems::setLastName(QStringView name)
     if (calls_.isEmpty())
         return;
     Call& l = calls_.last();
-    l.name = texts_.add(name);
-    // QString::toUpper(), without its tables for a name of plain ASCII (nearly every name).
-    const char16_t* s = l.name.utf16();
-    const qsizetype n = l.name.size();
-    bool ascii = true;
+    const qsizetype n = name.size();
+    if (n == 0) {
+        l.name = l.nameUp = QStringView();
+        return;
+    }
+    // The name and, right after it, its upper case: QString::toUpper() without its tables
+    // for a name of plain ASCII (nearly every name). The upper case is given back when it
+    // equals the name.
+    char16_t* d = texts_.room(2 * n);
+    const char16_t* s = name.utf16();
+    char16_t* up = d + n;
+    char16_t beyondAscii = 0;
     bool lower = false;
     for (qsizetype i = 0; i < n; ++i) {
-        ascii = ascii && s[i] < 0x80;
-        lower = lower || (s[i] >= u'a' && s[i] <= u'z');
+        const char16_t c = s[i];
+        const bool isLower = char16_t(c - u'a') <= char16_t(u'z' - u'a');
+        d[i] = c;
+        up[i] = isLower ? char16_t(c - (u'a' - u'A')) : c;
+        beyondAscii |= c & 0xff80;
+        lower |= isLower;
     }
-    if (!ascii) {
+    l.name = QStringView(d, n);
+    if (beyondAscii) {
+        texts_.giveBack(n);
         l.nameUp = texts_.add(l.name.toString().toUpper());
     } else if (!lower) {
+        texts_.giveBack(n);
         l.nameUp = l.name;
     } else {
-        char16_t* up = texts_.room(n);
-        for (qsizetype i = 0; i < n; ++i)
-            up[i] = s[i] >= u'a' && s[i] <= u'z' ? char16_t(s[i] - (u'a' - u'A')) : s[i];
         l.nameUp = QStringView(up, n);
     }
+    newestHash_ = hashOf(l.nameUp);
+    if (!byName_.empty())
+        prefetchForRead(&byName_[newestHash_ & (byName_.size() - 1)]);
 }
 
 void TOuputItems::setLastText(QStringView text)
@@ -200,21 +239,77 @@ void TOuputItems::setLastText(QStringView text)
         calls_.last().text = texts_.add(text);
 }
 
-void TOuputItems::addUse(Runs& r, qsizetype index, QStringView text)
+quint32 TOuputItems::hashOf(QStringView nameUp)
 {
-    if (r.lastIndex < 0 || r.lastText != text) {
-        r.prevIndex = r.lastIndex;
-        r.lastText = text;
+    // Four units at a time, multiplied and folded; seeded like the program's other hashes.
+    const char16_t* s = nameUp.utf16();
+    const qsizetype n = nameUp.size();
+    constexpr quint64 K = 0x9e3779b97f4a7c15ull;
+    quint64 h = (quint64(QHashSeed::globalSeed()) ^ quint64(n)) * K;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 v;
+        std::memcpy(&v, s + i, sizeof v);
+        h = (h ^ v) * K;
+        h ^= h >> 29;
     }
-    r.lastIndex = index;
+    if (i < n) {
+        quint64 v = 0;
+        std::memcpy(&v, s + i, std::size_t(n - i) * sizeof(char16_t));
+        h = (h ^ v) * K;
+        h ^= h >> 29;
+    }
+    h *= K;
+    return quint32(h >> 32);
+}
+
+TOuputItems::Runs& TOuputItems::runsOf(QStringView nameUp, quint32 h)
+{
+    if (4 * (named_ + 1) > 3 * qsizetype(byName_.size())) {
+        // Twice the slots; every name is placed again by its hash alone (they all differ).
+        const std::size_t slots = std::max<std::size_t>(1024, 2 * byName_.size());
+        const std::vector<Runs> old = std::exchange(byName_, std::vector<Runs>(slots));
+        const std::size_t mask = byName_.size() - 1;
+        for (const Runs& r : old) {
+            if (r.lastIndex < 0)
+                continue;
+            std::size_t i = r.hash & mask;
+            while (byName_[i].lastIndex >= 0)
+                i = (i + 1) & mask;
+            byName_[i] = r;
+        }
+    }
+    const std::size_t mask = byName_.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        Runs& r = byName_[i];
+        if (r.lastIndex < 0) {
+            r.hash = h;
+            ++named_;
+            return r;
+        }
+        if (r.hash == h && calls_.at(r.lastIndex).nameUp == nameUp)
+            return r;
+    }
+}
+
+void TOuputItems::addUse(Runs& r, qsizetype index)
+{
+    Call& c = calls_[index];
+    if (r.lastIndex < 0)
+        c.prevRun = -1;
+    else {
+        const Call& last = calls_.at(r.lastIndex);
+        c.prevRun = last.text != c.text ? r.lastIndex : last.prevRun;
+    }
+    r.lastIndex = qint32(index);
 }
 
 void TOuputItems::indexUpTo(qsizetype end)
 {
     // An item is final once a newer one exists: only the newest item is ever changed.
     for (; indexed_ < end; ++indexed_) {
-        const Call& c = calls_.at(indexed_);
-        addUse(byName_[NameKey(c.nameUp)], indexed_, c.text);  // one lookup; a new name has no run yet
+        const QStringView nameUp = calls_.at(indexed_).nameUp;
+        addUse(runsOf(nameUp, hashOf(nameUp)), indexed_);  // one lookup; a new name has no run yet
     }
 }
 
@@ -226,11 +321,10 @@ qsizetype TOuputItems::findEarlierWithOtherText()
     indexUpTo(newest);
     // The lookup that tests L also puts L into the index.
     const Call& l = calls_.at(newest);
-    Runs& r = byName_[NameKey(l.nameUp)];
     // Newest first, uses with L's text are passed over: the newest run when its text
-    // differs, else the run before it.
-    const qsizetype found = r.lastIndex < 0 ? -1 : r.lastText != l.text ? r.lastIndex : r.prevIndex;
-    addUse(r, newest, l.text);
+    // differs, else the run before it; indexing L works that out.
+    addUse(runsOf(l.nameUp, newestHash_), newest);
+    const qsizetype found = l.prevRun;
     indexed_ = newest + 1;
     return found;
 }

@@ -77,6 +77,7 @@ public:
     TOuputItems(const TOuputItems&) = delete;  // the index holds views into the blocks
     TOuputItems& operator=(const TOuputItems&) = delete;
 
+    // Empties the list; the memory is kept for the next check.
     void clear();
     qsizetype size() const { return calls_.size(); }
     bool isEmpty() const { return calls_.isEmpty(); }
@@ -97,18 +98,24 @@ public:
 
 private:
     // Texts kept one after another in blocks that never move, so that a view of one stays
-    // valid until clear().
+    // valid until clear(). The blocks are kept for the next check (up to a bound), as a
+    // list keeps its capacity: the window checks again and again with one TOuputItems.
     class TextBlocks {
     public:
         QStringView add(QStringView text);
         // Room for `size` units, to be filled by the caller.
         char16_t* room(qsizetype size);
+        // The last `size` units of the newest room() are not used after all.
+        void giveBack(qsizetype size);
         void clear();
 
     private:
-        std::vector<std::unique_ptr<char16_t[]>> blocks_;
+        std::vector<std::unique_ptr<char16_t[]>> blocks_;  // all of one size
+        std::size_t inUse_ = 0;                             // blocks_ [0, inUse_) hold texts
+        std::vector<std::unique_ptr<char16_t[]>> large_;   // one text longer than a block each
         char16_t* next_ = nullptr;
         qsizetype free_ = 0;
+        bool lastWasLarge_ = false;  // the newest room() is in large_
     };
 
     struct Call {
@@ -117,32 +124,38 @@ private:
         QStringView text;
         qint32 line = 0;
         qint32 file = 0;  // index in files_
+        // The newest earlier item of this name in a run with another text, as it stood
+        // when this item was indexed; -1 for none.
+        qint32 prevRun = -1;
     };
 
     // The uses of one name form runs of consecutive uses with one text; consecutive runs
-    // differ in their text. The test needs only the newest run and the one before it.
+    // differ in their text. The test needs only the newest run and the one before it: the
+    // newest item of each (the newest run's text is that item's text; the run before it is
+    // that item's prevRun). A slot of the index holds the newest item of one upper-case
+    // name, with the name's hash; the name itself is read from the item only when the
+    // hashes agree. Nearly every name of a game is met once, so the index is mostly
+    // inserts, and its slots are small to keep it in cache.
     struct Runs {
-        QStringView lastText;
-        qsizetype lastIndex = -1;  // newest item of the newest run
-        qsizetype prevIndex = -1;  // newest item of the run before it, -1 for none
+        quint32 hash = 0;
+        qint32 lastIndex = -1;  // newest item of the name; -1 for a free slot
     };
-    // An upper-case name with its hash, worked out once: growing the index and comparing
-    // keys need not read the names again (they lie all over the blocks).
-    struct NameKey {
-        QStringView name;
-        size_t hash = 0;
-        explicit NameKey(QStringView n) : name(n), hash(qHash(n, QHashSeed::globalSeed())) {}
-        friend bool operator==(const NameKey& a, const NameKey& b) { return a.hash == b.hash && a.name == b.name; }
-        friend size_t qHash(const NameKey& k, size_t) { return k.hash; }
-    };
-    static void addUse(Runs& r, qsizetype index, QStringView text);
+    static quint32 hashOf(QStringView nameUp);
+    // The slot of `nameUp` (of hash `hash`), a free one (taken by the caller) when the name
+    // is new.
+    Runs& runsOf(QStringView nameUp, quint32 hash);
+    void addUse(Runs& r, qsizetype index);
     void indexUpTo(qsizetype end);
 
     TextBlocks texts_;
     QList<Call> calls_;
     QStringList files_;
     qsizetype indexed_ = 0;  // items below this index are in byName_
-    QHash<NameKey, Runs> byName_;
+    std::vector<Runs> byName_;  // open addressing; a power of two, at most 3/4 used
+    qsizetype named_ = 0;       // slots in use
+    // The hash of the newest item's upper-case name, known when its name is set: its slot
+    // is fetched into the cache while the rest of its line is read.
+    quint32 newestHash_ = 0;
 };
 
 // Result-line texts.

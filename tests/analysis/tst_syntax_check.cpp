@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <random>
+
 using namespace vx;
 
 namespace {
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void validScriptsGiveNoFindings_data();
     void validScriptsGiveNoFindings();
     void outputNamesAcrossFiles();
+    void reuseTestAgainstALookAtEveryEarlierItem_data();
+    void reuseTestAgainstALookAtEveryEarlierItem();
     void resultLineFormats();
     void quickCheck_data();
     void quickCheck();
@@ -261,6 +265,76 @@ void SyntaxCheckTest::outputNamesAcrossFiles()
     // A user check compares only within its own file.
     QCOMPARE(SyntaxCheckA(u"AI_Output(self, other, \"DIA_X_15_01\"); //Bye", b, false, r, out, lang), QPoint(0, 0));
     QCOMPARE(out.size(), 1);
+}
+
+// The output items of long runs, against the rule read plainly: for the newest item, the
+// newest earlier item of the same upper-case name with another text. Names come in mixed
+// case, beyond ASCII, empty and longer than a block of the item store; one store serves two
+// runs, as the window's does, with a clear() between them.
+void SyntaxCheckTest::reuseTestAgainstALookAtEveryEarlierItem_data()
+{
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("names");  // how many different names the calls draw from
+    QTest::newRow("few names, many reuses") << 1 << 6;
+    QTest::newRow("some names") << 2 << 300;
+    QTest::newRow("nearly every name new") << 3 << 100000;
+}
+
+void SyntaxCheckTest::reuseTestAgainstALookAtEveryEarlierItem()
+{
+    QFETCH(int, seed);
+    QFETCH(int, names);
+    std::mt19937 random{std::uint32_t(seed)};
+    auto pick = [&](int n) { return int(random() % std::uint32_t(n)); };
+    auto nameOf = [&](int k) {
+        switch (k % 7) {
+        case 0: return QStringLiteral("DIA_Name_%1").arg(k);
+        case 1: return QStringLiteral("dia_name_%1").arg(k - 1);  // the name before it, in lower case
+        case 2: return QStringLiteral("DIA_Öl_%1_ß").arg(k);
+        case 3: return QStringLiteral("dia_öl_%1_ß").arg(k - 1);
+        case 4: return k % 3 == 0 ? QString() : QStringLiteral("N%1").arg(k);
+        case 5: return QString(40000 + k % 5, QChar((k % 2 ? u'a' : u'A') + k % 26));  // longer than a block
+        default: return QStringLiteral("X%1y").arg(k);
+        }
+    };
+    const QStringList texts{QString(), QStringLiteral("Hello"), QStringLiteral("Bye"), QStringLiteral("hello")};
+
+    TOuputItems out;
+    for (int run = 0; run < 2; ++run) {
+        out.clear();
+        QList<TOutputItem> seen;
+        for (int i = 0; i < 3000; ++i) {
+            TOutputItem item;
+            item.Name = nameOf(pick(names));
+            item.NameUp = item.Name.toUpper();
+            item.Text = texts.at(pick(texts.size()));
+            item.Line = i;
+            item.FileName = QStringLiteral("/f%1.d").arg(i / 100);
+            const bool commented = pick(5) != 0;
+            if (!commented)
+                item.Text.clear();  // the call is never tested, but it counts for later ones
+            out.append(item.Line, item.FileName);
+            out.setLastName(item.Name);
+            seen.append(item);
+            if (!commented)
+                continue;
+            out.setLastText(item.Text);
+            qsizetype expected = -1;
+            for (qsizetype e = seen.size() - 2; e >= 0 && expected < 0; --e)
+                if (seen.at(e).NameUp == item.NameUp && seen.at(e).Text != item.Text)
+                    expected = e;
+            QCOMPARE(out.findEarlierWithOtherText(), expected);
+        }
+        QCOMPARE(out.size(), seen.size());
+        for (qsizetype i = 0; i < seen.size(); i += 7) {
+            const TOutputItem got = out.at(i);
+            QCOMPARE(got.Name, seen.at(i).Name);
+            QCOMPARE(got.NameUp, seen.at(i).NameUp);
+            QCOMPARE(got.Line, seen.at(i).Line);
+            QCOMPARE(got.FileName, seen.at(i).FileName);
+            QCOMPARE(got.Text, seen.at(i).Text);
+        }
+    }
 }
 
 void SyntaxCheckTest::resultLineFormats()
