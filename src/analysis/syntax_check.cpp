@@ -194,8 +194,8 @@ void TOuputItems::append(qint32 line, const QString& fileName)
 
 void TOuputItems::setLastName(QStringView name)
 {
-    if (calls_.isEmpty())
-        return;
+    if (calls_.isEmpty() || indexed_ >= calls_.size())
+        return;  // none, or the newest is in the index already: final
     Call& l = calls_.last();
     const qsizetype n = name.size();
     if (n == 0) {
@@ -235,7 +235,7 @@ void TOuputItems::setLastName(QStringView name)
 
 void TOuputItems::setLastText(QStringView text)
 {
-    if (!calls_.isEmpty())
+    if (!calls_.isEmpty() && indexed_ < calls_.size())
         calls_.last().text = texts_.add(text);
 }
 

@@ -324,6 +324,11 @@ void SyntaxCheckTest::reuseTestAgainstALookAtEveryEarlierItem()
                 if (seen.at(e).NameUp == item.NameUp && seen.at(e).Text != item.Text)
                     expected = e;
             QCOMPARE(out.findEarlierWithOtherText(), expected);
+            if (i % 50 == 0) {
+                // Tested, the call is final: a later name or text for it is not taken.
+                out.setLastName(QStringLiteral("Late_%1").arg(i));
+                out.setLastText(QStringLiteral("late"));
+            }
         }
         QCOMPARE(out.size(), seen.size());
         for (qsizetype i = 0; i < seen.size(); i += 7) {
