@@ -9,6 +9,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
 namespace vx {
 
 namespace {
@@ -28,6 +37,110 @@ QString pathIn(const QString& folder, QStringView name)
         return folder + name;
     return folder + u'/' + name;
 }
+
+// Reads and decodes the files of a run on a thread of its own while the check goes on, so
+// that the check of one file and the reading of the next go on at the same time. Files are
+// taken in the order of the jobs by whoever comes first: the thread, or the check when the
+// file it needs next is not taken yet (it reads that one itself rather than wait). The thread
+// keeps at most a few files (and megabytes) ahead of the check. Tabs are not read here: their
+// texts come from the window.
+class FilesReadAhead {
+public:
+    FilesReadAhead(const QList<CheckJob>& jobs, const QByteArray& ansiCodePage)
+        : jobs_(jobs), ansiCodePage_(ansiCodePage), slots_(std::size_t(jobs.size())), thread_([this] { run(); })
+    {
+    }
+    ~FilesReadAhead()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    FilesReadAhead(const FilesReadAhead&) = delete;
+    FilesReadAhead& operator=(const FilesReadAhead&) = delete;
+
+    // The file of job `index`; every job before it is done with.
+    TextFileRead take(qsizetype index)
+    {
+        Slot& slot = slots_[std::size_t(index)];
+        TextFileRead r;
+        // Jobs not taken before `index` are tabs: taking `index` passes over them.
+        qsizetype next = nextToTake_.load();
+        while (next <= index && !nextToTake_.compare_exchange_weak(next, index + 1)) {
+        }
+        if (next <= index) {
+            r = loadTextFile(jobs_.at(index).FileNamePath, ansiCodePage_);
+        } else {
+            std::unique_lock lock(mutex_);
+            checkWaits_ = true;
+            changed_.wait(lock, [&] { return slot.ready.load(std::memory_order_acquire); });
+            checkWaits_ = false;
+            lock.unlock();
+            r = std::move(slot.read);
+            unitsAhead_ -= r.text.size();
+        }
+        const std::lock_guard lock(mutex_);
+        done_ = index + 1;
+        if (readerWaits_)
+            changed_.notify_all();
+        return r;
+    }
+
+private:
+    static constexpr qsizetype MaxFilesAhead = 8;
+    static constexpr qsizetype MaxUnitsAhead = qsizetype(16) << 20;
+
+    struct Slot {
+        std::atomic<bool> ready{false};
+        TextFileRead read;
+    };
+
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                readerWaits_ = true;
+                changed_.wait(lock, [&] {
+                    return stop_ || (nextToTake_.load() - done_ < MaxFilesAhead && unitsAhead_.load() < MaxUnitsAhead);
+                });
+                readerWaits_ = false;
+                if (stop_)
+                    return;
+            }
+            qsizetype i = nextToTake_.load();
+            do {
+                if (i >= jobs_.size())
+                    return;
+            } while (!nextToTake_.compare_exchange_weak(i, i + 1));
+            if (jobs_.at(i).TabIndex >= 0)
+                continue;
+            Slot& slot = slots_[std::size_t(i)];
+            slot.read = loadTextFile(jobs_.at(i).FileNamePath, ansiCodePage_);
+            unitsAhead_ += slot.read.text.size();
+            slot.ready.store(true, std::memory_order_release);
+            const std::lock_guard lock(mutex_);
+            if (checkWaits_)
+                changed_.notify_all();
+        }
+    }
+
+    const QList<CheckJob>& jobs_;
+    const QByteArray ansiCodePage_;
+    std::vector<Slot> slots_;                 // by job; a slot is written by the thread only
+    std::atomic<qsizetype> nextToTake_{0};    // jobs before it are taken (read, being read, or tabs)
+    std::atomic<qsizetype> unitsAhead_{0};    // text read by the thread and not yet handed out
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    qsizetype done_ = 0;       // jobs before it are handed out; under mutex_
+    bool checkWaits_ = false;  // under mutex_
+    bool readerWaits_ = false; // under mutex_
+    bool stop_ = false;        // under mutex_
+    std::thread thread_;  // last: it starts once everything it uses is there
+};
 
 }  // namespace
 
@@ -156,7 +269,13 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
     AdvancedCheckPlanner planner;
     const QList<CheckJob> jobs = planner.plan(request.Scopes, request.TabPaths, request.ActiveTab, request.GamePath);
 
-    for (const CheckJob& job : jobs) {
+    // With more than one file to read, the next ones are read while one is checked.
+    std::optional<FilesReadAhead> ahead;
+    if (std::count_if(jobs.cbegin(), jobs.cend(), [](const CheckJob& j) { return j.TabIndex < 0; }) > 1)
+        ahead.emplace(jobs, request.AnsiCodePage);
+
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        const CheckJob& job = jobs.at(j);
         if (hooks.beforeFile)
             hooks.beforeFile(job);
         QString text;
@@ -165,7 +284,7 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
             if (hooks.tabText)
                 text = hooks.tabText(job.TabIndex);
         } else {
-            TextFileRead r = loadTextFile(job.FileNamePath, request.AnsiCodePage);
+            TextFileRead r = ahead ? ahead->take(j) : loadTextFile(job.FileNamePath, request.AnsiCodePage);
             if (r.ok) {
                 text = std::move(r.text);
             } else {

@@ -86,6 +86,8 @@ struct AdvancedCheckHooks {
 // One run: empties the result list and `outputItems`, checks every planned file with the
 // full check (or the quick check) in advanced mode, and ends with the totals line. A file
 // that cannot be read gets its header and an error line saying why, and the run goes on.
+// Files on disk are read on a second thread while the ones before them are checked; the
+// hooks, the checks and the result list stay on the calling thread, in the order of the files.
 AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, const AdvancedCheckHooks& hooks,
                                            ResultList& results, TOuputItems& outputItems, const LangFn& lang);
 
