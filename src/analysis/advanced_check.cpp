@@ -40,10 +40,10 @@ QString pathIn(const QString& folder, QStringView name)
 
 // Reads and decodes the files of a run on a thread of its own while the check goes on, so
 // that the check of one file and the reading of the next go on at the same time. Files are
-// taken in the order of the jobs by whoever comes first: the thread, or the check when the
-// file it needs next is not taken yet (it reads that one itself rather than wait). The thread
-// keeps at most a few files (and megabytes) ahead of the check. Tabs are not read here: their
-// texts come from the window.
+// taken in the order of the jobs by whoever comes first: the thread, or the check, which reads
+// the file it needs next itself when nobody has taken it, and reads the next free one rather
+// than wait while the thread is still reading the one it needs. Both keep at most a few files
+// (and megabytes) ahead of the check. Tabs are not read here: their texts come from the window.
 class FilesReadAhead {
 public:
     FilesReadAhead(const QList<CheckJob>& jobs, const QByteArray& ansiCodePage)
@@ -74,11 +74,14 @@ public:
         if (next <= index) {
             r = loadTextFile(jobs_.at(index).FileNamePath, ansiCodePage_);
         } else {
-            std::unique_lock lock(mutex_);
-            checkWaits_ = true;
-            changed_.wait(lock, [&] { return slot.ready.load(std::memory_order_acquire); });
-            checkWaits_ = false;
-            lock.unlock();
+            while (!slot.ready.load(std::memory_order_acquire)) {
+                if (readNext())
+                    continue;
+                std::unique_lock lock(mutex_);
+                checkWaits_ = true;
+                changed_.wait(lock, [&] { return slot.ready.load(std::memory_order_acquire); });
+                checkWaits_ = false;
+            }
             r = std::move(slot.read);
             unitsAhead_ -= r.text.size();
         }
@@ -98,47 +101,59 @@ private:
         TextFileRead read;
     };
 
+    bool roomAhead(qsizetype next) const
+    {
+        return next - done_.load() < MaxFilesAhead && unitsAhead_.load() < MaxUnitsAhead;
+    }
+
+    // Takes the next job nobody has taken and reads its file into its slot. False when there
+    // is none, or when it would go too far ahead of the check.
+    bool readNext()
+    {
+        qsizetype i = nextToTake_.load();
+        do {
+            if (i >= jobs_.size() || !roomAhead(i))
+                return false;
+        } while (!nextToTake_.compare_exchange_weak(i, i + 1));
+        if (jobs_.at(i).TabIndex >= 0)
+            return true;
+        Slot& slot = slots_[std::size_t(i)];
+        slot.read = loadTextFile(jobs_.at(i).FileNamePath, ansiCodePage_);
+        unitsAhead_ += slot.read.text.size();
+        slot.ready.store(true, std::memory_order_release);
+        const std::lock_guard lock(mutex_);
+        if (checkWaits_)
+            changed_.notify_all();
+        return true;
+    }
+
     void run()
     {
         for (;;) {
-            {
-                std::unique_lock lock(mutex_);
-                readerWaits_ = true;
-                changed_.wait(lock, [&] {
-                    return stop_ || (nextToTake_.load() - done_ < MaxFilesAhead && unitsAhead_.load() < MaxUnitsAhead);
-                });
-                readerWaits_ = false;
-                if (stop_)
-                    return;
-            }
-            qsizetype i = nextToTake_.load();
-            do {
-                if (i >= jobs_.size())
-                    return;
-            } while (!nextToTake_.compare_exchange_weak(i, i + 1));
-            if (jobs_.at(i).TabIndex >= 0)
+            if (readNext())
                 continue;
-            Slot& slot = slots_[std::size_t(i)];
-            slot.read = loadTextFile(jobs_.at(i).FileNamePath, ansiCodePage_);
-            unitsAhead_ += slot.read.text.size();
-            slot.ready.store(true, std::memory_order_release);
-            const std::lock_guard lock(mutex_);
-            if (checkWaits_)
-                changed_.notify_all();
+            std::unique_lock lock(mutex_);
+            if (nextToTake_.load() >= jobs_.size())
+                return;  // all taken
+            readerWaits_ = true;
+            changed_.wait(lock, [&] { return stop_ || roomAhead(nextToTake_.load()); });
+            readerWaits_ = false;
+            if (stop_)
+                return;
         }
     }
 
     const QList<CheckJob>& jobs_;
     const QByteArray ansiCodePage_;
-    std::vector<Slot> slots_;                 // by job; a slot is written by the thread only
+    std::vector<Slot> slots_;                 // by job; written by whoever took the job
     std::atomic<qsizetype> nextToTake_{0};    // jobs before it are taken (read, being read, or tabs)
-    std::atomic<qsizetype> unitsAhead_{0};    // text read by the thread and not yet handed out
+    std::atomic<qsizetype> done_{0};          // jobs before it are handed out to the check
+    std::atomic<qsizetype> unitsAhead_{0};    // text read and not yet handed out
     std::mutex mutex_;
     std::condition_variable changed_;
-    qsizetype done_ = 0;       // jobs before it are handed out; under mutex_
-    bool checkWaits_ = false;  // under mutex_
-    bool readerWaits_ = false; // under mutex_
-    bool stop_ = false;        // under mutex_
+    bool checkWaits_ = false;   // under mutex_
+    bool readerWaits_ = false;  // under mutex_
+    bool stop_ = false;         // under mutex_
     std::thread thread_;  // last: it starts once everything it uses is there
 };
 
