@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -284,10 +285,16 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
     AdvancedCheckPlanner planner;
     const QList<CheckJob> jobs = planner.plan(request.Scopes, request.TabPaths, request.ActiveTab, request.GamePath);
 
-    // With more than one file to read, the next ones are read while one is checked.
+    // With more than one file to read, the next ones are read while one is checked (where the
+    // system gives no thread, every file is read when its turn comes).
     std::optional<FilesReadAhead> ahead;
-    if (std::count_if(jobs.cbegin(), jobs.cend(), [](const CheckJob& j) { return j.TabIndex < 0; }) > 1)
-        ahead.emplace(jobs, request.AnsiCodePage);
+    if (std::count_if(jobs.cbegin(), jobs.cend(), [](const CheckJob& j) { return j.TabIndex < 0; }) > 1) {
+        try {
+            ahead.emplace(jobs, request.AnsiCodePage);
+        } catch (const std::system_error&) {
+            ahead.reset();
+        }
+    }
 
     for (qsizetype j = 0; j < jobs.size(); ++j) {
         const CheckJob& job = jobs.at(j);
