@@ -292,7 +292,7 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
         try {
             ahead.emplace(jobs, request.AnsiCodePage);
         } catch (const std::system_error&) {
-            ahead.reset();
+            // no thread: `ahead` stays empty
         }
     }
 

@@ -5,6 +5,7 @@
 #include "app/language_file.h"
 #include "platform/prefetch.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cstring>
@@ -152,7 +153,7 @@ void TOuputItems::TextBlocks::clear()
 
 void TOuputItems::clear()
 {
-    std::fill(byName_.begin(), byName_.end(), Runs());
+    std::fill(byName_.begin(), byName_.end(), NameSlot());
     named_ = 0;
     calls_.clear();
     files_.clear();
@@ -263,14 +264,14 @@ quint32 TOuputItems::hashOf(QStringView nameUp)
     return quint32(h >> 32);
 }
 
-TOuputItems::Runs& TOuputItems::runsOf(QStringView nameUp, quint32 h)
+TOuputItems::NameSlot& TOuputItems::slotOf(QStringView nameUp, quint32 h)
 {
     if (4 * (named_ + 1) > 3 * qsizetype(byName_.size())) {
         // Twice the slots; every name is placed again by its hash alone (they all differ).
         const std::size_t slots = std::max<std::size_t>(1024, 2 * byName_.size());
-        const std::vector<Runs> old = std::exchange(byName_, std::vector<Runs>(slots));
+        const std::vector<NameSlot> old = std::exchange(byName_, std::vector<NameSlot>(slots));
         const std::size_t mask = byName_.size() - 1;
-        for (const Runs& r : old) {
+        for (const NameSlot& r : old) {
             if (r.lastIndex < 0)
                 continue;
             std::size_t i = r.hash & mask;
@@ -281,7 +282,7 @@ TOuputItems::Runs& TOuputItems::runsOf(QStringView nameUp, quint32 h)
     }
     const std::size_t mask = byName_.size() - 1;
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-        Runs& r = byName_[i];
+        NameSlot& r = byName_[i];
         if (r.lastIndex < 0) {
             r.hash = h;
             ++named_;
@@ -292,7 +293,7 @@ TOuputItems::Runs& TOuputItems::runsOf(QStringView nameUp, quint32 h)
     }
 }
 
-void TOuputItems::addUse(Runs& r, qsizetype index)
+void TOuputItems::addUse(NameSlot& r, qsizetype index)
 {
     Call& c = calls_[index];
     if (r.lastIndex < 0)
@@ -309,7 +310,7 @@ void TOuputItems::indexUpTo(qsizetype end)
     // An item is final once a newer one exists: only the newest item is ever changed.
     for (; indexed_ < end; ++indexed_) {
         const QStringView nameUp = calls_.at(indexed_).nameUp;
-        addUse(runsOf(nameUp, hashOf(nameUp)), indexed_);  // one lookup; a new name has no run yet
+        addUse(slotOf(nameUp, hashOf(nameUp)), indexed_);  // one lookup; a new name has no run yet
     }
 }
 
@@ -323,7 +324,7 @@ qsizetype TOuputItems::findEarlierWithOtherText()
     const Call& l = calls_.at(newest);
     // Newest first, uses with L's text are passed over: the newest run when its text
     // differs, else the run before it; indexing L works that out.
-    addUse(runsOf(l.nameUp, newestHash_), newest);
+    addUse(slotOf(l.nameUp, newestHash_), newest);
     const qsizetype found = l.prevRun;
     indexed_ = newest + 1;
     return found;

@@ -5,7 +5,6 @@
 // saying which file and line a double click on it opens. The checks write into a
 // ResultList; the main window shows its lines.
 
-#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -136,22 +135,22 @@ private:
     // name, with the name's hash; the name itself is read from the item only when the
     // hashes agree. Nearly every name of a game is met once, so the index is mostly
     // inserts, and its slots are small to keep it in cache.
-    struct Runs {
+    struct NameSlot {
         quint32 hash = 0;
         qint32 lastIndex = -1;  // newest item of the name; -1 for a free slot
     };
     static quint32 hashOf(QStringView nameUp);
     // The slot of `nameUp` (of hash `hash`), a free one (taken by the caller) when the name
     // is new.
-    Runs& runsOf(QStringView nameUp, quint32 hash);
-    void addUse(Runs& r, qsizetype index);
+    NameSlot& slotOf(QStringView nameUp, quint32 hash);
+    void addUse(NameSlot& r, qsizetype index);
     void indexUpTo(qsizetype end);
 
     TextBlocks texts_;
     QList<Call> calls_;
     QStringList files_;
     qsizetype indexed_ = 0;  // items below this index are in byName_
-    std::vector<Runs> byName_;  // open addressing; a power of two, at most 3/4 used
+    std::vector<NameSlot> byName_;  // open addressing; a power of two, at most 3/4 used
     qsizetype named_ = 0;       // slots in use
     // The hash of the newest item's upper-case name, known when its name is set: its slot
     // is fetched into the cache while the rest of its line is read.
