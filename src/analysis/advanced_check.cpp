@@ -1,6 +1,7 @@
 #include "analysis/advanced_check.h"
 
 #include "analysis/daedalus_text.h"
+#include "app/read_ahead.h"
 #include "app/string_helpers.h"
 #include "app/text_files.h"
 #include "platform/folder_walk.h"
@@ -10,14 +11,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
-#include <vector>
 
 namespace vx {
 
@@ -38,125 +34,6 @@ QString pathIn(const QString& folder, QStringView name)
         return folder + name;
     return folder + u'/' + name;
 }
-
-// Reads and decodes the files of a run on a thread of its own while the check goes on, so
-// that the check of one file and the reading of the next go on at the same time. Files are
-// taken in the order of the jobs by whoever comes first: the thread, or the check, which reads
-// the file it needs next itself when nobody has taken it, and reads the next free one rather
-// than wait while the thread is still reading the one it needs. Both keep at most a few files
-// (and megabytes) ahead of the check. Tabs are not read here: their texts come from the window.
-class FilesReadAhead {
-public:
-    FilesReadAhead(const QList<CheckJob>& jobs, const QByteArray& ansiCodePage)
-        : jobs_(jobs), ansiCodePage_(ansiCodePage), slots_(std::size_t(jobs.size())), thread_([this] { run(); })
-    {
-    }
-    ~FilesReadAhead()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-    FilesReadAhead(const FilesReadAhead&) = delete;
-    FilesReadAhead& operator=(const FilesReadAhead&) = delete;
-
-    // The file of job `index`; every job before it is done with.
-    TextFileRead take(qsizetype index)
-    {
-        Slot& slot = slots_[std::size_t(index)];
-        TextFileRead r;
-        // Jobs not taken before `index` are tabs: taking `index` passes over them.
-        qsizetype next = nextToTake_.load();
-        while (next <= index && !nextToTake_.compare_exchange_weak(next, index + 1)) {
-        }
-        if (next <= index) {
-            r = loadTextFile(jobs_.at(index).FileNamePath, ansiCodePage_);
-        } else {
-            while (!slot.ready.load(std::memory_order_acquire)) {
-                if (readNext())
-                    continue;
-                std::unique_lock lock(mutex_);
-                checkWaits_ = true;
-                changed_.wait(lock, [&] { return slot.ready.load(std::memory_order_acquire); });
-                checkWaits_ = false;
-            }
-            r = std::move(slot.read);
-            unitsAhead_ -= r.text.size();
-        }
-        const std::lock_guard lock(mutex_);
-        done_ = index + 1;
-        if (readerWaits_)
-            changed_.notify_all();
-        return r;
-    }
-
-private:
-    static constexpr qsizetype MaxFilesAhead = 8;
-    static constexpr qsizetype MaxUnitsAhead = qsizetype(16) << 20;
-
-    struct Slot {
-        std::atomic<bool> ready{false};
-        TextFileRead read;
-    };
-
-    bool roomAhead(qsizetype next) const
-    {
-        return next - done_.load() < MaxFilesAhead && unitsAhead_.load() < MaxUnitsAhead;
-    }
-
-    // Takes the next job nobody has taken and reads its file into its slot. False when there
-    // is none, or when it would go too far ahead of the check.
-    bool readNext()
-    {
-        qsizetype i = nextToTake_.load();
-        do {
-            if (i >= jobs_.size() || !roomAhead(i))
-                return false;
-        } while (!nextToTake_.compare_exchange_weak(i, i + 1));
-        if (jobs_.at(i).TabIndex >= 0)
-            return true;
-        Slot& slot = slots_[std::size_t(i)];
-        slot.read = loadTextFile(jobs_.at(i).FileNamePath, ansiCodePage_);
-        unitsAhead_ += slot.read.text.size();
-        slot.ready.store(true, std::memory_order_release);
-        const std::lock_guard lock(mutex_);
-        if (checkWaits_)
-            changed_.notify_all();
-        return true;
-    }
-
-    void run()
-    {
-        for (;;) {
-            if (readNext())
-                continue;
-            std::unique_lock lock(mutex_);
-            if (nextToTake_.load() >= jobs_.size())
-                return;  // all taken
-            readerWaits_ = true;
-            changed_.wait(lock, [&] { return stop_ || roomAhead(nextToTake_.load()); });
-            readerWaits_ = false;
-            if (stop_)
-                return;
-        }
-    }
-
-    const QList<CheckJob>& jobs_;
-    const QByteArray ansiCodePage_;
-    std::vector<Slot> slots_;                 // by job; written by whoever took the job
-    std::atomic<qsizetype> nextToTake_{0};    // jobs before it are taken (read, being read, or tabs)
-    std::atomic<qsizetype> done_{0};          // jobs before it are handed out to the check
-    std::atomic<qsizetype> unitsAhead_{0};    // text read and not yet handed out
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool checkWaits_ = false;   // under mutex_
-    bool readerWaits_ = false;  // under mutex_
-    bool stop_ = false;         // under mutex_
-    std::thread thread_;  // last: it starts once everything it uses is there
-};
 
 }  // namespace
 
@@ -287,10 +164,17 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
 
     // With more than one file to read, the next ones are read while one is checked (where the
     // system gives no thread, every file is read when its turn comes).
-    std::optional<FilesReadAhead> ahead;
+    // Tabs are not read there: their texts come from the window.
+    std::optional<ReadAhead<TextFileRead>> ahead;
     if (std::count_if(jobs.cbegin(), jobs.cend(), [](const CheckJob& j) { return j.TabIndex < 0; }) > 1) {
         try {
-            ahead.emplace(jobs, request.AnsiCodePage);
+            ahead.emplace(
+                jobs.size(),
+                [&](qsizetype i) {
+                    const CheckJob& job = jobs.at(i);
+                    return job.TabIndex >= 0 ? TextFileRead() : loadTextFile(job.FileNamePath, request.AnsiCodePage);
+                },
+                [](const TextFileRead& r) { return r.text.size(); }, 8, qsizetype(16) << 20);
         } catch (const std::system_error&) {
             // no thread: `ahead` stays empty
         }

@@ -1,6 +1,7 @@
 #include "editor/files_search.h"
 
 #include "app/language_file.h"
+#include "app/read_ahead.h"
 #include "editor/tab_lists.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <system_error>
 
 namespace vx {
 
@@ -193,6 +195,53 @@ std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& or
 
 // --- folder runs ---
 
+namespace {
+
+// The start of a file of a folder run: the file opened and its first block read; when that
+// block is the whole file, its text too.
+struct FileStart {
+    // After the first block; none once the file is done with, and none from the reading
+    // thread (a file stays with the thread that opened it).
+    std::unique_ptr<FileReader> reader;
+    QString openError;
+    QString readError;
+    QByteArray head;
+    bool binary = false;
+    std::optional<DetectedEncoding> encoding;  // from the head
+    qsizetype mark = 0;                        // bytes of its byte-order mark
+    std::optional<QString> text;  // the whole text, when the head is all of it and reads cleanly as the head says
+};
+
+FileStart readFileStart(const QString& path)
+{
+    FileStart s;
+    s.reader = std::make_unique<FileReader>(path);
+    s.openError = s.reader->open();
+    if (!s.openError.isEmpty())
+        return s;
+    s.head = s.reader->read(FileHeadBytes);
+    s.readError = s.reader->error();
+    if (!s.readError.isEmpty())
+        return s;
+    s.binary = looksBinary(s.head);
+    if (s.binary) {
+        s.reader.reset();  // nothing more of it is read
+        return s;
+    }
+    s.encoding = encodingFromHead(s.head, &s.mark);
+    if (s.reader->atEnd()) {
+        TextStreamDecoder decoder(s.encoding ? *s.encoding : DetectedEncoding{});
+        QString text = decoder.decode(QByteArrayView(s.head).sliced(s.mark), true);
+        if (!decoder.failed()) {
+            s.text = std::move(text);
+            s.reader.reset();
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
 struct FolderSearchRun::Impl {
     FilesSearchRequest request;
     FilesSearchHooks hooks;
@@ -207,6 +256,8 @@ struct FolderSearchRun::Impl {
     std::unique_ptr<FolderWalker> walker;
     QStringList files;
     int next = 0;  // index of the next file
+    // A search run reads the starts of the next files while it searches one.
+    std::optional<ReadAhead<FileStart>> ahead;
 
     // The file being searched.
     QString path;
@@ -258,35 +309,74 @@ struct FolderSearchRun::Impl {
             hooks.afterFile();
     }
 
+    // A file that cannot be opened ends the run, unless it is gone since the walk.
+    void notOpened(const QString& error)
+    {
+        if (QFileInfo(path).isFile())
+            fail(error);
+        else
+            endFile();
+    }
+
     void beginFile()
     {
         path = files.at(next);
         if (hooks.beforeFile)
             hooks.beforeFile({next + 1, int(files.size()), nameOfPath(path), folderOfPath(path)});
-        reader = std::make_unique<FileReader>(path);
-        if (const QString error = reader->open(); !error.isEmpty()) {
-            if (!QFileInfo(path).isFile()) {
-                endFile();  // gone since the walk
-                return;
-            }
-            return fail(error);
-        }
-        const QByteArray head = reader->read(FileHeadBytes);
-        if (!reader->error().isEmpty())
-            return fail(reader->error());
-        if (looksBinary(head)) {
+        FileStart start = ahead ? ahead->take(next) : readFileStart(path);
+        if (!start.openError.isEmpty())
+            return notOpened(start.openError);
+        if (!start.readError.isEmpty())
+            return fail(start.readError);
+        if (start.binary) {
             endFile();  // nothing more of it is read
             return;
         }
-        qsizetype mark = 0;
-        const std::optional<DetectedEncoding> encoding = encodingFromHead(head, &mark);
-        decoder = std::make_unique<TextStreamDecoder>(encoding ? *encoding : DetectedEncoding{});
-        guessingUtf8 = !encoding;
-        asciiSoFar = true;
         run.reset();
+        if (start.text) {
+            // The whole file, already read as text.
+            whole = start.head;
+            run.finish(*start.text);
+            endOfText();
+            return;
+        }
+        reader = std::move(start.reader);
+        if (!reader) {
+            // Read ahead: on from the end of its first block.
+            reader = std::make_unique<FileReader>(path);
+            if (const QString error = reader->open(); !error.isEmpty())
+                return notOpened(error);
+            if (!reader->seek(start.head.size()))
+                return fail(reader->error());
+        }
+        decoder = std::make_unique<TextStreamDecoder>(start.encoding ? *start.encoding : DetectedEncoding{});
+        guessingUtf8 = !start.encoding;
+        asciiSoFar = true;
         if (reader->atEnd())
-            whole = head;
-        feed(QByteArrayView(head).sliced(mark));
+            whole = start.head;
+        feed(QByteArrayView(start.head).sliced(start.mark));
+    }
+
+    // The starts of the files are read ahead once the walk is over, in a search run with more
+    // than one file (a replace run reads every file in its turn, after the files before it
+    // were written back).
+    void startReadingAhead()
+    {
+        if (request.Replace || files.size() < 2)
+            return;
+        try {
+            ahead.emplace(
+                files.size(),
+                [this](qsizetype i) {
+                    FileStart s = readFileStart(files.at(i));
+                    s.reader.reset();
+                    return s;
+                },
+                [](const FileStart& s) { return s.head.size() + (s.text ? s.text->size() * 2 : 0); }, 8,
+                qsizetype(16) << 20);
+        } catch (const std::system_error&) {
+            // no thread: every file is read in its turn
+        }
     }
 
     void continueFile()
@@ -411,8 +501,10 @@ struct FolderSearchRun::Impl {
             const bool more = walker->advance(files, 8);
             if (hooks.listing)
                 hooks.listing(int(files.size()));
-            if (!more)
+            if (!more) {
                 walker.reset();
+                startReadingAhead();
+            }
             return;
         }
         if (reader) {
@@ -457,6 +549,8 @@ bool FolderSearchRun::step(std::chrono::milliseconds budget)
         if (timer.elapsed() >= budget.count())
             break;
     }
+    if (d.done)
+        d.ahead.reset();  // the reading thread ends with the run
     return !d.done;
 }
 

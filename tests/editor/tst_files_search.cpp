@@ -85,6 +85,7 @@ private Q_SLOTS:
     void replaceThatTheEncodingCannotHoldIsNotWritten();
     void asciiFilesGetTheAnsiCodePage();
     void searchRunCountsEveryListedFile();
+    void smallFilesOfEveryEncodingInOneRun();
     void unreadableFileEndsTheRun();
     void damagedFilesAreNotWrittenBack_data();
     void damagedFilesAreNotWrittenBack();
@@ -318,6 +319,47 @@ void FilesSearchTest::searchRunCountsEveryListedFile()
     QCOMPARE(readBytes(r + QStringLiteral("a.d")), QByteArray("hero hero\r\n"));
 }
 
+// A run over many small files in every encoding (each read whole with its first block, most
+// of them while an earlier one is searched) finds in each what a search of its whole decoded
+// text finds, in the order of the walk.
+void FilesSearchTest::smallFilesOfEveryEncodingInOneRun()
+{
+    const QString text = QStringLiteral("// \u00c4pfel\r\nvar int \u00e4pfel_%1;\r\n\t\u00c4PFEL = hero;\r\n");
+    const QList<std::function<QByteArray(const QString&)>> encodings{
+        [](const QString& t) -> QByteArray { return t.toLatin1().replace('\xC4', 'A').replace('\xE4', 'a'); },  // ASCII
+        [](const QString& t) -> QByteArray { return t.toUtf8(); },
+        [](const QString& t) -> QByteArray { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); },
+        [](const QString& t) -> QByteArray { return encodeText(t, "windows-1252").bytes; },
+        [](const QString& t) -> QByteArray { return QByteArray("\xFF\xFE", 2) + encodeText(t, "UTF-16LE").bytes; },
+        [](const QString& t) -> QByteArray { return encodeText(t, "UTF-16BE").bytes; },
+        [](const QString& t) -> QByteArray { return QByteArray("\0\1", 2) + t.toLatin1(); },  // binary
+    };
+    QTemporaryDir dir;
+    Collected expected;
+    int expectedFound = 0;
+    for (int i = 0; i < 70; ++i) {
+        const QString path = dir.filePath(QStringLiteral("f%1.d").arg(i, 2, 10, QLatin1Char('0')));
+        const QByteArray bytes = encodings.at(i % encodings.size())(text.arg(i));
+        writeBytes(path, bytes);
+        if (i % encodings.size() == encodings.size() - 1)
+            continue;  // binary: not searched
+        const QList<LineMatch> m =
+            TextSearch(QStringLiteral("\u00e4pfel"), {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
+        QCOMPARE(m.size(), i % encodings.size() == 0 ? 0 : 3);
+        writeSearchBlock(path, m, expected.sink(), lang);
+        expectedFound += int(m.size());
+    }
+    FilesSearchRequest req;
+    req.Pattern = QStringLiteral("\u00e4pfel");
+    req.AnsiCodePage = "windows-1252";
+    Collected c;
+    const FilesSearchTotals t = searchFolder(dir.path(), req, {}, c.sink(), lang);
+    QVERIFY(t.Finished);
+    QCOMPARE(t.Searched, 70);
+    QCOMPARE(t.Found, expectedFound);
+    QCOMPARE(c.lines, expected.lines);
+}
+
 void FilesSearchTest::unreadableFileEndsTheRun()
 {
     QTemporaryDir dir;
@@ -433,6 +475,14 @@ void FilesSearchTest::binaryFilesAreJudgedByTheirFirstBlock()
     QVERIFY(!looksBinary(QByteArray(9000, 'a') + QByteArray(1, '\0')));
 }
 
+// Small files before and after big.d without a match, so that the run reads ahead around it:
+// one in the ANSI code page, one of plain ASCII.
+static void writeFilesAround(const QTemporaryDir& dir)
+{
+    writeBytes(dir.filePath(QStringLiteral("a.d")), "\xC4pfel = 1;\r\n");
+    writeBytes(dir.filePath(QStringLiteral("z.d")), "nothing\r\n");
+}
+
 void FilesSearchTest::largeFilesAreSearchedBlockByBlock_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -463,6 +513,7 @@ void FilesSearchTest::largeFilesAreSearchedBlockByBlock()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.d"));
     writeBytes(path, bytes);
+    writeFilesAround(dir);
     FilesSearchRequest req;
     req.Pattern = pattern;
     req.AnsiCodePage = "windows-1252";
@@ -587,6 +638,7 @@ void FilesSearchTest::fileFoundNotToBeUtf8LateIsNotReadAgain()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.d"));
     writeBytes(path, bytes);
+    writeFilesAround(dir);
     qint64 read = 0;
     const FileReadFault previous = setFileReadFaultForTesting([&](const QString& p, FileReadStep step, qint64, qint64 n) {
         if (p == path && step == FileReadStep::Read)

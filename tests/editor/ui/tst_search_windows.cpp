@@ -546,23 +546,19 @@ void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()
     Form10->ShowNonModal();
     Form10->ComboBox1->setEditText(folder);
     Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
-    // The user presses Cancel while the third file is being read.
-    int opened = 0;
+    // The user presses Cancel as the third file is done.
     QString shown;
-    const vx::FileReadFault previous =
-        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep step, qint64, qint64) {
-            // Files of the run only: the window reads its own files (the history) too.
-            if (step == vx::FileReadStep::Open && p.startsWith(folder + u'/') && ++opened == 3) {
-                shown = Form10->Label10->text();
-                Form10->Button4Click();
-            }
-            return std::error_code();
-        });
+    QObject context;
+    connect(Form10->ProgressBar1, &QProgressBar::valueChanged, &context, [&](int value) {
+        if (value == 3 && shown.isEmpty()) {
+            shown = Form10->Label10->text();
+            Form10->Button4Click();
+        }
+    });
     Form10->Button3Click();
     QVERIFY(Form10->FilesRunGoing());
     QVERIFY(!Form10->Button3->isEnabled() && !Form10->Button11->isEnabled() && !Form10->Button7->isEnabled());
     waitForFilesRun();
-    vx::setFileReadFaultForTesting(previous);
     QCOMPARE(shown, QStringLiteral("L207 (3/40): f02.d"));
     QCOMPARE(Form10->ProgressBar1->maximum(), 40);
     QCOMPARE(Form10->ProgressBar1->value(), 3);
@@ -667,20 +663,16 @@ void SearchWindowsTest::folderRunStopsWhenAnotherToolTakesTheResultList()
         QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/f%1.d").arg(i), "hero\r\n"), QString());
     Form10->ComboBox1->setEditText(folder);
     Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
-    // A syntax check starts while the third file is read: it clears the list for its lines.
-    int opened = 0;
-    const vx::FileReadFault previous =
-        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep step, qint64, qint64) {
-            // Files of the run only: the window reads its own files (the history) too.
-            if (step == vx::FileReadStep::Open && p.startsWith(folder + u'/') && ++opened == 3) {
-                form->ResultClear();
-                form->ResultAddVoid(QStringLiteral("other"));
-            }
-            return std::error_code();
-        });
+    // A syntax check starts as the third file is done: it clears the list for its lines.
+    QObject context;
+    connect(Form10->ProgressBar1, &QProgressBar::valueChanged, &context, [&](int value) {
+        if (value == 3) {
+            form->ResultClear();
+            form->ResultAddVoid(QStringLiteral("other"));
+        }
+    });
     Form10->Button3Click();
     waitForFilesRun();
-    vx::setFileReadFaultForTesting(previous);
     QCOMPARE(resultLines(), QStringList{QStringLiteral("other")});
     QCOMPARE(Form10->Label10->text(), QStringLiteral("L1027"));
     QVERIFY(Form10->Button3->isEnabled());

@@ -1,0 +1,140 @@
+#pragma once
+// Reading ahead: the items of a list (files, as a rule) are made on a thread of their own
+// while the caller works through the list in order, so that the work on one item and the
+// reading of the next go on at the same time. Items are taken in list order by whoever comes
+// first: the thread, or the caller, which makes the item it needs itself when nobody has taken
+// it yet, and makes the next free one rather than wait while the thread is still on the one it
+// needs. Both stay at most a few items (and a set weight, e.g. bytes) ahead of the caller.
+//
+// The constructor throws std::system_error when the system gives no thread; the caller then
+// makes every item in its turn itself.
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vx {
+
+template <class T>
+class ReadAhead {
+public:
+    // `make(i)` makes item i; it is called on either thread, for each item at most once.
+    // `weight` is what an item counts against `maxWeightAhead`.
+    ReadAhead(qsizetype count, std::function<T(qsizetype)> make, std::function<qsizetype(const T&)> weight,
+              qsizetype maxItemsAhead, qsizetype maxWeightAhead)
+        : count_(count), make_(std::move(make)), weight_(std::move(weight)), maxItemsAhead_(maxItemsAhead),
+          maxWeightAhead_(maxWeightAhead), slots_(std::size_t(count)), thread_([this] { run(); })
+    {
+    }
+    ~ReadAhead()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_.store(true);
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Item `index`. Items are taken in increasing order; one never taken before `index` (an
+    // item the caller has no use for) is passed over and never made.
+    T take(qsizetype index)
+    {
+        Slot& slot = slots_[std::size_t(index)];
+        T item;
+        qsizetype next = nextToTake_.load();
+        while (next <= index && !nextToTake_.compare_exchange_weak(next, index + 1)) {
+        }
+        if (next <= index) {
+            item = make_(index);
+        } else {
+            while (!slot.ready.load(std::memory_order_acquire)) {
+                if (makeNext())
+                    continue;
+                std::unique_lock lock(mutex_);
+                callerWaits_ = true;
+                changed_.wait(lock, [&] { return slot.ready.load(std::memory_order_acquire); });
+                callerWaits_ = false;
+            }
+            item = std::move(slot.item);
+            slot.item = T();
+            weightAhead_ -= slot.weight;
+        }
+        const std::lock_guard lock(mutex_);
+        done_ = index + 1;
+        if (threadWaits_)
+            changed_.notify_all();
+        return item;
+    }
+
+private:
+    struct Slot {
+        std::atomic<bool> ready{false};
+        T item;
+        qsizetype weight = 0;
+    };
+
+    bool roomAhead(qsizetype next) const
+    {
+        return next - done_.load() < maxItemsAhead_ && weightAhead_.load() < maxWeightAhead_;
+    }
+
+    // Takes the next item nobody has taken and makes it into its slot. False when there is
+    // none, or when it would go too far ahead of the caller.
+    bool makeNext()
+    {
+        qsizetype i = nextToTake_.load();
+        do {
+            if (i >= count_ || !roomAhead(i))
+                return false;
+        } while (!nextToTake_.compare_exchange_weak(i, i + 1));
+        Slot& slot = slots_[std::size_t(i)];
+        slot.item = make_(i);
+        slot.weight = weight_(slot.item);
+        weightAhead_ += slot.weight;
+        slot.ready.store(true, std::memory_order_release);
+        const std::lock_guard lock(mutex_);
+        if (callerWaits_)
+            changed_.notify_all();
+        return true;
+    }
+
+    void run()
+    {
+        while (!stop_.load()) {
+            if (makeNext())
+                continue;
+            std::unique_lock lock(mutex_);
+            if (nextToTake_.load() >= count_)
+                return;  // all taken
+            threadWaits_ = true;
+            changed_.wait(lock, [&] { return stop_.load() || roomAhead(nextToTake_.load()); });
+            threadWaits_ = false;
+        }
+    }
+
+    const qsizetype count_;
+    const std::function<T(qsizetype)> make_;
+    const std::function<qsizetype(const T&)> weight_;
+    const qsizetype maxItemsAhead_;
+    const qsizetype maxWeightAhead_;
+    std::vector<Slot> slots_;                // by item; written by whoever took the item
+    std::atomic<qsizetype> nextToTake_{0};   // items before it are taken (made, being made, or passed over)
+    std::atomic<qsizetype> done_{0};         // items before it are handed out to the caller
+    std::atomic<qsizetype> weightAhead_{0};  // weight made and not yet handed out
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool callerWaits_ = false;  // under mutex_
+    bool threadWaits_ = false;  // under mutex_
+    std::atomic<bool> stop_{false};  // set under mutex_
+    std::thread thread_;  // last: it starts once everything it uses is there
+};
+
+}  // namespace vx
