@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace vx {
@@ -163,21 +162,17 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
     const QList<CheckJob> jobs = planner.plan(request.Scopes, request.TabPaths, request.ActiveTab, request.GamePath);
 
     // With more than one file to read, the next ones are read while one is checked (where the
-    // system gives no thread, every file is read when its turn comes).
-    // Tabs are not read there: their texts come from the window.
+    // system gives no thread, every file is read when its turn comes). Tabs are not read: their
+    // texts come from the window.
     std::optional<ReadAhead<TextFileRead>> ahead;
     if (std::count_if(jobs.cbegin(), jobs.cend(), [](const CheckJob& j) { return j.TabIndex < 0; }) > 1) {
-        try {
-            ahead.emplace(
-                jobs.size(),
-                [&](qsizetype i) {
-                    const CheckJob& job = jobs.at(i);
-                    return job.TabIndex >= 0 ? TextFileRead() : loadTextFile(job.FileNamePath, request.AnsiCodePage);
-                },
-                [](const TextFileRead& r) { return r.text.size(); }, 8, qsizetype(16) << 20);
-        } catch (const std::system_error&) {
-            // no thread: `ahead` stays empty
-        }
+        startReadingAhead<TextFileRead>(
+            ahead, jobs.size(),
+            [&](qsizetype i) {
+                const CheckJob& job = jobs.at(i);
+                return job.TabIndex >= 0 ? TextFileRead() : loadTextFile(job.FileNamePath, request.AnsiCodePage);
+            },
+            [](const TextFileRead& r) { return r.text.size(); });
     }
 
     for (qsizetype j = 0; j < jobs.size(); ++j) {

@@ -7,7 +7,7 @@
 // needs. Both stay at most a few items (and a set weight, e.g. bytes) ahead of the caller.
 //
 // The constructor throws std::system_error when the system gives no thread; the caller then
-// makes every item in its turn itself.
+// makes every item in its turn itself (startReadingAhead() below does both).
 
 #include <QtGlobal>
 
@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,7 +28,7 @@ public:
     // `make(i)` makes item i; it is called on either thread, for each item at most once.
     // `weight` is what an item counts against `maxWeightAhead`.
     ReadAhead(qsizetype count, std::function<T(qsizetype)> make, std::function<qsizetype(const T&)> weight,
-              qsizetype maxItemsAhead, qsizetype maxWeightAhead)
+              qsizetype maxItemsAhead = 8, qsizetype maxWeightAhead = qsizetype(16) << 20)
         : count_(count), make_(std::move(make)), weight_(std::move(weight)), maxItemsAhead_(maxItemsAhead),
           maxWeightAhead_(maxWeightAhead), slots_(std::size_t(count)), thread_([this] { run(); })
     {
@@ -136,5 +138,18 @@ private:
     std::atomic<bool> stop_{false};  // set under mutex_
     std::thread thread_;  // last: it starts once everything it uses is there
 };
+
+// Reads `count` items ahead into `ahead` (see ReadAhead), which stays empty when the system
+// gives no thread: the caller then makes every item in its turn.
+template <class T>
+void startReadingAhead(std::optional<ReadAhead<T>>& ahead, qsizetype count, std::function<T(qsizetype)> make,
+                       std::function<qsizetype(const T&)> weight)
+{
+    try {
+        ahead.emplace(count, std::move(make), std::move(weight));
+    } catch (const std::system_error&) {
+        // no thread
+    }
+}
 
 }  // namespace vx

@@ -14,7 +14,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <system_error>
 
 namespace vx {
 
@@ -360,23 +359,18 @@ struct FolderSearchRun::Impl {
     // The starts of the files are read ahead once the walk is over, in a search run with more
     // than one file (a replace run reads every file in its turn, after the files before it
     // were written back).
-    void startReadingAhead()
+    void readAheadOnceListed()
     {
         if (request.Replace || files.size() < 2)
             return;
-        try {
-            ahead.emplace(
-                files.size(),
-                [this](qsizetype i) {
-                    FileStart s = readFileStart(files.at(i));
-                    s.reader.reset();
-                    return s;
-                },
-                [](const FileStart& s) { return s.head.size() + (s.text ? s.text->size() * 2 : 0); }, 8,
-                qsizetype(16) << 20);
-        } catch (const std::system_error&) {
-            // no thread: every file is read in its turn
-        }
+        startReadingAhead<FileStart>(
+            ahead, files.size(),
+            [this](qsizetype i) {
+                FileStart s = readFileStart(files.at(i));
+                s.reader.reset();
+                return s;
+            },
+            [](const FileStart& s) { return s.head.size() + (s.text ? s.text->size() * 2 : 0); });
     }
 
     void continueFile()
@@ -503,7 +497,7 @@ struct FolderSearchRun::Impl {
                 hooks.listing(int(files.size()));
             if (!more) {
                 walker.reset();
-                startReadingAhead();
+                readAheadOnceListed();
             }
             return;
         }
