@@ -1,11 +1,13 @@
-// Any bytes in a file of a searched folder: the block-by-block search of the folder finds what
-// a search of the whole decoded text finds (nothing in a binary file), and a replace that puts
-// back what it found leaves the file's bytes exactly as they were.
+// Any bytes in the files of a searched folder (two copies, so that the search reads one while
+// it searches the other): the block-by-block search of the folder finds in each what a search
+// of the whole decoded text finds (nothing in a binary file), and a replace that puts back what
+// it found leaves the files' bytes exactly as they were.
 #include "editor/files_search.h"
 #include "platform/text_codec.h"
 #include "support/fuzz_file.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -38,12 +40,12 @@ vx::FilesSearchTotals runOver(const QString& folder, const QString& pattern, boo
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString path = writeFuzzFile(bytes);
+    const QStringList paths{writeFuzzFile(bytes), writeFuzzFile(bytes, QStringLiteral("b.d"))};
 
     const QString pattern = QStringLiteral("e");
     const bool binary = vx::looksBinary(bytes.first(std::min<qsizetype>(bytes.size(), vx::FileHeadBytes)));
     const vx::FilesSearchTotals found = runOver(fuzzFolder(), pattern, false, false);
-    if (!found.Finished || found.Searched != 1)
+    if (!found.Finished || found.Searched != 2)
         std::abort();
     qsizetype expected = 0;
     if (!binary) {
@@ -51,11 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         expected = search.runOverText(vx::decodeText(bytes, QByteArrayLiteral("windows-1252")).text, nullptr)
                        .Matches.size();
     }
-    if (found.Found != expected)
+    if (found.Found != 2 * expected)
         std::abort();
 
     const vx::FilesSearchTotals replaced = runOver(fuzzFolder(), pattern, true, true);
-    if (!replaced.Finished || replaced.Written != 0 || fileBytes(path) != bytes)
+    if (!replaced.Finished || replaced.Written != 0)
         std::abort();
+    for (const QString& path : paths) {
+        if (fileBytes(path) != bytes)
+            std::abort();
+    }
     return 0;
 }

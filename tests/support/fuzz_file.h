@@ -1,6 +1,6 @@
 #pragma once
-// For fuzz targets whose reader takes a file: the input written as "a.d" in a folder of its
-// own that lives as long as the fuzzing process.
+// For fuzz targets whose reader takes a file: the input written as "a.d" (or another name) in a
+// folder of its own that lives as long as the fuzzing process.
 
 #include <QByteArray>
 #include <QFile>
@@ -18,9 +18,9 @@ inline const QString& fuzzFolder()
     return path;
 }
 
-inline QString writeFuzzFile(const QByteArray& bytes)
+inline QString writeFuzzFile(const QByteArray& bytes, const QString& name = QStringLiteral("a.d"))
 {
-    const QString path = fuzzFolder() + QStringLiteral("/a.d");
+    const QString path = fuzzFolder() + u'/' + name;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         std::abort();
