@@ -4,14 +4,16 @@
 #include "analysis/daedalus_scanner.h"
 #include "analysis/daedalus_text.h"
 #include "app/language_file.h"
+#include "app/read_ahead.h"
 #include "app/text_files.h"
 
 namespace vx {
 
 namespace {
 
-constexpr std::array<const char16_t*, HelpKindCount> kKeywords = {u"CONST",    u"VAR",       u"FUNC",
-                                                                  u"INSTANCE", u"PROTOTYPE", u"CLASS"};
+// Views, so that their lengths are known without counting them for every word.
+constexpr std::array<QStringView, HelpKindCount> kKeywords = {u"CONST",    u"VAR",       u"FUNC",
+                                                             u"INSTANCE", u"PROTOTYPE", u"CLASS"};
 enum Kind { KConst = 0, KVar = 1, KFunc = 2, KInstance = 3, KPrototype = 4, KClass = 5 };
 
 // Reads declarations from the scanner's stream of words, code characters and strings.
@@ -38,7 +40,7 @@ public:
             first_ = w.toString();
             second_.clear();
             third_.clear();
-            tail_.clear();
+            tail_.resize(0);
             stage_ = (k == KConst || k == KVar || k == KFunc) ? WantType : WantName;
             return;
         }
@@ -76,7 +78,8 @@ public:
             return;
         case WantTail:
             if (c == tailStart()) {
-                tail_ = QChar(c);
+                tail_.resize(0);  // keeps its room for the next tail
+                tail_ += QChar(c);
                 stage_ = InTail;
             } else if (c == u';' || c == u'{' || c == u'}') {
                 store(QString());  // declared without a value or parameter list
@@ -127,8 +130,10 @@ private:
 
     void store(const QString& fourth)
     {
-        into_.ItemNew(CheckString(first_), CheckString(second_), CheckString(third_), CheckString(fourth), fileName_,
-                      filePath_);
+        // The words are kept as they are when they need no change; the tail is copied, so that
+        // tail_ keeps its room.
+        into_.ItemNew(CheckString(first_), CheckString(second_), CheckString(third_), CheckString(QStringView(fourth)),
+                      fileName_, filePath_);
         stage_ = Idle;
     }
 
@@ -145,7 +150,7 @@ private:
 int HelpKindOf(QStringView keyword)
 {
     for (int k = 0; k < HelpKindCount; ++k)
-        if (equalsAsciiKeyword(keyword, QStringView(kKeywords[k])))
+        if (equalsAsciiKeyword(keyword, kKeywords[k]))
             return k;
     return -1;
 }
@@ -162,6 +167,18 @@ QString CheckString(QStringView What)
         out += c;
     }
     return out;
+}
+
+QString CheckString(const QString& What)
+{
+    bool blank = false;  // the character before was a blank
+    for (const QChar c : What) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u == u' ' && blank))
+            return CheckString(QStringView(What));
+        blank = u == u' ';
+    }
+    return What;
 }
 
 void ScanHelpDeclarations(QStringView Text, const QString& FileName, const QString& FilePath, THelpList& into)
@@ -185,12 +202,18 @@ HelpRescanResult RescanHelpList(const QString& Folder, const QByteArray& AnsiCod
     HelpRescanResult r;
     const QStringList files = HelpRescanFiles(Folder);
     r.Files = int(files.size());
-    int n = 0;
-    for (const QString& path : files) {
-        ++n;
+    // The next files are read while one is scanned.
+    std::optional<ReadAhead<TextFileRead>> ahead;
+    if (files.size() > 1) {
+        startReadingAhead<TextFileRead>(
+            ahead, files.size(), [&](qsizetype i) { return loadTextFile(files.at(i), AnsiCodePage); },
+            [](const TextFileRead& read) { return read.text.size(); });
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
         if (Progress)
-            Progress(n, r.Files, path);
-        const TextFileRead read = loadTextFile(path, AnsiCodePage);
+            Progress(int(i + 1), r.Files, path);
+        const TextFileRead read = ahead ? ahead->take(i) : loadTextFile(path, AnsiCodePage);
         if (!read.ok) {
             r.Unreadable.append(path);
             continue;

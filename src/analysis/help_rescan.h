@@ -22,6 +22,8 @@ int HelpKindOf(QStringView keyword);
 // A field as the list keeps it: every control character becomes a space and runs of spaces
 // become one space.
 QString CheckString(QStringView What);
+// The same; a text that needs no change is given back as it is, without a copy.
+QString CheckString(const QString& What);
 
 // Appends the declarations of one script text (any line-break form) to `into`, in text order.
 // A declaration inside a parameter list that was read as the tail of a function is not taken

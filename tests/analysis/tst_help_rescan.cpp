@@ -104,6 +104,11 @@ void HelpRescanTest::checkString()
 {
     QCOMPARE(CheckString(u"a\t\tb\r\n  c\x01" "d"), QStringLiteral("a b c d"));
     QCOMPARE(CheckString(u" x "), QStringLiteral(" x "));  // not trimmed
+    // A string, as the scan hands its words over: the same result, whether or not it changes.
+    for (const char16_t* text : {u"a\t\tb\r\n  c\x01" "d", u"a  b", u"a\x7F", u"\n", u" x ", u"B_Give", u"", u"(a, b)"}) {
+        const QString s = QString::fromUtf16(text);
+        QCOMPARE(CheckString(s), CheckString(QStringView(s)));
+    }
 }
 
 void HelpRescanTest::folderRescan()
