@@ -35,7 +35,38 @@ QString CodeGeneratedMarker(const ProgramStamp& Stamp)
 
 QStringList DialogNote(const QString& Note)
 {
-    return {QString(), SlashesLong, SlashesShort + SpacesShort + Note, SlashesLong, QString()};
+    QStringList l{QString(), SlashesLong};
+    for (const QString& line : TextLines(Note))
+        l << SlashesShort + SpacesShort + line;
+    l << SlashesLong << QString();
+    return l;
+}
+
+QStringList TextLines(const QString& Text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(Text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && Text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n || lines.isEmpty())
+        lines.append(Text.mid(start));
+    return lines;
+}
+
+bool FitsInScriptString(QStringView Text)
+{
+    for (const QChar c : Text)
+        if (c == u'"' || c == u'\n' || c == u'\r')
+            return false;
+    return true;
 }
 
 bool IsScriptNamePart(QStringView Part)
