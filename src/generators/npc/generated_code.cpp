@@ -1,6 +1,7 @@
 #include "generators/npc/generated_code.h"
 
 #include "analysis/daedalus_text.h"
+#include "app/language_file.h"
 #include "app/shell_service.h"
 
 namespace vx {
@@ -44,20 +45,9 @@ QStringList DialogNote(const QString& Note)
 
 QStringList TextLines(const QString& Text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = Text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = Text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(Text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && Text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n || lines.isEmpty())
-        lines.append(Text.mid(start));
+    QStringList lines = splitLines(Text);
+    if (lines.isEmpty())
+        lines.append(QString());
     return lines;
 }
 
