@@ -144,6 +144,9 @@ protected:
             if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
                 break;
         }
+        // Passed on here: the toolkit passes it no further (a wheel over the edit of an
+        // editable box reaches the box ignored).
+        event->accept();
         return true;
     }
 };
