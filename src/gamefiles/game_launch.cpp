@@ -617,14 +617,13 @@ const LaunchStep* copyOfModDump(const LaunchJournal& j)
     return nullptr;
 }
 
-// True when the game of the journal really ran: its process was seen, or VDFS.DMP no longer
-// holds what the launch left there (a start mark alone does not tell: the program may have
-// ended between the mark and the game's start). When that cannot be read, the game counts as
-// having run, so that a dump of its run is never lost.
-bool gameRan(const LaunchJournal& j, const LaunchStep* keep)
+// True when the game's run left a dump of its own: VDFS.DMP no longer holds what the launch
+// left there. Neither a start mark nor a process seen tells: the program may have ended
+// between the mark and the game's start, and a game that ends at once (a start that failed)
+// writes nothing; its VDFS.DMP is the original, which must not become the mod's. When the
+// dump cannot be read, it counts as the run's, so that a dump of a run is never lost.
+bool runLeftItsDump(const LaunchJournal& j, const LaunchStep* keep)
 {
-    if (j.pid > 0)
-        return true;
     const ReadResult now = readWholeFile(absoluteOf(j.gameFolder, j.gameDump));
     if (!now.ok)
         return true;
@@ -637,8 +636,8 @@ bool gameRan(const LaunchJournal& j, const LaunchStep* keep)
     return true;  // the launch left no VDFS.DMP: the game wrote it
 }
 
-// True while VDFS.DMP still holds the dump of the game's run: the game had started and ran,
-// and the original has not been put back yet (or there was none).
+// True while VDFS.DMP still holds the dump of the game's run: the game had started and its run
+// changed the dump, and the original has not been put back yet (or there was none).
 bool runDumpInPlace(const LaunchJournal& j)
 {
     if (!j.gameStarted || j.dumpSaved || j.dump.isEmpty() || j.gameDump.isEmpty())
@@ -648,7 +647,7 @@ bool runDumpInPlace(const LaunchJournal& j)
     const LaunchStep* keep = keepOfGameDump(j);
     if (keep && !present(absoluteOf(j.gameFolder, keep->to)))
         return false;
-    return gameRan(j, keep);
+    return runLeftItsDump(j, keep);
 }
 
 // The step that kept a file of the user's aside to make room at `path`; nullptr when none did.

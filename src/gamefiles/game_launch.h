@@ -181,9 +181,10 @@ struct RestoreReport {
     bool ok() const { return problems.isEmpty() && dumpKeptAt.isEmpty(); }
 };
 
-// Puts the game folder back from a journal: first, when the game had started and really ran
-// (its process was seen, or VDFS.DMP no longer holds what the launch left there) and its dump
-// is still where the game left it, the dump becomes the mod's; then every step is undone in
+// Puts the game folder back from a journal: first, when the game had started and its run left
+// a dump of its own (VDFS.DMP no longer holds what the launch left there: a game that ended at
+// once leaves the original, which is not stored) and that dump is still where the game left
+// it, the dump becomes the mod's; then every step is undone in
 // reverse order, and the temporary copies an interrupted launch left are removed. Each undo
 // looks at what is there, so running it twice or after a partial launch is safe. A dump
 // that could not be stored stays as VDFS.DMP (and the original aside) until a later run

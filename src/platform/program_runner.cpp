@@ -145,11 +145,18 @@ RunOutcome DesktopProgramRunner::runAndWait(const ProgramCall& call, int timeout
     r.finished = true;
     r.crashed = p.exitStatus() == QProcess::CrashExit;
     r.exitCode = p.exitCode();
-    if (r.crashed)
-        r.error = runnerText(RunnerText::Crashed).arg(QFileInfo(call.program).fileName());
-    else if (r.exitCode != 0)
-        r.error = runnerText(RunnerText::ExitCode).arg(QFileInfo(call.program).fileName()).arg(r.exitCode);
+    r.error = endedReason(call.program, r.crashed, r.exitCode);
     return r;
+}
+
+QString endedReason(const QString& program, bool crashed, int exitCode)
+{
+    const QString name = QFileInfo(program).fileName();
+    if (crashed)
+        return runnerText(RunnerText::Crashed).arg(name);
+    if (exitCode != 0)
+        return runnerText(RunnerText::ExitCode).arg(name).arg(exitCode);
+    return {};
 }
 
 std::unique_ptr<QProcess> DesktopProgramRunner::startWatched(const ProgramCall& call, QString* error)

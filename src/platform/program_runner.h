@@ -79,6 +79,9 @@ enum class RunnerText { NotFound, NeedsWine, NotExecutable, TimedOut, Crashed, E
 // missing.
 void setRunnerTexts(std::function<QString(RunnerText)> texts);
 QString runnerText(RunnerText which);
+// Why a program that ended did not end normally: it crashed, or its exit code is not 0 (the
+// runner's texts, naming the program's file name); empty for a normal end.
+QString endedReason(const QString& program, bool crashed, int exitCode);
 
 // The program's runner (the desktop one unless another was installed).
 ProgramRunner& programRunner();

@@ -442,7 +442,12 @@ void GameLaunchTest::runDumpStoredOnlyWhenTheGameRan_data()
     const QByteArray none;
     QTest::newRow("no dump of its own, never ran") << true << false << false << false << none;
     QTest::newRow("no dump of its own, ran unseen") << true << false << true << false << QByteArray("dump of the run");
-    QTest::newRow("no dump of its own, seen running") << true << false << false << true << QByteArray("vanilla dump");
+    // A game that ran and left the dump as it was (one that ended at once, as a failing start
+    // does) has no dump of its own to keep.
+    QTest::newRow("no dump of its own, seen running, dump unchanged") << true << false << false << true << none;
+    QTest::newRow("no dump of its own, seen running") << true << false << true << true << QByteArray("dump of the run");
+    QTest::newRow("its own dump, seen running, dump unchanged") << true << true << false << true << QByteArray("mod dump");
+    QTest::newRow("no dump at all, seen running, none written") << false << false << false << true << none;
     QTest::newRow("its own dump, never ran") << true << true << false << false << QByteArray("mod dump");
     QTest::newRow("its own dump, ran unseen") << true << true << true << false << QByteArray("dump of the run");
     QTest::newRow("no dump at all, ran unseen") << false << false << true << false << QByteArray("dump of the run");

@@ -1,7 +1,13 @@
 #include "app/ui/controls.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QSlider>
+#include <QWheelEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -84,6 +90,93 @@ void BindLabelToggle(QLabel* label, QAbstractButton* box)
 {
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(new LabelToggle(label, box));
+}
+
+namespace {
+
+const char* const WheelRuleProperty = "vxWheelForFocusedPickers";
+
+// Below a root of the rule.
+bool underWheelRule(const QWidget* W)
+{
+    for (const QWidget* w = W; w; w = w->parentWidget()) {
+        if (w->property(WheelRuleProperty).toBool())
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// One filter for the whole application: it sees the pickers of every root, also those made
+// after the root was marked.
+class WheelRule : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Wheel && type != QEvent::Polish)
+            return false;
+        auto* picker = qobject_cast<QWidget*>(watched);
+        if (!IsWheelPicker(picker) || !underWheelRule(picker))
+            return false;
+        if (type == QEvent::Polish) {
+            // The wheel gives no focus; a click and Tab still do.
+            if (picker->focusPolicy() == Qt::WheelFocus)
+                picker->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        if (picker->hasFocus())
+            return false;
+        // To what holds the picker, as the toolkit passes on a wheel that a widget leaves.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPointF at = wheel->position();
+        for (QWidget* w = picker->parentWidget(); w; w = w->parentWidget()) {
+            QWheelEvent passed(picker->mapTo(w, at), wheel->globalPosition(), wheel->pixelDelta(),
+                               wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                               wheel->inverted(), wheel->source(), wheel->pointingDevice());
+            passed.setTimestamp(wheel->timestamp());
+            if (QCoreApplication::sendEvent(w, &passed) && passed.isAccepted())
+                break;
+            if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+                break;
+        }
+        // Passed on here: the toolkit passes it no further (a wheel over the edit of an
+        // editable box reaches the box ignored).
+        event->accept();
+        return true;
+    }
+};
+
+}  // namespace
+
+bool IsWheelPicker(const QWidget* W)
+{
+    if (!W)
+        return false;
+    return qobject_cast<const QComboBox*>(W) || qobject_cast<const QAbstractSpinBox*>(W) ||
+           (qobject_cast<const QAbstractSlider*>(W) && !qobject_cast<const QScrollBar*>(W));
+}
+
+void KeepWheelForFocusedPickers(QWidget* Root)
+{
+    if (!Root || !qApp)
+        return;
+    static QPointer<WheelRule> rule;
+    if (!rule) {
+        rule = new WheelRule(qApp);
+        qApp->installEventFilter(rule);
+    }
+    Root->setProperty(WheelRuleProperty, true);
+    // Pickers polished already do not see their Polish again.
+    for (QWidget* w : Root->findChildren<QWidget*>())
+        if (IsWheelPicker(w) && w->focusPolicy() == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+    if (IsWheelPicker(Root) && Root->focusPolicy() == Qt::WheelFocus)
+        Root->setFocusPolicy(Qt::StrongFocus);
 }
 
 QStringList DroppedLocalFiles(const QMimeData* data)

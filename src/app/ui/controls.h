@@ -49,6 +49,14 @@ void SetCheckedQuietly(QAbstractButton* box, bool on);
 // label, so that the language table can reach it by the label's name).
 void BindLabelToggle(QLabel* label, QAbstractButton* box);
 
+// The mouse wheel over a picker (a combo box, number box or slider) below `Root` changes it
+// only while the picker has the keyboard focus (the user clicked or tabbed into it); otherwise
+// the wheel goes to what holds the picker, so that a scroll area scrolls on. Such pickers take
+// the focus by a click or Tab, never by the wheel. Holds for pickers added to `Root` later too.
+void KeepWheelForFocusedPickers(QWidget* Root);
+// True when `W` is a picker that KeepWheelForFocusedPickers looks after (scroll bars are not).
+bool IsWheelPicker(const QWidget* W);
+
 // The local files of a drop (links to other places are left out).
 QStringList DroppedLocalFiles(const QMimeData* data);
 

@@ -555,6 +555,9 @@ void TMainFrame::buildPanels() {
     connect(DialogPage, &TDialogPage::dialogSettingsRequested, this, &TMainFrame::ShowDialogSettings);
     p3->addWidget(generators, 1);
     new TDialogPanelFit(Panel3, generators);
+    // Scrolling a page over its pickers scrolls the page; a picker takes the wheel once it
+    // was clicked or tabbed into.
+    KeepWheelForFocusedPickers(Panel3);
     Panel11 = new QWidget(Panel3);
     Panel11->setObjectName(QStringLiteral("Panel11"));
     Panel11->setAttribute(Qt::WA_StyledBackground, true);

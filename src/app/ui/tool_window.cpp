@@ -1,6 +1,7 @@
 #include "app/ui/tool_window.h"
 
 #include "app/shell_service.h"
+#include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/window_placement.h"
 
@@ -27,6 +28,7 @@ TToolWindow::TToolWindow(const QString& name, const QString& title, QWidget* par
 {
     setObjectName(name);
     setWindowTitle(title);
+    KeepWheelForFocusedPickers(this);
 }
 
 void TToolWindow::ShowNonModal()

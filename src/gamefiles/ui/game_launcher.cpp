@@ -4,6 +4,7 @@
 #include "app/text_files.h"
 #include "app/ui/dialog_service.h"
 #include "gamefiles/game_folders.h"
+#include "platform/clock.h"
 #include "platform/process_probe.h"
 #include "platform/program_runner.h"
 #include "platform/file_io.h"
@@ -37,7 +38,12 @@ enum : int {
     LineKeepForLater = 1275,
     LineChangedCopyKept = 1276,
     LineFolderNotFound = 1277,
+    LineEndedAtOnce = 1238,
 };
+
+// A game that ends with an error within this many seconds of its start did not really run
+// (Wine or the game failed to start); the user is told why.
+constexpr qint64 QuickEndSeconds = 15;
 
 // The number a kept journal's name carries after `stem` (1 when none), 0 when it is not one.
 int keptNumber(const QString& name, const QString& stem, const QString& suffix)
@@ -461,6 +467,7 @@ void TGameLauncher::startGame()
         musicAfterGame();
         return;
     }
+    startedAt_ = vx::shellService().clock().now();
     journal_.pid = process_->processId();
     journal_.processMark = vx::processStartMark(journal_.pid);
     // Not written: the next start finds the game by its program.
@@ -477,16 +484,27 @@ void TGameLauncher::processFinished()
 {
     if (state_ != State::Running)
         return;
+    QString endedAtOnce;
     if (process_) {
+        const QString why = vx::endedReason(plan_.program, process_->exitStatus() == QProcess::CrashExit,
+                                            process_->exitCode());
+        const bool atOnce = startedAt_.isValid() && vx::hasShellService() &&
+                            startedAt_.secsTo(vx::shellService().clock().now()) < QuickEndSeconds;
+        if (atOnce && !why.isEmpty())
+            endedAtOnce = why;
         process_->disconnect(this);
         process_.release()->deleteLater();
     }
-    gameEnded();
+    gameEnded(endedAtOnce);
 }
 
-void TGameLauncher::gameEnded()
+void TGameLauncher::gameEnded(const QString& EndedAtOnce)
 {
     restoreJournal(false);
+    if (!EndedAtOnce.isEmpty())
+        showError(vx::langOr(LineEndedAtOnce, "The game ended right after it was started, with an error, so it did "
+                                              "not run; the game folder was put back:") +
+                  u'\n' + EndedAtOnce);
     state_ = State::Idle;
     musicAfterGame();
     Q_EMIT GameEnded();

@@ -12,6 +12,7 @@
 
 #include "gamefiles/game_launch.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -66,7 +67,8 @@ private:
     void startGame();
     void processFinished();
     // The game has ended: the folder is put back, the music resumes, GameEnded is announced.
-    void gameEnded();
+    // `EndedAtOnce`: why a game that ended right after its start did not end normally (told).
+    void gameEnded(const QString& EndedAtOnce = {});
     void TimerGTimer();
     enum class TakeUp { AtStart, BeforeLaunch, ByUser };
     // Takes up the journal of the last launch and those that wait for their folder.
@@ -93,6 +95,7 @@ private:
     vx::LaunchPlan plan_;
     vx::LaunchJournal journal_;
     std::unique_ptr<QProcess> process_;
+    QDateTime startedAt_;  // when the game was started (the program's clock)
     bool musicPaused_ = false;
     QString journalPath_;
     QString journalFile_;  // the file journal_ was read from or is written to

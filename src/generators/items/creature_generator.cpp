@@ -2,6 +2,8 @@
 
 #include "platform/random_source.h"
 
+#include <QSet>
+
 #include <climits>
 #include <initializer_list>
 
@@ -390,7 +392,10 @@ CreatureProblem checkCreature(const TCreatureForm& F)
         return {QStringLiteral("LabeledEdit42"), true};
     if (!proto && !IsScriptName(F.Name))
         return {QStringLiteral("LabeledEdit54"), true};
-    if (F.Name.contains(u'"') && (proto || F.TickName))
+    // With new visual a prototype's visual function is named after the creature name.
+    if (proto && F.NewVisual && !IsScriptNamePart(F.Name))
+        return {QStringLiteral("LabeledEdit54"), true};
+    if (!FitsInScriptString(F.Name) && (proto || F.TickName))
         return {QStringLiteral("LabeledEdit54")};
     const struct {
         bool Written;
@@ -604,16 +609,67 @@ CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, cons
     return run;
 }
 
+namespace {
+
+// The names one creature defines: a prototype and its visual function, or an instance and,
+// with new visual, its own visual function.
+QStringList definedBy(const TCreatureForm& F)
+{
+    if (F.OutputType != TypeInstance)
+        return {QStringLiteral("Mst_Default_") + F.Proto, QStringLiteral("B_SetVisuals_") + visualOwner(F)};
+    // An instance's own visual function stands above it.
+    if (F.NewVisual)
+        return {QStringLiteral("B_SetVisuals_") + visualOwner(F), F.Name};
+    return {F.Name};
+}
+
+int seriesCount(const TCreatureForm& F) { return qMin(F.CountIndex + 1, 26); }
+
+}  // namespace
+
+QStringList createdNames(const TCreatureForm& Form)
+{
+    if (Form.CountIndex <= 0)
+        return definedBy(Form);
+    QStringList names;
+    TCreatureForm page = Form;
+    if (page.OutputType != TypeInstance) {
+        names += definedBy(page);
+        page.OutputType = TypeInstance;
+    }
+    for (int i = 0; i < seriesCount(Form); ++i) {
+        page.Name = page.Proto + seriesLetter(i);
+        names += definedBy(page);
+    }
+    return names;
+}
+
+QString nameDefinedTwice(const TCreatureForm& Form)
+{
+    QSet<QString> seen;
+    for (const QString& name : createdNames(Form)) {
+        const QString folded = name.toCaseFolded();
+        if (seen.contains(folded))
+            return name;
+        seen.insert(folded);
+    }
+    return {};
+}
+
 CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks)
 {
     if (Form.CountIndex <= 0)
-        return createCreature(Form, Random, Marks);
+        return createCreature(Form, Random, Marks);  // one creature defines two different names
     int step = 0;
     if (!parseWholeNumber(Form.Step, &step))
         return {{}, Form, {QStringLiteral("ComboBox26")}};
     if (!IsScriptName(Form.Proto))
         return {{}, Form, {QStringLiteral("LabeledEdit42"), true}};
-    const int count = qMin(Form.CountIndex + 1, 26);
+    // A name defined twice makes the whole series fail to compile. The run is refused rather
+    // than a name changed: the user's names stay as typed, and the message names the clash.
+    if (const QString twice = nameDefinedTwice(Form); !twice.isEmpty())
+        return {{}, Form, {QStringLiteral("LabeledEdit54"), false, twice}};
+    const int count = seriesCount(Form);
 
     CreatureRun result;
     TCreatureForm page = Form;

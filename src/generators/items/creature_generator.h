@@ -79,16 +79,19 @@ struct TCreatureForm {
 TCreatureForm applyNow(TCreatureForm Form, RandomSource& Random);
 
 // A value that would not compile. Field is the page's control (objectName); NotAName: its text
-// makes no script name (else it is no whole number, or a name with a double quote).
+// makes no script name; Clash: the name the run would define twice (its field is the name's);
+// else it is no whole number, or a name with a double quote or a line break.
 struct CreatureProblem {
     QString Field;
     bool NotAName = false;
+    QString Clash;
     bool operator==(const CreatureProblem&) const = default;
     bool isNull() const { return Field.isEmpty(); }
 };
 
 // The names first: the prototype name stands in every name the creature makes
-// (Mst_Default_<Proto>, B_SetVisuals_<Proto>), an instance's name is a name of its own. Then
+// (Mst_Default_<Proto>, B_SetVisuals_<Proto>), an instance's name is a name of its own, and
+// with new visual a prototype's creature name stands in its visual function's name. Then
 // every number the creature would write: the level, the written attributes and protections,
 // the sleep hours and, for a series, the strength step.
 CreatureProblem checkCreature(const TCreatureForm& Form);
@@ -115,5 +118,18 @@ CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const
 
 // "A" .. "Z" for 0 .. 25; empty otherwise.
 QString seriesLetter(int Value);
+
+// The names Create Animal defines with the page as it is (the prototype, the instances of a
+// series and their visual functions), in the order they are written.
+QStringList createdNames(const TCreatureForm& Form);
+// The first of them that is defined twice (letter case aside, as the game's compiler reads
+// names); empty when each is defined once. Create Animal refuses such a run.
+QString nameDefinedTwice(const TCreatureForm& Form);
+
+// The message of a clash (%1: the name).
+constexpr int LineNameDefinedTwice = 1237;
+inline constexpr const char* NameDefinedTwiceEnglish =
+    "This would define %1 twice, which the game's script compiler refuses, so nothing was written. Choose another "
+    "name or prototype name.";
 
 }  // namespace vx

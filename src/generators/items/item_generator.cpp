@@ -522,9 +522,7 @@ bool itemIsUsable(const TItemForm& F)
 
 ItemProblem checkItem(const TItemForm& F)
 {
-    auto breaks = [](const QString& s) {
-        return s.contains(u'"') || s.contains(u'\n') || s.contains(u'\r');
-    };
+    const auto breaks = [](const QString& s) { return !FitsInScriptString(s); };
     // The identifier stands in every name of the item (ItPl_<identifier>), the counter is a
     // name of its own.
     if (!IsScriptNamePart(F.Identifier))

@@ -2,6 +2,7 @@
 
 #include "app/language_file.h"
 #include "editor/tab_lists.h"
+#include "generators/npc/generated_code.h"
 #include "platform/text_codec.h"
 
 #include <limits>
@@ -35,7 +36,8 @@ bool CampDescription::IsCampSet() const
 
 QByteArray WriteCampFile(const CampDescription& Camp)
 {
-    QStringList lines{HeaderName, Camp.Name};
+    // The name is one line of the file: a pasted name with line breaks is kept as one line.
+    QStringList lines{HeaderName, TextLines(Camp.Name).join(QLatin1Char(' '))};
     for (int g = 0; g < CampGroups; ++g) {
         lines.append(groupHeader(g));
         lines.append(QString::number(Camp.Lists[g].size()));

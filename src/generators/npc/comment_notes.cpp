@@ -6,14 +6,25 @@ namespace vx {
 
 namespace {
 
+// A text of nothing but line breaks is as empty as none.
 QString orFallback(const QString& Text, const QString& Fallback)
 {
-    return Text.isEmpty() ? Fallback : Text;
+    return TextLines(Text).join(QString()).isEmpty() ? Fallback : Text;
 }
 
 QString noteLine(const QString& Text)
 {
-    return SlashesVeryShort + SpacesShort + Text;
+    return Text.isEmpty() ? SlashesVeryShort : SlashesVeryShort + SpacesShort + Text;
+}
+
+// A typed note of one or more lines (a pasted text keeps its breaks): a comment line each,
+// the first after Lead.
+QStringList noteLines(const QString& Lead, const QString& Text, bool UpperCase)
+{
+    QStringList out;
+    for (const QString& line : TextLines(Text))
+        out << noteLine((out.isEmpty() ? Lead : QString()) + (UpperCase ? AsciiUpperCase(line) : line));
+    return out;
 }
 
 }  // namespace
@@ -28,27 +39,22 @@ QString UpperNoteStampLine(const ProgramStamp& Stamp)
 QStringList UpperNote(const QString& Author, const QString& Note, const ProgramStamp& Stamp,
                       const QString& UnknownAuthor, const QString& NoNote)
 {
-    return {QString(),
-            SlashesLong,
-            SlashesVeryShort,
-            noteLine(QStringLiteral("CREATED BY ") + AsciiUpperCase(orFallback(Author, UnknownAuthor))),
-            SlashesVeryShort,
-            noteLine(orFallback(Note, NoNote)),
-            SlashesVeryShort,
-            noteLine(UpperNoteStampLine(Stamp)),
-            SlashesVeryShort,
-            SlashesLong,
-            QString(),
-            QString()};
+    QStringList l{QString(), SlashesLong, SlashesVeryShort};
+    l << noteLines(QStringLiteral("CREATED BY "), orFallback(Author, UnknownAuthor), true);
+    l << SlashesVeryShort;
+    l << noteLines({}, orFallback(Note, NoNote), false);
+    l << SlashesVeryShort << noteLine(UpperNoteStampLine(Stamp)) << SlashesVeryShort << SlashesLong << QString()
+      << QString();
+    return l;
 }
 
 QStringList SectionNote(const QString& Title, const QString& Note, bool Make, const QString& NewSection,
                         const QString& NoNote)
 {
-    QStringList l{QString(), SlashesLong, SlashesVeryShort,
-                  noteLine(AsciiUpperCase(orFallback(Title, NewSection))), SlashesVeryShort};
+    QStringList l{QString(), SlashesLong, SlashesVeryShort};
+    l << noteLines({}, orFallback(Title, NewSection), true) << SlashesVeryShort;
     if (Make)
-        l << noteLine(orFallback(Note, NoNote)) << SlashesVeryShort;
+        l << noteLines({}, orFallback(Note, NoNote), false) << SlashesVeryShort;
     l << SlashesLong << QString() << QString();
     return l;
 }

@@ -1,6 +1,7 @@
 #include "generators/npc/generated_code.h"
 
 #include "analysis/daedalus_text.h"
+#include "app/language_file.h"
 #include "app/shell_service.h"
 
 namespace vx {
@@ -35,7 +36,27 @@ QString CodeGeneratedMarker(const ProgramStamp& Stamp)
 
 QStringList DialogNote(const QString& Note)
 {
-    return {QString(), SlashesLong, SlashesShort + SpacesShort + Note, SlashesLong, QString()};
+    QStringList l{QString(), SlashesLong};
+    for (const QString& line : TextLines(Note))
+        l << SlashesShort + SpacesShort + line;
+    l << SlashesLong << QString();
+    return l;
+}
+
+QStringList TextLines(const QString& Text)
+{
+    QStringList lines = splitLines(Text);
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+bool FitsInScriptString(QStringView Text)
+{
+    for (const QChar c : Text)
+        if (c == u'"' || c == u'\n' || c == u'\r')
+            return false;
+    return true;
 }
 
 bool IsScriptNamePart(QStringView Part)

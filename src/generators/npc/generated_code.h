@@ -42,8 +42,20 @@ QStringList CodeBanner(const ProgramStamp& Stamp);
 QString CodeGeneratedMarker(const ProgramStamp& Stamp);
 
 // The five lines of a section note: empty, long slashes, short slashes + two spaces + Note,
-// long slashes, empty.
+// long slashes, empty. A note of several lines gets a comment line for each.
 QStringList DialogNote(const QString& Note);
+
+// The lines of a typed text (a pasted one may hold line breaks): split at CR LF, CR and LF;
+// a break at the end makes no empty line of its own. At least one line.
+QStringList TextLines(const QString& Text);
+
+// True when the text can stand between the double quotes of a script: Daedalus strings have
+// no escapes, so a double quote or a line break would break the script.
+bool FitsInScriptString(QStringView Text);
+// The refusal of a text that does not (the language line and its English text).
+constexpr int LineQuoteRefused = 1205;
+inline constexpr const char* QuoteRefusedEnglish =
+    "A double quote (\") or a line break cannot be used here: the script would not compile.";
 
 // The one rule for the names a generator makes from typed text, as the game's compiler reads
 // them: word characters of the script language (letters, the letters of Windows-1252 such as

@@ -80,11 +80,6 @@ QString WriteTime(qint32 Number)
     return Number < 10 ? QString(QLatin1Char('0') + digits) : digits;
 }
 
-bool FitsInScriptString(const QString& Text)
-{
-    return !Text.contains(Q) && !Text.contains(QLatin1Char('\n')) && !Text.contains(QLatin1Char('\r'));
-}
-
 int NpcRefusalLine(NpcRefusal Refusal)
 {
     switch (Refusal) {

@@ -105,8 +105,4 @@ QString GetRandomTA(RandomSource& R, bool BasicRoutOnly);
 // Two-digit time part: 5 -> "05", 22 -> "22".
 QString WriteTime(qint32 Number);
 
-// True when the text can stand between the double quotes of a script: Daedalus strings have
-// no escapes, so a double quote or a line break would break the script.
-bool FitsInScriptString(const QString& Text);
-
 }  // namespace vx

@@ -2,6 +2,7 @@
 #include "gamefiles/ui/game_launcher.h"
 #include "platform/file_io.h"
 #include "platform/process_probe.h"
+#include "platform/program_runner.h"
 #include "support/fake_services.h"
 #include "support/program_files.h"
 #include "support/scripted_dialogs.h"
@@ -130,7 +131,9 @@ void GameLauncherTest::init()
     shell->ProgramFolder = programDir->path() + u'/';
 
     // The stand-in for Wine: records the program, its folder and its arguments; the game
-    // notes what Data/ holds, waits to be let go (a minute at most) and leaves its dump behind.
+    // notes what Data/ holds, waits to be let go (a minute at most) and leaves its dump behind;
+    // told to exit at once (the file exit-at-once holds the code), it ends as a failing start
+    // does, touching nothing.
     // It holds none of the test's output open, so a test that fails never keeps its runner
     // waiting for the stand-in's end.
     const QString logs = logDir->path();
@@ -144,6 +147,7 @@ void GameLauncherTest::init()
                                 "pwd > \"$log.tmp\"\n"
                                 "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$log.tmp\"; done\n"
                                 "[ \"$prog\" = zSpy.exe ] && { mv \"$log.tmp\" \"$log\"; exit 0; }\n"
+                                "[ -e '%1'/exit-at-once ] && { mv \"$log.tmp\" \"$log\"; exit $(cat '%1'/exit-at-once); }\n"
                                 "LC_ALL=C ls ../Data > '%1'/data-during.txt\n"
                                 "mv \"$log.tmp\" \"$log\"\n"
                                 "end=$(( $(date +%s) + 60 ))\n"
@@ -455,6 +459,8 @@ enum Scenario {
     BaseWithAColon,
     FullDiskOnRestore,
     RestoreWithOneProblem,
+    ExitsAtOnce,            // the stand-in ends at once with the row's code
+    ExitsAtOnceNoDumpOfItsOwn,
 };
 
 std::error_code fullDisk(vx::AtomicWriteStep, qint64) { return std::make_error_code(std::errc::no_space_on_device); }
@@ -470,35 +476,44 @@ void GameLauncherTest::journalTable_data()
     QTest::addColumn<QString>("message");  // how the last message begins; empty: none
     QTest::addColumn<bool>("journalKept");
     QTest::addColumn<QByteArray>("dump");  // vdfs_B.dmp at the end
+    QTest::addColumn<int>("exitCode");     // of a game that ends at once
     QTest::newRow("killed after the start mark, the game runs on")
-        << int(KilledAfterStartMarkGameRuns) << "" << false << QByteArray("run dump");
+        << int(KilledAfterStartMarkGameRuns) << "" << false << QByteArray("run dump") << 0;
     QTest::newRow("killed after the start mark, the game never ran")
-        << int(KilledAfterStartMarkGameNeverRan) << "inform: L1265" << false << QByteArray("mod dump");
+        << int(KilledAfterStartMarkGameNeverRan) << "inform: L1265" << false << QByteArray("mod dump") << 0;
     QTest::newRow("killed after the start mark, the game never ran, no dump of the mod's own")
-        << int(KilledAfterStartMarkNoDumpOfItsOwn) << "inform: L1265" << false << QByteArray();
+        << int(KilledAfterStartMarkNoDumpOfItsOwn) << "inform: L1265" << false << QByteArray() << 0;
     QTest::newRow("the start mark cannot be written")
-        << int(JournalWriteFails) << "error: L1074" << false << QByteArray("mod dump");
+        << int(JournalWriteFails) << "error: L1074" << false << QByteArray("mod dump") << 0;
     QTest::newRow("an edited journal names another folder")
-        << int(JournalOfAnotherFolder) << "choice: L1075" << false << QByteArray("mod dump");
+        << int(JournalOfAnotherFolder) << "choice: L1075" << false << QByteArray("mod dump") << 0;
     QTest::newRow("another folder in the settings, then back: the next start puts it back")
-        << int(AnotherFolderThenBackAtStart) << "inform: L1265" << false << QByteArray("run dump");
+        << int(AnotherFolderThenBackAtStart) << "inform: L1265" << false << QByteArray("run dump") << 0;
     QTest::newRow("another folder in the settings, then back: Restore Game Folder puts it back")
-        << int(AnotherFolderThenBackByRestore) << "inform: L1265" << false << QByteArray("run dump");
+        << int(AnotherFolderThenBackByRestore) << "inform: L1265" << false << QByteArray("run dump") << 0;
     QTest::newRow("another folder in the settings: put back on the user's choice")
-        << int(AnotherFolderPutBackOnChoice) << "inform: L1265" << false << QByteArray("run dump");
+        << int(AnotherFolderPutBackOnChoice) << "inform: L1265" << false << QByteArray("run dump") << 0;
     QTest::newRow("another folder in the settings, its folder gone: the journal stays")
-        << int(AnotherFolderGone) << "error: L1277" << false << QByteArray("mod dump");
+        << int(AnotherFolderGone) << "error: L1277" << false << QByteArray("mod dump") << 0;
     QTest::newRow("two journals set aside, both kept")
-        << int(TwoJournalsSetAside) << "error: L1270" << false << QByteArray("mod dump");
+        << int(TwoJournalsSetAside) << "error: L1270" << false << QByteArray("mod dump") << 0;
     QTest::newRow("the Base copy edited while the game ran is kept and named")
-        << int(EditedBaseCopy) << "inform: L1276" << false << QByteArray("run dump");
+        << int(EditedBaseCopy) << "inform: L1276" << false << QByteArray("run dump") << 0;
     QTest::newRow("links inside the game folder")
-        << int(LinksInsideTheGameFolder) << "" << false << QByteArray("run dump");
-    QTest::newRow("Base=a:b.ini") << int(BaseWithAColon) << "error: L1262" << false << QByteArray("mod dump");
+        << int(LinksInsideTheGameFolder) << "" << false << QByteArray("run dump") << 0;
+    QTest::newRow("Base=a:b.ini") << int(BaseWithAColon) << "error: L1262" << false << QByteArray("mod dump") << 0;
     QTest::newRow("full disk when the game has ended")
-        << int(FullDiskOnRestore) << "" << false << QByteArray("run dump");
+        << int(FullDiskOnRestore) << "" << false << QByteArray("run dump") << 0;
     QTest::newRow("a restore with one problem keeps the journal and says so")
-        << int(RestoreWithOneProblem) << "error: L1266" << true << QByteArray("run dump");
+        << int(RestoreWithOneProblem) << "error: L1266" << true << QByteArray("run dump") << 0;
+    // A game that ends at once ran not: the dump it leaves is the original, not the mod's.
+    QTest::newRow("the game exits at once with 0") << int(ExitsAtOnce) << "" << false << QByteArray("mod dump") << 0;
+    QTest::newRow("the game exits at once with 1")
+        << int(ExitsAtOnce) << "error: L1238" << false << QByteArray("mod dump") << 1;
+    QTest::newRow("the game exits at once with 0, no dump of the mod's own")
+        << int(ExitsAtOnceNoDumpOfItsOwn) << "" << false << QByteArray() << 0;
+    QTest::newRow("the game exits at once with 1, no dump of the mod's own")
+        << int(ExitsAtOnceNoDumpOfItsOwn) << "error: L1238" << false << QByteArray() << 1;
 }
 
 void GameLauncherTest::journalTable()
@@ -507,6 +522,7 @@ void GameLauncherTest::journalTable()
     QFETCH(QString, message);
     QFETCH(bool, journalKept);
     QFETCH(QByteArray, dump);
+    QFETCH(int, exitCode);
     const auto launch = [&] {
         shell->SureAnswers = {true};
         QVERIFY(launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
@@ -526,7 +542,7 @@ void GameLauncherTest::journalTable()
         QVERIFY(QFile::link(QStringLiteral("Dumps/real.dmp"), gameDir->filePath(QStringLiteral("VDFS.DMP"))));
     } else if (scenario == BaseWithAColon) {
         put(QStringLiteral("System/MyMod.ini"), "VDF=a.mod b.MOD\r\nBase=a:b.ini\r\n");
-    } else if (scenario == KilledAfterStartMarkNoDumpOfItsOwn) {
+    } else if (scenario == KilledAfterStartMarkNoDumpOfItsOwn || scenario == ExitsAtOnceNoDumpOfItsOwn) {
         QVERIFY(QFile::remove(gameDir->filePath(QStringLiteral("vdfs_B.dmp"))));
     }
     QMap<QString, QByteArray> expected = tree();
@@ -707,6 +723,20 @@ void GameLauncherTest::journalTable()
         gameEnds();
         vx::setAtomicWriteFaultForTesting({});
         break;
+    case ExitsAtOnce:
+    case ExitsAtOnceNoDumpOfItsOwn: {
+        QVERIFY(writeTestFile(logDir->filePath(QStringLiteral("exit-at-once")), QByteArray::number(exitCode)));
+        QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
+        shell->SureAnswers = {true};
+        launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini"));
+        QVERIFY(!ended.isEmpty() || ended.wait(5000));
+        QCOMPARE(log(QStringLiteral("Gothic2.exe")).mid(1), QStringList{"-game:B.ini"});  // it was started
+        // The reason is the runner's.
+        if (exitCode != 0)
+            QVERIFY2(lastAsked().contains(vx::endedReason(QStringLiteral("Gothic2.exe"), false, exitCode)),
+                     qPrintable(lastAsked()));
+        break;
+    }
     case RestoreWithOneProblem:
         launch();
         put(QStringLiteral("Data/c.mod"), "a new c");  // where the parked c.mod goes back

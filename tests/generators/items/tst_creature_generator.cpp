@@ -35,6 +35,8 @@ private Q_SLOTS:
     void visualsOfKindsAndSubtypes();
     void seriesOfTwoFromAPrototype();
     void seriesScaleStopsAtTheLastItem();
+    void seriesDefinesEachNameOnce_data();
+    void seriesDefinesEachNameOnce();
     void refusedBeforeAnythingIsWritten();
     void subtypesAndPictureNames();
     void tableToolsWriteRowsOfTheTableSource();
@@ -592,6 +594,80 @@ void CreatureGeneratorTest::seriesScaleStopsAtTheLastItem()
     QCOMPARE(int(all.Lines.filter(QRegularExpression(QStringLiteral("^instance Beast01"))).size()), 26);
     QVERIFY(all.Lines.contains(QStringLiteral("instance Beast01Z(Mst_Default_Beast01)")));
     QCOMPARE(seriesLetter(26), QString());
+}
+
+void CreatureGeneratorTest::seriesDefinesEachNameOnce_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("newVisual");
+    QTest::addColumn<QString>("proto");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("twice");  // the name a refused run names; empty: written
+    const int P = TypePrototype;
+    const int I = TypeInstance;
+    QTest::newRow("the prototype's visual is that of instance C")
+        << P << 3 << true << QStringLiteral("Wolf1") << QStringLiteral("Wolf1C") << QStringLiteral("B_SetVisuals_Wolf1C");
+    QTest::newRow("the same in other letter case")
+        << P << 3 << true << QStringLiteral("Wolf1") << QStringLiteral("wolf1b") << QStringLiteral("B_SetVisuals_Wolf1B");
+    QTest::newRow("the first of the series")
+        << P << 2 << true << QStringLiteral("Wolf1") << QStringLiteral("Wolf1A") << QStringLiteral("B_SetVisuals_Wolf1A");
+    QTest::newRow("the last of a whole alphabet")
+        << P << 26 << true << QStringLiteral("Scav") << QStringLiteral("ScavZ") << QStringLiteral("B_SetVisuals_ScavZ");
+    QTest::newRow("the prototype's visual is an instance's name")
+        << P << 2 << true << QStringLiteral("B_SetVisuals_Wolf") << QStringLiteral("WolfB")
+        << QStringLiteral("B_SetVisuals_WolfB");
+    QTest::newRow("a letter beyond the series") << P << 3 << true << QStringLiteral("Wolf1") << QStringLiteral("Wolf1D")
+                                                << QString();
+    QTest::newRow("no new visual: the prototype's own") << P << 3 << false << QStringLiteral("Wolf1")
+                                                        << QStringLiteral("Wolf1C") << QString();
+    QTest::newRow("instances only") << I << 3 << true << QStringLiteral("Wolf1") << QStringLiteral("Wolf1C") << QString();
+    QTest::newRow("the prototype's name") << P << 26 << true << QStringLiteral("Wolf") << QStringLiteral("Wolf")
+                                          << QString();
+    QTest::newRow("one creature named like a series") << P << 1 << true << QStringLiteral("Wolf1")
+                                                      << QStringLiteral("Wolf1A") << QString();
+}
+
+void CreatureGeneratorTest::seriesDefinesEachNameOnce()
+{
+    QFETCH(int, type);
+    QFETCH(int, count);
+    QFETCH(bool, newVisual);
+    QFETCH(QString, proto);
+    QFETCH(QString, name);
+    QFETCH(QString, twice);
+    ScriptedRandomSource random;
+    TCreatureForm f = fixed();
+    f.OutputType = type;
+    f.CountIndex = count - 1;
+    f.NewVisual = newVisual;
+    f.Proto = proto;
+    f.Name = name;
+    const CreatureRun run = createAnimals(f, random, marks());
+    if (!twice.isEmpty()) {
+        // Refused with the name, the user's names as typed.
+        QCOMPARE(run.Problem.Clash, twice);
+        QCOMPARE(run.Problem.Field, QStringLiteral("LabeledEdit54"));
+        QVERIFY(run.Lines.isEmpty());
+        QCOMPARE(run.Form, f);
+        QCOMPARE(nameDefinedTwice(f), twice);
+        return;
+    }
+    QVERIFY(run.Problem.isNull());
+    QVERIFY(nameDefinedTwice(f).isEmpty());
+    // Every name the lines define, once (the compiler ignores letter case).
+    const QRegularExpression header(QStringLiteral("^(?:prototype|instance|func void) (\\w+)"));
+    QStringList defined;
+    QSet<QString> seen;
+    for (const QString& line : run.Lines) {
+        const QRegularExpressionMatch m = header.match(line);
+        if (!m.hasMatch())
+            continue;
+        defined << m.captured(1);
+        QVERIFY2(!seen.contains(m.captured(1).toCaseFolded()), qPrintable(m.captured(1)));
+        seen.insert(m.captured(1).toCaseFolded());
+    }
+    QCOMPARE(defined, createdNames(f));
 }
 
 void CreatureGeneratorTest::refusedBeforeAnythingIsWritten()

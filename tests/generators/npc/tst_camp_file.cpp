@@ -15,6 +15,7 @@ private Q_SLOTS:
     void roundTripKeepsEveryLine_data();
     void roundTripKeepsEveryLine();
     void lineEndsAndWrongHeadersAreAccepted();
+    void pastedNameWithLineBreaksStaysOneLine();
     void malformedFilesChangeNothing_data();
     void malformedFilesChangeNothing();
     void listLinesOfAControl_data();
@@ -73,6 +74,20 @@ void CampFileTest::roundTripKeepsEveryLine()
     const CampFileRead r = ReadCampFile(WriteCampFile(camp));
     QVERIFY(r.ok());
     QCOMPARE(r.Camp, camp);
+}
+
+void CampFileTest::pastedNameWithLineBreaksStaysOneLine()
+{
+    // The name is one line of the file: its line breaks would shift every count after it.
+    for (const auto& [name, read] : {std::pair{QStringLiteral("Altes\nLager"), QStringLiteral("Altes Lager")},
+                                     std::pair{QStringLiteral("A\r\nB\rC\n"), QStringLiteral("A B C")}}) {
+        CampDescription camp = sample();
+        camp.Name = name;
+        const CampFileRead r = ReadCampFile(WriteCampFile(camp));
+        QVERIFY2(r.ok(), qPrintable(name));
+        camp.Name = read;
+        QCOMPARE(r.Camp, camp);
+    }
 }
 
 void CampFileTest::lineEndsAndWrongHeadersAreAccepted()

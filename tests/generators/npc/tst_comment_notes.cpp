@@ -1,5 +1,6 @@
 #include "generators/npc/comment_notes.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vx;
@@ -12,12 +13,24 @@ private Q_SLOTS:
     void upperNoteFallbacksAndCase_data();
     void upperNoteFallbacksAndCase();
     void sectionNote();
+    void notesOfSeveralLines_data();
+    void notesOfSeveralLines();
+    void notesOfLineBreaksAloneTakeTheFallbacks();
 };
 
 namespace {
 
 const QString Slashes55(55, QLatin1Char('/'));
 const ProgramStamp Stamp{64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://www.vyxtrelda.example/")};
+
+// The lines of a text; a break at its end ends its last line.
+QStringList linesOf(const QString& Text)
+{
+    QStringList l = Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (l.size() > 1 && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
 
 }  // namespace
 
@@ -81,6 +94,62 @@ void CommentNotesTest::sectionNote()
     const QStringList fallback = SectionNote(QString(), QString(), true, QStringLiteral("New section"), QStringLiteral("No note"));
     QCOMPARE(fallback[3], QStringLiteral("///  NEW SECTION"));
     QCOMPARE(fallback[5], QStringLiteral("///  No note"));
+}
+
+// A pasted author, note or title keeps its line breaks: each line is a comment line of its own.
+void CommentNotesTest::notesOfSeveralLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("author");  // the author's lines of an Upper Note
+    QTest::addColumn<QStringList>("note");    // the lines of a note, as typed
+    QTest::addColumn<QStringList>("title");   // the lines of a section title
+    QTest::newRow("one break") << "Erste\nzweite" << QStringList{"///  CREATED BY ERSTE", "///  ZWEITE"}
+                               << QStringList{"///  Erste", "///  zweite"} << QStringList{"///  ERSTE", "///  ZWEITE"};
+    QTest::newRow("CR LF and a lone CR") << "a\r\nb\rc" << QStringList{"///  CREATED BY A", "///  B", "///  C"}
+                                         << QStringList{"///  a", "///  b", "///  c"}
+                                         << QStringList{"///  A", "///  B", "///  C"};
+    QTest::newRow("an empty line between") << "a\n\nb" << QStringList{"///  CREATED BY A", "///", "///  B"}
+                                           << QStringList{"///  a", "///", "///  b"}
+                                           << QStringList{"///  A", "///", "///  B"};
+    QTest::newRow("a break at the end") << "a\n" << QStringList{"///  CREATED BY A"} << QStringList{"///  a"}
+                                        << QStringList{"///  A"};
+}
+
+void CommentNotesTest::notesOfSeveralLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, author);
+    QFETCH(QStringList, note);
+    QFETCH(QStringList, title);
+    const QStringList lead{QString(), Slashes55, QStringLiteral("///")};
+    const QString stamp = QStringLiteral("///  ") + UpperNoteStampLine(Stamp);
+    const QStringList end{Slashes55, QString(), QString()};
+    const QStringList x{QStringLiteral("///  x")};
+    QCOMPARE(UpperNote(text, QStringLiteral("x"), Stamp, QStringLiteral("u"), QStringLiteral("n")),
+             (lead + author + QStringList{"///"} + x + QStringList{"///", stamp, "///"} + end));
+    QCOMPARE(UpperNote(QStringLiteral("x"), text, Stamp, QStringLiteral("u"), QStringLiteral("n")),
+             (lead + QStringList{"///  CREATED BY X", "///"} + note + QStringList{"///", stamp, "///"} + end));
+    QCOMPARE(SectionNote(text, text, true, QStringLiteral("New"), QStringLiteral("None")),
+             (lead + title + QStringList{"///"} + note + QStringList{"///"} + end));
+    // The section note of generated code, too.
+    QStringList dialogNote{QString(), Slashes55};
+    for (const QString& line : linesOf(text))
+        dialogNote << SlashesShort + QStringLiteral("  ") + line;
+    QCOMPARE(DialogNote(text), (dialogNote + QStringList{Slashes55, QString()}));
+}
+
+void CommentNotesTest::notesOfLineBreaksAloneTakeTheFallbacks()
+{
+    const QStringList upper = UpperNote(QStringLiteral("\n"), QStringLiteral("\r\n\n"), Stamp, QStringLiteral("Anon"),
+                                        QStringLiteral("No note"));
+    QCOMPARE(upper.size(), 12);
+    QCOMPARE(upper[3], QStringLiteral("///  CREATED BY ANON"));
+    QCOMPARE(upper[5], QStringLiteral("///  No note"));
+    const QStringList section = SectionNote(QStringLiteral("\n"), QStringLiteral("\r"), true, QStringLiteral("New"),
+                                            QStringLiteral("None"));
+    QCOMPARE(section.size(), 10);
+    QCOMPARE(section[3], QStringLiteral("///  NEW"));
+    QCOMPARE(section[5], QStringLiteral("///  None"));
 }
 
 QTEST_MAIN(CommentNotesTest)

@@ -389,12 +389,14 @@ void TAnimalPage::BitBtn50Click()
                 reason += QStringLiteral("\n\n") + box->currentText();
                 box->setFocus();
             }
+        } else if (!run.Problem.Clash.isEmpty()) {
+            reason = shellService().langOr(LineNameDefinedTwice, NameDefinedTwiceEnglish);
+            reason.replace(QStringLiteral("%1"), run.Problem.Clash);
         } else if (run.Problem.NotAName) {
             reason = NotAScriptNameMessage(shellService().langOr(LineNotAScriptName, NotAScriptNameEnglish),
                                            edit->Edit->text());
         } else if (run.Problem.Field == QLatin1String("LabeledEdit54")) {
-            reason = shellService().langOr(
-                1205, "A double quote (\") or a line break cannot be used here: the script would not compile.");
+            reason = shellService().langOr(LineQuoteRefused, QuoteRefusedEnglish);
         }
         refuseField(this, edit, reason);
         return;

@@ -25,7 +25,6 @@ const QColor TItemPage::MarkerRed(0xFF, 0x00, 0x00);
 namespace {
 
 // Language lines of the page's own texts.
-constexpr int LineQuoteRefused = 1205;
 constexpr int LineNotANumber = 1206;
 
 QLabel* marker(QWidget* parent, const QString& name)
@@ -286,6 +285,8 @@ TItemPage::TItemPage(QWidget* parent) : QWidget(parent)
                 w->setEnabled(box->isChecked());
         });
     }
+    identifier_ = LabeledEdit12->Edit->text();
+    connect(LabeledEdit12->Edit, &QLineEdit::textChanged, this, &TItemPage::IdentifierChanged);
     connect(CheckBox19, &QCheckBox::toggled, this, &TItemPage::CheckBox19Change);
     connect(CheckBox21, &QCheckBox::toggled, this, &TItemPage::CheckBox21Change);
     connect(CheckBox22, &QCheckBox::toggled, this, &TItemPage::CheckBox22Change);
@@ -400,6 +401,16 @@ void TItemPage::CheckBox19Change()
     for (QWidget* w : std::initializer_list<QWidget*>{LabeledEdit25, LabeledEdit23, LabeledEdit26, ComboBox10})
         w->setEnabled(LabeledEdit24->isEnabled());
     LabeledEdit26->Edit->setText(LabeledEdit12->Edit->text() + QStringLiteral("_Var"));
+}
+
+void TItemPage::IdentifierChanged(const QString& Identifier)
+{
+    // Two items made in a row must not share their counter: a name the user typed stays. An
+    // empty counter takes the identifier's name when the item is added, so it follows too.
+    const auto madeFrom = [](const QString& Id) { return Id.isEmpty() ? QString() : Id + QStringLiteral("_Var"); };
+    if (LabeledEdit26->Edit->text() == madeFrom(identifier_))
+        LabeledEdit26->Edit->setText(madeFrom(Identifier));
+    identifier_ = Identifier;
 }
 
 void TItemPage::CheckBox21Change()
@@ -525,9 +536,8 @@ bool TItemPage::Refused(const ItemProblem& Problem)
         return true;
     }
     const int line = Problem.Kind == ItemProblemKind::Quote ? LineQuoteRefused : LineNotANumber;
-    const char* english = Problem.Kind == ItemProblemKind::Quote
-                              ? "A double quote (\") or a line break cannot be used here: the script would not compile."
-                              : "Please enter a whole number here.";
+    const char* english =
+        Problem.Kind == ItemProblemKind::Quote ? QuoteRefusedEnglish : "Please enter a whole number here.";
     refuseField(this, edit, shellService().langOr(line, english));
     return true;
 }

@@ -108,4 +108,8 @@ private:
     bool Refused(const vx::ItemProblem& Problem);
     TLabeledEdit* FieldEdit(int Field) const;
     QList<QCheckBox*> EffectBoxes() const;
+    // The identifier changed: a counter name still made from the old one follows it.
+    void IdentifierChanged(const QString& Identifier);
+
+    QString identifier_;  // the identifier the counter name was last compared with
 };

@@ -246,8 +246,7 @@ bool TForm26::writable(const vx::NpcLooks& Looks, const vx::NpcLooks* Before)
         }
     }
     if ((!Before || Before->Head != Looks.Head) && !vx::FitsInScriptString(Looks.Head)) {
-        DialogService::instance().inform(this, vx::langOr(1205, "A double quote (\") or a line break cannot be used "
-                                                                "here: the script would not compile."));
+        DialogService::instance().inform(this, vx::langOr(vx::LineQuoteRefused, vx::QuoteRefusedEnglish));
         return false;
     }
     return true;

@@ -234,18 +234,33 @@ void AnimalPageTest::namesThatMakeNoIdentifierAreRefused_data()
     QTest::addColumn<QString>("proto");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("refused");  // the control named; empty: written
+    QTest::addColumn<int>("line");         // the language line of the message
+    QTest::addColumn<bool>("newVisual");
     const QString beast = QStringLiteral("Beast01");
     // The creature name of a prototype is only its name in the game.
-    QTest::newRow("prototype shown as \"Beast 01\"") << 0 << 0 << beast << QStringLiteral("Beast 01") << QString();
-    QTest::newRow("instance \"Beast 01\"") << 1 << 0 << beast << QStringLiteral("Beast 01") << QStringLiteral("LabeledEdit54");
+    QTest::newRow("prototype shown as \"Beast 01\"")
+        << 0 << 0 << beast << QStringLiteral("Beast 01") << QString() << 0 << false;
+    QTest::newRow("instance \"Beast 01\"") << 1 << 0 << beast << QStringLiteral("Beast 01")
+                                          << QStringLiteral("LabeledEdit54") << 1109 << false;
     QTest::newRow("instance beginning with a digit") << 1 << 0 << beast << QStringLiteral("01A")
-                                                    << QStringLiteral("LabeledEdit54");
+                                                    << QStringLiteral("LabeledEdit54") << 1109 << false;
     QTest::newRow("prototype \"My Beast\"") << 0 << 0 << QStringLiteral("My Beast") << beast
-                                            << QStringLiteral("LabeledEdit42");
+                                            << QStringLiteral("LabeledEdit42") << 1109 << false;
     // Mst_Default_01 is a name; the instances 01A, 01B of a series are not.
-    QTest::newRow("prototype beginning with a digit") << 0 << 0 << QStringLiteral("01") << beast << QString();
+    QTest::newRow("prototype beginning with a digit")
+        << 0 << 0 << QStringLiteral("01") << beast << QString() << 0 << false;
     QTest::newRow("series of a prototype beginning with a digit") << 0 << 1 << QStringLiteral("01") << beast
-                                                                  << QStringLiteral("LabeledEdit42");
+                                                                  << QStringLiteral("LabeledEdit42") << 1109 << false;
+    // With new visual a prototype's visual function takes the creature name, which must then
+    // make a name; in a series, the instance of that name would define it again.
+    QTest::newRow("prototype with new visual shown as \"Beast 01\"")
+        << 0 << 0 << beast << QStringLiteral("Beast 01") << QStringLiteral("LabeledEdit54") << 1109 << true;
+    QTest::newRow("series whose instance C has the prototype's visual")
+        << 0 << 2 << QStringLiteral("Wolf1") << QStringLiteral("Wolf1C") << QStringLiteral("LabeledEdit54") << 1237 << true;
+    QTest::newRow("series of four named like its last")
+        << 0 << 3 << QStringLiteral("Wolf1") << QStringLiteral("wolf1d") << QStringLiteral("LabeledEdit54") << 1237 << true;
+    QTest::newRow("series of three named like a fourth")
+        << 0 << 2 << QStringLiteral("Wolf1") << QStringLiteral("Wolf1D") << QString() << 0 << true;
 }
 
 void AnimalPageTest::namesThatMakeNoIdentifierAreRefused()
@@ -255,9 +270,12 @@ void AnimalPageTest::namesThatMakeNoIdentifierAreRefused()
     QFETCH(QString, proto);
     QFETCH(QString, name);
     QFETCH(QString, refused);
+    QFETCH(int, line);
+    QFETCH(bool, newVisual);
     editor->addTab(QStringLiteral("/mod/"), QStringLiteral("monsters.d"));
     page->ComboBox21->setCurrentIndex(type);
     page->ComboBox28->setCurrentIndex(count);
+    page->CheckBox58->setChecked(newVisual);
     page->LabeledEdit42->Edit->setText(proto);
     page->LabeledEdit54->Edit->setText(name);
     page->BitBtn50->click();
@@ -268,8 +286,11 @@ void AnimalPageTest::namesThatMakeNoIdentifierAreRefused()
     }
     QCOMPARE(editor->Tabs[0].UndoSteps, 0);
     QCOMPARE(dialogs->asked.size(), 1);
-    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("inform: L1109")), qPrintable(dialogs->asked.first()));
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("inform: L%1").arg(line)), qPrintable(dialogs->asked.first()));
     QVERIFY(dialogs->asked.first().endsWith(u' ' + page->findChild<TLabeledEdit*>(refused)->Edit->text()));
+    // The names stay as typed.
+    QCOMPARE(page->LabeledEdit42->Edit->text(), proto);
+    QCOMPARE(page->LabeledEdit54->Edit->text(), name);
 }
 
 void AnimalPageTest::pictureClickShowsItEnlarged()

@@ -1,5 +1,6 @@
 #include "app/ui/controls.h"
 #include "generators/items/ui/item_page.h"
+#include "support/daedalus_grammar.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void addInsertsOneUndoStepAndFillsDefaults();
     void addRefusesAQuoteAndInsertsNothing();
     void addWithoutATabDoesNothing();
+    void twoCounterItemsInARow_data();
+    void twoCounterItemsInARow();
     void namesThatMakeNoIdentifierAreRefused_data();
     void namesThatMakeNoIdentifierAreRefused();
 
@@ -375,6 +378,63 @@ void ItemPageTest::addWithoutATabDoesNothing()
     page->Button140->click();
     QCOMPARE(page->LabeledEdit12->Edit->text(), QString());
     QVERIFY(dialogs->asked.isEmpty());
+}
+
+void ItemPageTest::twoCounterItemsInARow_data()
+{
+    QTest::addColumn<QString>("first");    // identifier of the first item
+    QTest::addColumn<QString>("typed");    // a counter name typed for it; empty: none
+    QTest::addColumn<QString>("second");   // identifier typed for the second item
+    QTest::addColumn<QStringList>("counters");  // the counters the two items declare
+    QTest::newRow("made from the identifier")
+        << QStringLiteral("Apfel") << QString() << QStringLiteral("Birne") << QStringList{"Apfel_Var", "Birne_Var"};
+    QTest::newRow("the default identifier, then another")
+        << QStringLiteral("Item_01") << QString() << QStringLiteral("Item_02") << QStringList{"Item_01_Var", "Item_02_Var"};
+    QTest::newRow("typed like the one made from the identifier")
+        << QStringLiteral("Apfel") << QStringLiteral("Apfel_Var") << QStringLiteral("Birne")
+        << QStringList{"Apfel_Var", "Birne_Var"};
+    QTest::newRow("a typed name stays")
+        << QStringLiteral("Apfel") << QStringLiteral("Obst_Zaehler") << QStringLiteral("Birne")
+        << QStringList{"Obst_Zaehler", "Obst_Zaehler"};
+    QTest::newRow("the identifier emptied and typed anew")
+        << QStringLiteral("Apfel") << QString() << QString() << QStringList{"Apfel_Var", "Item_01_Var"};
+}
+
+void ItemPageTest::twoCounterItemsInARow()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, typed);
+    QFETCH(QString, second);
+    QFETCH(QStringList, counters);
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"));
+    QStringList items;
+    const auto add = [&] {
+        const int at = editor->Tabs[0].CaretLine;
+        const qsizetype had = editor->Tabs[0].Text.split(u'\n').size();
+        page->Button140->click();
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+        const QStringList now = editor->Tabs[0].Text.split(u'\n');
+        items << now.mid(at, now.size() - had).join(u'\n');
+    };
+    page->LabeledEdit12->Edit->setText(first);
+    page->CheckBox19->setChecked(true);
+    if (!typed.isEmpty())
+        page->LabeledEdit26->Edit->setText(typed);
+    add();
+    // The next item: its identifier typed letter by letter, the box still ticked.
+    page->LabeledEdit12->Edit->clear();
+    for (const QChar c : second)
+        page->LabeledEdit12->Edit->insert(c);
+    add();
+    QCOMPARE(items.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(items[i].contains(QStringLiteral("var int ") + counters[i] + u';'), qPrintable(items[i]));
+    // Two counters of their own: the two items compile as one script base.
+    if (counters[0] != counters[1]) {
+        const QStringList problems = grammar::check(
+            {{QStringLiteral("first.d"), items[0]}, {QStringLiteral("second.d"), items[1]}}, grammar::BaseNames());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
 }
 
 QTEST_MAIN(ItemPageTest)
