@@ -680,8 +680,9 @@ void WindowLanguagesTest::languageKeysWorkInEveryWindow()
     QVERIFY(w);
     if (auto* tool = qobject_cast<TToolWindow*>(w))
         tool->ShowNonModal();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The keys go to that window, not to the main window.
+    QApplication::setActiveWindow(w);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
     // Where the window has a text area, the keys are pressed in it.
     QWidget* target = w->findChild<TCodeEditor*>();
     if (!target || window == QLatin1String("Form1"))
