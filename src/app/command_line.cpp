@@ -31,6 +31,8 @@ CommandLineAction interpretCommandLine(const QStringList& parameters, const QStr
         if (!file.isEmpty() && exists(file)) {
             action.kind = CommandLineAction::Kind::OpenFile;
             action.file = file;
+        } else {
+            action.notOpened = file;
         }
         return action;
     }
@@ -41,6 +43,18 @@ CommandLineAction interpretCommandLine(const QStringList& parameters, const QStr
         action.file = absoluteParameter(parameters.at(1), workingFolder);
     }
     return action;
+}
+
+FileParameterProblem fileParameterProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return FileParameterProblem::None;
+    if (info.isDir())
+        return FileParameterProblem::Folder;
+    if (info.exists())
+        return FileParameterProblem::NotAFile;
+    return FileParameterProblem::Missing;
 }
 
 QByteArray versionQueryText(int major, int minor, int bitness)

@@ -2,7 +2,8 @@
 // What the program's parameters ask for.
 //
 //   (none)            normal start
-//   FILE              open FILE at start when it exists; otherwise a normal start
+//   FILE              open FILE at start when it exists; otherwise a normal start that says
+//                     why it was not opened
 //   1 FILE [...]      version query: write major, minor and bitness to FILE and end
 //   N FILE [...]      any other whole number: normal start, the parameters ignored
 //   WORD X [...]      a first parameter that is no whole number: normal start, ignored
@@ -20,7 +21,17 @@ struct CommandLineAction {
     enum class Kind { NormalStart, OpenFile, VersionQuery };
     Kind kind = Kind::NormalStart;
     QString file;  // the file to open, or the version query's target
+    QString notOpened;  // a normal start: the one parameter, which names no existing file
 };
+
+// Why a parameter naming a file to open cannot be opened.
+enum class FileParameterProblem {
+    None,      // an existing file
+    Missing,   // nothing there
+    Folder,    // a folder
+    NotAFile,  // something else (a device, a socket, a link to nothing readable)
+};
+FileParameterProblem fileParameterProblem(const QString& path);
 
 // `parameters` exclude the program's own name. `exists` tells whether a path names an
 // existing file. Relative paths are resolved against `workingFolder`.

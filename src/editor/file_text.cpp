@@ -61,6 +61,9 @@ OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage
     if (r.ok) {
         out.text = withNulSymbols(std::move(r.text));
         out.stamp = DiskStamp::of(bytes);
+        const bool plainAscii = r.encoding.kind == TextEncodingKind::Utf8 && !r.encoding.bom &&
+                                QtPrivate::isAscii(QLatin1String(bytes));
+        out.readIn = plainAscii ? ansiCodePage : r.encoding.converterName();
     }
     return out;
 }

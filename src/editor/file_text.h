@@ -48,6 +48,9 @@ struct OpenedText {
     QString text;
     QString error;  // why the file could not be read
     DetectedEncoding encoding;  // what a decoded file was read as
+    // The same as a name for messages ("UTF-8", "windows-1251"). Text of plain ASCII without
+    // a byte-order mark reads alike in UTF-8 and the ANSI code page: that code page is named.
+    QByteArray readIn;
     DiskStamp stamp;  // of the bytes read
 };
 

@@ -112,19 +112,22 @@ void SingleInstance::readParameters(QLocalSocket* socket)
         this, [this, parameters] { Q_EMIT parametersReceived(parameters); }, Qt::QueuedConnection);
 }
 
+QByteArray SingleInstance::messageFor(const QStringList& parameters)
+{
+    QByteArray message;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kMagic << parameters;
+    return message;
+}
+
 bool SingleInstance::sendToRunning(const QString& identifier, const QStringList& parameters, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(identifier);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    QByteArray payload;
-    {
-        QDataStream out(&payload, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << kMagic << parameters;
-    }
-    socket.write(payload);
+    socket.write(messageFor(parameters));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     // Wait for the receipt so the running instance has the parameters before we end.

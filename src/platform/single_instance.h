@@ -24,6 +24,9 @@ public:
     // process is now the running instance.
     bool listen();
 
+    // The message that hands `parameters` over, as sendToRunning writes it.
+    static QByteArray messageFor(const QStringList& parameters);
+
     // Sends parameters to the running instance; true when they were delivered.
     static bool sendToRunning(const QString& identifier, const QStringList& parameters, int timeoutMs = 3000);
 

@@ -197,6 +197,8 @@ int RunProgram(int argc, char** argv)
     if (action.kind == vx::CommandLineAction::Kind::OpenFile) {
         AssocFile.IsAssociated = true;
         AssocFile.FileName = action.file;
+    } else {
+        AssocFile.FileName = action.notOpened;  // said at start why it was not opened
     }
 
     Form2->Timer1->start();

@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,6 +20,44 @@ std::unique_ptr<DialogService>& current()
 {
     static std::unique_ptr<DialogService> service;
     return service;
+}
+
+// Questions waiting for their answer, and the work that waits for them.
+int openQuestions = 0;
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+QList<Waiting>& waiting()
+{
+    static QList<Waiting> list;
+    return list;
+}
+bool runningWaiting = false;
+
+void runWaiting()
+{
+    if (runningWaiting)
+        return;  // a waiting piece of work asks a question; the rest follows it in this loop
+    runningWaiting = true;
+    struct Done {
+        ~Done() { runningWaiting = false; }
+    } done;
+    while (openQuestions == 0 && !waiting().isEmpty()) {
+        const Waiting next = waiting().takeFirst();
+        if (next.context)
+            next.then();
+    }
+}
+
+// From the event loop: the handler that asked has acted on its answer by then.
+void scheduleWaiting()
+{
+    if (!waiting().isEmpty())
+        QTimer::singleShot(0, qApp, [] {
+            if (openQuestions == 0)
+                runWaiting();
+        });
 }
 
 QString boxTitle()
@@ -66,6 +106,31 @@ void DialogService::install(std::unique_ptr<DialogService> service)
     current() = std::move(service);
 }
 
+bool DialogService::QuestionOpen()
+{
+    return openQuestions > 0;
+}
+
+void DialogService::AfterQuestions(QObject* context, std::function<void()> then)
+{
+    waiting().append({context, std::move(then)});
+    if (openQuestions == 0 && !runningWaiting)
+        scheduleWaiting();
+}
+
+int DialogService::put(const Question& q)
+{
+    ++openQuestions;
+    struct Closed {
+        ~Closed()
+        {
+            if (--openQuestions == 0)
+                scheduleWaiting();
+        }
+    } closed;
+    return ask(q);
+}
+
 DialogService::Keys DialogService::keysFor(const QList<Answer>& answers, int dismiss)
 {
     const auto keeps = [&](int i) { return i >= 0 && i < answers.size() && answers.at(i).effect == Keeps; };
@@ -96,7 +161,7 @@ bool DialogService::askYesNo(QWidget* parent, const QString& text, AnswerEffect 
     q.yesNo = true;
     q.dismiss = 1;
     q.keys = keysFor(q.answers, q.dismiss);
-    return ask(q) == 0;
+    return put(q) == 0;
 }
 
 int DialogService::askChoice(QWidget* parent, const QString& text, const QList<Answer>& answers, int dismiss)
@@ -107,7 +172,7 @@ int DialogService::askChoice(QWidget* parent, const QString& text, const QList<A
     q.answers = answers;
     q.dismiss = dismiss;
     q.keys = keysFor(q.answers, q.dismiss);
-    return ask(q);
+    return put(q);
 }
 
 int DialogService::askChoice(QWidget* parent, const QString& text, const QStringList& buttons, int escapeIndex)

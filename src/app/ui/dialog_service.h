@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 class DialogService {
@@ -81,6 +83,16 @@ public:
     // The colour picker; an invalid colour when it was cancelled.
     virtual QColor pickColour(QWidget* parent, const QColor& initial);
 
+    // Whether a question (askYesNo, askChoice) waits for its answer now. A question is about
+    // what the program shows at that moment (the active tab, a file, a run): what would change
+    // that from outside the asking handler (files handed over by a second start) waits.
+    static bool QuestionOpen();
+    // Runs `then` once no question is open and the handler that asked the last one has ended,
+    // so that the answer has been acted on first; soon (from the event loop) when none is open.
+    // Work given while another waits runs after it, in order. Nothing runs once `context` is
+    // gone.
+    static void AfterQuestions(QObject* context, std::function<void()> then);
+
     // The service in use; the desktop one unless a test installed another.
     static DialogService& instance();
     // Installs a service (ownership passes); nullptr restores the desktop one.
@@ -90,6 +102,10 @@ protected:
     // Shows the question and returns the index of the answer given; `q.dismiss` when the box was
     // closed without one. The keys are set already: a service shows them as they are.
     virtual int ask(const Question& q) = 0;
+
+private:
+    // ask(), counted as an open question.
+    int put(const Question& q);
 };
 
 // Hands a web address, a folder or a document to the desktop's default program. When none

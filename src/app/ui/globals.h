@@ -50,7 +50,7 @@ class TForm35;
 
 struct TAssocFile {
     bool IsAssociated = false;  // a file named on the command line exists and is opened at start
-    QString FileName;
+    QString FileName;           // the parameter; when not associated, the start says why it was not opened
 };
 
 // Program folder: the executable's folder, ending with '/'. Every data path starts here.

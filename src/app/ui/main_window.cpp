@@ -8,6 +8,7 @@
 #include "analysis/ui/spell_checking.h"
 #include "analysis/ui/symbol_tree.h"
 #include "app/app_paths.h"
+#include "app/command_line.h"
 #include "app/language_table.h"
 #include "app/settings_file.h"
 #include "app/startup_steps.h"
@@ -59,6 +60,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -197,6 +199,8 @@ void TForm1::FormShow()
     RunStep("command-line file", [this] {
         if (AssocFile.IsAssociated)
             OpenFile(AssocFile.FileName, false);
+        else if (!AssocFile.FileName.isEmpty())
+            TellNotOpened({AssocFile.FileName});
     });
     RunStep("change log when empty", [&] {
         if (Edits.isEmpty() && !changeLogMissing)
@@ -256,15 +260,54 @@ void TForm1::Timer1Timer()
 void TForm1::UniqueInstance1OtherInstance(const QStringList& Parameters)
 {
     handedOver_ += Parameters;
-    if (openingHandedOver_)
-        return;  // an earlier hand-over is asking about its file: these follow it
+    if (openingHandedOver_ || handOverWaits_)
+        return;  // an earlier hand-over is asking about its file, or waits: these follow it
+    if (DialogService::QuestionOpen()) {
+        // A question is about the tab shown now: no file becomes the active tab under it.
+        handOverWaits_ = true;
+        DialogService::AfterQuestions(this, [this] {
+            handOverWaits_ = false;
+            UniqueInstance1OtherInstance({});
+        });
+        return;
+    }
     openingHandedOver_ = true;
     while (!handedOver_.isEmpty()) {
-        const QString p = handedOver_.takeFirst();
-        if (QFileInfo(p).isFile())
-            OpenFile(p, false);
+        QStringList notOpened;
+        while (!handedOver_.isEmpty()) {
+            const QString p = handedOver_.takeFirst();
+            if (QFileInfo(p).isFile())
+                OpenFile(p, false);
+            else
+                notOpened.append(p);
+        }
+        TellNotOpened(notOpened);
     }
     openingHandedOver_ = false;
+}
+
+void TForm1::TellNotOpened(const QStringList& Parameters)
+{
+    QStringList told;
+    for (const QString& p : Parameters) {
+        switch (vx::fileParameterProblem(p)) {
+        case vx::FileParameterProblem::None: break;
+        case vx::FileParameterProblem::Missing:
+            told << p + u'\n' + GetLangStringOr(1254, "The file named on the command line was not opened: it does "
+                                                      "not exist.");
+            break;
+        case vx::FileParameterProblem::Folder:
+            told << p + u'\n' + GetLangStringOr(1255, "This was named on the command line but not opened: it is a "
+                                                      "folder, and only files open in tabs.");
+            break;
+        case vx::FileParameterProblem::NotAFile:
+            told << p + u'\n' + GetLangStringOr(1256, "This was named on the command line but not opened: it is not "
+                                                      "a file.");
+            break;
+        }
+    }
+    if (!told.isEmpty())
+        DialogService::instance().showError(this, told.join(QStringLiteral("\n\n")));
 }
 
 void TForm1::FormDropFiles(const QStringList& FileNames)
@@ -301,8 +344,15 @@ bool TForm1::FormClose()
     const int modified = CountModifiedTabs();
     if (modified > 0) {
         const auto lang = [this](int n) { return GetLangString(n); };
-        const QString text = vx::countedLine(lang, 817, modified) + QLatin1Char(' ') + QString::number(modified) +
-                             QLatin1Char(' ') + vx::countedLine(lang, 818, modified);
+        QString text = vx::countedLine(lang, 817, modified) + QLatin1Char(' ') + QString::number(modified) +
+                       QLatin1Char(' ') + vx::countedLine(lang, 818, modified);
+        // The files whose changes would be lost.
+        QStringList files;
+        for (const TEdit& e : std::as_const(Edits))
+            if (e.Changed && !(e.FilePath.isEmpty() && e.FileName.isEmpty()))
+                files.append(e.FilePath + e.FileName);
+        if (!files.isEmpty())
+            text += QStringLiteral("\n\n") + files.join(u'\n');
         if (!DialogService::instance().askYesNo(this, text, DialogService::Destroys))
             return false;
     }
@@ -360,7 +410,7 @@ QString TForm1::GetLangStringOr(int Index, const char* English) const
     return text.isEmpty() ? QString::fromUtf8(English) : text;
 }
 
-bool TForm1::AreYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes)
+bool TForm1::AreYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect Yes, const QString& About)
 {
     int line = OfType;
     switch (OfType) {
@@ -371,7 +421,8 @@ bool TForm1::AreYouSure(int OfType, QWidget* Asker, DialogService::AnswerEffect 
     case SureCloseButOne: line = 13; break;
     default: break;
     }
-    return DialogService::instance().askYesNo(Asker ? Asker : this, GetLangString(line), Yes);
+    const QString text = About.isEmpty() ? GetLangString(line) : About + QStringLiteral("\n\n") + GetLangString(line);
+    return DialogService::instance().askYesNo(Asker ? Asker : this, text, Yes);
 }
 
 void TForm1::TellMe(int OfType)
@@ -660,8 +711,55 @@ QList<QKeySequence> LanguageShortcuts(int FKey)
     return keys;
 }
 
+namespace {
+
+// The keys of the Language menu in every window of the program: the menu's own shortcuts act
+// in the main window only. A key press that no shortcut took (another window has the focus)
+// gives the item of its key, as the main window would. Boxes of questions and file pickers
+// are left alone.
+class LanguageKeys : public QObject {
+public:
+    explicit LanguageKeys(TForm1* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F12 || !(mods & Qt::ControlModifier) ||
+            !(mods & Qt::AltModifier))
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        QWidget* window = widget->window();
+        if (window != form_ && !qobject_cast<TToolWindow*>(window))
+            return false;
+        const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key->key())));
+        for (int i = 0; i < vx::LanguageCount; ++i) {
+            auto* item = form_->findChild<QAction*>(QString::fromLatin1(vx::languageInfo(i).menuItem));
+            if (!item || !item->isVisible() || !item->isEnabled() || !item->shortcuts().contains(pressed))
+                continue;
+            item->trigger();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TForm1* form_;
+};
+
+}  // namespace
+
 void TForm1::ConnectLanguageControls()
 {
+    if (!languageKeys_) {
+        languageKeys_ = new LanguageKeys(this);
+        qApp->installEventFilter(languageKeys_);
+    }
     using Handler = void (TForm1::*)();
     // Indexed by language: English, German, Czech, Slovak, Russian, Polish, French.
     static const Handler handlers[vx::LanguageCount] = {

@@ -74,9 +74,12 @@ public:
     void FormShow();                 // the one start-up sequence, run at the main window's first showing
     void Timer1Timer();              // one step of the fade-in
     void StartFadeIn();
-    // Files handed over by a second start, opened first to last. Files that come while an
-    // earlier hand-over still asks a question wait for it.
+    // Files handed over by a second start, opened first to last. Files that come while a
+    // question is open (an earlier hand-over's too) wait for its answer; what is not opened
+    // (no such file, a folder) is said.
     void UniqueInstance1OtherInstance(const QStringList& Parameters);
+    // One box that names each parameter of a start that was not opened, and why.
+    void TellNotOpened(const QStringList& Parameters);
     void FormDropFiles(const QStringList& FileNames);
     void Button5Click();             // File > Exit
     void FormDestroy();              // end of the event loop
@@ -93,7 +96,9 @@ public:
     // --- message boxes and helpers ---
     // The box belongs to `Asker` (this window when nullptr). `Yes` tells what a Yes does: one
     // that destroys (discards, closes unsaved, reloads over edits, overwrites) takes a click.
-    bool AreYouSure(int OfType, QWidget* Asker = nullptr, DialogService::AnswerEffect Yes = DialogService::Destroys);
+    // A question about a file (a tab's) names it first: `About`.
+    bool AreYouSure(int OfType, QWidget* Asker = nullptr, DialogService::AnswerEffect Yes = DialogService::Destroys,
+                    const QString& About = QString());
     void TellMe(int OfType);
     // Reads a whole text file (any encoding) as text; false after showing why it failed.
     bool LoadAFile(const QString& FilePath, QString& AText);
@@ -564,6 +569,8 @@ private:
     bool closing_ = false;
     QStringList handedOver_;     // files of second starts still to be opened
     bool openingHandedOver_ = false;
+    bool handOverWaits_ = false;  // for the answer to a question
+    QObject* languageKeys_ = nullptr;  // the language keys in every window of the program
     // letter-conversion tool
     void ConnectQuintrel();
     bool quintrelConnected_ = false;

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QDialog>
 #include <QTimer>
 
 namespace {
@@ -362,6 +363,13 @@ void TCodeEditor::undoOrRedo(bool redo)
 
 void TCodeEditor::keyPressEvent(QKeyEvent* e)
 {
+    // In a window of its own (a tool window) Escape closes the window, as it does from the
+    // window's other controls, unless a list or tip of the editor is open to be closed first.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !isListActive() && !isCallTipActive() &&
+        qobject_cast<QDialog*>(window())) {
+        e->ignore();
+        return;
+    }
     // The keys of undo and redo take the same way as the menu commands.
     int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();

@@ -36,6 +36,10 @@ struct TEdit {
     // byte, or text converted away from UTF-8): every save writes the bytes shown, so a
     // conversion "UTF8 -> X" is saved in X.
     QByteArray WriteCodePage;
+    // The encoding the tab's text was read in, as a name ("UTF-8", "windows-1251"): how its file
+    // was decoded when it was opened or reloaded, or what a conversion to UTF-8 read it as.
+    // Empty for a tab that read no file.
+    QByteArray ReadIn;
     // What the tab last read from its file or wrote to it; unknown for a tab that has done
     // neither. A save asks before it writes over a file that differs from it.
     vx::DiskStamp Disk;

@@ -143,10 +143,21 @@ void TEditorTabs::NewFile(const QString& FileName)
     entry.SpellChecker = editor->SpellChecker();
 
     connect(editor, &TCodeEditor::contentChanged, this, [this, editor] { SynEdit1Change(editor); });
-    // Undo or redo back to the text the file holds: the tab is no longer modified.
+    // Undo or redo back to the text the file holds: the tab is no longer modified. Away from it
+    // again (redo, or undo of a step taken before a save), it is: also by a step that changed
+    // no text but how the tab writes it.
     connect(editor, &QsciScintilla::modificationChanged, this, [this, editor](bool modified) {
         const int i = IndexOfEditor(editor);
-        if (modified || i < 0 || !Edits[i].Changed || !Edits[i].Disk.known || !editor->AtSavedText())
+        if (i < 0)
+            return;
+        if (modified) {
+            if (Edits[i].Changed || editor->IsLoading())
+                return;
+            Edits[i].Changed = true;
+            SetLabelsModified(i);
+            return;
+        }
+        if (!Edits[i].Changed || !Edits[i].Disk.known || !editor->AtSavedText())
             return;
         Edits[i].Changed = false;
         SetLabelsModified(i);
@@ -203,8 +214,16 @@ bool TEditorTabs::CloseFile(int Index, QWidget* Asker)
 {
     if (Index < 0 || Index >= Edits.size())
         return true;
-    if (Edits[Index].Changed && !form_->AreYouSure(SureCloseModified, Asker, DialogService::Destroys))
-        return true;
+    if (Edits[Index].Changed) {
+        const quint64 id = Edits[Index].Id;
+        if (!form_->AreYouSure(SureCloseModified, Asker, DialogService::Destroys,
+                               Edits[Index].FilePath + Edits[Index].FileName))
+            return true;
+        // The answer is about the tab the question named.
+        Index = IndexOfTabId(id);
+        if (Index < 0)
+            return false;
+    }
 
     const TEdit closing = Edits[Index];
     if (Hooks.ReopenAdd)
@@ -305,8 +324,13 @@ void TEditorTabs::CloseAllToTheRight()
 // planned by identity and closed; the active tab stays active.
 void TEditorTabs::closeAroundActive(int question, bool left, bool right)
 {
-    // Closing itself keeps: every modified tab among them is asked about on its own.
-    if (Edits.isEmpty() || !form_->AreYouSure(question, nullptr, DialogService::Keeps))
+    // Closing itself keeps: every modified tab among them is asked about on its own. The tab
+    // that stays is named where the question speaks of it.
+    if (Edits.isEmpty())
+        return;
+    const TEdit& staying = Edits[ActiveIndex()];
+    const QString about = question == SureCloseButOne ? staying.FilePath + staying.FileName : QString();
+    if (!form_->AreYouSure(question, nullptr, DialogService::Keeps, about))
         return;
     const int active = ActiveIndex();
     QList<quint64> plan;

@@ -51,6 +51,10 @@ constexpr int LineConversionUnencodable = 1012;
 constexpr int LineConversionUndecodable = 1013;
 constexpr int LineConvertAnyway = 1014;
 constexpr int LineLastTabsNotOpened = 1090;
+constexpr int LineReadInCodePage = 1251;
+constexpr int LineReadAsOther = 1252;
+constexpr int LineStoredAsShown = 1253;
+constexpr int LineMisreadStays = 1257;
 constexpr int LineTakenOffReopenList = 1091;
 constexpr int LineReload = 65;
 constexpr int LineNoLongerExists = 103;
@@ -145,12 +149,33 @@ QString ReplaceExistingQuestion(const QString& path)
     return path + QStringLiteral("\n\n") + lineOr(LineReplaceExisting, "The file already exists. Replace it?");
 }
 
-QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars)
+QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars,
+                          const QByteArray& readIn)
 {
-    return path + QStringLiteral("\n\n") +
-           lineOr(LineLossyCodePage, "The text holds characters that the code page cannot store") +
-           QStringLiteral(" (%1): %2\n\n").arg(QString::fromLatin1(codePage), vx::listCharacters(chars)) +
-           lineOr(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
+    const QString page = QString::fromLatin1(codePage);
+    const QString listed = vx::listCharacters(chars);
+    QString text = path + QStringLiteral("\n\n");
+    if (readIn.isEmpty()) {
+        text += lineOr(LineLossyCodePage, "The text holds characters that the code page cannot store") +
+                QStringLiteral(" (%1): %2").arg(page, listed);
+    } else if (readIn == codePage) {
+        text += lineOr(LineReadInCodePage, "The file was read in the code page %1, and a save writes it in that code "
+                                           "page. %1 cannot store these characters of the text:")
+                    .replace(QLatin1String("%1"), page) +
+                u' ' + listed + QStringLiteral("\n\n") +
+                lineOr(LineMisreadStays, "If letters of the file look wrong, it was written in another code page, and "
+                                         "UTF-8 + BOM would keep them wrong for good.");
+    } else {
+        text += lineOr(LineReadAsOther, "The file was read as %1, and a save writes it in the code page %2, which "
+                                        "cannot store these characters of the text:")
+                    .replace(QLatin1String("%1"), QString::fromLatin1(readIn))
+                    .replace(QLatin1String("%2"), page) +
+                u' ' + listed;
+    }
+    return text + QStringLiteral("\n\n") +
+           lineOr(LineStoredAsShown, "UTF-8 + BOM stores the text as it is shown now. Cancel leaves the file as it "
+                                     "is.") +
+           QLatin1Char(' ') + lineOr(LineSaveAsUtf8Bom, "Save the file as UTF-8 with a byte-order mark instead?");
 }
 
 bool AskUtf8BomInstead(QWidget* parent, const QString& question)
@@ -246,7 +271,7 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
             ReloadFile();
         } else if (!QFileInfo::exists(FileName)) {
             form_->TellMe(TellFileDoesNotExist);
-        } else if (!Edits[i].Changed || form_->AreYouSure(SureReload, nullptr, DialogService::Destroys)) {
+        } else if (!Edits[i].Changed || form_->AreYouSure(SureReload, nullptr, DialogService::Destroys, FileName)) {
             // Asked for the bytes: the tab takes them, not a decoded text.
             const vx::RawByteView view = vx::RawByteView::forCodePage(Edits[i].CodePage);
             const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
@@ -287,6 +312,7 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     Edits[i].Changed = false;
     Edits[i].CodePage = codePage;
     Edits[i].WriteCodePage = IsAnsi ? view.codePage() : QByteArray();
+    Edits[i].ReadIn = IsAnsi ? QByteArray() : t.readIn;
     Edits[i].Disk = t.stamp;
     putText(i, t.text);
     form_->Tabs()->FinishNamedTab();
@@ -315,7 +341,7 @@ void TFileCommands::ReloadFile()
         form_->TellMe(TellFileDoesNotExist);
         return;
     }
-    if (Edits[i].Changed && !form_->AreYouSure(SureReload, nullptr, DialogService::Destroys))
+    if (Edits[i].Changed && !form_->AreYouSure(SureReload, nullptr, DialogService::Destroys, path))
         return;
     // Read first: a failed read keeps the tab, its text and its modified mark.
     const vx::OpenedText t = vx::readTextForEditor(path, Edits[i].CodePage);
@@ -323,6 +349,7 @@ void TFileCommands::ReloadFile()
         DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
         return;
     }
+    Edits[i].ReadIn = t.readIn;
     if (Edits[i].WriteCodePage.isEmpty()) {
         // One undo step: undo brings back the edits the reload discarded.
         takeFileText(i, t);
@@ -436,7 +463,7 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
         plan.bytes = vx::withNulCharacters(text).toUtf8();
     } else {
         plan = vx::planAnsiSave(text, codePage);
-        question = LossySaveQuestion(path, codePage, plan.unencodable);
+        question = LossySaveQuestion(path, codePage, plan.unencodable, Edits[Index].ReadIn);
     }
 
     QByteArray bytes = plan.bytes;
@@ -593,6 +620,8 @@ vx::OpenedText TFileCommands::readAsTabReads(int index) const
 
 void TFileCommands::takeFileText(int index, const vx::OpenedText& file)
 {
+    if (!HoldsBytes(index))
+        Edits[index].ReadIn = file.readIn;
     if (TCodeEditor* e = Edits[index].Edit) {
         e->ReplaceChangedPart(file.text);
         e->ClearChangeMarks();  // the tab holds the file as it is
@@ -750,22 +779,36 @@ bool TFileCommands::applyEncodingToTab(int index, int encoding, int direction, Q
     }
     // The tab's text now comes from these bytes.
     Edits[index].Disk = vx::DiskStamp::of(r.bytes);
-    const QByteArray before = Edits[index].WriteCodePage;
-    const QByteArray after = c.byteView ? c.viewCodePage : QByteArray();
+    struct Reading {
+        QByteArray writeCodePage, readIn;
+    };
+    const Reading before{Edits[index].WriteCodePage, Edits[index].ReadIn};
+    // Towards UTF-8 the file is read in the chosen encoding; away from it the tab shows bytes.
+    const Reading after{c.byteView ? c.viewCodePage : QByteArray(),
+                        c.byteView ? before.readIn : vx::encodingConverterName(encoding)};
+    if (after.writeCodePage == before.writeCodePage && c.text == tabText(index)) {
+        // Neither the text nor what a save writes changes: no step to undo, nothing modified.
+        Edits[index].ReadIn = after.readIn;
+        return true;
+    }
     if (TCodeEditor* e = Edits[index].Edit) {
         if (c.text.contains(QLatin1Char('\n')) || c.text.contains(QLatin1Char('\r')))
             e->setEolMode(TCodeEditor::EolModeOf(c.text));
-        // One edit the user can undo; the way the tab writes its text goes back and forth with it.
-        const auto writeIn = [id](const QByteArray& codePage) {
-            return [id, codePage] {
+        // One edit the user can undo; how the tab reads and writes its text goes back and forth
+        // with it.
+        const auto takes = [id](const Reading& reading) {
+            return [id, reading] {
                 const int i = IndexOfTabId(id);
-                if (i >= 0)
-                    Edits[i].WriteCodePage = codePage;
+                if (i < 0)
+                    return;
+                Edits[i].WriteCodePage = reading.writeCodePage;
+                Edits[i].ReadIn = reading.readIn;
             };
         };
-        e->ReplaceChangedPartWithState(c.text, writeIn(before), writeIn(after));
+        e->ReplaceChangedPartWithState(c.text, takes(before), takes(after));
     }
-    Edits[index].WriteCodePage = after;
+    Edits[index].WriteCodePage = after.writeCodePage;
+    Edits[index].ReadIn = after.readIn;
     markChanged(index, true);
     return true;
 }

@@ -21,8 +21,12 @@ class TForm1;
 
 // The questions of saving, for every editor that writes a file.
 QString ReplaceExistingQuestion(const QString& path);
-// The text does not fit the code page it is to be written in.
-QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars);
+// The text does not fit the code page it is to be written in. `readIn` is the encoding the
+// text was read in (empty when it was read from no file): the question says it, so that
+// letters that show wrongly because the file was read in a code page it was not written in are
+// seen for what they are before "UTF-8 + BOM" stores them as they are shown.
+QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const QList<char32_t>& chars,
+                          const QByteArray& readIn);
 // Asks `question` with the answers "UTF-8 + BOM" and Cancel; true for "UTF-8 + BOM".
 bool AskUtf8BomInstead(QWidget* parent, const QString& question);
 

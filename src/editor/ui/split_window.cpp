@@ -262,7 +262,8 @@ void TSplitWindow::BitBtn38Click()
     vx::SavePlan plan = vx::planEncodedSave(text, encoding_);
     if (!plan.lossless()) {
         if (!AskUtf8BomInstead(form_,
-                               LossySaveQuestion(chosen, encoding_.converterName(), plan.unencodable)))
+                               LossySaveQuestion(chosen, encoding_.converterName(), plan.unencodable,
+                                                 encoding_.converterName())))
             return;
         plan.bytes = vx::utf8WithBom(text);
     }

@@ -165,13 +165,14 @@ bool TForm27::LoadZen(const QString& FileNamePath)
                       u'\n' + shown);
         return false;
     }
+    // Loading takes the place of the text shown: with repairs not yet saved, Yes costs them.
     if (vx::isCompiledZen(r.bytes) &&
         !DialogService::instance().askYesNo(
             this, vx::langOr(LineCompiled, "This world is compiled: it holds a MeshAndBsp chunk of binary data. Its bytes "
                                      "are kept as they are, but only uncompiled worlds are meant to be edited here. "
                                      "Load it anyway?") +
                       u'\n' + shown,
-            DialogService::Keeps))
+            SynEdit1->isModified() ? DialogService::Destroys : DialogService::Keeps))
         return false;
 
     // Every byte one character: the letters of the system's code page show as
@@ -207,6 +208,7 @@ bool TForm27::SaveZen(const QString& FileNamePath)
     view_ = view();
     FileName = FileNamePath;
     Label7->setText(shown);
+    SynEdit1->setModified(false);  // the text is saved
     return true;
 }
 

@@ -8,16 +8,26 @@
 #include "editor/ui/folder_view.h"
 #include "editor/ui/project_window.h"
 #include "editor/ui/rename_window.h"
+#include "editor/ui/search_replace_window.h"
 #include "editor/ui/split_window.h"
+#include "gamefiles/game_launch.h"
+#include "gamefiles/ui/game_launcher.h"
+#include "gamefiles/ui/game_menus.h"
+#include "gamefiles/ui/zen_repairer_window.h"
 #include "gamefiles/ui/zen_updater_window.h"
 #include "generators/npc/ui/basic_script_creator_window.h"
 #include "generators/npc/ui/create_npcs_window.h"
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
+#include "platform/process_probe.h"
 #include "support/program_files.h"
 #include "support/program_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_locale.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QThread>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -56,6 +66,8 @@ struct Scene {
     QByteArray bytes;     // what `file` held before
     QString text;         // what the tab (or window) held before
     int tab = -1;
+    std::shared_ptr<SystemLocaleForTest> locale;  // the system's code pages the scene stands in
+    std::shared_ptr<QProcess> game;               // a stand-in for a game that still runs
 
     QString path(const QString& relative) const { return program->path(relative); }
     QByteArray bytesOf(const QString& p) const { return vx::readWholeFile(p).bytes; }
@@ -79,6 +91,23 @@ struct Scene {
         QCOMPARE(tabText(), text);
         QVERIFY(Edits[tab].Changed);
         QCOMPARE(bytesOf(file), bytes);
+    }
+    // The last question named the file it was about, first.
+    void questionNamedTheFile() const
+    {
+        const QString asked = dialogs->questions.last().text;
+        QVERIFY2(asked.startsWith(file + QStringLiteral("\n\n")), qPrintable(asked));
+    }
+    // A launch journal that a game start left for the game folder `game`: a file the launch
+    // made there, which putting the folder back deletes.
+    void journalFor(const QString& game, vx::LaunchJournal journal = {})
+    {
+        file = game + QStringLiteral("/made_by_the_launch.txt");
+        bytes = "made by the launch";
+        QVERIFY(writeTestFile(file, bytes));
+        journal.gameFolder = game;
+        journal.steps = {{vx::LaunchStep::Created, {}, QStringLiteral("made_by_the_launch.txt"), {}}};
+        QVERIFY(writeTestFile(path(QStringLiteral("data/launch_journal.json")), vx::journalToBytes(journal)));
     }
 };
 
@@ -131,31 +160,66 @@ void DestructiveQuestionsTest::keysKeepTheData_data()
          [](Scene& s) {
              QVERIFY(Form1->isVisible());
              s.tabAndFileKept();
+             QVERIFY(s.dialogs->questions.last().text.endsWith(u'\n' + s.file));  // the files it would lose
          }});
-    add("Close (Ctrl+W) of an unsaved tab: Close it without saving?",
+    add("quit while Replace In Files changes files: Keep running / Stop after the current file",
+        {"Keep running", mainWindow,
+         [](Scene& s) {
+             const QString folder = s.path(QStringLiteral("mod"));
+             for (int i = 0; i < 20; ++i)
+                 QVERIFY(writeTestFile(folder + QStringLiteral("/f%1.d").arg(i, 2, 10, QLatin1Char('0')), "hero\r\n"));
+             s.file = folder + QStringLiteral("/f19.d");
+             s.bytes = "npc\r\n";  // where a run that goes on ends
+             Form10->ComboBox1->setEditText(folder);
+             Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+             Form10->LabeledEdit2->Edit->setText(QStringLiteral("npc"));
+             // Slow enough that the run is under way when the program is closed.
+             vx::setFileReadFaultForTesting([](const QString&, vx::FileReadStep step, qint64, qint64) {
+                 if (step == vx::FileReadStep::Open)
+                     QThread::msleep(15);
+                 return std::error_code();
+             });
+             Form10->Button11Click();
+             QVERIFY(Form10->FilesRunGoing());
+             s.dialogs->answers = {s.key};
+             QVERIFY(!Form1->close());
+         },
+         [](Scene& s) {
+             // Kept running: the program stays and the run changes every file.
+             QVERIFY(Form1->isVisible());
+             QTRY_VERIFY_WITH_TIMEOUT(!Form10->FilesRunGoing(), 20000);
+             vx::setFileReadFaultForTesting({});
+             QCOMPARE(s.bytesOf(s.file), s.bytes);
+             QCOMPARE(s.dialogs->questions.size(), 1);
+         }});
+    const auto namedAndKept = [](Scene& s) {
+        s.questionNamedTheFile();
+        s.tabAndFileKept();
+    };
+    add("Close (Ctrl+W) of an unsaved tab: <file> Close it without saving?",
         {"No", mainWindow,
          [](Scene& s) {
              s.openModified(QStringLiteral("mod/a.d"), "// a\r\n");
              s.dialogs->answers = {s.key};
              Form1->MenuItem24Click();
          },
-         keptInTab});
-    add("Reload of an unsaved tab: Reload it from disk and discard your changes?",
+         namedAndKept});
+    add("Reload of an unsaved tab: <file> Reload it from disk and discard your changes?",
         {"No", mainWindow,
          [](Scene& s) {
              s.openModified(QStringLiteral("mod/a.d"), "// a\r\n");
              s.dialogs->answers = {s.key};
              Form1->ReloadFile();
          },
-         keptInTab});
-    add("Open ANSI onto an unsaved tab: Reload it from disk and discard your changes?",
+         namedAndKept});
+    add("Open ANSI onto an unsaved tab: <file> Reload it from disk and discard your changes?",
         {"No", mainWindow,
          [](Scene& s) {
              s.openModified(QStringLiteral("mod/a.d"), "// a\r\n");
              s.dialogs->answers = {s.key};
              Form1->OpenFile(s.file, true);
          },
-         keptInTab});
+         namedAndKept});
     add("project window closes its files: an unsaved tab asks in the project window",
         {"No", [] { return static_cast<QWidget*>(Form9); },
          [](Scene& s) {
@@ -205,6 +269,23 @@ void DestructiveQuestionsTest::keysKeepTheData_data()
              QVERIFY(!Form1->SaveMyFile(s.tab, false));
          },
          keptInTab});
+    add("Save of a German script read in windows-1251: <file> read in windows-1251 ... UTF-8 + BOM / Cancel",
+        {"Cancel", mainWindow,
+         [](Scene& s) {
+             s.locale = std::make_shared<SystemLocaleForTest>("ru_RU.UTF-8");
+             s.openModified(QStringLiteral("mod/german.d"), "// Gr\xFC\xDF dich\r\n");
+             Edits[s.tab].Edit->append(QStringLiteral("// \u00e4\r\n"));
+             s.text = s.tabText();
+             s.dialogs->answers = {s.key};
+             QVERIFY(!Form1->SaveMyFile(s.tab, false));
+         },
+         [](Scene& s) {
+             s.tabAndFileKept();
+             s.questionNamedTheFile();
+             const QString asked = s.dialogs->questions.last().text;
+             QVERIFY2(asked.contains(QStringLiteral("read in the code page windows-1251")), qPrintable(asked));
+             QVERIFY2(asked.contains(QStringLiteral("stores the text as it is shown now")), qPrintable(asked));
+         }});
     add("Save As onto another file: replace it?",
         {"No", mainWindow,
          [](Scene& s) {
@@ -431,6 +512,63 @@ void DestructiveQuestionsTest::keysKeepTheData_data()
              QCOMPARE(QDir(s.path(QStringLiteral("target"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                       QStringList{QStringLiteral("Startup.d")});
              QCOMPARE(s.bytesOf(s.file), s.bytes);
+         }});
+    add("ZEN Repairer: a compiled world over repairs not saved: Load it anyway?",
+        {"No", [] { return static_cast<QWidget*>(Form27); },
+         [](Scene& s) {
+             const QByteArray header("ZenGin Archive\nver 1\nzCArchiverGeneric\nASCII\nsaveGame 0\nEND\nobjects 1\nEND\n\n");
+             s.file = s.path(QStringLiteral("worlds/A.ZEN"));
+             s.other = s.path(QStringLiteral("worlds/C.ZEN"));
+             QVERIFY(writeTestFile(s.file, header + "[% oCItem:zCVob 1 2]\n"));
+             QVERIFY(writeTestFile(s.other, header + "[MeshAndBsp % 0 0]\n\x01\x02\n"));
+             QVERIFY(Form27->LoadZen(s.file));
+             Form27->SynEdit1->append(QStringLiteral("vobName=string:MINE\n"));
+             s.text = Form27->SynEdit1->text();
+             s.dialogs->answers = {s.key};
+             QVERIFY(!Form27->LoadZen(s.other));
+         },
+         [](Scene& s) {
+             QCOMPARE(Form27->SynEdit1->text(), s.text);
+             QCOMPARE(Form27->FileName, s.file);
+         }});
+    add("game launcher: another folder's launch journal: Restore Game Folder / Keep for Later",
+        {"Keep for Later", mainWindow,
+         [](Scene& s) {
+             Settings.PathGothic2 = s.path(QStringLiteral("Gothic II"));
+             s.journalFor(s.path(QStringLiteral("Gothic II other")));
+             s.dialogs->answers = {s.key};
+             Form1->GameMenus->Launcher->RestoreNow();
+         },
+         [](Scene& s) {
+             QCOMPARE(s.bytesOf(s.file), s.bytes);
+             QCOMPARE(Form1->GameMenus->Launcher->WaitingJournals().size(), 1);
+         }});
+    add("game launcher: the game still runs: put the game folder back anyway?",
+        {"No", mainWindow,
+         [](Scene& s) {
+#ifdef Q_OS_WIN
+             QSKIP("a shell command stands in for the game");
+#endif
+             s.game = std::shared_ptr<QProcess>(new QProcess, [](QProcess* p) {
+                 p->kill();
+                 p->waitForFinished(5000);
+                 delete p;
+             });
+             s.game->start(QStringLiteral("sleep"), {QStringLiteral("60")});
+             QVERIFY(s.game->waitForStarted(5000));
+             Settings.PathGothic2 = s.path(QStringLiteral("Gothic II"));
+             vx::LaunchJournal running;
+             running.gameStarted = true;
+             running.pid = s.game->processId();
+             QTRY_VERIFY(!(running.processMark = vx::processStartMark(running.pid)).isEmpty());
+             s.journalFor(Settings.PathGothic2, running);
+             s.dialogs->answers = {s.key};
+             Form1->GameMenus->Launcher->RestoreNow();
+         },
+         [](Scene& s) {
+             QCOMPARE(s.bytesOf(s.file), s.bytes);
+             QVERIFY(Form1->GameMenus->Launcher->JournalPending());
+             QVERIFY(!Form1->GameMenus->Launcher->GameRunning());
          }});
     add("ZEN Files Updater: Update rewrites the worlds",
         {"No", [] { return static_cast<QWidget*>(Form25); },

@@ -29,7 +29,7 @@ private Q_SLOTS:
     void tellMeShowsOnlyTheMissingFileMessage();
     void closeWithModifiedTabsAsksWithTheCount();
     void exitRunsTheClosePath();
-    void droppedAndHandedOverNamesSkipMissingFiles();
+    void droppedNamesArePassedOverHandedOverNamesAreSaid();
 
 private:
     TForm1* form = nullptr;
@@ -91,7 +91,8 @@ void MainWindowBoxesTest::closeWithModifiedTabsAsksWithTheCount()
     dialogs->answers = {false};
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
-    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: L817 2 L818")});
+    // The question names the files whose changes would be lost.
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: L817 2 L818\n\n/m/a.d\n/m/c.d")});
 
     dialogs->asked.clear();
     dialogs->answers = {true};
@@ -113,7 +114,7 @@ void MainWindowBoxesTest::exitRunsTheClosePath()
     dialogs->asked.clear();
     dialogs->answers = {true, false};
     form->Button5Click();
-    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("question: L10"), QStringLiteral("question: L817 1 L818")}));
+    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("question: L10"), QStringLiteral("question: L817 1 L818\n\n/m/a.d")}));
     QVERIFY(form->isVisible());
 
     // Without modified tabs only the leave question is asked.
@@ -125,12 +126,14 @@ void MainWindowBoxesTest::exitRunsTheClosePath()
     QVERIFY(!form->isVisible());
 }
 
-void MainWindowBoxesTest::droppedAndHandedOverNamesSkipMissingFiles()
+void MainWindowBoxesTest::droppedNamesArePassedOverHandedOverNamesAreSaid()
 {
-    // Nothing to open and nothing to complain about for names that do not exist.
+    // Dropped names that are no files are passed over; a second start's are said.
     form->FormDropFiles({QStringLiteral("/no/such/file.d"), QStringLiteral("/")});
-    form->UniqueInstance1OtherInstance({QStringLiteral("/no/such/file.d")});
     QVERIFY(dialogs->asked.isEmpty());
+    form->UniqueInstance1OtherInstance({QStringLiteral("/no/such/file.d")});
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("error: /no/such/file.d\n")));
     QVERIFY(Edits.isEmpty());
     QCOMPARE(form->PageControl1->count(), 0);
 }

@@ -2,17 +2,23 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
 #include "platform/file_io.h"
 #include "platform/single_instance.h"
 #include "support/main_window_fixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalSocket>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -73,6 +79,10 @@ private Q_SLOTS:
     void cleanup();
     void reloadQuestionAnsweredAfterTheSenderHungUp_data();
     void reloadQuestionAnsweredAfterTheSenderHungUp();
+    void closeQuestionKeepsItsTabWhileAFileIsHandedOver_data();
+    void closeQuestionKeepsItsTabWhileAFileIsHandedOver();
+    void messageInTwoPiecesIsReadWhole();
+    void namesNotOpenedAreSaid();
 
 private:
     MainWindowFixture f;
@@ -80,7 +90,7 @@ private:
 
 void SecondStartTest::init()
 {
-    f.setUp();
+    f.setUp(1300);
 }
 
 void SecondStartTest::cleanup()
@@ -151,6 +161,143 @@ void SecondStartTest::reloadQuestionAnsweredAfterTheSenderHungUp()
     QCOMPARE(Edits[2].FilePath + Edits[2].FileName, fresh);
     QCOMPARE(Edits[3].FilePath + Edits[3].FileName, later);
     QCOMPARE(Edits[3].Edit->text(), QStringLiteral("disk ") + later);
+}
+
+void SecondStartTest::closeQuestionKeepsItsTabWhileAFileIsHandedOver_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("Yes closes the tab it named") << true;
+    QTest::newRow("No keeps it") << false;
+}
+
+// The close question of a modified tab stands while a second start hands over a file: the
+// question names its file, no tab opens or becomes active under it, and the answer acts on
+// the tab it named; the file opens after the answer.
+void SecondStartTest::closeQuestionKeepsItsTabWhileAFileIsHandedOver()
+{
+    QFETCH(bool, close);
+    auto owned = std::make_unique<QuestionHeldOpen>();
+    QuestionHeldOpen* dialogs = owned.get();
+    DialogService::install(std::move(owned));
+
+    const QString a = f.at(QStringLiteral("a.d"));
+    const QString b = f.at(QStringLiteral("b.d"));
+    const QString e = f.at(QStringLiteral("e.d"));
+    for (const QString& p : {a, b, e})
+        QCOMPARE(vx::writeFileAtomically(p, "disk " + p.toUtf8()), QString());
+    f.form->OpenFile(a, false);
+    f.form->OpenFile(b, false);
+    Edits[0].Edit->setText(QStringLiteral("my unsaved work"));
+    f.form->Tabs()->Activate(0);
+    QCOMPARE(f.form->ActiveTabIndex(), 0);
+
+    const QString id = vx::SingleInstance::identifierFor(f.at(QStringLiteral("program")));
+    vx::SingleInstance guard(id);
+    QVERIFY(guard.listen());
+    f.form->AttachSingleInstance(&guard);
+
+    std::unique_ptr<SecondStart> second;
+    int activeAtAnswer = -1;
+    int tabsAtAnswer = -1;
+    dialogs->answers = {close};
+    dialogs->whileOpen = [&] { second = std::make_unique<SecondStart>(id, QStringList{e}); };
+    dialogs->until = [&] { return second && second->ended(); };
+    dialogs->atAnswer = [&] {
+        activeAtAnswer = f.form->ActiveTabIndex();
+        tabsAtAnswer = int(Edits.size());
+    };
+    f.form->MenuItem24Click();  // Close (Ctrl+W)
+
+    QVERIFY(second && second->delivered());
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY2(dialogs->questions.first().text.startsWith(a + QStringLiteral("\n\n")),
+             qPrintable(dialogs->questions.first().text));
+    QCOMPARE(activeAtAnswer, 0);
+    QCOMPARE(tabsAtAnswer, 2);
+
+    QTRY_VERIFY(IndexOfTabPath(e) >= 0);
+    QCOMPARE(IndexOfTabPath(a) >= 0, !close);
+    if (!close) {
+        QCOMPARE(Edits[IndexOfTabPath(a)].Edit->text(), QStringLiteral("my unsaved work"));
+        QVERIFY(Edits[IndexOfTabPath(a)].Changed);
+    }
+    QCOMPARE(Edits[IndexOfTabPath(b)].Edit->text(), QStringLiteral("disk ") + b);
+    QCOMPARE(f.form->ActiveTabIndex(), IndexOfTabPath(e));
+    QCOMPARE(dialogs->questions.size(), 1);
+}
+
+// The channel hands a message over in pieces as they come: a start whose message arrives in
+// two is read once it is whole, never as the part that came first.
+void SecondStartTest::messageInTwoPiecesIsReadWhole()
+{
+    const QString id = vx::SingleInstance::identifierFor(f.at(QStringLiteral("program")));
+    vx::SingleInstance guard(id);
+    QVERIFY(guard.listen());
+    QSignalSpy received(&guard, &vx::SingleInstance::parametersReceived);
+
+    const QStringList files{f.at(QStringLiteral("one.d")), f.at(QStringLiteral("zwei \u00e4\u00f6.d"))};
+    const QByteArray message = vx::SingleInstance::messageFor(files);
+    const qsizetype cut = message.size() / 2;  // inside the list of names
+    QSemaphore restMayGo;
+    QByteArray receipt;
+    std::unique_ptr<QThread> sender(QThread::create([&] {
+        QLocalSocket socket;
+        socket.connectToServer(id);
+        if (!socket.waitForConnected(15000))
+            return;
+        socket.write(message.left(cut));
+        socket.waitForBytesWritten(15000);
+        restMayGo.acquire();
+        socket.write(message.mid(cut));
+        socket.waitForBytesWritten(15000);
+        while (socket.bytesAvailable() < 2 && socket.waitForReadyRead(15000)) {
+        }
+        receipt = socket.read(2);
+    }));
+    sender->start();
+    const auto finish = qScopeGuard([&] {
+        restMayGo.release();
+        sender->wait();
+    });
+
+    // The first piece was read and waits in the channel for the rest.
+    const auto firstPieceWaits = [&] {
+        const QList<QLocalSocket*> sockets = guard.findChildren<QLocalSocket*>();
+        return std::any_of(sockets.cbegin(), sockets.cend(), [&](QLocalSocket* s) { return s->bytesAvailable() == cut; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(firstPieceWaits() || !received.isEmpty(), 15000);
+    QCOMPARE(received.size(), 0);
+
+    restMayGo.release();
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 15000);
+    sender->wait();
+    QCOMPARE(received.first().first().toStringList(), files);
+    QCOMPARE(receipt, QByteArray("ok"));
+}
+
+// What a second start names and is not opened is said, with the reason, in one box; the
+// files among the names open.
+void SecondStartTest::namesNotOpenedAreSaid()
+{
+    const QString file = f.at(QStringLiteral("ok.d"));
+    const QString missing = f.at(QStringLiteral("gone.d"));
+    const QString folder = f.at(QStringLiteral("mods"));
+    QCOMPARE(vx::writeFileAtomically(file, "disk\r\n"), QString());
+    QVERIFY(QDir().mkpath(folder));
+
+    const QString id = vx::SingleInstance::identifierFor(f.at(QStringLiteral("program")));
+    vx::SingleInstance guard(id);
+    QVERIFY(guard.listen());
+    f.form->AttachSingleInstance(&guard);
+    SecondStart second(id, {missing, file, folder});
+    QTRY_VERIFY_WITH_TIMEOUT(second.ended() && !f.dialogs->asked.isEmpty(), 15000);
+    QVERIFY(second.delivered());
+    QCOMPARE(f.dialogs->asked,
+             QStringList{QStringLiteral("error: ") + missing + QStringLiteral("\nL1254\n\n") + folder +
+                         QStringLiteral("\nL1255")});
+    QCOMPARE(f.dialogs->boxParents, QList<QWidget*>{f.form.get()});
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FilePath + Edits[0].FileName, file);
 }
 
 QTEST_MAIN(SecondStartTest)

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void tabsAfterStart_data();
     void tabsAfterStart();
     void missingChangeLogIsReportedOnce();
+    void commandLineNameNotOpenedIsSaid_data();
+    void commandLineNameNotOpenedIsSaid();
     void frameStartState_data();
     void frameStartState();
 
@@ -122,6 +124,41 @@ void StartupSequenceTest::missingChangeLogIsReportedOnce()
     QVERIFY2(dialogs->asked.contains(QStringLiteral("modal: Form6")), qPrintable(asked));
     QCOMPARE(Edits.size(), 1);
     QCOMPARE(Edits.first().FileName, QStringLiteral("L90.d"));
+}
+
+void StartupSequenceTest::commandLineNameNotOpenedIsSaid_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("told");  // the reason's language line; empty: nothing is said
+    QTest::newRow("a missing file") << "gone.d" << "L1254";
+    QTest::newRow("a folder") << "mods" << "L1255";
+    QTest::newRow("a file") << "a.d" << "";
+}
+
+// A start whose one parameter names no file opens nothing, as before, but says what it did not
+// open and why; the rest of the sequence runs.
+void StartupSequenceTest::commandLineNameNotOpenedIsSaid()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, told);
+    QStringList lines;
+    for (int i = 0; i <= 1300; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    Form1->Language().setLines(lines);
+    writeFile(dir->filePath(QStringLiteral("a.d")), "instance a(C_NPC) {};\r\n");
+    QDir().mkpath(dir->filePath(QStringLiteral("mods")));
+    const QString path = dir->filePath(name);
+    // As the start reads its command line: associated only with an existing file.
+    AssocFile = TAssocFile{QFileInfo(path).isFile(), path};
+    Form1->FormShow();
+    QVERIFY(Form1->StartupSequenceFinished());
+    if (told.isEmpty()) {
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+        QCOMPARE(tabNames(), QStringList{name});
+    } else {
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: ") + path + u'\n' + told});
+        QCOMPARE(tabNames(), QStringList{QStringLiteral("changelog.ini")});
+    }
 }
 
 void StartupSequenceTest::frameStartState_data()

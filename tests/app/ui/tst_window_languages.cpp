@@ -11,6 +11,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "app/ui/tool_window.h"
 #include "app/window_placement.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
@@ -20,6 +21,7 @@
 #include "gamefiles/ui/tex_converter_window.h"
 #include "gamefiles/ui/vdfs_reader_window.h"
 #include "platform/program_runner.h"
+#include "platform/shell.h"
 #include "support/program_fixture.h"
 #include "support/program_files.h"
 #include "support/scripted_dialogs.h"
@@ -400,6 +402,8 @@ private Q_SLOTS:
     void toolWindowsStayWhole_data();
     void toolWindowsStayWhole();
     void informationLabelsKeepTheirValuesThroughASwitch();
+    void languageKeysWorkInEveryWindow_data();
+    void languageKeysWorkInEveryWindow();
     void reasonsOfOutsideProgramsComeFromTheLanguageFile();
     void codeKeepsEightyColumnsOnTheFirstStart_data();
     void codeKeepsEightyColumnsOnTheFirstStart();
@@ -652,6 +656,58 @@ void WindowLanguagesTest::toolWindowsStayWhole()
 
 // The labels that show a caption with a value of the window (a file, a size, a summary) hold
 // their values after a switch of the language, in the new language's words, and whole.
+void WindowLanguagesTest::languageKeysWorkInEveryWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "Form1";
+    QTest::newRow("Search and Replace") << "Form10";
+    QTest::newRow("OU Im/Exporter, in its text area") << "Form20";
+    QTest::newRow("ZEN Repairer, in its text area") << "Form27";
+    QTest::newRow("Gothic Starter") << "Form31";
+}
+
+// The language keys switch the language from whichever window of the program has the focus.
+void WindowLanguagesTest::languageKeysWorkInEveryWindow()
+{
+    QFETCH(QString, window);
+    Form1->ConnectLanguageControls();  // as the start does when it loads the settings
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == window)
+            w = top;
+    QVERIFY(w);
+    if (auto* tool = qobject_cast<TToolWindow*>(w))
+        tool->ShowNonModal();
+    // The keys go to that window, not to the main window.
+    QApplication::setActiveWindow(w);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    // Where the window has a text area, the keys are pressed in it.
+    QWidget* target = w->findChild<TCodeEditor*>();
+    if (!target || window == QLatin1String("Form1"))
+        target = w;
+
+    // Where the system keeps Ctrl+Alt+F<n>, Ctrl+Alt+Shift+F<n> does the same.
+    const QList<Qt::KeyboardModifiers> keys =
+        vx::systemTakesCtrlAltFunctionKeys()
+            ? QList<Qt::KeyboardModifiers>{Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+                                           Qt::ControlModifier | Qt::AltModifier}
+            : QList<Qt::KeyboardModifiers>{Qt::ControlModifier | Qt::AltModifier};
+    for (const Qt::KeyboardModifiers mods : keys) {
+        QTest::keyClick(target, Qt::Key_F2, mods);
+        QCOMPARE(Settings.Language, 1);
+        QTest::keyClick(target, Qt::Key_F6, mods);
+        QCOMPARE(Settings.Language, 4);
+        QTest::keyClick(target, Qt::Key_F1, mods);
+        QCOMPARE(Settings.Language, 0);
+        // French is not offered: its key does nothing.
+        QTest::keyClick(target, Qt::Key_F7, mods);
+        QCOMPARE(Settings.Language, 0);
+    }
+    QVERIFY(w->isVisible());
+}
+
 void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
 {
     // The OU Im/Exporter with an OU.BIN read.

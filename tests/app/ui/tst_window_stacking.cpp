@@ -1,11 +1,15 @@
 #include "app/ui/main_window.h"
 #include "app/ui/tool_window.h"
 #include "app/ui/user_panel_window.h"
+#include "editor/ui/code_editor.h"
+#include "editor/ui/project_window.h"
 #include "gamefiles/ui/game_launcher.h"
 #include "gamefiles/ui/gothic_starter_window.h"
 #include "gamefiles/ui/zen_updater_window.h"
 #include "generators/npc/ui/basic_script_creator_window.h"
 #include "generators/npc/ui/create_npcs_window.h"
+#include "texttools/ui/ou_im_exporter_window.h"
+#include "texttools/ui/speakers_export_window.h"
 #include "support/main_window_fixture.h"
 
 #include <QDir>
@@ -24,6 +28,7 @@ private Q_SLOTS:
     void cleanup() { fx.tearDown(); }
     void toolWindowsAreOwnedByTheMainWindow();
     void boxesBelongToTheAskingWindow();
+    void escapeClosesAToolWindowFromItsTextArea();
 
 private:
     MainWindowFixture fx;
@@ -119,6 +124,25 @@ void WindowStackingTest::boxesBelongToTheAskingWindow()
     fx.dialogs->answers = {false};
     QVERIFY(!launcher->MenuItemIni(game, true, QStringLiteral("Missing.ini")));
     QCOMPARE(fx.dialogs->boxParents.last(), main);
+}
+
+// Escape closes a tool window also while the focus is in its text area, as it does from its
+// other controls.
+void WindowStackingTest::escapeClosesAToolWindowFromItsTextArea()
+{
+    fx.form->show();
+    TForm20 ouImExporter;
+    TForm22 speakers;
+    TForm9 projects;
+    const QList<QPair<TToolWindow*, TCodeEditor*>> windows{
+        {&ouImExporter, ouImExporter.SynEdit1}, {&speakers, speakers.Memo1}, {&projects, projects.SynEdit1}};
+    for (const auto& [window, text] : windows) {
+        window->ShowNonModal();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Escape);
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    }
 }
 
 QTEST_MAIN(WindowStackingTest)

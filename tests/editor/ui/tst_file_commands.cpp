@@ -88,6 +88,10 @@ private Q_SLOTS:
     void conversionIsOneUndoStepAndKeepsLineEnds();
     void conversionThatLosesAsksFirst_data();
     void conversionThatLosesAsksFirst();
+    void lossySaveSaysHowTheFileWasRead_data();
+    void lossySaveSaysHowTheFileWasRead();
+    void modifiedMarkOfAConversionThatChangedNoText_data();
+    void modifiedMarkOfAConversionThatChangedNoText();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -1474,6 +1478,125 @@ void FileCommandsTest::conversionThatLosesAsksFirst()
     Edits[0].Edit->undo();
     QCOMPARE(textOf(0), edited);
     QVERIFY(!form->Files()->HoldsBytes(0));
+}
+
+void FileCommandsTest::lossySaveSaysHowTheFileWasRead_data()
+{
+    QTest::addColumn<QByteArray>("file");  // empty: a new tab that read no file
+    QTest::addColumn<int>("convertedFrom");  // an encoding it was converted from to UTF-8 first; -1: none
+    QTest::addColumn<QString>("said");      // how the question speaks of the reading, and what it lists
+    QTest::addColumn<QString>("warned");    // what it adds about letters read wrongly
+    // Scripts that are not Unicode are read in windows-1251 here, as on a Russian system.
+    QTest::newRow("a German script, read in windows-1251")
+        << QByteArray("// Gr\xFC\xDF\r\n") << -1 << "L1251 windows-1251 ä" << "\n\nL1257";
+    QTest::newRow("plain ASCII reads alike in the code page")
+        << QByteArray("// Gruss\r\n") << -1 << "L1251 windows-1251 ä" << "\n\nL1257";
+    QTest::newRow("read as UTF-8, written in windows-1251")
+        << QStringLiteral("// Grüß\r\n").toUtf8() << -1 << "L1252 UTF-8 windows-1251 ü ß ä" << "";
+    QTest::newRow("converted from windows-1252 to UTF-8")
+        << QByteArray("// Gr\xFC\xDF\r\n") << int(vx::EncCp1252) << "L1252 windows-1252 windows-1251 ü ß ä" << "";
+    QTest::newRow("a new tab") << QByteArray() << -1 << "L951 (windows-1251): ä" << "";
+}
+
+// A save that the code page cannot hold says how the file was read and what the other answer
+// stores; Cancel leaves the file's bytes.
+void FileCommandsTest::lossySaveSaysHowTheFileWasRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, convertedFrom);
+    QFETCH(QString, said);
+    QFETCH(QString, warned);
+    const SystemLocaleForTest russian("ru_RU.UTF-8");
+    restartForm();
+    QStringList lines;
+    for (int i = 0; i <= 1300; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    lines[1251] = QStringLiteral("L1251 %1");
+    lines[1252] = QStringLiteral("L1252 %1 %2");
+    form->Language().setLines(lines);
+
+    const QString path = dir->filePath(QStringLiteral("Story.d"));
+    if (file.isEmpty()) {
+        form->NewFileAuto(dir->path() + u'/', QStringLiteral("Story.d"));
+    } else {
+        writeFile(path, file);
+        form->OpenFile(path, false);
+        if (convertedFrom >= 0) {
+            form->ApplyEncodingE(0, convertedFrom, vx::EncDirToUtf8);
+            QVERIFY(textOf(0).contains(QStringLiteral("Grüß")));
+        }
+    }
+    Edits[0].Edit->append(QStringLiteral("// ä\r\n"));
+    dialogs->asked.clear();
+    dialogs->answers = {1};  // Cancel
+    QVERIFY(!form->SaveMyFile(0, false));
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(dialogs->asked.first(), QStringLiteral("choice: ") + path + QStringLiteral("\n\n") + said + warned +
+                                         QStringLiteral("\n\nL1253 L952"));
+    QCOMPARE(QFileInfo::exists(path) ? bytesOf(path) : QByteArray(), file);
+}
+
+void FileCommandsTest::modifiedMarkOfAConversionThatChangedNoText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("step");  // the conversion changes how the tab writes its text
+    QTest::newRow("CP1252 -> UTF8: nothing changes") << int(vx::EncCp1252) << vx::EncDirToUtf8 << false;
+    QTest::newRow("UTF8 -> CP1250: written in windows-1250 from now on")
+        << int(vx::EncCp1250) << vx::EncDirFromUtf8 << true;
+}
+
+// A conversion that leaves the text as it is: the modified mark says whether the tab differs
+// from its file as saved, through undo, redo, typing and a save.
+void FileCommandsTest::modifiedMarkOfAConversionThatChangedNoText()
+{
+    QFETCH(int, code);
+    QFETCH(int, direction);
+    QFETCH(bool, step);
+    const QString path = dir->filePath(QStringLiteral("plain.d"));
+    writeFile(path, "hero = 1;\r\n");
+    form->OpenFile(path, false);
+    TCodeEditor* e = Edits[0].Edit;
+    const QString text = textOf(0);
+    const auto typeAndUndo = [&] {
+        e->insertAt(QStringLiteral("x"), 0, 0);
+        QVERIFY(Edits[0].Changed);
+        e->undo();
+        QCOMPARE(textOf(0), text);
+    };
+
+    form->ApplyEncodingE(0, code, direction);
+    QCOMPARE(textOf(0), text);
+    QCOMPARE(Edits[0].Changed, step);
+    if (!step) {
+        QVERIFY(!e->isUndoAvailable());
+        typeAndUndo();
+        QVERIFY(!Edits[0].Changed);
+        return;
+    }
+    QCOMPARE(Edits[0].WriteCodePage, QByteArray("windows-1250"));
+    e->undo();
+    QVERIFY(!Edits[0].Changed);
+    QVERIFY(Edits[0].WriteCodePage.isEmpty());
+    e->redo();
+    QVERIFY(Edits[0].Changed);
+    QCOMPARE(Edits[0].WriteCodePage, QByteArray("windows-1250"));
+    typeAndUndo();
+    QVERIFY(Edits[0].Changed);
+    e->undo();
+    QVERIFY(!Edits[0].Changed);
+    typeAndUndo();
+    QVERIFY(!Edits[0].Changed);
+
+    // Saved converted: undoing the conversion leaves the file as saved.
+    e->redo();
+    QVERIFY(form->SaveMyFile(0, false));
+    QVERIFY(!Edits[0].Changed);
+    e->undo();
+    QVERIFY(Edits[0].Changed);
+    e->redo();
+    QVERIFY(!Edits[0].Changed);
+    QCOMPARE(dialogs->asked, QStringList{});
 }
 
 QTEST_MAIN(FileCommandsTest)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void folderRunStopsWhenAnotherToolTakesTheResultList();
     void quitDuringReplaceInFilesAsksAboutTheRun_data();
     void quitDuringReplaceInFilesAsksAboutTheRun();
+    void quitDuringSearchInFilesAsksNothing();
     void folderRunsNeedAFolderAndAText();
     void dropDownShowsEachFolderOnce();
     void optionsReachQuickSearchAndTools();
@@ -653,6 +654,35 @@ void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun()
     }
     vx::setFileReadFaultForTesting(previous);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), files.size());  // no copies left
+}
+
+// A plain Search In Files changes no file: closing the program while it runs asks nothing.
+void SearchWindowsTest::quitDuringSearchInFilesAsksNothing()
+{
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 30; ++i)
+        QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/f%1.d").arg(i, 2, 10, QLatin1Char('0')), "hero\r\n"),
+                 QString());
+    form->show();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("npc"));  // a replacement typed, not asked for
+    const vx::FileReadFault previous = vx::setFileReadFaultForTesting([](const QString&, vx::FileReadStep step, qint64, qint64) {
+        if (step == vx::FileReadStep::Open)
+            QThread::msleep(15);
+        return std::error_code();
+    });
+    Form10->Button3Click();  // Search In Files
+    QTRY_VERIFY(Form10->ProgressBar1->value() >= 2);
+    QVERIFY(Form10->FilesRunGoing());
+    dialogs->asked.clear();
+    QVERIFY(form->close());
+    QCOMPARE(dialogs->asked, QStringList{});
+    waitForFilesRun();
+    vx::setFileReadFaultForTesting(previous);
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        QCOMPARE(bytesOf(folder + u'/' + name), QByteArray("hero\r\n"));
 }
 
 void SearchWindowsTest::folderRunStopsWhenAnotherToolTakesTheResultList()

@@ -409,6 +409,7 @@ void TDialogPage::Button7Click()
             QString question = vx::langOr(LineDenotionTaken, "The script already holds %1. Write the new dialogue "
                                                              "with the denotion %2?");
             question.replace(QLatin1String("%1"), taken).replace(QLatin1String("%2"), page.Denotion);
+            question.prepend(vx::editorService().tab(activeTab()).fullPath() + QStringLiteral("\n\n"));
             QWidget* owner = vx::hasShellService() ? vx::shellService().mainWindow() : nullptr;
             if (!DialogService::instance().askYesNo(owner, question, DialogService::Keeps))
                 return;

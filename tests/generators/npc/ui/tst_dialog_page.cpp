@@ -217,7 +217,8 @@ void DialogPageTest::namesAreNeverDefinedTwice()
     // the dialogue under it, and the page goes on with it.
     dialogs->answers = {true};
     page->Button7Click();
-    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: Holds Dia_Atmus_Std; take Std2?")});
+    // The question names the tab's file.
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: /mod/DIA_Atmus.d\n\nHolds Dia_Atmus_Std; take Std2?")});
     QCOMPARE(page->LabeledEdit1->Edit->text(), QStringLiteral("Std2"));
     page->Button17Click();
     const QString& text = editor->Tabs[t].Text;
@@ -232,7 +233,7 @@ void DialogPageTest::namesAreNeverDefinedTwice()
     dialogs->answers = {false};
     const QString before = text;
     page->Button7Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: Holds Dia_Atmus_Std; take Std3?"));
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/DIA_Atmus.d\n\nHolds Dia_Atmus_Std; take Std3?"));
     QCOMPARE(editor->Tabs[t].Text, before);
     QCOMPARE(page->LabeledEdit1->Edit->text(), QStringLiteral("Std"));
 
