@@ -9,6 +9,8 @@
 // code keeps 80 columns beside the side panels on the first start.
 
 #include "app/language_file.h"
+#include "app/online_versions.h"
+#include "app/ui/about_window.h"
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -16,6 +18,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_settings_window.h"
+#include "editor/ui/goto_window.h"
 #include "editor/ui/project_window.h"
 #include "editor/ui/search_replace_window.h"
 #include "gamefiles/ui/gothic_starter_window.h"
@@ -746,6 +749,8 @@ void WindowLanguagesTest::countsTitlesAndFiltersFollowASwitch()
     Form16->Memos[vx::CampSleep]->setPlainText(QStringLiteral("WP_BED"));
     Form9->show();
     Form31->show();
+    Form8->show();
+    Form11->show();
     const int needed = vx::NeededNPCs(3);
     const int sleep = vx::CanSleep(1, 3);
     for (int language : {1, 4, 0}) {
@@ -766,6 +771,12 @@ void WindowLanguagesTest::countsTitlesAndFiltersFollowASwitch()
                line(269) + QStringLiteral(": %1 ").arg(sleep) + counted(262, sleep) + u'.');
         expect("Project Operations: title", Form9->windowTitle(), line(110));
         expect("Gothic Starter: title", Form31->windowTitle(), line(1049));
+        expect("Go To: lowest line", Form8->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+               line(99) + QStringLiteral(": 1"));
+        expect("Go To: highest line", Form8->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+               line(95) + QStringLiteral(": 0"));
+        expect("About: script library", Form11->findChild<QLabel*>(QStringLiteral("Label21"))->text(),
+               vx::libraryLine(VersionLib, VersionLibNewer, !DownloadUpdateURLLib.isEmpty(), line));
 
         // The file dialogs (cancelled) offer their filters in the language.
         program->dialogs->filters.clear();
@@ -786,7 +797,7 @@ void WindowLanguagesTest::countsTitlesAndFiltersFollowASwitch()
                                               faults.join(QStringLiteral("; "))));
     }
     for (QWidget* w : {static_cast<QWidget*>(Form15), static_cast<QWidget*>(Form16), static_cast<QWidget*>(Form9),
-                       static_cast<QWidget*>(Form31)})
+                       static_cast<QWidget*>(Form31), static_cast<QWidget*>(Form8), static_cast<QWidget*>(Form11)})
         w->hide();
 }
 
