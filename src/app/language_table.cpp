@@ -1,6 +1,11 @@
 #include "app/language_table.h"
 
+#include "app/app_paths.h"
+#include "app/language_file.h"
 #include "app/settings.h"
+#include "app/settings_file.h"
+#include "platform/file_io.h"
+#include "platform/system_code_page.h"
 
 #include <QFile>
 #include <QHash>
@@ -147,6 +152,27 @@ const LanguageInfo& languageInfo(int language)
 QString languageFileName(int language)
 {
     return QString::fromLatin1(languageInfo(language).fileName);
+}
+
+QStringList interfaceLanguageLines(const QString& programFolder)
+{
+    const QString data = programFolder + FolderData;
+    int language = 0;
+    if (const ReadResult settings = readWholeFile(data + FileNameSetts); settings.ok) {
+        const SettingsFileRead r = readSettingsLines(settingsFileLines(settings.bytes));
+        if (r.outcome == SettingsFileRead::Outcome::Read)
+            language = normalizedLanguage(r.settings.Language);
+    }
+    // A translator's file that is not UTF-8 is read in the code page of its language.
+    LanguageFile file;
+    for (int l : {language, 0}) {
+        if (file.load(data + languageFileName(l), codePagesOfLocale(QString::fromLatin1(languageIsoCode(l))).ansi))
+            break;
+    }
+    QStringList lines;
+    for (int i = 0; i < file.lineCount(); ++i)
+        lines.append(file.line(i));
+    return lines;
 }
 
 QString LanguageRow::describe() const

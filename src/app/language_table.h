@@ -35,6 +35,11 @@ inline const char* languageIsoCode(int language)
 }
 // The language file of a language index ("lng_eng.dat" ...).
 QString languageFileName(int language);
+// The lines of the interface language the workbench in `programFolder` was last set to (the
+// language of its settings file in data/), read from that language's file there as the
+// workbench reads it; the English file's lines when either file is missing, and no lines when
+// that is missing too. For the small programs laid out beside the workbench.
+QStringList interfaceLanguageLines(const QString& programFolder);
 
 // Lines 0..1301: the size of every shipped language file. The table fetches no line past it.
 constexpr int LanguageFileLineCount = 1302;

@@ -4,6 +4,7 @@
 
 #include "app/colour_text.h"
 
+#include <QDir>
 #include <QString>
 
 namespace vx {
@@ -107,8 +108,18 @@ struct TSpellCheck {
     bool operator==(const TSpellCheck&) const = default;
 };
 
-inline const QString PathGothic1Default = QStringLiteral("C:\\Program Files\\Gothic I");
-inline const QString PathGothic2Default = QStringLiteral("C:\\Program Files\\Gothic II");
+// Where the games install on Windows.
+inline const QString WindowsPathGothic1 = QStringLiteral("C:\\Program Files\\Gothic I");
+inline const QString WindowsPathGothic2 = QStringLiteral("C:\\Program Files\\Gothic II");
+// The game folders of a fresh installation: on Windows where the games install; elsewhere the
+// same folders on the C: drive of Wine, which runs the games there (~/.wine/drive_c).
+#ifdef Q_OS_WIN
+inline const QString PathGothic1Default = WindowsPathGothic1;
+inline const QString PathGothic2Default = WindowsPathGothic2;
+#else
+inline const QString PathGothic1Default = QDir::homePath() + QStringLiteral("/.wine/drive_c/Program Files/Gothic I");
+inline const QString PathGothic2Default = QDir::homePath() + QStringLiteral("/.wine/drive_c/Program Files/Gothic II");
+#endif
 // The frame limit offered by the game-start menu and the Gothic Starter.
 constexpr int GothicFPSLimit = 50;
 

@@ -257,6 +257,14 @@ SettingsFileRead readSettingsLines(const QStringList& lines)
         if (!readField(fields[i], lines.at(lineNo - 1), r.settings))
             r.malformedLines.append(lineNo);
     }
+    // The Windows defaults that a file of this system may hold (earlier runs stored them) name
+    // no folder here: they read as this system's defaults, the same folders on Wine's C: drive.
+    for (QString* path : {&r.settings.PathGothic, &r.settings.PathGothic1, &r.settings.PathGothic2}) {
+        if (*path == WindowsPathGothic1)
+            *path = PathGothic1Default;
+        else if (*path == WindowsPathGothic2)
+            *path = PathGothic2Default;
+    }
     if (count < SettingsFileLineCount) {
         r.incomplete = true;
         r.settings.ContributeOnStart = true;

@@ -30,6 +30,13 @@ QString countedLangOr(int Index, qint64 Count, const char* English)
     return pluralForm(langOr(Index, English), Count, current ? current->lang(LinePluralRule) : QString());
 }
 
+QString fileFilter(int Index, const char* English, const QString& Patterns)
+{
+    return langOr(Index, English) + QStringLiteral(" (") + Patterns + u')';
+}
+
+QString allFilesFilter() { return fileFilter(LineAllFiles, "All files", QStringLiteral("*")); }
+
 QString programFolder() { return current ? current->programFolder() : QString(); }
 
 }  // namespace vx

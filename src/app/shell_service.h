@@ -131,4 +131,13 @@ QString langOr(int Index, const char* English);
 QString countedLangOr(int Index, qint64 Count, const char* English);
 QString programFolder();
 
+// Entries of a file dialog's filter in the interface language: "<line> (<patterns>)", and the
+// entry that shows every file.
+enum : int {
+    LineAllFiles = 1196,
+    LineTextFiles = 1197,
+};
+QString fileFilter(int Index, const char* English, const QString& Patterns);
+QString allFilesFilter();
+
 }  // namespace vx

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vx {
 
 bool isStarterModIni(const QString& fileName)
@@ -57,6 +59,35 @@ int nextStarterLine(const QList<StarterItem>& items, int from, int step)
             return i;
     }
     return -1;
+}
+
+QString starterNothingToPlay(const StarterListing& listing, const QList<StarterItem>& items, int selected,
+                             const std::function<QString(int line)>& lang,
+                             const std::function<QString(int gothic)>& gothicName)
+{
+    if (selected >= 0 && selected < items.size() && items.at(selected).gothic > 0)
+        return {};
+    QString text = lang(LineStarterNoModChosen);
+    const bool anyMod = std::any_of(items.cbegin(), items.cend(), [](const StarterItem& i) { return i.gothic > 0; });
+    const std::pair<bool, QString> searched[] = {{listing.gothic2, listing.gothic2Folder},
+                                                 {listing.gothic1, listing.gothic1Folder}};
+    if (anyMod || (!listing.gothic2 && !listing.gothic1))
+        return text;
+    text += QStringLiteral("\n\n") + lang(LineStarterNoModFound);
+    for (int i = 0; i < 2; ++i) {
+        const auto& [listed, folder] = searched[i];
+        if (!listed)
+            continue;
+        const QString system =
+            folder.trimmed().isEmpty() ? QString() : gameSubFolder(folder, QStringLiteral("System"));
+        QStringList line{gothicName(2 - i) + u':'};
+        if (!system.isEmpty())
+            line.append(system);
+        if (system.isEmpty() || !QFileInfo(system).isDir())
+            line.append(u'(' + lang(LineStarterFolderMissing) + u')');
+        text += u'\n' + line.join(u' ');
+    }
+    return text;
 }
 
 QStringList splitWebLinks(const QString& value)

@@ -42,6 +42,22 @@ QList<StarterItem> buildStarterList(const StarterListing& listing,
 // -1 when the list holds none.
 int nextStarterLine(const QList<StarterItem>& items, int from, int step);
 
+// Language lines of what Play says when it starts nothing.
+enum : int {
+    LineStarterNoModChosen = 1152,  // "Nothing was started: no mod is chosen in the list."
+    LineStarterNoModFound = 1153,   // "The list holds no mod: no mod INI was found in ..."
+    LineStarterFolderMissing = 1154,  // "folder not found"
+};
+
+// What Play says when it has no mod to start (`selected` is no mod line of `items`): that
+// nothing was started and, when the list holds no mod at all, the System folders that were
+// searched for mod INIs (those of the games the listing asks for), each marked when it does not
+// exist. `lang` gives a language line, `gothicName` the name of a game (2 or 1). Empty when
+// `selected` is a mod.
+QString starterNothingToPlay(const StarterListing& listing, const QList<StarterItem>& items, int selected,
+                             const std::function<QString(int line)>& lang,
+                             const std::function<QString(int gothic)>& gothicName);
+
 // Up to three links of a Webpage value: separated by blanks, commas dropped.
 QStringList splitWebLinks(const QString& value);
 

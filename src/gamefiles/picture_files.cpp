@@ -152,8 +152,10 @@ QImage DecodeTga(const QByteArray& Bytes, QString* Error, QSize* TooLarge)
     const int base = rle ? type - 8 : type;  // 1 colour-mapped, 2 true colour, 3 grey
     if (base < 1 || base > 3 || mapType > 1)
         return fail("not a Targa picture this reader knows");
-    if (width <= 0 || height <= 0 || width > TgaMaxSide || height > TgaMaxSide)
-        return fail("Targa picture of no size or too large");
+    // Sides up to 65535 are the format's; how large a picture may be is the picture limit's
+    // to say, below, as for the pictures of every other reader.
+    if (width <= 0 || height <= 0)
+        return fail("Targa picture of no size");
     const bool depthOk = (base == 1 && depth == 8) || (base == 2 && (depth == 15 || depth == 16 || depth == 24 ||
                                                                       depth == 32)) ||
                          (base == 3 && (depth == 8 || depth == 16));
@@ -180,16 +182,18 @@ QImage DecodeTga(const QByteArray& Bytes, QString* Error, QSize* TooLarge)
 
     const int pixelBytes = (depth + 7) / 8;
     const qint64 pixels = qint64(width) * height;
-    // Run-length packets expand a pixel at most 128 times: a picture far larger than its
-    // bytes can describe is refused before anything is allocated.
-    const qint64 left = size - pos;
-    if (left < 0 || (!rle && left < pixels * pixelBytes) || (rle && (left / (1 + pixelBytes) + 1) * 128 < pixels))
-        return fail("Targa file ends before its picture");
+    // A picture above the limit is refused for its size, whatever bytes follow the header (as
+    // the toolkit's readers refuse theirs).
     if (!PictureWithinLimit(QSize(width, height))) {
         if (TooLarge)
             *TooLarge = QSize(width, height);
         return fail("Targa picture larger than the picture limit");
     }
+    // Run-length packets expand a pixel at most 128 times: a picture far larger than its
+    // bytes can describe is refused before anything is allocated.
+    const qint64 left = size - pos;
+    if (left < 0 || (!rle && left < pixels * pixelBytes) || (rle && (left / (1 + pixelBytes) + 1) * 128 < pixels))
+        return fail("Targa file ends before its picture");
 
     QImage img(width, height, QImage::Format_ARGB32);
     if (img.isNull())

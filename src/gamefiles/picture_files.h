@@ -60,7 +60,6 @@ QByteArray EncodeTga(const QImage& Picture);
 // larger than PictureWithinLimit allows is refused before anything is allocated for it, with
 // TooLarge (when given) set to its size.
 QImage DecodeTga(const QByteArray& Bytes, QString* Error = nullptr, QSize* TooLarge = nullptr);
-constexpr int TgaMaxSide = 16384;
 
 // Name of a TEX file written with the "-C" suffix: stone.tex -> stone-C.tex (folder kept).
 QString WithCSuffix(const QString& FileName);

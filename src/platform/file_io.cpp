@@ -26,6 +26,7 @@
 #endif
 
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vx {
@@ -68,18 +69,45 @@ QString reasonOf(const std::error_code& ec)
     return text.isEmpty() ? QStringLiteral("Error %1").arg(ec.value()) : text;
 }
 
+struct WriteTexts {
+    std::function<QString(WriteText)> texts;
+    std::thread::id thread;  // the texts are read on the thread that installed them only
+};
+
+WriteTexts& writeTexts()
+{
+    static WriteTexts t;
+    return t;
+}
+
+// A refusal of the system: no right to write, or a file system that takes no writes.
+bool isRefusal(const std::error_code& ec)
+{
+    const std::error_condition c = ec.default_error_condition();
+    return c == std::errc::permission_denied || c == std::errc::operation_not_permitted ||
+           c == std::errc::read_only_file_system;
+}
+
 // Why the temporary copy beside `target` could not be made. A folder that takes no new files
 // is named: the file itself may well be writable, so the system's reason alone points the
 // wrong way.
 QString temporaryNotCreated(const QString& target, const std::error_code& ec)
 {
-    const std::error_condition c = ec.default_error_condition();
-    if (c != std::errc::permission_denied && c != std::errc::operation_not_permitted &&
-        c != std::errc::read_only_file_system)
+    if (!isRefusal(ec))
         return reasonOf(ec);
-    return QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new copy of the "
-                          "file there (%2).")
-        .arg(QFileInfo(target).absolutePath(), reasonOf(ec));
+    return writeText(WriteText::FolderTakesNoNewFiles).arg(QFileInfo(target).absolutePath(), reasonOf(ec));
+}
+
+// Whether the existing file `target` may be written over: not when it is marked read-only.
+QString readOnlyRefusal(const QFileInfo& target)
+{
+    std::error_code ec =
+        target.isWritable() ? std::error_code() : std::make_error_code(std::errc::permission_denied);
+    if (!ec)
+        ec = injectedFault(AtomicWriteStep::Access, 0);
+    if (!ec)
+        return {};
+    return isRefusal(ec) ? writeText(WriteText::ReadOnlyFile).arg(reasonOf(ec)) : reasonOf(ec);
 }
 
 // The longest file name the file systems we write to take: 255 bytes on Linux, 255 UTF-16
@@ -728,14 +756,42 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
     const QFileInfo info(target);
     if (info.isDir())
         return QStringLiteral("The path is a folder, not a file.");
-    if (info.exists() && !info.isWritable())
-        return reasonOf(std::make_error_code(std::errc::permission_denied));
+    if (info.exists()) {
+        if (QString refused = readOnlyRefusal(info); !refused.isEmpty())
+            return refused;
+    }
     const QString error = writeAtomicallyNative(target, bytes);
     if (error.isEmpty()) {
         removeStaleSaveTemporariesOf(target);
         reportWritten(path);
     }
     return error;
+}
+
+void setWriteTexts(std::function<QString(WriteText)> texts)
+{
+    writeTexts() = WriteTexts{std::move(texts), std::this_thread::get_id()};
+}
+
+QString writeText(WriteText which)
+{
+    const WriteTexts& t = writeTexts();
+    if (t.texts && t.thread == std::this_thread::get_id()) {
+        // A text without its places would leave the folder or the reason out: the English one
+        // stands in for it.
+        const QString text = t.texts(which);
+        if (text.contains(QLatin1String("%1")) &&
+            (which != WriteText::FolderTakesNoNewFiles || text.contains(QLatin1String("%2"))))
+            return text;
+    }
+    switch (which) {
+    case WriteText::ReadOnlyFile:
+        return QStringLiteral("The file is marked read-only, so it was not written over (%1).");
+    case WriteText::FolderTakesNoNewFiles:
+        return QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new copy of "
+                              "the file there (%2).");
+    }
+    return {};
 }
 
 FileWrittenObserver setFileWrittenObserver(FileWrittenObserver observer)

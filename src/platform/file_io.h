@@ -25,8 +25,19 @@ struct ReadResult {
 ReadResult readWholeFile(const QString& path);
 
 // Returns an empty string on success, else a short reason. The target's permissions are
-// kept; a link is followed and its target replaced.
+// kept; a link is followed and its target replaced. A file marked read-only is not written
+// over: the reason says it is read-only.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The reasons a save puts in words of its own (the others are the system's):
+enum class WriteText {
+    ReadOnlyFile,           // the file is marked read-only; %1 the system's reason
+    FolderTakesNoNewFiles,  // the copy beside the file cannot be made; %1 the folder, %2 the system's reason
+};
+// The program installs the texts of its interface language. Without them, on other threads than
+// the one that installed them, and for a text without its places, the reasons are in English.
+void setWriteTexts(std::function<QString(WriteText)> texts);
+QString writeText(WriteText which);
 
 // Every file written through writeFileAtomically() or put in place by AtomicWriteBatch is
 // reported to one observer, with the path as the writer gave it, after it is in place; the
@@ -60,13 +71,14 @@ QStringList removeStaleSaveTemporariesOf(const QString& path);
 
 // Test seam: the steps of an atomic write and a hook that stands in for the system's answer
 // to each (Create: making the temporary file, asked once it exists; Write: every chunk; Sync:
-// the flush to the disk, asked after the real one; Replace: the rename over the target). A
+// the flush to the disk, asked after the real one; Replace: the rename over the target;
+// Access: whether an existing target may be written over, asked before anything else). A
 // hook that returns an error makes that call fail with it, as the system would, and the
 // save's own error handling takes it from there. `written` is the number of bytes already in
 // the temporary file (for the sync of a batch: in all the files it brings to the disk).
 // AtomicWriteBatch asks the Write step before each write and each kernel copy, and the Sync
 // step once for each sync it makes.
-enum class AtomicWriteStep { Create, Write, Sync, Replace };
+enum class AtomicWriteStep { Create, Write, Sync, Replace, Access };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);

@@ -57,8 +57,8 @@ void LanguageTableTest::builtInTableIsComplete()
     // 75 rows the texts that had stayed English (lines 957 to 1195 and lines used elsewhere);
     // 2 rows the first entries of the speakers export's voice filter and the munition list;
     // 6 rows the User Panel's tile captions and sliding title, About's subtitle and the first
-    // colour preset.
-    QCOMPARE(t.rows.size(), 1003);
+    // colour preset; 1 row the Gothic Starter's title (1049).
+    QCOMPARE(t.rows.size(), 1004);
 
     int fetches = 0;
     int clears = 0;
@@ -73,14 +73,14 @@ void LanguageTableTest::builtInTableIsComplete()
         carets += r.property == LangProperty::SelStart || r.property == LangProperty::SelLength;
         mainWindow += r.window == QLatin1String("Form1");
     }
-    QCOMPARE(fetches, 993);
+    QCOMPARE(fetches, 994);
     QCOMPARE(distinct.size(), 754);
     QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 14);
     QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1271);
     QCOMPARE(clears, 3);
     QCOMPARE(carets, 2);
     QCOMPARE(mainWindow, 467);
-    QCOMPARE(t.rows.size() - mainWindow, 536);
+    QCOMPARE(t.rows.size() - mainWindow, 537);
 }
 
 void LanguageTableTest::windowsComeInAssignmentOrder()

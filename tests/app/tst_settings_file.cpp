@@ -2,6 +2,7 @@
 #include "app/settings_file.h"
 #include "support/text_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -13,12 +14,25 @@ Q_DECLARE_METATYPE(vx::SettingsFileRead::Outcome)
 
 namespace {
 
+// The defaults as the Windows program writes them.
 QByteArray goldenDefaults()
 {
     QFile f(QStringLiteral(VX_TEST_DATA_DIR "/settings/dat_dat_default_490.dat"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+// The same on this system: its own default game folders in lines 18, 42 and 43.
+QByteArray goldenDefaultsHere()
+{
+    QStringList lines = QString::fromUtf8(goldenDefaults()).split(QStringLiteral("\r\n"));
+    if (lines.size() < 44)
+        return {};
+    lines[17] = PathGothic2Default;
+    lines[41] = PathGothic1Default;
+    lines[42] = PathGothic2Default;
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
 // A record in which every kind of field differs from its default.
@@ -66,6 +80,8 @@ class SettingsFileTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void defaultsMatchTheGoldenFile();
+    void defaultGameFoldersOfThisSystem_data();
+    void defaultGameFoldersOfThisSystem();
     void everyFieldSurvivesWriteAndRead();
     void spellFlagsKeepTheirStoredOrder();
     void damagedAndOldFiles_data();
@@ -82,18 +98,56 @@ private Q_SLOTS:
 
 void SettingsFileTest::defaultsMatchTheGoldenFile()
 {
-    const QByteArray golden = goldenDefaults();
+    const QByteArray golden = goldenDefaultsHere();
     QVERIFY(!golden.isEmpty());
     QCOMPARE(settingsFileBytes(TSettings{}, TVersion{4, 9, 0}), golden);
     QCOMPARE(golden.count("\r\n"), 94);
     QCOMPARE(golden.count('\n'), 94);
 
-    const SettingsFileRead r = readSettingsLines(settingsFileLines(golden));
-    QCOMPARE(r.outcome, SettingsFileRead::Outcome::Read);
-    QVERIFY(r.settings == TSettings{});
-    QCOMPARE(r.lastVersion, (TVersion{4, 9, 0}));
-    QVERIFY(r.malformedLines.isEmpty());
-    QVERIFY(!r.incomplete);
+    // The file the Windows program writes reads as the defaults here too: its game folders
+    // are those of a fresh installation.
+    for (const QByteArray& file : {golden, goldenDefaults()}) {
+        const SettingsFileRead r = readSettingsLines(settingsFileLines(file));
+        QCOMPARE(r.outcome, SettingsFileRead::Outcome::Read);
+        QVERIFY(r.settings == TSettings{});
+        QCOMPARE(r.lastVersion, (TVersion{4, 9, 0}));
+        QVERIFY(r.malformedLines.isEmpty());
+        QVERIFY(!r.incomplete);
+    }
+}
+
+void SettingsFileTest::defaultGameFoldersOfThisSystem_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("Windows default of Gothic I") << WindowsPathGothic1 << PathGothic1Default;
+    QTest::newRow("Windows default of Gothic II") << WindowsPathGothic2 << PathGothic2Default;
+    QTest::newRow("another Windows folder stays") << "C:\\Program Files\\Gothic II\\" << "C:\\Program Files\\Gothic II\\";
+    QTest::newRow("a folder of this system stays") << "/games/Gothic II" << "/games/Gothic II";
+    QTest::newRow("empty stays") << "" << "";
+}
+
+// Game folders of a fresh installation: on Windows where the games install, elsewhere the
+// same folders on Wine's C: drive; a stored Windows default reads as this system's default.
+void SettingsFileTest::defaultGameFoldersOfThisSystem()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    // On Windows the rows read as they are stored.
+#ifdef Q_OS_WIN
+    QCOMPARE(PathGothic2Default, WindowsPathGothic2);
+#else
+    QCOMPARE(PathGothic1Default, QDir::homePath() + QStringLiteral("/.wine/drive_c/Program Files/Gothic I"));
+    QCOMPARE(PathGothic2Default, QDir::homePath() + QStringLiteral("/.wine/drive_c/Program Files/Gothic II"));
+#endif
+    TSettings s;
+    s.PathGothic = stored;
+    s.PathGothic1 = stored;
+    s.PathGothic2 = stored;
+    const SettingsFileRead r = readSettingsLines(writeSettingsLines(s, TVersion{4, 9, 0}));
+    QCOMPARE(r.settings.PathGothic, read);
+    QCOMPARE(r.settings.PathGothic1, read);
+    QCOMPARE(r.settings.PathGothic2, read);
 }
 
 void SettingsFileTest::everyFieldSurvivesWriteAndRead()

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void listingLeavesOutTheGamesOwnInis();
     void uncheckedGamesGiveHeadingsOnly();
     void arrowKeysWrapPastTheHeadings();
+    void playWithoutAModSaysWhy_data();
+    void playWithoutAModSaysWhy();
     void webLinks_data();
     void webLinks();
     void onlyWebAddressesOpen_data();
@@ -92,6 +94,59 @@ void GothicStarterTest::uncheckedGamesGiveHeadingsOnly()
     l.gothic2 = true;
     l.gothic2Folder = g2.filePath(QStringLiteral("nowhere"));
     QCOMPARE(vx::buildStarterList(l, {}).size(), 5);
+}
+
+void GothicStarterTest::playWithoutAModSaysWhy_data()
+{
+    // Game folders: <mods> holds a mod INI, <empty> a System folder without one, <missing>
+    // does not exist.
+    QTest::addColumn<bool>("gothic2");
+    QTest::addColumn<bool>("gothic1");
+    QTest::addColumn<QString>("g2Folder");
+    QTest::addColumn<QString>("g1Folder");
+    QTest::addColumn<int>("selected");  // -10: nothing chosen
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a mod chosen") << true << true << "<mods>" << "<empty>" << 2 << "";
+    QTest::newRow("mods listed, none chosen") << true << true << "<mods>" << "<empty>" << -10 << "L1152";
+    QTest::newRow("a heading chosen") << true << true << "<mods>" << "<empty>" << 1 << "L1152";
+    QTest::newRow("no game listed") << false << false << "<empty>" << "<empty>" << -10 << "L1152";
+    QTest::newRow("no mod INI in either folder")
+        << true << true << "<empty>" << "<empty>" << -10
+        << "L1152\n\nL1153\nGothic 2: <empty>/System\nGothic 1: <empty>/System";
+    QTest::newRow("Gothic II not listed") << false << true << "<mods>" << "<empty>" << -10
+                                          << "L1152\n\nL1153\nGothic 1: <empty>/System";
+    QTest::newRow("a game folder that does not exist")
+        << true << true << "<missing>" << "<empty>" << -10
+        << "L1152\n\nL1153\nGothic 2: <missing>/System (L1154)\nGothic 1: <empty>/System";
+    QTest::newRow("no game folder set") << true << false << "" << "<mods>" << -10 << "L1152\n\nL1153\nGothic 2: (L1154)";
+}
+
+// Play with no mod to start says so, and when the list holds no mod, which folders were searched.
+void GothicStarterTest::playWithoutAModSaysWhy()
+{
+    QFETCH(bool, gothic2);
+    QFETCH(bool, gothic1);
+    QFETCH(QString, g2Folder);
+    QFETCH(QString, g1Folder);
+    QFETCH(int, selected);
+    QFETCH(QString, said);
+    QTemporaryDir mods, empty;
+    put(mods.filePath(QStringLiteral("System/Mod.ini")));
+    put(empty.filePath(QStringLiteral("System/Readme.txt")));
+    const auto folder = [&](QString f) {
+        return f.replace(QStringLiteral("<mods>"), mods.path())
+            .replace(QStringLiteral("<empty>"), empty.path())
+            .replace(QStringLiteral("<missing>"), empty.filePath(QStringLiteral("nowhere")));
+    };
+    vx::StarterListing l;
+    l.gothic2 = gothic2;
+    l.gothic1 = gothic1;
+    l.gothic2Folder = folder(g2Folder);
+    l.gothic1Folder = folder(g1Folder);
+    const QList<vx::StarterItem> items = vx::buildStarterList(l, {});
+    QCOMPARE(vx::starterNothingToPlay(l, items, selected, [](int n) { return QStringLiteral("L%1").arg(n); },
+                                      [](int g) { return QStringLiteral("Gothic %1").arg(g); }),
+             folder(said));
 }
 
 void GothicStarterTest::arrowKeysWrapPastTheHeadings()

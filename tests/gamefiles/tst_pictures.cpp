@@ -63,6 +63,8 @@ private Q_SLOTS:
     void pictureLimit_data();
     void pictureLimit();
     void hugePicturesAreRefusedBeforeTheyAreRead();
+    void targaSidesFollowThePictureLimit_data();
+    void targaSidesFollowThePictureLimit();
     void texturesTree();
 };
 
@@ -366,6 +368,36 @@ void PicturesTest::hugePicturesAreRefusedBeforeTheyAreRead()
     tooLarge = QSize();
     QVERIFY(ReadPicture(QByteArray("not a picture"), QStringLiteral("a.png"), &tooLarge).isNull());
     QVERIFY(!tooLarge.isValid());
+}
+
+void PicturesTest::targaSidesFollowThePictureLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("read");  // false: refused as too large, with its size
+    // The limit here is 4 MiB. Targa holds sides up to 65535; the picture limit alone decides.
+    QTest::newRow("wider than 16384, within the limit") << rleGreyTarga(20000, 16) << QSize(20000, 16) << true;
+    QTest::newRow("higher than 16384, within the limit") << rleGreyTarga(3, 40000) << QSize(3, 40000) << true;
+    QTest::newRow("16384 wide, above the limit") << rleGreyTarga(16384, 128) << QSize(16384, 128) << false;
+    QTest::newRow("wider than 16384, above the limit") << rleGreyTarga(16385, 128) << QSize(16385, 128) << false;
+    // The header alone: refused for its size before its bytes are looked at.
+    QByteArray header = rleGreyTarga(1, 1).left(18);
+    header[12] = header[13] = header[14] = header[15] = char(0xFF);
+    QTest::newRow("largest sides, no pixels") << header << QSize(65535, 65535) << false;
+}
+
+void PicturesTest::targaSidesFollowThePictureLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    QFETCH(bool, read);
+    const LimitFor limit(4);
+    QSize tooLarge;
+    const QImage img = ReadPicture(file, QStringLiteral("wide.tga"), &tooLarge);
+    QCOMPARE(img.isNull(), !read);
+    if (read)
+        QCOMPARE(img.size(), size);
+    QCOMPARE(tooLarge, read ? QSize() : size);
 }
 
 void PicturesTest::texturesTree()

@@ -48,21 +48,24 @@ void ScriptedDialogs::showError(QWidget* parent, const QString& text)
     asked.append(QStringLiteral("error: ") + text);
 }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString&, const QString&)
+QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString&, const QString& filter)
 {
     asked.append(QStringLiteral("open: ") + caption);
+    filters.append(filter);
     return next().toString();
 }
 
-QStringList ScriptedDialogs::openFileNames(QWidget*, const QString& caption, const QString&, const QString&)
+QStringList ScriptedDialogs::openFileNames(QWidget*, const QString& caption, const QString&, const QString& filter)
 {
     asked.append(QStringLiteral("open files: ") + caption);
+    filters.append(filter);
     return next().toStringList();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString&, const QString&)
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString&, const QString& filter)
 {
     asked.append(QStringLiteral("save: ") + caption);
+    filters.append(filter);
     return next().toString();
 }
 

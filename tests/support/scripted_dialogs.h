@@ -37,6 +37,8 @@ public:
     static QVariant press(Key key) { return QVariant::fromValue(key); }
     // The folder each folder dialog was to start in.
     QStringList startFolders;
+    // The filter each file dialog offered, in the order of the dialogs.
+    QStringList filters;
     // Called for modal windows; returns the dialog result (default: rejected, not shown).
     std::function<int(QDialog*)> modalHandler;
 

@@ -205,8 +205,10 @@ void TForm11::FormShow()
 void TForm11::changeEvent(QEvent* event)
 {
     TToolWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         WriteCredits();
+        WriteLibraryLine();
+    }
 }
 
 void TForm11::WriteCredits()

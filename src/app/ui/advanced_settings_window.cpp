@@ -7,15 +7,27 @@
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "app/shell_service.h"
 #include "platform/path_resolver.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+namespace {
+
+// Language lines of the question about game folders that do not exist.
+enum : int {
+    LineFoldersMissing = 1155,
+    LineKeepFoldersAsTyped = 1156,
+};
+
+}  // namespace
 
 TForm19::TForm19(QWidget* parent) : TToolWindow(QStringLiteral("Form19"), QStringLiteral("Advanced Settings"), parent)
 {
@@ -121,8 +133,40 @@ QString TForm19::ResetRedefix()
     return vx::writeRedefixSettings(ApplicationFolder, Settings.PathGothic);
 }
 
+bool TForm19::MissingFoldersAccepted()
+{
+    // Only folders typed or chosen now are looked at: a stored one that does not exist (the
+    // default of a fresh installation) is no news.
+    QStringList missing;
+    QLineEdit* first = nullptr;
+    const std::pair<QLineEdit*, QString> fields[] = {{LabeledEdit1->Edit, Settings.PathGothic1},
+                                                     {LabeledEdit2->Edit, Settings.PathGothic2}};
+    for (const auto& [edit, stored] : fields) {
+        const QString typed = edit->text();
+        if (typed.isEmpty() || typed == stored || QFileInfo(vx::toProgramPath(typed)).isDir())
+            continue;
+        missing.append(typed);
+        if (!first)
+            first = edit;
+    }
+    if (missing.isEmpty())
+        return true;
+    const QString text = vx::countedLangOr(LineFoldersMissing, missing.size(),
+                                           "This game folder does not exist:|These game folders do not exist:") +
+                         u'\n' + missing.join(u'\n') + QStringLiteral("\n\n") +
+                         vx::langOr(LineKeepFoldersAsTyped, "Save the game folders as typed all the same?");
+    // No takes the user back to the folders as they were typed.
+    if (DialogService::instance().askYesNo(this, text, DialogService::Keeps))
+        return true;
+    first->setFocus();
+    first->selectAll();
+    return false;
+}
+
 void TForm19::Button12Click()
 {
+    if (!MissingFoldersAccepted())
+        return;
     if (!LabeledEdit1->Edit->text().isEmpty())
         Settings.PathGothic1 = LabeledEdit1->Edit->text();
     if (!LabeledEdit2->Edit->text().isEmpty())

@@ -1,7 +1,8 @@
 #pragma once
 // Advanced Settings window: the folders of Gothic I and Gothic II and which of them is the
-// game worked on. Ok stores them, rewrites the settings file of the outside tool Redefix
-// (when it is installed) and refills the folder view; Cancel changes nothing.
+// game worked on. Ok stores them (a folder that does not exist only after a question),
+// rewrites the settings file of the outside tool Redefix (when it is installed) and refills
+// the folder view; Cancel changes nothing.
 
 #include "app/ui/tool_window.h"
 
@@ -42,4 +43,7 @@ protected:
 
 private:
     void browse(TLabeledEdit* edit, const QString& stored);
+    // True when every folder typed or chosen now exists, or the user keeps those that do not;
+    // otherwise the window stays open with the folders as typed.
+    bool MissingFoldersAccepted();
 };

@@ -59,14 +59,14 @@ void destroy(T*& window)
     window = nullptr;
 }
 
-// The program's own folders: the settings, the lists, generated files and projects.
+}  // namespace
+
 void RemoveStaleSaveCopies()
 {
     vx::removeStaleSaveTemporaries(ApplicationFolder + vx::FolderData);
     vx::removeStaleSaveTemporaries(ApplicationFolder + vx::FolderSaves, true);
+    vx::removeStaleSaveTemporaries(ApplicationFolder + vx::FolderPlugins, true);
 }
-
-}  // namespace
 
 void CreateAllWindows()
 {

@@ -13,5 +13,11 @@ class SingleInstance;
 void CreateAllWindows();
 void DestroyAllWindows();
 
+// Deletes the temporary copies that saves and unpackings of an earlier run never finished
+// (it was killed or the machine stopped) in the program's own folders: data/ itself, and
+// saves/ and plugins/ with their subfolders. Only the one running instance may call it,
+// before any save of its own has started.
+void RemoveStaleSaveCopies();
+
 // Runs the whole program; returns the process exit code.
 int RunProgram(int argc, char** argv);

@@ -45,6 +45,7 @@
 #include "gamefiles/ui/tex_converter_window.h"
 #include "generators/npc/ui/npc_page.h"
 #include "generators/items/ui/animal_page.h"
+#include "platform/file_io.h"
 #include "platform/program_runner.h"
 #include "platform/shell.h"
 #include "platform/single_instance.h"
@@ -122,11 +123,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
         }
         return QString();
     });
+    // Why a save did not write, in the interface language.
+    vx::setWriteTexts([this](vx::WriteText which) {
+        switch (which) {
+        case vx::WriteText::ReadOnlyFile: return GetLangString(1157);
+        case vx::WriteText::FolderTakesNoNewFiles: return GetLangString(1158);
+        }
+        return QString();
+    });
 }
 
 TForm1::~TForm1()
 {
     vx::setRunnerTexts({});
+    vx::setWriteTexts({});
     if (vx::hasShellService() && &vx::shellService() == shellService_.get())
         vx::installShellService(nullptr);
     if (vx::hasEditorService() && &vx::editorService() == editorService_.get())

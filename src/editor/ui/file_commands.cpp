@@ -877,9 +877,11 @@ void TFileCommands::TabsSave()
     }
     if (Edits.isEmpty())
         return;
+    // A tab never saved has no file to reopen: it is left out (an empty path is not listed),
+    // so that the next start does not report its name as a file that went missing.
     QStringList paths;
     for (int i = 0; i < Edits.size(); ++i)
-        paths.append(tabPath(i));
+        paths.append(Edits[i].Disk.known ? tabPath(i) : QString());
     reportListWrite(path, vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex()))));
 }
 

@@ -57,8 +57,12 @@ void TForm8::FormShow()
     auto text = [](int n, const char* english) {
         return Form1 ? Form1->GetLangStringOr(n, english) : QString::fromLatin1(english);
     };
-    Label2->setText(text(99, "Lowest line") + QStringLiteral(": 1"));
-    Label1->setText(text(95, "Highest line") + QStringLiteral(": ") + QString::number(e ? e->lines() : 0));
+    // Both are written again in the new language when the language changes.
+    ShowInfo(Label2, [text]() -> QString { return text(99, "Lowest line") + QStringLiteral(": 1"); });
+    const int lines = e ? e->lines() : 0;
+    ShowInfo(Label1, [text, lines]() -> QString {
+        return text(95, "Highest line") + QStringLiteral(": ") + QString::number(lines);
+    });
 }
 
 void TForm8::Button10Click()

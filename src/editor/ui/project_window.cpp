@@ -1,6 +1,7 @@
 #include "editor/ui/project_window.h"
 
 #include "app/app_paths.h"
+#include "app/shell_service.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,8 +24,13 @@ namespace {
 
 constexpr int LineUnsavedProject = 1023;
 constexpr int LineDiscardChanges = 1024;
+constexpr int LineProjects = 1198;
 
-const QString ProjectFilter = QStringLiteral("Vyxtrelda Project (*.qrx);;All Files (*)");
+QString projectFilter()
+{
+    return vx::fileFilter(LineProjects, "Vyxtrelda projects", QStringLiteral("*.qrx")) + QStringLiteral(";;") +
+           vx::allFilesFilter();
+}
 
 const char* kProjectStyle = R"(
 QWidget#Form9StatusBar { background: #1f2023; border-top: 1px solid #34363b; }
@@ -137,6 +144,13 @@ void TForm9::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TForm9::changeEvent(QEvent* event)
+{
+    TToolWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        FormShow();
+}
+
 // ---------------------------------------------------------------------------------------
 // State shown
 
@@ -210,7 +224,7 @@ bool TForm9::Button17Click()
         return false;
     QDir().mkpath(ProjectsFolder());
     const QString chosen =
-        DialogService::instance().openFileName(this, lang(121, "Open Project"), ProjectsFolder(), ProjectFilter);
+        DialogService::instance().openFileName(this, lang(121, "Open Project"), ProjectsFolder(), projectFilter());
     if (chosen.isEmpty())
         return false;
     const QString error = MyProject.open(chosen);
@@ -259,7 +273,7 @@ bool TForm9::Button19Click()
     QDir().mkpath(ProjectsFolder());
     const QString start = MyProject.isOpen() ? MyProject.project() : ProjectsFolder();
     QString chosen =
-        DialogService::instance().saveFileName(this, lang(124, "Save Project As"), start, ProjectFilter);
+        DialogService::instance().saveFileName(this, lang(124, "Save Project As"), start, projectFilter());
     if (chosen.isEmpty())
         return false;
     if (QFileInfo(chosen).suffix().isEmpty())

@@ -70,6 +70,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The title and the modified mark follow a switch of the language.
+    void changeEvent(QEvent* event) override;
 
 private:
     QString lang(int line, const char* english) const;

@@ -274,17 +274,23 @@ TForm31::TForm31(QWidget* parent)
 // ---------------------------------------------------------------------------------------
 // The list
 
+vx::StarterListing TForm31::listing() const
+{
+    const vx::TSettings& s = vx::shellService().settings();
+    vx::StarterListing l;
+    l.gothic2 = CheckBox2->isChecked();
+    l.gothic2Folder = s.PathGothic2;
+    l.gothic1 = CheckBox1->isChecked();
+    l.gothic1Folder = s.PathGothic1;
+    l.fileNames = CheckBox9->isChecked();
+    return l;
+}
+
 void TForm31::LoadInis()
 {
     SelectedLine = -10;
-    const vx::TSettings& s = vx::shellService().settings();
-    vx::StarterListing listing;
-    listing.gothic2 = CheckBox2->isChecked();
-    listing.gothic2Folder = s.PathGothic2;
-    listing.gothic1 = CheckBox1->isChecked();
-    listing.gothic1Folder = s.PathGothic1;
-    listing.fileNames = CheckBox9->isChecked();
-    items_ = vx::buildStarterList(listing, [](const QString& path) {
+    listed_ = listing();
+    items_ = vx::buildStarterList(listed_, [](const QString& path) {
         return vx::modIniValue(readIniText(path), u"Title");
     });
     QStringList lines;
@@ -473,11 +479,15 @@ void TForm31::Button2Click() { LoadInis(); }
 
 void TForm31::Button3Click()
 {
-    if (SelectedLine < 0 || SelectedLine >= items_.size())
+    // The list as it was built: the game boxes count from the next Reload on.
+    const QString nothing = vx::starterNothingToPlay(
+        listed_, items_, SelectedLine, [](int n) { return vx::langOr(n, ""); },
+        [](int gothic) { return vx::langOr(gothic == 2 ? 613 : 612, gothic == 2 ? "Gothic 2" : "Gothic 1"); });
+    if (!nothing.isEmpty()) {
+        DialogService::instance().inform(this, nothing);
         return;
+    }
     const vx::StarterItem& item = items_.at(SelectedLine);
-    if (item.gothic < 1)
-        return;
     TGameLauncher* launcher = TGameLauncher::Current();
     if (!launcher)
         return;

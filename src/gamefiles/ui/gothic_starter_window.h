@@ -97,6 +97,9 @@ private:
     void loadPicture(QLabel* image, const QString& path);
     void setIcon(const QPixmap& icon, const QString& source);
     void markSelectedLine();
+    // What the game boxes and settings ask the list to show now.
+    vx::StarterListing listing() const;
 
     QList<vx::StarterItem> items_;
+    vx::StarterListing listed_;  // what the list was built from
 };

@@ -42,7 +42,11 @@ constexpr int LineCannotWrite = 1240;
 constexpr int LineCannotRead = 1241;
 constexpr int LineNoViewer = 1242;
 
-const QString DescriptionFilter = QStringLiteral("RTF (*.rtf);;Text (*.txt);;* (*)");
+QString descriptionFilter()
+{
+    return QStringLiteral("RTF (*.rtf);;") + vx::fileFilter(vx::LineTextFiles, "Text files", QStringLiteral("*.txt")) +
+           QStringLiteral(";;") + vx::allFilesFilter();
+}
 
 QString website()
 {
@@ -549,7 +553,7 @@ bool TForm23::LoadDescriptionFile(const QString& Path)
 void TForm23::BitBtn8Click()
 {
     const QString path =
-        DialogService::instance().openFileName(this, vx::langOr(646, "Load"), QString(), DescriptionFilter);
+        DialogService::instance().openFileName(this, vx::langOr(646, "Load"), QString(), descriptionFilter());
     if (!path.isEmpty())
         LoadDescriptionFile(path);
 }
@@ -557,7 +561,7 @@ void TForm23::BitBtn8Click()
 void TForm23::BitBtn10Click()
 {
     const QString path =
-        DialogService::instance().saveFileName(this, vx::langOr(647, "Save"), QString(), DescriptionFilter);
+        DialogService::instance().saveFileName(this, vx::langOr(647, "Save"), QString(), descriptionFilter());
     if (path.isEmpty())
         return;
     const QString error = vx::saveTextFileUtf8(path, ExportText() + QStringLiteral("\r\n"));

@@ -51,6 +51,7 @@ constexpr int LineCutShortPart = 1050;
 constexpr int LineTooLargeForTex = 1051;
 constexpr int LineCutShort = 1052;
 constexpr int LinePictureTooLarge = 1133;
+constexpr int LinePictures = 1159;
 
 enum : int { RoleImage = Qt::UserRole + 1 };
 
@@ -78,9 +79,10 @@ QString pictureFilter()
         patterns << QStringLiteral("*.") + QLatin1String(e);
         patterns << QStringLiteral("*.") + QString::fromLatin1(e).toUpper();
     }
-    return QStringLiteral("Pictures (") + patterns.join(u' ') +
-           QStringLiteral(");;TEX (*.tex *.TEX);;TGA (*.tga *.TGA);;PNG (*.png *.PNG);;JPG (*.jpg *.jpeg *.JPG "
-                          "*.JPEG);;BMP (*.bmp *.BMP);;All files (*)");
+    return vx::fileFilter(LinePictures, "Pictures", patterns.join(u' ')) +
+           QStringLiteral(";;TEX (*.tex *.TEX);;TGA (*.tga *.TGA);;PNG (*.png *.PNG);;JPG (*.jpg *.jpeg *.JPG "
+                          "*.JPEG);;BMP (*.bmp *.BMP);;") +
+           vx::allFilesFilter();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The letter-conversion tool: a command line for the workbench, a small window for people.
 
+#include "app/language_table.h"
 #include "app/window_placement.h"
 #include "texttools/quintrel/quintrel_window.h"
 #include "texttools/quintrel_tool.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quintrel"));
     ApplyQuintrelLook();
     TQuintrelWindow window;
+    // In the interface language of the workbench beside it.
+    window.SetTexts(vx::interfaceLanguageLines(QDir::fromNativeSeparators(QCoreApplication::applicationDirPath()) + u'/'));
     // Fully on the screen, whatever the window system would choose.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(vx::centredWindowRect(screen->availableGeometry(), window.size()));

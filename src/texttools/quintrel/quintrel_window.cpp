@@ -23,14 +23,12 @@ TQuintrelWindow::TQuintrelWindow(QWidget* parent) : QWidget(parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Memo1->setPlaceholderText(QStringLiteral("Type or paste a text here."));
 
     Button1 = new QPushButton(QStringLiteral("C->P"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("Czech letters to the letters of the game fonts (\u011B \u2192 \u0119 ...)"));
     Button2 = new QPushButton(QStringLiteral("P->C"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setToolTip(QStringLiteral("The letters of the game fonts back to Czech letters (\u0119 \u2192 \u011B ...)"));
+    SetTexts({});
     auto* hint = new QLabel(QStringLiteral("\u011B \u0148 \u0159 \u0165 \u010F  \u21C4  \u0119 \u0155 \u00E2 \u0103 \u00EB"), this);
     hint->setObjectName(QStringLiteral("Label1"));
 
@@ -46,6 +44,19 @@ TQuintrelWindow::TQuintrelWindow(QWidget* parent) : QWidget(parent)
 
     connect(Button1, &QPushButton::clicked, this, [this] { Convert(true); });
     connect(Button2, &QPushButton::clicked, this, [this] { Convert(false); });
+}
+
+void TQuintrelWindow::SetTexts(const QStringList& lines)
+{
+    const auto line = [&lines](int n, const QString& english) {
+        const QString text = lines.value(n);
+        return text.isEmpty() || text == u'~' + QString::number(n) ? english : text;
+    };
+    Memo1->setPlaceholderText(line(1293, QStringLiteral("Type or paste a text here.")));
+    Button1->setToolTip(
+        line(1294, QStringLiteral("Czech letters to the letters of the game fonts (\u011B \u2192 \u0119 ...)")));
+    Button2->setToolTip(
+        line(1295, QStringLiteral("The letters of the game fonts back to Czech letters (\u0119 \u2192 \u011B ...)")));
 }
 
 void TQuintrelWindow::Convert(bool ToPseudo)

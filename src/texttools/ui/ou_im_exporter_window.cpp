@@ -36,6 +36,12 @@
 
 namespace {
 
+QString textFilter()
+{
+    return vx::fileFilter(vx::LineTextFiles, "Text files", QStringLiteral("*.txt")) + QStringLiteral(";;") +
+           vx::allFilesFilter();
+}
+
 // Language lines of the window's own messages.
 enum : int {
     LineUnencodable = 1160,
@@ -419,13 +425,13 @@ void TForm20::BitBtn13Click()
 
 void TForm20::savePane(TCodeEditor* pane)
 {
-    saveTextListAs(this, toolLang(493), QStringLiteral("Text (*.txt);;* (*)"), PaneLines(pane).join(QStringLiteral("\r\n")));
+    saveTextListAs(this, toolLang(493), textFilter(), PaneLines(pane).join(QStringLiteral("\r\n")));
 }
 
 void TForm20::loadPane(TCodeEditor* pane)
 {
     const QString path = DialogService::instance().openFileName(this, toolLang(494), textListsFolder(),
-                                                                QStringLiteral("Text (*.txt);;* (*)"));
+                                                                textFilter());
     if (path.isEmpty())
         return;
     const vx::TextFileRead r = vx::loadTextFile(path, toolCodePage());

@@ -199,6 +199,9 @@ void SettingsAndLanguageTest::firstStartWritesTheDefaults()
     QCOMPARE(expected.at(18), QStringLiteral("1"));
     QCOMPARE(expected.at(19), QStringLiteral("1"));
     expected[11] = expected[18] = expected[19] = QStringLiteral("0");
+    // The game folders of a fresh installation on this system.
+    expected[17] = expected[42] = vx::PathGothic2Default;
+    expected[41] = vx::PathGothic1Default;
     QCOMPARE(QString::fromUtf8(readFile(settingsPath())).split(QStringLiteral("\r\n")), expected);
     QVERIFY(!NoSavePeriod);
     QVERIFY(dialogs->asked.isEmpty());

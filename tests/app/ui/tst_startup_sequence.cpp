@@ -43,6 +43,8 @@ private Q_SLOTS:
     void missingChangeLogIsReportedOnce();
     void commandLineNameNotOpenedIsSaid_data();
     void commandLineNameNotOpenedIsSaid();
+    void copiesLeftByAnEarlierRunAreCleared_data();
+    void copiesLeftByAnEarlierRunAreCleared();
     void frameStartState_data();
     void frameStartState();
 
@@ -50,6 +52,28 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     ScriptedDialogs* dialogs = nullptr;
 };
+
+void StartupSequenceTest::copiesLeftByAnEarlierRunAreCleared_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("settings") << "data/dat_dat.dat.vxsave-a1B2c3" << true;
+    QTest::newRow("a project") << "saves/projects/My.qrx.vxsave-Zz9999" << true;
+    QTest::newRow("an unpacked plugin file") << "plugins/G2 Armors ASCs/Anims/ARMOR.ASC.vxsave-Qw3rTy" << true;
+    QTest::newRow("a plugin archive") << "plugins/G2 Armors ASCs/Armors.7z.vxsave-000000" << true;
+    QTest::newRow("a plugin's own file") << "plugins/G2 Armors ASCs/Anims/ARMOR.ASC" << false;
+    QTest::newRow("no copy's name") << "plugins/notes.vxsave-abc" << false;
+}
+
+// Temporary copies that a killed run left in the program's own folders go at the next start.
+void StartupSequenceTest::copiesLeftByAnEarlierRunAreCleared()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, cleared);
+    writeFile(ApplicationFolder + file, "half written");
+    RemoveStaleSaveCopies();
+    QCOMPARE(!QFileInfo::exists(ApplicationFolder + file), cleared);
+}
 
 void StartupSequenceTest::init()
 {

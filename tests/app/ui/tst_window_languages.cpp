@@ -8,6 +8,9 @@
 // while the windows are open. Information labels keep their values through a switch, and the
 // code keeps 80 columns beside the side panels on the first start.
 
+#include "app/language_file.h"
+#include "app/online_versions.h"
+#include "app/ui/about_window.h"
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -16,10 +19,16 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_settings_window.h"
+#include "editor/ui/goto_window.h"
+#include "editor/ui/project_window.h"
 #include "editor/ui/search_replace_window.h"
+#include "gamefiles/ui/gothic_starter_window.h"
 #include "gamefiles/ui/ini_creator_window.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "gamefiles/ui/vdfs_reader_window.h"
+#include "generators/npc/camp_file.h"
+#include "generators/npc/ui/campsite_window.h"
+#include "generators/npc/ui/create_npcs_window.h"
 #include "platform/program_runner.h"
 #include "platform/shell.h"
 #include "support/program_fixture.h"
@@ -29,6 +38,10 @@
 #include "texttools/ou_data.h"
 #include "texttools/ou_files.h"
 #include "texttools/ui/ou_im_exporter_window.h"
+#include "support/program_files.h"
+#include "support/program_fixture.h"
+#include "support/scripted_dialogs.h"
+#include "support/vdfs_writer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -404,6 +417,7 @@ private Q_SLOTS:
     void informationLabelsKeepTheirValuesThroughASwitch();
     void languageKeysWorkInEveryWindow_data();
     void languageKeysWorkInEveryWindow();
+    void countsTitlesAndFiltersFollowASwitch();
     void reasonsOfOutsideProgramsComeFromTheLanguageFile();
     void codeKeepsEightyColumnsOnTheFirstStart_data();
     void codeKeepsEightyColumnsOnTheFirstStart();
@@ -782,6 +796,69 @@ void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
     // The words around the values are those of the language now in use.
     QVERIFY2(Form10->findChild<QLabel*>(QStringLiteral("Label10"))->text().startsWith(Form1->GetLangString(859)),
              qPrintable(Form10->findChild<QLabel*>(QStringLiteral("Label10"))->text()));
+}
+
+// Texts the windows put together themselves (counts, titles, the filters of their file
+// dialogs) are in the language switched to while the program runs.
+void WindowLanguagesTest::countsTitlesAndFiltersFollowASwitch()
+{
+    Form15->show();
+    Form15->Memo1->setPlainText(QStringLiteral("Bart\nGor Na Ran"));
+    Form16->show();
+    Form16->Memos[vx::CampGuard]->setPlainText(QStringLiteral("WP_A\nWP_B\nWP_C"));
+    Form16->Memos[vx::CampSleep]->setPlainText(QStringLiteral("WP_BED"));
+    Form9->show();
+    Form31->show();
+    Form8->show();
+    Form11->show();
+    const int needed = vx::NeededNPCs(3);
+    const int sleep = vx::CanSleep(1, 3);
+    for (int language : {1, 4, 0}) {
+        Form1->LanguageChange(language, false);
+        QTest::qWait(20);
+        const auto line = [](int n) { return Form1->GetLangString(n); };
+        const auto counted = [&](int n, int count) { return vx::countedLine(line, n, count); };
+        QStringList faults;
+        const auto expect = [&](const char* what, const QString& shown, const QString& wanted) {
+            if (shown != wanted)
+                faults << QStringLiteral("%1 reads \"%2\", not \"%3\"").arg(QLatin1String(what), shown, wanted);
+        };
+        expect("Create NPCs: names", Form15->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+               line(241) + QStringLiteral(": 2"));
+        expect("Campsite: needed", Form16->Label26->text(),
+               line(263) + QStringLiteral(": %1 ").arg(needed) + counted(262, needed) + u'.');
+        expect("Campsite: can sleep", Form16->Label27->text(),
+               line(269) + QStringLiteral(": %1 ").arg(sleep) + counted(262, sleep) + u'.');
+        expect("Project Operations: title", Form9->windowTitle(), line(110));
+        expect("Gothic Starter: title", Form31->windowTitle(), line(1049));
+        expect("Go To: lowest line", Form8->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+               line(99) + QStringLiteral(": 1"));
+        expect("Go To: highest line", Form8->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+               line(95) + QStringLiteral(": 0"));
+        expect("About: script library", Form11->findChild<QLabel*>(QStringLiteral("Label21"))->text(),
+               vx::libraryLine(VersionLib, VersionLibNewer, !DownloadUpdateURLLib.isEmpty(), line));
+
+        // The file dialogs (cancelled) offer their filters in the language.
+        program->dialogs->filters.clear();
+        program->dialogs->answers = {QVariant(), QVariant(), true};  // Yes to opening another project
+        Form29->BitBtn2Click();  // TEX Converter: open a picture
+        Form20->BitBtn4Click();  // OU Im/Exporter: load the texts
+        Form9->Button17Click();  // Project Operations: open a project
+        Form16->Button2Click();  // Campsite: load a camp
+        const QString all = line(1196) + QStringLiteral(" (*)");
+        const QStringList filters = program->dialogs->filters;
+        QCOMPARE(filters.size(), 4);
+        if (!filters.at(0).startsWith(line(1159) + QStringLiteral(" (*.tex ")) || !filters.at(0).endsWith(u';' + all))
+            faults << QStringLiteral("TEX Converter offers \"%1\"").arg(filters.at(0));
+        expect("OU Im/Exporter: filter", filters.at(1), line(1197) + QStringLiteral(" (*.txt);;") + all);
+        expect("Project Operations: filter", filters.at(2), line(1198) + QStringLiteral(" (*.qrx);;") + all);
+        expect("Campsite: filter", filters.at(3), line(1199) + QStringLiteral(" (*.cmp);;") + all);
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::fromLatin1(kNames[language]) + QStringLiteral(": ") +
+                                              faults.join(QStringLiteral("; "))));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Form15), static_cast<QWidget*>(Form16), static_cast<QWidget*>(Form9),
+                       static_cast<QWidget*>(Form31), static_cast<QWidget*>(Form8), static_cast<QWidget*>(Form11)})
+        w->hide();
 }
 
 // Why a game did not start is told in the interface language, like the message around it.

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void saveAllWritesEveryTabAndReturnsToTheActiveOne();
     void fullDiskKeepsTabsModifiedAndListsIntact();
     void pathWithALineBreakIsNotRestored();
+    void tabsNeverSavedAreLeftOutOfTheTabList();
+    void savingAReadOnlyFileSaysItIsReadOnly();
     void reloadOfVanishedOrModifiedTab();
     void openingAnOpenFileActivatesAndReloadsIt();
     void fileDroppedOnAnEditorIsOpened();
@@ -436,6 +438,68 @@ void FileCommandsTest::pathWithALineBreakIsNotRestored()
     QCOMPARE(Edits[0].FileName, QStringLiteral("a.d"));
     QVERIFY(form->Files()->ReopenEntries().isEmpty());
     QCOMPARE(dialogs->asked, QStringList{});
+}
+
+// A new tab that was never saved has no file to reopen: the tab list leaves it out, and the
+// next start does not report it as a file that went missing.
+void FileCommandsTest::tabsNeverSavedAreLeftOutOfTheTabList()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    const QString b = dir->filePath(QStringLiteral("b.d"));
+    writeFile(a, "a");
+    writeFile(b, "b");
+    form->OpenFile(a, false);
+    form->NewFileAuto(ApplicationFolder, QStringLiteral("Never.d"));
+    form->OpenFile(b, false);
+    form->NewFileAuto(ApplicationFolder, QStringLiteral("Saved.d"));
+    QVERIFY(form->SaveMyFile(3, false));
+    form->Tabs()->Activate(1);  // the tab never saved is the active one
+    form->TabsSave();
+    QCOMPARE(QString::fromUtf8(bytesOf(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs)),
+             a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n") + ApplicationFolder +
+                 QStringLiteral("Saved.d\r\n0\r\n"));
+
+    restartForm();
+    dialogs->asked.clear();
+    form->TabsLoad();
+    QCOMPARE(dialogs->asked, QStringList{});
+    QCOMPARE(Edits.size(), 3);
+    QCOMPARE(Edits[2].FileName, QStringLiteral("Saved.d"));
+    QCOMPARE(form->ActiveTabIndex(), 0);  // the tab before the one left out
+}
+
+// Saving over a file marked read-only says that it is read-only, in the interface language,
+// and leaves the file and the tab's modified mark as they were.
+void FileCommandsTest::savingAReadOnlyFileSaysItIsReadOnly()
+{
+    const QString a = dir->filePath(QStringLiteral("a.d"));
+    writeFile(a, "old");
+    form->OpenFile(a, false);
+    form->ActiveEditor()->setText(QStringLiteral("new"));
+    QVERIFY(Edits[0].Changed);
+    QVERIFY(QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // As an administrator the system lets every file be written: the system's answer is given.
+    const vx::AtomicWriteFault previous =
+        vx::setAtomicWriteFaultForTesting([](vx::AtomicWriteStep step, qint64) {
+            return step == vx::AtomicWriteStep::Access ? std::make_error_code(std::errc::permission_denied)
+                                                       : std::error_code();
+        });
+    const QStringList lines = [] {
+        QStringList l;
+        for (int i = 0; i <= 1160; ++i)
+            l.append(QStringLiteral("L%1").arg(i));
+        l[1157] = QStringLiteral("read-only (%1)");
+        return l;
+    }();
+    form->Language().setLines(lines);
+    dialogs->asked.clear();
+    QVERIFY(!form->SaveMyFile(0, false));
+    vx::setAtomicWriteFaultForTesting(previous);
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
+    const QString denied = QString::fromLocal8Bit(std::make_error_code(std::errc::permission_denied).message().c_str());
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: ") + a + QStringLiteral("\nread-only (") + denied + u')'});
+    QCOMPARE(bytesOf(a), QByteArray("old"));
+    QVERIFY(Edits[0].Changed);
 }
 
 void FileCommandsTest::reloadOfVanishedOrModifiedTab()

@@ -52,6 +52,7 @@ private Q_SLOTS:
 
     void advancedSettingsOk_data();
     void advancedSettingsOk();
+    void advancedSettingsBackFromAMissingFolder();
     void advancedSettingsCancelAndBrowse();
     void advancedSettingsReportsAWriteErrorAndStillRefills();
     void servicesReachTheWindowAndTheView();
@@ -426,12 +427,21 @@ void FolderViewTest::advancedSettingsOk_data()
     QTest::addColumn<QString>("path1");
     QTest::addColumn<QString>("path2");
     QTest::addColumn<QString>("current");  // "1" or "2": which stored path is the current game
+    // The folders the question about folders that do not exist lists (it is answered Yes).
+    QTest::addColumn<QString>("asked");
     const QString old1 = QStringLiteral("C:\\Old\\Gothic I");
     const QString old2 = QStringLiteral("C:\\Old\\Gothic II");
-    QTest::newRow("Gothic I, both fields, saving") << "<game>" << "/g2" << false << true << "<game>" << "/g2" << "1";
-    QTest::newRow("Gothic II, both fields") << "/g1" << "<game>" << true << false << "/g1" << "<game>" << "2";
-    QTest::newRow("empty fields keep the folders") << "" << "" << false << false << old1 << old2 << "1";
-    QTest::newRow("as typed, not checked") << "relative\\g1" << "" << false << true << "relative\\g1" << old2 << "1";
+    QTest::newRow("Gothic I, both fields, saving")
+        << "<game>" << "/g2" << false << true << "<game>" << "/g2" << "1" << "/g2";
+    QTest::newRow("Gothic II, both fields") << "/g1" << "<game>" << true << false << "/g1" << "<game>" << "2"
+                                            << "/g1";
+    QTest::newRow("empty fields keep the folders") << "" << "" << false << false << old1 << old2 << "1" << "";
+    QTest::newRow("as typed, kept after the question")
+        << "relative\\g1" << "" << false << true << "relative\\g1" << old2 << "1" << "relative\\g1";
+    QTest::newRow("two folders, one question") << "/g1" << "/g2" << true << false << "/g1" << "/g2" << "2"
+                                               << "/g1\n/g2";
+    QTest::newRow("stored folders that do not exist are not asked about")
+        << old1 << old2 << true << false << old1 << old2 << "2" << "";
 }
 
 void FolderViewTest::advancedSettingsOk()
@@ -443,9 +453,19 @@ void FolderViewTest::advancedSettingsOk()
     QFETCH(QString, path1);
     QFETCH(QString, path2);
     QFETCH(QString, current);
+    QFETCH(QString, asked);
     const QString g = game().chopped(1);
     for (QString* s : {&field1, &field2, &path1, &path2})
         s->replace(QLatin1String("<game>"), g);
+    // The fixture's language file has no line for it: the English text, in the form for one
+    // folder or for more.
+    if (!asked.isEmpty()) {
+        dialogs->answers = {true};
+        asked = QStringLiteral("question: ") +
+                (asked.contains(u'\n') ? QStringLiteral("These game folders do not exist:\n")
+                                        : QStringLiteral("This game folder does not exist:\n")) +
+                asked + QStringLiteral("\n\nSave the game folders as typed all the same?");
+    }
     QDir().mkpath(ApplicationFolder + QStringLiteral("progs/Redefix"));
     Settings.PathGothic1 = QStringLiteral("C:\\Old\\Gothic I");
     Settings.PathGothic2 = QStringLiteral("C:\\Old\\Gothic II");
@@ -461,7 +481,11 @@ void FolderViewTest::advancedSettingsOk()
     Form19->LabeledEdit1->Edit->setText(field1);
     Form19->LabeledEdit2->Edit->setText(field2);
     (gothic2 ? Form19->RadioButton2 : Form19->RadioButton1)->setChecked(true);
+    dialogs->asked.clear();
     Form19->Button12->click();
+    QCOMPARE(dialogs->asked, asked.isEmpty() ? QStringList() : QStringList{asked});
+    if (!asked.isEmpty())  // Enter keeps what was typed, Escape goes back to the window
+        QCOMPARE(dialogs->questions.last().enter, 0);
 
     QCOMPARE(Settings.PathGothic1, path1);
     QCOMPARE(Settings.PathGothic2, path2);
@@ -478,6 +502,31 @@ void FolderViewTest::advancedSettingsOk()
     QCOMPARE(xml.at(2), QStringLiteral("  <GothicPath>") + expected + QStringLiteral("</GothicPath>"));
     QVERIFY(xml.at(3).startsWith(QStringLiteral("  <SrcFile>") + expected));
     QCOMPARE(view->ShowsNotice(), expected != g);
+}
+
+// Ok with a folder that does not exist, answered No: nothing is stored, and the window stays
+// open with the folders as typed.
+void FolderViewTest::advancedSettingsBackFromAMissingFolder()
+{
+    Settings.PathGothic1 = QStringLiteral("C:\\Old\\Gothic I");
+    Settings.PathGothic2 = game().chopped(1);
+    Settings.UseGothic2 = true;
+    Settings.PathGothic = Settings.PathGothic2;
+    Form19->show();
+    Form19->LabeledEdit1->Edit->setText(QStringLiteral("/no/such/Gothic"));
+    Form19->RadioButton1->setChecked(true);
+    dialogs->answers = {false};
+    dialogs->asked.clear();
+    Form19->Button12->click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: This game folder does not exist:\n/no/such/Gothic\n\n"
+                                                        "Save the game folders as typed all the same?")});
+    QVERIFY(Form19->isVisible());
+    QCOMPARE(Form19->LabeledEdit1->Edit->text(), QStringLiteral("/no/such/Gothic"));
+    QCOMPARE(Form19->focusWidget(), Form19->LabeledEdit1->Edit);
+    QCOMPARE(Settings.PathGothic1, QStringLiteral("C:\\Old\\Gothic I"));
+    QVERIFY(Settings.UseGothic2);
+    QVERIFY(!settingsWritten());
+    Form19->hide();
 }
 
 void FolderViewTest::advancedSettingsCancelAndBrowse()

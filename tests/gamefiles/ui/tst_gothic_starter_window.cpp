@@ -184,8 +184,25 @@ void GothicStarterWindowTest::withoutGamesNothingIsSelected()
     QCOMPARE(form->SelectedLine, -10);
     key(Qt::Key_Down);
     QCOMPARE(form->SelectedLine, -10);
+    // Play starts nothing, and says so.
+    dialogs->asked.clear();
     form->BitBtn2->click();
     QVERIFY(shell->SureAsked.isEmpty());
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L1152")});
+
+    // Game folders without mods: the message names the folders searched.
+    form->CheckBox1->setChecked(true);
+    form->CheckBox2->setChecked(true);
+    shell->Settings.PathGothic2 = dir->filePath(QStringLiteral("nowhere"));
+    QVERIFY(QFile::remove(dir->filePath(QStringLiteral("G1/system/Old.ini"))));
+    form->BitBtn1->click();
+    dialogs->asked.clear();
+    form->SynEdit1->setFocus();
+    key(Qt::Key_Return);
+    QVERIFY(shell->SureAsked.isEmpty());
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L1152\n\nL1153\nL613: ") +
+                                         dir->filePath(QStringLiteral("nowhere/System")) + QStringLiteral(" (L1154)\nL612: ") +
+                                         dir->filePath(QStringLiteral("G1/system"))});
 }
 
 void GothicStarterWindowTest::detailsOfAMod()
@@ -314,7 +331,7 @@ void GothicStarterWindowTest::picturesEnlarge()
 void GothicStarterWindowTest::languageRowsFindTheirControls()
 {
     const LanguageRowCount c = languageRowsOf(form.get());
-    QCOMPARE(c.rows, 18);
+    QCOMPARE(c.rows, 19);  // the title among them
     QCOMPARE(c.resolved, c.rows);
 }
 

@@ -29,7 +29,13 @@ enum : int {
 };
 
 const QString WPs = QStringLiteral("WPs: ");
-const QString CampFilter = QStringLiteral("Vyxtrelda Camp (*.cmp);;All Files (*)");
+constexpr int LineCamps = 1199;
+
+QString campFilter()
+{
+    return vx::fileFilter(LineCamps, "Vyxtrelda camps", QStringLiteral("*.cmp")) + QStringLiteral(";;") +
+           vx::allFilesFilter();
+}
 
 
 }  // namespace
@@ -168,7 +174,7 @@ QString TForm16::CampFolder() const { return vx::programFolder() + vx::FolderSav
 void TForm16::Button1Click()
 {
     QDir().mkpath(CampFolder());
-    QString path = DialogService::instance().saveFileName(this, vx::langOr(244, "Save Camp"), CampFolder(), CampFilter);
+    QString path = DialogService::instance().saveFileName(this, vx::langOr(244, "Save Camp"), CampFolder(), campFilter());
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -184,7 +190,7 @@ void TForm16::Button2Click()
 {
     QDir().mkpath(CampFolder());
     const QString path =
-        DialogService::instance().openFileName(this, vx::langOr(245, "Load Camp"), CampFolder(), CampFilter);
+        DialogService::instance().openFileName(this, vx::langOr(245, "Load Camp"), CampFolder(), campFilter());
     if (path.isEmpty())
         return;
     const vx::ReadResult bytes = vx::readWholeFile(path);
@@ -216,9 +222,12 @@ void TForm16::MemoChange(int Group)
 {
     Counters[Group]->setText(WPs + QString::number(lines(Group)));
     if (Group == vx::CampGuard) {
-        const int needed = vx::NeededNPCs(lines(vx::CampGuard));
-        Label26->setText(vx::langOr(263, "Needed") + QStringLiteral(": ") + QString::number(needed) + QLatin1Char(' ') +
-                         vx::countedLangOr(262, needed, "NPC|NPCs") + QLatin1Char('.'));
+        // Both counts are written again in the new language when the language changes.
+        ShowInfo(Label26, [this]() -> QString {
+            const int needed = vx::NeededNPCs(lines(vx::CampGuard));
+            return vx::langOr(263, "Needed") + QStringLiteral(": ") + QString::number(needed) + QLatin1Char(' ') +
+                   vx::countedLangOr(262, needed, "NPC|NPCs") + QLatin1Char('.');
+        });
     }
     if (Group == vx::CampGuard || Group == vx::CampSleep)
         CanSleepWrite();
@@ -226,9 +235,11 @@ void TForm16::MemoChange(int Group)
 
 void TForm16::CanSleepWrite()
 {
-    const int sleep = vx::CanSleep(lines(vx::CampSleep), lines(vx::CampGuard));
-    Label27->setText(vx::langOr(269, "Can sleep") + QStringLiteral(": ") + QString::number(sleep) + QLatin1Char(' ') +
-                     vx::countedLangOr(262, sleep, "NPC|NPCs") + QLatin1Char('.'));
+    ShowInfo(Label27, [this]() -> QString {
+        const int sleep = vx::CanSleep(lines(vx::CampSleep), lines(vx::CampGuard));
+        return vx::langOr(269, "Can sleep") + QStringLiteral(": ") + QString::number(sleep) + QLatin1Char(' ') +
+               vx::countedLangOr(262, sleep, "NPC|NPCs") + QLatin1Char('.');
+    });
 }
 
 void TForm16::CheckBox6Change()

@@ -650,15 +650,20 @@ void TForm15::ComboBox1Change() { SetArmorImage(); }
 
 void TForm15::Memo1Change()
 {
-    Label2->setText(vx::langOr(241, "Names") + QStringLiteral(": ") + QString::number(linesOf(Memo1).size()));
+    // Written again in the new language when the language changes.
+    ShowInfo(Label2, [this]() -> QString {
+        return vx::langOr(241, "Names") + QStringLiteral(": ") + QString::number(linesOf(Memo1).size());
+    });
     Memo1KeyPress();
 }
 
 void TForm15::Memo1KeyPress()
 {
-    Label28->setText(vx::ListWarnings(int(linesOf(Memo1).size()), CheckBox7->isChecked(), int(linesOf(Memo4).size()),
-                                      CheckBox8->isChecked(), int(linesOf(Memo5).size()),
-                                      [this](int n) { return vx::langOr(n, ""); }));
+    ShowInfo(Label28, [this]() -> QString {
+        return vx::ListWarnings(int(linesOf(Memo1).size()), CheckBox7->isChecked(), int(linesOf(Memo4).size()),
+                                CheckBox8->isChecked(), int(linesOf(Memo5).size()),
+                                [](int n) { return vx::langOr(n, ""); });
+    });
 }
 
 void TForm15::Memo4Change()
