@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -36,19 +38,60 @@ QString nulStandIn()
     return QString::fromUcs4(&NulStandIn, 1);
 }
 
+// Both directions build the new text in one pass: replacing in place would move the rest of
+// the text for every zero, which costs the square of their number in a binary file.
 QString withNulSymbols(QString text)
 {
-    if (!text.contains(QChar(0)))
+    const qsizetype zeros = QStringView(text).count(QChar(0));
+    if (zeros == 0)
         return text;
-    return text.replace(QChar(0), nulStandIn());
+    QString out(text.size() + zeros, Qt::Uninitialized);
+    const char16_t high = QChar::highSurrogate(NulStandIn);
+    const char16_t low = QChar::lowSurrogate(NulStandIn);
+    const QChar* s = text.constData();
+    const QChar* const end = s + text.size();
+    QChar* d = out.data();
+    while (s < end) {
+        const QChar* zero = std::find(s, end, QChar(0));
+        d = std::copy(s, zero, d);
+        if (zero == end)
+            break;
+        *d++ = QChar(high);
+        *d++ = QChar(low);
+        s = zero + 1;
+    }
+    return out;
 }
 
 QString withNulCharacters(QString text)
 {
-    static const QString standIn = nulStandIn();
-    if (!text.contains(standIn))
-        return text;
-    return text.replace(standIn, QChar(0));
+    const char16_t high = QChar::highSurrogate(NulStandIn);
+    const char16_t low = QChar::lowSurrogate(NulStandIn);
+    const QChar* const begin = text.constData();
+    const QChar* const end = begin + text.size();
+    // The first stand-in: nothing to copy before a text that has one.
+    const QChar* s = begin;
+    for (;; ++s) {
+        s = std::find(s, end, QChar(high));
+        if (s == end)
+            return text;
+        if (s + 1 < end && s[1] == QChar(low))
+            break;
+    }
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* d = std::copy(begin, s, out.data());
+    while (s < end) {
+        if (*s == QChar(high) && s + 1 < end && s[1] == QChar(low)) {
+            *d++ = QChar(0);
+            s += 2;
+            continue;
+        }
+        const QChar* next = std::find(s + 1, end, QChar(high));
+        d = std::copy(s, next, d);
+        s = next;
+    }
+    out.truncate(d - out.constData());
+    return out;
 }
 
 RawByteView RawByteView::forCodePage(const QByteArray& codePage)
