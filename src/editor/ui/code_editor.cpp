@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kGutter(47, 47, 47);
@@ -28,6 +30,9 @@ const QColor kWordBack(90, 30, 5);
 const QByteArray kOwnName = QByteArrayLiteral("Vyxtrelda");
 constexpr int kCaretWordDelayMs = 100;
 constexpr int kMaxHighlights = 10000;
+// In a text larger than this the word under the caret is marked within this reach of it.
+constexpr long kWordSearchWholeMax = 16L << 20;
+constexpr long kWordSearchReach = 1L << 20;
 // Marks the undo steps of ReplaceChangedPart in the undo stack; the steps that carry a change
 // of state count their tokens up from 1.
 constexpr int kOwnStepToken = -1;
@@ -295,6 +300,49 @@ void TCodeEditor::setTextSilently(const QString& text)
     keepGivenText(text);
 }
 
+void TCodeEditor::LoadBegin(qint64 expected)
+{
+    ++loading_;
+    givenText_ = QString();
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    // Room for the whole text at once: growing it piece by piece would move it each time.
+    allocated_ = std::max<qint64>(expected, 0);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocated_));
+}
+
+void TCodeEditor::LoadAppend(qint64 keep, QByteArrayView utf8, qint64 expectedRest)
+{
+    qint64 length = SendScintilla(SCI_GETLENGTH);
+    if (keep >= 0 && keep < length) {
+        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(keep), static_cast<long>(length - keep));
+        length = keep;
+    }
+    if (utf8.isEmpty())
+        return;
+    if (length + utf8.size() > allocated_) {
+        allocated_ = length + utf8.size() + std::max<qint64>(expectedRest, 0);
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocated_));
+    }
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+}
+
+void TCodeEditor::LoadEnd(EolMode eol)
+{
+    setEolMode(eol);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    savedPointKnown_ = false;
+    stateChanges_.clear();
+    setModified(false);
+    ClearChangeMarks();
+    SendScintilla(SCI_GOTOPOS, 0L);
+    --loading_;
+    allocated_ = 0;
+    nameTimer_->stop();  // the marks are made here, not once more after the delay
+    updateOwnName();
+}
+
 void TCodeEditor::keepGivenText(const QString& text)
 {
     // The document holds the text as UTF-8 up to its first NUL; a lone surrogate does not
@@ -308,6 +356,16 @@ void TCodeEditor::keepGivenText(const QString& text)
 QString TCodeEditor::text() const
 {
     return givenText_.isNull() ? QsciScintilla::text() : givenText_;
+}
+
+QByteArrayView TCodeEditor::Utf8Text() const
+{
+    auto* self = const_cast<TCodeEditor*>(this);
+    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
+    if (length <= 0)
+        return {};
+    const auto* p = static_cast<const char*>(self->SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return p ? QByteArrayView(p, length) : QByteArrayView();
 }
 
 void TCodeEditor::setModified(bool m)
@@ -508,9 +566,17 @@ void TCodeEditor::UpdateCaretWordNow()
     if (word.isEmpty())
         return;
     caretWord_ = QString::fromUtf8(word);
-    const long length = SendScintilla(SCI_GETLENGTH);
-    SendScintilla(SCI_SETSEARCHFLAGS, SCFIND_WHOLEWORD);
+    // Throughout the text; in a large one around the caret, since the editor's own search
+    // takes seconds to go through it all on every move of the caret.
     long from = 0;
+    long length = SendScintilla(SCI_GETLENGTH);
+    if (length > kWordSearchWholeMax) {
+        from = long(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION,
+                                                                      std::max(0L, pos - kWordSearchReach))));
+        length = long(SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION,
+                                                                          std::min(length, pos + kWordSearchReach))));
+    }
+    SendScintilla(SCI_SETSEARCHFLAGS, SCFIND_WHOLEWORD);
     for (int n = 0; n < kMaxHighlights && from < length; ++n) {
         SendScintilla(SCI_SETTARGETSTART, from);
         SendScintilla(SCI_SETTARGETEND, length);

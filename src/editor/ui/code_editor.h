@@ -5,6 +5,7 @@
 
 #include "app/ui/qsci_include.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QStringList>
 
@@ -67,6 +68,12 @@ public:
     // Replaces the whole text as a file load does: no change marks, no change signal, no
     // undo history; the line ending follows the text's first line break (CR LF when it has none).
     void setTextSilently(const QString& text);
+    // The same for a text handed over in pieces of UTF-8 (a file read block by block): no copy
+    // of the whole text is made on the way. `expected` is about how many bytes the text will
+    // hold; a piece's `keep` (>= 0) first cuts the text given so far to that many bytes.
+    void LoadBegin(qint64 expected);
+    void LoadAppend(qint64 keep, QByteArrayView utf8, qint64 expectedRest);
+    void LoadEnd(EolMode eol);
     // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.
     void ReplaceAllText(const QString& text);
     // Takes a new whole text as one undo step that replaces only the part that differs, so
@@ -96,6 +103,8 @@ public:
     // waiting for input: what runs when a file opens reads it several times over.
     QString text() const;
     using QsciScintilla::text;
+    // The document's own UTF-8 bytes, without a copy; valid until the text changes.
+    QByteArrayView Utf8Text() const;
 
     // Undo and redo; a step taken by ReplaceChangedPart keeps caret, selection and view.
     void undo() override;
@@ -170,4 +179,5 @@ private:
     QString caretWord_;
     TSpellMarkup* spell_ = nullptr;
     QString givenText_;  // see text(); null when the document's own text must be read
+    qint64 allocated_ = 0;  // bytes the document has room for while a text is loaded
 };
