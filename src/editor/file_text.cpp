@@ -13,6 +13,9 @@ namespace vx {
 namespace {
 
 constexpr qint64 DiskReadBlockBytes = qint64(1) << 20;
+// The hash of a stamp: it tells changed bytes apart, and a large file is hashed as it is read,
+// so one of the faster ones.
+constexpr QCryptographicHash::Algorithm StampHash = QCryptographicHash::Blake2b_256;
 
 }  // namespace
 
@@ -25,10 +28,10 @@ DiskStamp DiskStamp::of(QByteArrayView bytes)
 
 bool DiskStamp::matches(const QByteArray& bytes) const
 {
-    return known && size == bytes.size() && hash == QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return known && size == bytes.size() && hash == QCryptographicHash::hash(bytes, StampHash);
 }
 
-DiskStampBuilder::DiskStampBuilder() : hash_(QCryptographicHash::Sha256) {}
+DiskStampBuilder::DiskStampBuilder() : hash_(StampHash) {}
 
 void DiskStampBuilder::add(QByteArrayView bytes)
 {

@@ -1,6 +1,5 @@
 #include "editor/tab_file_load.h"
 
-#include "editor/files_search.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
 
@@ -90,13 +89,6 @@ struct TabFileLoad::Impl {
     QByteArray out;           // the piece, when it is not a part of the block as it is
     qint64 given = 0;         // bytes handed to the editor so far
 
-    // Guessing UTF-8: the place where the first block with a byte beyond ASCII began.
-    bool asciiSoFar = true;
-    qint64 asciiFileEnd = 0;
-    qint64 asciiGiven = 0;
-    LineBreaksSeen asciiBreaks;
-    bool asciiPendingCr = false;
-
     LineBreaksSeen breaks;
     bool pendingCr = false;  // the last piece ended with a CR
 
@@ -118,16 +110,6 @@ struct TabFileLoad::Impl {
             mode = Mode::Stream;
             stream = std::make_unique<TextStreamDecoder>(encoding);
         }
-    }
-
-    bool codePageReadsAscii() const
-    {
-        if (table)
-            return table->asciiAsItIs;
-        QByteArray ascii;
-        for (int b = 1; b < 0x80; ++b)
-            ascii.append(char(b));
-        return decodeWithCodePage(ascii, ansiCodePage) == QString::fromLatin1(ascii);
     }
 
     void setUp()
@@ -314,24 +296,16 @@ struct TabFileLoad::Impl {
         QByteArrayView text;
         for (;;) {
             const bool last = reader.atEnd();
-            if (mode == Mode::GuessUtf8 && asciiSoFar && !isAscii(bytes)) {
-                asciiSoFar = false;
-                asciiFileEnd = start;
-                asciiGiven = given;
-                asciiBreaks = breaks;
-                asciiPendingCr = pendingCr;
-            }
             if (mode == Mode::GuessUtf8 || mode == Mode::MarkedUtf8) {
                 if (utf8Piece(bytes, last, text))
                     break;
-                // Not UTF-8: the whole text reads in the code page, the ASCII before kept.
+                // Not UTF-8: the whole text reads in the code page, from its start.
                 useCodePage();
-                const bool keepAscii = codePageReadsAscii();
-                piece.keep = keepAscii ? asciiGiven : 0;
-                given = piece.keep;
-                breaks = keepAscii ? asciiBreaks : LineBreaksSeen{};
-                pendingCr = keepAscii && asciiPendingCr;
-                const qint64 from = keepAscii ? asciiFileEnd : 0;
+                piece.keep = 0;
+                given = 0;
+                breaks = LineBreaksSeen{};
+                pendingCr = false;
+                const qint64 from = 0;
                 if (from != start) {
                     if (!reader.seek(from)) {
                         fail(reader.error());

@@ -6,10 +6,8 @@
 // its stamp with it, the stamp hashed as the blocks go by.
 //
 // Text without a byte-order mark is taken as UTF-8 until a byte shows that it is not; then the
-// whole of it is read in the ANSI code page, as the whole-file read decides. The part before the
-// first block with a byte beyond ASCII reads the same either way and is kept when the code
-// page reads ASCII as ASCII: the editor is told to keep that many bytes of what it was given
-// and to take the rest anew.
+// whole of it is read again in the ANSI code page, as the whole-file read decides, and the
+// editor is told to start its text over.
 
 #include "editor/file_text.h"
 #include "editor/raw_bytes.h"
@@ -49,8 +47,8 @@ public:
     qint64 size() const;          // the file's size when it was opened
     const QByteArray& head() const;  // its first block (all of a smaller file)
 
-    // The next piece of the editor's text. `keep` >= 0: of what the editor was given so far,
-    // only the first `keep` bytes stand; the piece follows them.
+    // The next piece of the editor's text. `keep` 0: what the editor was given so far goes;
+    // the piece starts the text over.
     struct Piece {
         qint64 keep = -1;
         QByteArrayView utf8;  // valid until the next call

@@ -17,6 +17,22 @@
 
 #include <algorithm>
 
+// The editor component's interface for filling a document that no view shows yet (its
+// loader; the component's headers do not declare it): AddData appends bytes, ConvertToDocument
+// hands the document over with one reference, Release drops it unused.
+class SciLoader {
+public:
+#ifdef Q_OS_WIN
+#define VX_SCI_METHOD __stdcall
+#else
+#define VX_SCI_METHOD
+#endif
+    virtual int VX_SCI_METHOD Release() = 0;
+    virtual int VX_SCI_METHOD AddData(const char* data, ptrdiff_t length) = 0;
+    virtual void* VX_SCI_METHOD ConvertToDocument() = 0;
+#undef VX_SCI_METHOD
+};
+
 namespace {
 
 const QColor kGutter(47, 47, 47);
@@ -58,12 +74,8 @@ int TSpellMarkup::Indicator() const
 
 TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
 {
-    setUtf8(true);
+    applyDocumentSettings();
     setEolMode(EolWindows);
-    setTabWidth(2);
-    setIndentationsUseTabs(false);
-    setTabIndents(true);
-    setBackspaceUnindents(true);
     setAutoIndent(true);
     setBraceMatching(SloppyBraceMatch);
     setFolding(NoFoldStyle);
@@ -192,6 +204,16 @@ void TCodeEditor::UseAsOutputPane(bool lineNumbers)
     SetPaneColours(paper(), color());
 }
 
+void TCodeEditor::applyDocumentSettings()
+{
+    // What the document keeps rather than the view.
+    setUtf8(true);
+    setTabWidth(2);
+    setIndentationsUseTabs(false);
+    setTabIndents(true);
+    setBackspaceUnindents(true);
+}
+
 void TCodeEditor::ReplaceAllText(const QString& text)
 {
     beginUndoAction();
@@ -302,45 +324,71 @@ void TCodeEditor::setTextSilently(const QString& text)
 
 void TCodeEditor::LoadBegin(qint64 expected)
 {
+    dropLoader();
+    loadExpected_ = std::max<qint64>(expected, 0);
+    // A document that no view shows yet takes its text without the cost of a view that
+    // follows every piece (which grows with the text already there).
+    loader_ = reinterpret_cast<SciLoader*>(
+        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(loadExpected_), long(SC_DOCUMENTOPTION_DEFAULT)));
+}
+
+bool TCodeEditor::LoadAppend(qint64 keep, QByteArrayView utf8)
+{
+    if (keep == 0)
+        LoadBegin(loadExpected_);  // the text starts over
+    if (!loader_)
+        return false;
+    return utf8.isEmpty() || loader_->AddData(utf8.data(), utf8.size()) == SC_STATUS_OK;
+}
+
+bool TCodeEditor::LoadEnd(EolMode eol)
+{
+    if (!loader_)
+        return false;
+    void* document = loader_->ConvertToDocument();
+    loader_ = nullptr;
+    if (!document)
+        return false;
     ++loading_;
-    givenText_ = QString();
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
-    // Room for the whole text at once: growing it piece by piece would move it each time.
-    allocated_ = std::max<qint64>(expected, 0);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocated_));
-}
-
-void TCodeEditor::LoadAppend(qint64 keep, QByteArrayView utf8, qint64 expectedRest)
-{
-    qint64 length = SendScintilla(SCI_GETLENGTH);
-    if (keep >= 0 && keep < length) {
-        SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(keep), static_cast<long>(length - keep));
-        length = keep;
+    // The document the editor component made for itself stays alive under its own record of
+    // it, and comes back before the editor goes (see ~TCodeEditor).
+    void* shown = reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+    if (!ownDocument_) {
+        ownDocument_ = shown;
+        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, ownDocument_);
     }
-    if (utf8.isEmpty())
-        return;
-    if (length + utf8.size() > allocated_) {
-        allocated_ = length + utf8.size() + std::max<qint64>(expectedRest, 0);
-        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(allocated_));
-    }
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-}
-
-void TCodeEditor::LoadEnd(EolMode eol)
-{
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the view holds it now
+    applyDocumentSettings();
     setEolMode(eol);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     savedPointKnown_ = false;
     stateChanges_.clear();
+    givenText_ = QString();
     setModified(false);
     ClearChangeMarks();
-    SendScintilla(SCI_GOTOPOS, 0L);
     --loading_;
-    allocated_ = 0;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
+    return true;
+}
+
+void TCodeEditor::dropLoader()
+{
+    if (loader_)
+        loader_->Release();
+    loader_ = nullptr;
+}
+
+TCodeEditor::~TCodeEditor()
+{
+    dropLoader();
+    if (ownDocument_) {
+        // The editor component's own record of its document is of this one.
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, ownDocument_);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, ownDocument_);
+    }
 }
 
 void TCodeEditor::keepGivenText(const QString& text)

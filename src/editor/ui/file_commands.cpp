@@ -64,6 +64,7 @@ constexpr int LineVeryLarge = 1212;
 constexpr int LineTabCosts = 1213;
 constexpr int LineOpenAnyway = 1214;
 constexpr int LineOpenAsText = 1215;
+constexpr int LineOutOfMemory = 1217;
 
 // A file larger than this is asked about before it opens as text.
 constexpr qint64 AskAboveBytes = qint64(64) << 20;
@@ -399,16 +400,12 @@ bool TFileCommands::loadInto(TCodeEditor& editor, vx::TabFileLoad& load, const Q
     editor.LoadBegin(expected + expected / 64 + 4096);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    qint64 given = 0;
     vx::TabFileLoad::Piece piece;
     while (load.next(piece)) {
-        if (piece.keep >= 0)
-            given = piece.keep;
-        given += piece.utf8.size();
-        const qint64 read = std::max<qint64>(load.position(), 1);
-        // The rest at the rate of bytes of text per byte of file so far.
-        const qint64 rest = qint64(double(std::max<qint64>(size - read, 0)) * double(given) / double(read)) + 4096;
-        editor.LoadAppend(piece.keep, piece.utf8, rest + rest / 16);
+        if (!editor.LoadAppend(piece.keep, piece.utf8)) {
+            error = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+            return false;
+        }
         if (shown && sinceEvents.elapsed() >= 50) {
             Form17->LoadRead(load.position());
             QCoreApplication::processEvents();
@@ -423,10 +420,13 @@ bool TFileCommands::loadInto(TCodeEditor& editor, vx::TabFileLoad& load, const Q
     if (!error.isEmpty())
         return false;
     const vx::LineBreaksSeen breaks = load.lineBreaks();
-    editor.LoadEnd(breaks.crLf ? TCodeEditor::EolWindows
-                   : breaks.lf ? TCodeEditor::EolUnix
-                   : breaks.cr ? TCodeEditor::EolMac
-                               : TCodeEditor::EolWindows);
+    if (!editor.LoadEnd(breaks.crLf ? TCodeEditor::EolWindows
+                        : breaks.lf ? TCodeEditor::EolUnix
+                        : breaks.cr ? TCodeEditor::EolMac
+                                    : TCodeEditor::EolWindows)) {
+        error = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+        return false;
+    }
     return true;
 }
 
