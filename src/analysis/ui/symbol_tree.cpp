@@ -197,6 +197,7 @@ void TSymbolTree::NewTreeNodeA(int Index, bool Reload)
         auto* note = new QTreeWidgetItem(node);
         note->setText(0, form_->GetLangStringOr(LineNotScanned, "Not scanned on opening: the file is too large. "
                                                                 "Reload Location scans it."));
+        note->setToolTip(0, note->text(0));  // wider than the panel
         note->setData(0, RoleLevel, 1);
     } else {
         fillFileNode(node, Index, scan);

@@ -391,8 +391,11 @@ bool TFileCommands::loadInto(TCodeEditor& editor, vx::TabFileLoad& load, const Q
     const qint64 size = load.size();
     const qint64 expected = tabTextBytes(size, load.head());
     const bool shown = size > ShownLoadBytes && Form17;
-    if (shown)
+    if (shown) {
+        if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
+            Form17->SetTexts([this](int n) { return lang(n); });
         Form17->LoadBegin(path, size);
+    }
     const auto end = qScopeGuard([&] {
         if (shown)
             Form17->LoadEnd();
