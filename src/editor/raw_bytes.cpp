@@ -48,17 +48,14 @@ QString withNulSymbols(QString text)
     QString out(text.size() + zeros, Qt::Uninitialized);
     const char16_t high = QChar::highSurrogate(NulStandIn);
     const char16_t low = QChar::lowSurrogate(NulStandIn);
-    const QChar* s = text.constData();
-    const QChar* const end = s + text.size();
-    QChar* d = out.data();
-    while (s < end) {
-        const QChar* zero = std::find(s, end, QChar(0));
-        d = std::copy(s, zero, d);
-        if (zero == end)
-            break;
-        *d++ = QChar(high);
-        *d++ = QChar(low);
-        s = zero + 1;
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() == 0) {
+            *d++ = high;
+            *d++ = low;
+        } else {
+            *d++ = c.unicode();
+        }
     }
     return out;
 }
@@ -67,30 +64,26 @@ QString withNulCharacters(QString text)
 {
     const char16_t high = QChar::highSurrogate(NulStandIn);
     const char16_t low = QChar::lowSurrogate(NulStandIn);
-    const QChar* const begin = text.constData();
-    const QChar* const end = begin + text.size();
-    // The first stand-in: nothing to copy before a text that has one.
-    const QChar* s = begin;
-    for (;; ++s) {
-        s = std::find(s, end, QChar(high));
-        if (s == end)
-            return text;
-        if (s + 1 < end && s[1] == QChar(low))
-            break;
-    }
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* d = std::copy(begin, s, out.data());
-    while (s < end) {
-        if (*s == QChar(high) && s + 1 < end && s[1] == QChar(low)) {
-            *d++ = QChar(0);
-            s += 2;
-            continue;
+    const auto* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    // Nothing to copy for a text without a stand-in.
+    qsizetype first = 0;
+    while (first + 1 < n && !(s[first] == high && s[first + 1] == low))
+        ++first;
+    if (first + 1 >= n)
+        return text;
+    QString out(n, Qt::Uninitialized);
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    d = std::copy(s, s + first, d);
+    for (qsizetype i = first; i < n; ++i) {
+        if (s[i] == high && i + 1 < n && s[i + 1] == low) {
+            *d++ = 0;
+            ++i;
+        } else {
+            *d++ = s[i];
         }
-        const QChar* next = std::find(s + 1, end, QChar(high));
-        d = std::copy(s, next, d);
-        s = next;
     }
-    out.truncate(d - out.constData());
+    out.truncate(d - reinterpret_cast<const char16_t*>(out.constData()));
     return out;
 }
 
