@@ -136,6 +136,15 @@ qint64 peakResidentDuring(F&& body)
     return before < 0 ? -1 : peak - before;
 }
 
+// The main window as a user sees it.
+void showWindow(MainWindowFixture& window)
+{
+    window.setUp();
+    window.form->resize(1280, 800);
+    window.form->show();
+    QApplication::processEvents();
+}
+
 void plainWholeRead(const QString& path)
 {
     QFile f(path);
@@ -197,10 +206,7 @@ void openInTab(benchmark::State& state, const QString& path)
         return;
     }
     MainWindowFixture window;
-    window.setUp();
-    window.form->resize(1280, 800);
-    window.form->show();
-    QApplication::processEvents();
+    showWindow(window);
     const double baseline = bestSeconds(5, [&] { benchmark::DoNotOptimize(readInBlocks(path)); });
     const double whole = bestSeconds(5, [&] { plainWholeRead(path); });
     double best = 1e9;
@@ -252,9 +258,7 @@ void BM_SearchInTab(benchmark::State& state)
         return;
     }
     MainWindowFixture window;
-    window.setUp();
-    window.form->resize(1280, 800);
-    window.form->show();
+    showWindow(window);
     window.dialogs->answers = {0};
     window.form->OpenFile(path, false);
     QApplication::processEvents();
@@ -304,10 +308,7 @@ void BM_OpenAndSaveZeros(benchmark::State& state)
         return;
     }
     MainWindowFixture window;
-    window.setUp();
-    window.form->resize(1280, 800);
-    window.form->show();
-    QApplication::processEvents();
+    showWindow(window);
     const auto openAndSave = [&](const QString& path) {
         window.dialogs->answers = {0};
         const auto t0 = std::chrono::steady_clock::now();

@@ -35,23 +35,6 @@ struct ByteTable {
     }
 };
 
-// Where the bytes end that hold only whole UTF-8 sequences (as the text decoder cuts them):
-// before a lead byte in the last three bytes whose sequence needs more bytes than are there.
-qsizetype wholeUtf8End(QByteArrayView b)
-{
-    const qsizetype n = b.size();
-    for (qsizetype i = n - 1; i >= 0 && i >= n - 3; --i) {
-        const unsigned char c = static_cast<unsigned char>(b[i]);
-        if (c < 0x80)
-            return n;
-        if (c >= 0xC0) {
-            const qsizetype need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            return i + need > n ? i : n;
-        }
-    }
-    return n;
-}
-
 bool hasZeroByte(quint64 w)
 {
     return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;

@@ -379,8 +379,6 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
 
 // --- decoding in pieces ---
 
-namespace {
-
 // Where the bytes end that hold only whole UTF-8 sequences: before a lead byte in the last
 // three bytes whose sequence needs more bytes than are there.
 qsizetype wholeUtf8End(QByteArrayView b)
@@ -397,8 +395,6 @@ qsizetype wholeUtf8End(QByteArrayView b)
     }
     return n;
 }
-
-}  // namespace
 
 struct TextStreamDecoder::Impl {
     DetectedEncoding encoding;
