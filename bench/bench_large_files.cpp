@@ -1,13 +1,23 @@
 // Reading a large file (300 MB of script text): the whole-file read, and opening the file in
 // an editor tab of the main window (reading, decoding and handing the text to the editor),
 // each as a multiple of reading the same file in 1 MB blocks ("x_blockread"). The aims: the
-// whole read at most 1.2 times the block read, and a tab that opens in a few seconds.
+// whole read at most 1.2 times the block read; a tab that opens in at most 20 times a plain
+// whole read ("x_wholeread"), in UTF-8 and in windows-1252, with at most 3 times the file's
+// size of memory at its peak ("peak_x_file"); a search of the open tab that costs at most
+// twice Search In Files over the same file ("x_files_search"); and a file of 64 MiB of zero
+// bytes that opens and saves in at most about twice the time the same file without them takes
+// ("x_without_zeros").
 //
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "editor/files_search.h"
+#include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_search.h"
+#include "editor/raw_bytes.h"
+#include "platform/text_codec.h"
 #include "platform/file_io.h"
 #include "platform/huge_pages.h"
 #include "support/main_window_fixture.h"
@@ -19,10 +29,14 @@
 #include "script_base.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using namespace vx;
 using namespace benchbase;
@@ -31,26 +45,115 @@ namespace {
 
 constexpr qint64 LargeFileBytes = qint64(300) << 20;
 
+QTemporaryDir& benchDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// `unit` over and over until the file holds `bytes`.
+QString writeRepeated(const QString& name, const QByteArray& unit, qint64 bytes)
+{
+    // Each file in a folder of its own, so that a folder search goes through it alone.
+    const QString folder = benchDir().filePath(QFileInfo(name).completeBaseName());
+    QDir().mkpath(folder);
+    const QString p = folder + QLatin1Char('/') + name;
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    for (qint64 written = 0; written < bytes; written += unit.size()) {
+        const QByteArray part = unit.first(std::min<qint64>(unit.size(), bytes - written));
+        if (f.write(part) != part.size())
+            return QString();
+    }
+    return p;
+}
+
 // The script base over and over, as UTF-8, until the file holds 300 MB.
 const QString& largeFile()
 {
-    static QTemporaryDir dir;
     static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("Large.d"));
-        QFile f(p);
-        if (!f.open(QIODevice::WriteOnly))
-            return QString();
-        const ScriptBase& b = scriptBase();
         QByteArray all;
-        for (const QString& t : b.texts)
+        for (const QString& t : scriptBase().texts)
             all += t.toUtf8();
-        for (qint64 written = 0; written < LargeFileBytes; written += all.size()) {
-            if (f.write(all) != all.size())
-                return QString();
-        }
-        return p;
+        return writeRepeated(QStringLiteral("Large.d"), all, LargeFileBytes);
     }();
     return path;
+}
+
+// The same in windows-1252, with letters beyond ASCII from its first line on.
+const QString& largeAnsiFile()
+{
+    static const QString path = [] {
+        QByteArray all = vx::encodeText(QStringLiteral("// K\u00E4se, \u00D6l und Stra\u00DFe\r\n"), "windows-1252").bytes;
+        for (const QString& t : scriptBase().texts)
+            all += vx::encodeText(t, "windows-1252").bytes;
+        return writeRepeated(QStringLiteral("LargeAnsi.d"), all, LargeFileBytes);
+    }();
+    return path;
+}
+
+constexpr qint64 ZeroFileBytes = qint64(64) << 20;
+
+// 64 MiB of zero bytes, and a file of the same size and lines without them.
+const QString& zeroFile()
+{
+    static const QString path = writeRepeated(QStringLiteral("Zeros.bin"), QByteArray(1 << 20, '\0'), ZeroFileBytes);
+    return path;
+}
+
+const QString& noZeroFile()
+{
+    static const QString path = writeRepeated(QStringLiteral("NoZeros.bin"), QByteArray(1 << 20, 'x'), ZeroFileBytes);
+    return path;
+}
+
+// The most memory the process holds while `body` runs, beyond what it held before: sampled
+// from the system's count of the process's resident pages (nothing where there is none).
+template <class F>
+qint64 peakResidentDuring(F&& body)
+{
+    const auto resident = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+        return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : qint64(-1);
+    };
+    const qint64 before = resident();
+    std::atomic<qint64> peak = before;
+    std::atomic<bool> done = false;
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), resident());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    body();
+    peak = std::max(peak.load(), resident());
+    done = true;
+    sampler.join();
+    return before < 0 ? -1 : peak - before;
+}
+
+// The main window as a user sees it.
+void showWindow(MainWindowFixture& window)
+{
+    window.setUp();
+    window.form->resize(1280, 800);
+    window.form->show();
+    QApplication::processEvents();
+}
+
+void plainWholeRead(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return;
+    QByteArray all(f.size(), Qt::Uninitialized);
+    preferHugePages(all.data(), all.size());
+    benchmark::DoNotOptimize(f.read(all.data(), all.size()));
+    benchmark::DoNotOptimize(all.constData());
 }
 
 void blockRead()
@@ -89,38 +192,33 @@ void BM_ReadWholeFile(benchmark::State& state)
 // reusing one small buffer, never pays; this shows how much of readWholeFile's ratio is that.
 void BM_ReadWholeFilePlain(benchmark::State& state)
 {
-    timedOverFile(state, [] {
-        QFile f(largeFile());
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return;
-        QByteArray all(f.size(), Qt::Uninitialized);
-        preferHugePages(all.data(), all.size());
-        benchmark::DoNotOptimize(f.read(all.data(), all.size()));
-        benchmark::DoNotOptimize(all.constData());
-    });
+    timedOverFile(state, [] { plainWholeRead(largeFile()); });
 }
 
 // Opening the file in a new tab of the main window, until the window has painted the tab
 // (so that what is left for the painting, such as styling the lines shown, counts too); the
-// tab is closed again after each run, outside the time taken.
-void BM_OpenInTab(benchmark::State& state)
+// question asked before a file this large opens is answered at once. The tab is closed again
+// after each run, outside the time taken. The peak of memory is that of the last run.
+void openInTab(benchmark::State& state, const QString& path)
 {
-    if (largeFile().isEmpty()) {
+    if (path.isEmpty()) {
         state.SkipWithError("cannot write the large file");
         return;
     }
     MainWindowFixture window;
-    window.setUp();
-    window.form->resize(1280, 800);
-    window.form->show();
-    QApplication::processEvents();
-    const double baseline = bestSeconds(5, blockRead);
+    showWindow(window);
+    const double baseline = bestSeconds(5, [&] { benchmark::DoNotOptimize(readInBlocks(path)); });
+    const double whole = bestSeconds(5, [&] { plainWholeRead(path); });
     double best = 1e9;
+    qint64 peak = 0;
     const qsizetype tabs = Edits.size();
     for (auto _ : state) {
+        window.dialogs->answers = {0};  // open it as text
         const auto t0 = std::chrono::steady_clock::now();
-        window.form->OpenFile(largeFile(), false);
-        QApplication::processEvents();
+        peak = peakResidentDuring([&] {
+            window.form->OpenFile(path, false);
+            QApplication::processEvents();
+        });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(seconds);
         best = std::min(best, seconds);
@@ -128,11 +226,125 @@ void BM_OpenInTab(benchmark::State& state)
         if (Edits.size() != tabs + 1)
             state.SkipWithError("the file did not open in a tab of its own");
         window.form->CloseFile(window.form->ActiveTabIndex());
+        QApplication::processEvents();
         state.ResumeTiming();
     }
+    const qint64 size = QFile(path).size();
     state.counters["x_blockread"] = best / baseline;
-    state.SetBytesProcessed(state.iterations() * QFile(largeFile()).size());
+    state.counters["x_wholeread"] = best / whole;
+    if (peak >= 0)
+        state.counters["peak_x_file"] = double(peak) / double(size);
+    state.SetBytesProcessed(state.iterations() * size);
     window.tearDown();
+}
+
+void BM_OpenInTab(benchmark::State& state)
+{
+    openInTab(state, largeFile());
+}
+
+void BM_OpenInTabWindows1252(benchmark::State& state)
+{
+    openInTab(state, largeAnsiFile());
+}
+
+// A search of the open tab that finds nothing (so it goes through the whole text), from the
+// start, against Search In Files over the same file with the same pattern.
+void BM_SearchInTab(benchmark::State& state)
+{
+    const QString path = largeFile();
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the large file");
+        return;
+    }
+    MainWindowFixture window;
+    showWindow(window);
+    window.dialogs->answers = {0};
+    window.form->OpenFile(path, false);
+    QApplication::processEvents();
+    TCodeEditor* editor = Edits.isEmpty() ? nullptr : Edits.last().Edit;
+    if (!editor) {
+        state.SkipWithError("the file did not open");
+        window.tearDown();
+        return;
+    }
+    const QString pattern = QStringLiteral("Nowhere_In_The_Scripts");
+    vx::TextSearchOptions options;
+    vx::FilesSearchRequest request;
+    request.Pattern = pattern;
+    request.Options = options;
+    request.OnlyDFiles = true;
+    request.AnsiCodePage = "windows-1252";
+    const QString folder = QFileInfo(path).absolutePath();  // the file alone
+    const auto filesSearch = [&] {
+        const vx::FilesSearchTotals t = vx::searchFolder(folder, request, {}, {}, [](int) { return QString(); });
+        if (t.Searched != 1)
+            state.SkipWithError("Search In Files did not search the file");
+        benchmark::DoNotOptimize(t.Found);
+    };
+    const double baseline = bestSeconds(3, filesSearch);
+    double best = 1e9;
+    for (auto _ : state) {
+        editor->setCursorPosition(0, 0);
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool found = EditorSearch::Find(editor, vx::TextSearch(pattern, options), false);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        if (found)
+            state.SkipWithError("the pattern was found");
+    }
+    state.counters["x_files_search"] = best / baseline;
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+    window.tearDown();
+}
+
+// Opening and saving 64 MiB of zero bytes against the same size without them, through the
+// program's own open and save (the question before a binary opens answered at once).
+void BM_OpenAndSaveZeros(benchmark::State& state)
+{
+    if (zeroFile().isEmpty() || noZeroFile().isEmpty()) {
+        state.SkipWithError("cannot write the files");
+        return;
+    }
+    MainWindowFixture window;
+    showWindow(window);
+    const auto openAndSave = [&](const QString& path) {
+        window.dialogs->answers = {0};
+        const auto t0 = std::chrono::steady_clock::now();
+        window.form->OpenFile(path, false);
+        QApplication::processEvents();
+        window.form->SaveMyFile(window.form->ActiveTabIndex(), false);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        window.form->CloseFile(window.form->ActiveTabIndex());
+        QApplication::processEvents();
+        return seconds;
+    };
+    double best = 1e9;
+    double bestWithout = 1e9;
+    for (auto _ : state) {
+        bestWithout = std::min(bestWithout, openAndSave(noZeroFile()));
+        const double seconds = openAndSave(zeroFile());
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+    }
+    state.counters["x_without_zeros"] = best / bestWithout;
+    state.SetBytesProcessed(state.iterations() * ZeroFileBytes);
+    window.tearDown();
+}
+
+// The zero bytes' stand-ins on their own: a decoded text of 64 MiB of zero bytes given its
+// stand-ins and taken back to zeros, against a text of the same size without zeros.
+void BM_ZeroStandIns(benchmark::State& state)
+{
+    const QString zeros(ZeroFileBytes, QChar(0));
+    const QString none(ZeroFileBytes, QLatin1Char('x'));
+    const auto roundTrip = [](const QString& text) {
+        const QString shown = vx::withNulSymbols(text);
+        benchmark::DoNotOptimize(vx::withNulCharacters(shown).size());
+    };
+    timedRatio(state, [&] { roundTrip(none); }, "x_without_zeros", [&] { roundTrip(zeros); });
+    state.SetBytesProcessed(state.iterations() * ZeroFileBytes);
 }
 
 }  // namespace
@@ -142,6 +354,10 @@ BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_ReadWholeFilePlain)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 // Seconds a run: two runs, the first of them warming up, are enough (the figure is the faster).
 BENCHMARK(BM_OpenInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_OpenInTabWindows1252)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_SearchInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpenAndSaveZeros)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_ZeroStandIns)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 int main(int argc, char** argv)
 {

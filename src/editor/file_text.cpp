@@ -1,25 +1,51 @@
 #include "editor/file_text.h"
 
 #include "app/text_files.h"
+#include "editor/files_search.h"
 #include "platform/file_io.h"
+#include "platform/file_reader.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace vx {
 
-DiskStamp DiskStamp::of(const QByteArray& bytes)
+namespace {
+
+constexpr qint64 DiskReadBlockBytes = qint64(1) << 20;
+// The hash of a stamp: it tells changed bytes apart, and a large file is hashed as it is read,
+// so one of the faster ones.
+constexpr QCryptographicHash::Algorithm StampHash = QCryptographicHash::Blake2b_256;
+
+}  // namespace
+
+DiskStamp DiskStamp::of(QByteArrayView bytes)
 {
-    DiskStamp s;
-    s.known = true;
-    s.size = bytes.size();
-    s.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    return s;
+    DiskStampBuilder b;
+    b.add(bytes);
+    return b.result();
 }
 
 bool DiskStamp::matches(const QByteArray& bytes) const
 {
-    return known && size == bytes.size() && hash == QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return known && size == bytes.size() && hash == QCryptographicHash::hash(bytes, StampHash);
+}
+
+DiskStampBuilder::DiskStampBuilder() : hash_(StampHash) {}
+
+void DiskStampBuilder::add(QByteArrayView bytes)
+{
+    hash_.addData(bytes);
+    size_ += bytes.size();
+}
+
+DiskStamp DiskStampBuilder::result() const
+{
+    DiskStamp s;
+    s.known = true;
+    s.size = size_;
+    s.hash = hash_.result();
+    return s;
 }
 
 DiskState diskStateOf(const DiskStamp& stamp, const QString& path)
@@ -32,10 +58,21 @@ DiskState diskStateOf(const DiskStamp& stamp, const QString& path)
     // A size that differs needs no reading.
     if (info.isFile() && info.size() != stamp.size)
         return DiskState::Changed;
-    const ReadResult r = readWholeFile(path);
-    if (!r.ok)
+    // Block by block: a large file is never held whole to be compared.
+    FileReader reader(path);
+    if (!reader.open().isEmpty())
         return DiskState::Unreadable;
-    return stamp.matches(r.bytes) ? DiskState::Same : DiskState::Changed;
+    DiskStampBuilder now;
+    while (!reader.atEnd()) {
+        const QByteArray block = reader.read(DiskReadBlockBytes);
+        if (!reader.error().isEmpty())
+            return DiskState::Unreadable;
+        if (block.isEmpty())
+            break;
+        now.add(block);
+    }
+    const DiskStamp read = now.result();
+    return read.size == stamp.size && read.hash == stamp.hash ? DiskState::Same : DiskState::Changed;
 }
 
 bool isSameFile(const QString& a, const QString& b)
@@ -101,6 +138,93 @@ SavePlan planEncodedSave(const QString& text, const DetectedEncoding& encoding)
     if (encoding.bom)
         e.bytes.prepend(byteOrderMark(encoding.kind));
     return SavePlan{std::move(e.bytes), std::move(e.unencodable)};
+}
+
+namespace {
+
+constexpr qsizetype SavePieceBytes = qsizetype(1) << 20;
+
+// Where a piece of UTF-8 may end at or before `to`: not inside a character.
+qsizetype pieceEnd(QByteArrayView utf8, qsizetype to)
+{
+    if (to >= utf8.size())
+        return utf8.size();
+    // Back over continuation bytes to the start of the character that `to` falls in.
+    qsizetype end = to;
+    while (end > 0 && to - end < 4 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+        --end;
+    return end > 0 ? end : to;
+}
+
+// A plan made piece by piece: `planOf` plans one piece of whole characters; the characters
+// the target cannot hold are listed once, in order of appearance, as for the whole text.
+template <class PlanOf>
+SavePlan planInPieces(QByteArrayView utf8, bool asciiAsItIs, PlanOf&& planOf)
+{
+    SavePlan plan;
+    if (asciiAsItIs && isAscii(utf8)) {
+        plan.bytes = QByteArray::fromRawData(utf8.data(), utf8.size());
+        return plan;
+    }
+    plan.bytes.reserve(utf8.size());
+    for (qsizetype at = 0; at < utf8.size();) {
+        const qsizetype end = pieceEnd(utf8, at + SavePieceBytes);
+        const QByteArrayView piece = utf8.sliced(at, end - at);
+        if (asciiAsItIs && isAscii(piece)) {
+            plan.bytes.append(piece);
+        } else {
+            const SavePlan part = planOf(QString::fromUtf8(piece));
+            plan.bytes.append(part.bytes);
+            for (char32_t c : part.unencodable) {
+                if (!plan.unencodable.contains(c))
+                    plan.unencodable.append(c);
+            }
+        }
+        at = end;
+    }
+    return plan;
+}
+
+bool readsAsciiAsItIs(const QByteArray& codePage)
+{
+    QByteArray ascii;
+    for (int b = 1; b < 0x80; ++b)
+        ascii.append(char(b));
+    return decodeWithCodePage(ascii, codePage) == QString::fromLatin1(ascii) &&
+           encodeText(QString::fromLatin1(ascii), codePage).bytes == ascii;
+}
+
+}  // namespace
+
+SavePlan planAnsiSaveOfUtf8(QByteArrayView utf8, const QByteArray& ansiCodePage)
+{
+    return planInPieces(utf8, readsAsciiAsItIs(ansiCodePage),
+                        [&](const QString& text) { return planAnsiSave(text, ansiCodePage); });
+}
+
+SavePlan planRawSaveOfUtf8(QByteArrayView utf8, const RawByteView& view)
+{
+    // A byte view shows ASCII as itself only where its code page does.
+    bool asciiAsItIs = true;
+    for (int b = 1; b < 0x80 && asciiAsItIs; ++b)
+        asciiAsItIs = view.toText(QByteArray(1, char(b))) == QString(QChar(b));
+    return planInPieces(utf8, asciiAsItIs, [&](const QString& text) { return planRawSave(text, view); });
+}
+
+QByteArray utf8WithZeros(QByteArrayView utf8)
+{
+    static const QByteArray standIn = nulStandIn().toUtf8();
+    if (!utf8.contains(standIn))
+        return utf8.toByteArray();
+    QByteArray out;
+    out.reserve(utf8.size());
+    qsizetype at = 0;
+    for (qsizetype found; (found = utf8.indexOf(standIn, at)) >= 0; at = found + standIn.size()) {
+        out.append(utf8.sliced(at, found - at));
+        out.append('\0');
+    }
+    out.append(utf8.sliced(at));
+    return out;
 }
 
 QByteArray utf8WithBom(const QString& text)

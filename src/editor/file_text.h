@@ -12,6 +12,7 @@
 #include "platform/text_codec.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 
@@ -26,8 +27,20 @@ struct DiskStamp {
     qint64 size = 0;
     QByteArray hash;
 
-    static DiskStamp of(const QByteArray& bytes);
+    static DiskStamp of(QByteArrayView bytes);
     bool matches(const QByteArray& bytes) const;
+};
+
+// A stamp taken of bytes handed over block by block, as they are read or written.
+class DiskStampBuilder {
+public:
+    DiskStampBuilder();
+    void add(QByteArrayView bytes);
+    DiskStamp result() const;
+
+private:
+    QCryptographicHash hash_;
+    qint64 size_ = 0;
 };
 
 // How the file on disk stands against a stamp.
@@ -75,6 +88,15 @@ SavePlan planRawSave(const QString& text, const RawByteView& view);
 
 // The bytes of the text in the encoding a file was read in, its byte-order mark included.
 SavePlan planEncodedSave(const QString& text, const DetectedEncoding& encoding);
+
+// The same plans made from an editor's own UTF-8 text a piece at a time, so that the text is
+// never held whole as characters. Text of plain ASCII in a code page that reads ASCII as
+// itself is written as it lies: then the plan's bytes are `utf8` itself, to be used before it
+// changes.
+SavePlan planAnsiSaveOfUtf8(QByteArrayView utf8, const QByteArray& ansiCodePage);
+SavePlan planRawSaveOfUtf8(QByteArrayView utf8, const RawByteView& view);
+// An editor's UTF-8 text with its zero stand-ins as zero bytes again.
+QByteArray utf8WithZeros(QByteArrayView utf8);
 
 // The fallback when a save would lose characters: UTF-8 with a byte-order mark.
 QByteArray utf8WithBom(const QString& text);

@@ -30,23 +30,6 @@ QString nameOfPath(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 // Whether the ANSI code page reads every ASCII byte as that very character, so that text of
 // plain ASCII reads the same in it as in UTF-8 (true of every Windows code page).
@@ -173,6 +156,24 @@ bool looksBinary(const QByteArray& head)
     // UTF-16 and UTF-32 texts hold zero bytes.
     const std::optional<DetectedEncoding> e = encodingFromHead(head);
     return !e || e->kind == TextEncodingKind::Utf8;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& original, const QByteArray& ansiCodePage)

@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -36,19 +38,53 @@ QString nulStandIn()
     return QString::fromUcs4(&NulStandIn, 1);
 }
 
+// Both directions build the new text in one pass: replacing in place would move the rest of
+// the text for every zero, which costs the square of their number in a binary file.
 QString withNulSymbols(QString text)
 {
-    if (!text.contains(QChar(0)))
+    const qsizetype zeros = QStringView(text).count(QChar(0));
+    if (zeros == 0)
         return text;
-    return text.replace(QChar(0), nulStandIn());
+    QString out(text.size() + zeros, Qt::Uninitialized);
+    const char16_t high = QChar::highSurrogate(NulStandIn);
+    const char16_t low = QChar::lowSurrogate(NulStandIn);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() == 0) {
+            *d++ = high;
+            *d++ = low;
+        } else {
+            *d++ = c.unicode();
+        }
+    }
+    return out;
 }
 
 QString withNulCharacters(QString text)
 {
-    static const QString standIn = nulStandIn();
-    if (!text.contains(standIn))
+    const char16_t high = QChar::highSurrogate(NulStandIn);
+    const char16_t low = QChar::lowSurrogate(NulStandIn);
+    const auto* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    // Nothing to copy for a text without a stand-in.
+    qsizetype first = 0;
+    while (first + 1 < n && !(s[first] == high && s[first + 1] == low))
+        ++first;
+    if (first + 1 >= n)
         return text;
-    return text.replace(standIn, QChar(0));
+    QString out(n, Qt::Uninitialized);
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    d = std::copy(s, s + first, d);
+    for (qsizetype i = first; i < n; ++i) {
+        if (s[i] == high && i + 1 < n && s[i + 1] == low) {
+            *d++ = 0;
+            ++i;
+        } else {
+            *d++ = s[i];
+        }
+    }
+    out.truncate(d - reinterpret_cast<const char16_t*>(out.constData()));
+    return out;
 }
 
 RawByteView RawByteView::forCodePage(const QByteArray& codePage)

@@ -37,6 +37,13 @@ ConverterPtr openConverter(const QByteArray& name)
     return ConverterPtr(c);
 }
 
+// The most UTF-16 units `bytes` bytes of a code page decode to: one per byte for a code page
+// of single bytes (every byte is a character, or an undefined byte kept as U+00XX), else two.
+qsizetype unitsForBytes(UConverter* c, qsizetype bytes)
+{
+    return ucnv_getMaxCharSize(c) == 1 ? bytes : bytes * 2;
+}
+
 // Undefined or malformed input bytes become U+00XX so that they survive a round trip.
 void toUnicodeKeepBytes(const void*, UConverterToUnicodeArgs* args, const char* codeUnits, int32_t length,
                         UConverterCallbackReason reason, UErrorCode* err)
@@ -372,8 +379,6 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
 
 // --- decoding in pieces ---
 
-namespace {
-
 // Where the bytes end that hold only whole UTF-8 sequences: before a lead byte in the last
 // three bytes whose sequence needs more bytes than are there.
 qsizetype wholeUtf8End(QByteArrayView b)
@@ -390,8 +395,6 @@ qsizetype wholeUtf8End(QByteArrayView b)
     }
     return n;
 }
-
-}  // namespace
 
 struct TextStreamDecoder::Impl {
     DetectedEncoding encoding;
@@ -502,16 +505,26 @@ QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
     case TextEncodingKind::CodePage: {
         if (d.latin1)
             return QString::fromLatin1(bytes);
-        QString out(bytes.size() * 2 + 16, Qt::Uninitialized);
-        UChar* target = reinterpret_cast<UChar*>(out.data());
-        UChar* const start = target;
+        QString out(unitsForBytes(d.converter.get(), bytes.size()) + 16, Qt::Uninitialized);
+        preferHugePages(out.data(), out.size() * qint64(sizeof(QChar)));
+        qsizetype written = 0;
         const char* source = bytes.data();
-        UErrorCode err = U_ZERO_ERROR;
-        ucnv_toUnicode(d.converter.get(), &target, start + out.size(), &source, bytes.data() + bytes.size(),
-                       nullptr, last, &err);
-        if (U_FAILURE(err))
-            return QString::fromLatin1(bytes);
-        out.truncate(target - start);
+        for (;;) {
+            UChar* const start = reinterpret_cast<UChar*>(out.data());
+            UChar* target = start + written;
+            UErrorCode err = U_ZERO_ERROR;
+            ucnv_toUnicode(d.converter.get(), &target, start + out.size(), &source, bytes.data() + bytes.size(),
+                           nullptr, last, &err);
+            written = target - start;
+            if (err == U_BUFFER_OVERFLOW_ERROR) {
+                out.resize(out.size() * 2);  // more units than the code page's rule of thumb
+                continue;
+            }
+            if (U_FAILURE(err))
+                return QString::fromLatin1(bytes);
+            break;
+        }
+        out.truncate(written);
         return out;
     }
     }
@@ -537,11 +550,20 @@ QString decodeWithCodePage(const QByteArray& bytes, const QByteArray& codePage)
         return QString::fromLatin1(bytes);
     UErrorCode err = U_ZERO_ERROR;
     ucnv_setToUCallBack(c.get(), toUnicodeKeepBytes, nullptr, nullptr, nullptr, &err);
-    const int32_t capacity = int32_t(bytes.size()) * 2 + 16;
+    const int32_t capacity = int32_t(unitsForBytes(c.get(), bytes.size()) + 16);
     QString out(capacity, Qt::Uninitialized);
+    preferHugePages(out.data(), out.size() * qint64(sizeof(QChar)));
     err = U_ZERO_ERROR;
-    const int32_t n = ucnv_toUChars(c.get(), reinterpret_cast<UChar*>(out.data()), capacity, bytes.constData(),
-                                    int32_t(bytes.size()), &err);
+    int32_t n = ucnv_toUChars(c.get(), reinterpret_cast<UChar*>(out.data()), capacity, bytes.constData(),
+                              int32_t(bytes.size()), &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+        // More units than the code page's rule of thumb: `n` is what it takes.
+        out.resize(n);
+        err = U_ZERO_ERROR;
+        ucnv_reset(c.get());
+        n = ucnv_toUChars(c.get(), reinterpret_cast<UChar*>(out.data()), n, bytes.constData(), int32_t(bytes.size()),
+                          &err);
+    }
     if (U_FAILURE(err))
         return QString::fromLatin1(bytes);
     out.truncate(n);

@@ -76,6 +76,9 @@ private:
 };
 
 bool isValidUtf8(const char* data, qsizetype size);
+// Where the bytes end that hold only whole UTF-8 sequences, as the decoder in pieces cuts them:
+// before a lead byte in the last three bytes whose sequence needs more bytes than are there.
+qsizetype wholeUtf8End(QByteArrayView bytes);
 // The length in bytes of the valid UTF-8 sequence starting at data[i] (its code point in
 // `codePoint`), or 0 when none starts there (overlong forms and surrogates are not valid).
 int utf8SequenceAt(const char* data, qsizetype size, qsizetype i, char32_t* codePoint = nullptr);

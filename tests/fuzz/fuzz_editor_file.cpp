@@ -1,14 +1,44 @@
 // Any bytes opened in a tab: the text holds no zero character (the editor would end it
 // there), a tab opened byte for byte saves back the very bytes it read, and a text that
 // decoded cleanly saves back in the encoding it was read in to the very bytes it came from
-// (unless the file itself holds the character that stands in for a zero byte).
+// (unless the file itself holds the character that stands in for a zero byte). Read block by
+// block, as a tab reads it, it gives the same text, encoding and stamp in any block size, and
+// the plans of a save made from that UTF-8 piece by piece are those made from the whole text.
 #include "editor/file_text.h"
 #include "editor/raw_bytes.h"
+#include "editor/tab_file_load.h"
 #include "support/fuzz_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+
+namespace {
+
+// The UTF-8 a tab gets when it reads the file in blocks of `block` bytes.
+QByteArray loadedInBlocks(const QString& path, const QByteArray& codePage, std::optional<vx::RawByteView> view,
+                          qint64 block, const vx::OpenedText& whole)
+{
+    vx::TabFileLoad load(path, codePage, view, block);
+    if (!load.open().isEmpty())
+        std::abort();
+    QByteArray text;
+    vx::TabFileLoad::Piece piece;
+    while (load.next(piece)) {
+        if (piece.keep > text.size())
+            std::abort();
+        if (piece.keep >= 0)
+            text.truncate(piece.keep);
+        text.append(piece.utf8.data(), piece.utf8.size());
+    }
+    if (!load.atEnd() || !load.error().isEmpty() || load.stamp().hash != whole.stamp.hash ||
+        (!view && load.encoding() != whole.encoding))
+        std::abort();
+    return text;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (clean && again.lossless() && again.bytes != bytes)
         std::abort();
 
+    const QByteArray utf8 = decoded.text.toUtf8();
+    const qint64 block = 1 + qint64(size % 97);
+    if (loadedInBlocks(path, "windows-1252", std::nullopt, block, decoded) != utf8)
+        std::abort();
+    // (The editor holds the text as UTF-8: a lone surrogate of damaged UTF-16 is gone by then.)
+    const vx::SavePlan whole = vx::planAnsiSave(QString::fromUtf8(utf8), "windows-1252");
+    const vx::SavePlan pieces = vx::planAnsiSaveOfUtf8(utf8, "windows-1252");
+    if (whole.bytes != pieces.bytes || whole.unencodable != pieces.unencodable)
+        std::abort();
+
     for (const QByteArray& codePage : {QByteArrayLiteral("windows-1252"), QByteArrayLiteral("windows-1251")}) {
         const vx::RawByteView view = vx::RawByteView::forCodePage(codePage);
         const vx::OpenedText raw = vx::readBytesForEditor(path, view);
@@ -31,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         const vx::SavePlan saved = vx::planRawSave(raw.text, view);
         if (!saved.lossless() || saved.bytes != bytes)
+            std::abort();
+        const QByteArray rawUtf8 = raw.text.toUtf8();
+        if (loadedInBlocks(path, codePage, view, block, raw) != rawUtf8 ||
+            vx::planRawSaveOfUtf8(rawUtf8, view).bytes != bytes)
             std::abort();
     }
     return 0;

@@ -249,7 +249,8 @@ void TSpellChecking::CheckActualFile(bool Auto, bool CBody, bool CStrings, bool 
     QString text;
     int first = 1;
     int last = e->lines();
-    if (Auto && !Settings.SpellCheck.SetFullFileWhileAuto) {
+    // A file too large for a pass over its whole text on its own: the lines shown.
+    if (Auto && (!Settings.SpellCheck.SetFullFileWhileAuto || Edits[i].PassesLeftOut)) {
         // The visible lines and the two below them, each followed by a CR.
         const int top = int(e->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
                                              e->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));

@@ -15,6 +15,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// The note of a file node whose file was too large to be scanned on opening.
+constexpr int LineNotScanned = 1216;
+
+}  // namespace
+
 TSymbolTree::TSymbolTree(TForm1* form) : QObject(form), form_(form)
 {
     setObjectName(QStringLiteral("SymbolTree"));
@@ -170,7 +177,9 @@ void TSymbolTree::NewTreeNodeA(int Index, bool Reload)
     if (Index < 0 || Index >= Edits.size())
         return;
     const TEdit& tab = Edits[Index];
-    const vx::SymbolScan scan = vx::scanSymbols(tab.Edit ? tab.Edit->text() : QString());
+    // A file too large to be scanned on opening is scanned when the user asks for it.
+    const bool leftOut = tab.PassesLeftOut && !scanAnyway_;
+    const vx::SymbolScan scan = vx::scanSymbols(tab.Edit && !leftOut ? tab.Edit->text() : QString());
 
     QTreeWidgetItem* node = FileNodeOfTab(tab.Id);
     if (!node) {
@@ -184,7 +193,15 @@ void TSymbolTree::NewTreeNodeA(int Index, bool Reload)
     }
     Q_UNUSED(Reload);  // a tab's node is refilled whether it was made before or now
     node->setText(0, tab.FileName);
-    fillFileNode(node, Index, scan);
+    if (leftOut) {
+        auto* note = new QTreeWidgetItem(node);
+        note->setText(0, form_->GetLangStringOr(LineNotScanned, "Not scanned on opening: the file is too large. "
+                                                                "Reload Location scans it."));
+        note->setToolTip(0, note->text(0));  // wider than the panel
+        note->setData(0, RoleLevel, 1);
+    } else {
+        fillFileNode(node, Index, scan);
+    }
 
     if (tab.Edit)
         tab.Edit->setCursorPosition(0, 0);
@@ -359,7 +376,15 @@ void TSymbolTree::MenuItem350Click()
     const int index = IndexOfTabId(location->data(0, RoleTabId).toULongLong());
     DeleteAllChildren(location);
     if (index >= 0)
-        NewTreeNodeA(index, true);
+        scanned(index, true);
+}
+
+void TSymbolTree::scanned(int Index, bool Reload)
+{
+    const bool outer = scanAnyway_;
+    scanAnyway_ = true;
+    NewTreeNodeA(Index, Reload);
+    scanAnyway_ = outer;
 }
 
 void TSymbolTree::MenuItem344Click()
@@ -382,5 +407,5 @@ void TSymbolTree::MenuItem349Click()
     while (TreeView1->topLevelItemCount() > 0)
         DeleteNode(TreeView1->topLevelItem(TreeView1->topLevelItemCount() - 1));
     for (int i = 0; i < Edits.size(); ++i)
-        NewTreeNodeA(i, false);
+        scanned(i, false);
 }

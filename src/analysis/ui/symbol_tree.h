@@ -84,10 +84,13 @@ private:
     static void setExpandedBelow(QTreeWidgetItem* node, bool expanded);
     void fillFileNode(QTreeWidgetItem* fileNode, int Index, const vx::SymbolScan& scan);
     void watchEditor(int Index);
+    // NewTreeNodeA that scans also a file left unscanned on opening (the user asked for it).
+    void scanned(int Index, bool Reload);
     QString lang(int n) const;
     bool reloadConverterTree(QTreeWidget* tree);  // true when `tree` is the converter's
 
     TForm1* form_;
     QTreeWidget* menuTree_ = nullptr;  // the tree the menu was last opened on
     QSet<quint64> watched_;            // tabs whose editor's end removes their node
+    bool scanAnyway_ = false;          // while the user's reload scans a file left unscanned
 };

@@ -808,7 +808,7 @@ bool TForm1::NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed)
     return files_->NewFileFull(ShowExit, ForcedToCreate, AllClosed);
 }
 
-void TForm1::NewFile(const QString& FileName) { tabs_->NewFile(FileName); }
+void TForm1::NewFile(const QString& FileName, TCodeEditor* Prepared) { tabs_->NewFile(FileName, Prepared); }
 void TForm1::NewFileAuto(const QString& FilePath, const QString& FileName) { tabs_->NewFileAuto(FilePath, FileName); }
 bool TForm1::CloseFile(int Index, QWidget* Asker) { return tabs_->CloseFile(Index, Asker); }
 void TForm1::InsertText(const QString& What) { tabs_->InsertText(What); }
@@ -935,8 +935,8 @@ void TForm1::InstallEditorFeatures()
         if (Index < 0 || Index >= Edits.size())
             return;
         SetInitialDialog(Edits[Index].Dialog);
-        // A script's own dialogue context, read from its text.
-        if (Edits[Index].FileName.toUpper().endsWith(QLatin1String(".D")))
+        // A script's own dialogue context, read from its text (not from a file too large for that).
+        if (Edits[Index].FileName.toUpper().endsWith(QLatin1String(".D")) && !Edits[Index].PassesLeftOut)
             ScanForDialog(Edits[Index].Dialog, Edits[Index].Edit);
     };
     tabs_->Hooks.WriteDialogCaption = [this] { WriteDialogCaption(); };

@@ -225,7 +225,7 @@ public:
 
     // --- editor tabs and edit commands ---
     TEditorTabs* Tabs() const { return tabs_; }
-    void NewFile(const QString& FileName);
+    void NewFile(const QString& FileName, TCodeEditor* Prepared = nullptr);
     void NewFileAuto(const QString& FilePath, const QString& FileName);
     bool NewFileFull(bool ShowExit, bool ForcedToCreate, bool AllClosed);
     bool CloseFile(int Index, QWidget* Asker = nullptr);  // true when the tab was NOT closed

@@ -16,6 +16,24 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <algorithm>
+
+// The editor component's interface for filling a document that no view shows yet (its
+// loader; the component's headers do not declare it): AddData appends bytes, ConvertToDocument
+// hands the document over with one reference, Release drops it unused.
+class SciLoader {
+public:
+#ifdef Q_OS_WIN
+#define VX_SCI_METHOD __stdcall
+#else
+#define VX_SCI_METHOD
+#endif
+    virtual int VX_SCI_METHOD Release() = 0;
+    virtual int VX_SCI_METHOD AddData(const char* data, ptrdiff_t length) = 0;
+    virtual void* VX_SCI_METHOD ConvertToDocument() = 0;
+#undef VX_SCI_METHOD
+};
+
 namespace {
 
 const QColor kGutter(47, 47, 47);
@@ -29,6 +47,9 @@ const QColor kWordBack(90, 30, 5);
 const QByteArray kOwnName = QByteArrayLiteral("Vyxtrelda");
 constexpr int kCaretWordDelayMs = 100;
 constexpr int kMaxHighlights = 10000;
+// In a text larger than this the word under the caret is marked within this reach of it.
+constexpr long kWordSearchWholeMax = 16L << 20;
+constexpr long kWordSearchReach = 1L << 20;
 // Marks the undo steps of ReplaceChangedPart in the undo stack; the steps that carry a change
 // of state count their tokens up from 1.
 constexpr int kOwnStepToken = -1;
@@ -54,12 +75,8 @@ int TSpellMarkup::Indicator() const
 
 TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
 {
-    setUtf8(true);
+    applyDocumentSettings();
     setEolMode(EolWindows);
-    setTabWidth(2);
-    setIndentationsUseTabs(false);
-    setTabIndents(true);
-    setBackspaceUnindents(true);
     setAutoIndent(true);
     setBraceMatching(SloppyBraceMatch);
     setFolding(NoFoldStyle);
@@ -188,6 +205,16 @@ void TCodeEditor::UseAsOutputPane(bool lineNumbers)
     SetPaneColours(paper(), color());
 }
 
+void TCodeEditor::applyDocumentSettings()
+{
+    // What the document keeps rather than the view.
+    setUtf8(true);
+    setTabWidth(2);
+    setIndentationsUseTabs(false);
+    setTabIndents(true);
+    setBackspaceUnindents(true);
+}
+
 void TCodeEditor::ReplaceAllText(const QString& text)
 {
     beginUndoAction();
@@ -296,6 +323,75 @@ void TCodeEditor::setTextSilently(const QString& text)
     keepGivenText(text);
 }
 
+void TCodeEditor::LoadBegin(qint64 expected)
+{
+    dropLoader();
+    loadExpected_ = std::max<qint64>(expected, 0);
+    // A document that no view shows yet takes its text without the cost of a view that
+    // follows every piece (which grows with the text already there).
+    loader_ = reinterpret_cast<SciLoader*>(
+        SendScintilla(SCI_CREATELOADER, static_cast<unsigned long>(loadExpected_), long(SC_DOCUMENTOPTION_DEFAULT)));
+}
+
+bool TCodeEditor::LoadAppend(qint64 keep, QByteArrayView utf8)
+{
+    if (keep == 0)
+        LoadBegin(loadExpected_);  // the text starts over
+    if (!loader_)
+        return false;
+    return utf8.isEmpty() || loader_->AddData(utf8.data(), utf8.size()) == SC_STATUS_OK;
+}
+
+bool TCodeEditor::LoadEnd(EolMode eol)
+{
+    if (!loader_)
+        return false;
+    void* document = loader_->ConvertToDocument();
+    loader_ = nullptr;
+    if (!document)
+        return false;
+    ++loading_;
+    // The document the editor component made for itself stays alive under its own record of
+    // it, and comes back before the editor goes (see ~TCodeEditor).
+    void* shown = reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+    if (!ownDocument_) {
+        ownDocument_ = shown;
+        SendScintilla(SCI_ADDREFDOCUMENT, 0UL, ownDocument_);
+    }
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document);  // the view holds it now
+    applyDocumentSettings();
+    setEolMode(eol);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    savedPointKnown_ = false;
+    stateChanges_.clear();
+    givenText_ = QString();
+    setModified(false);
+    ClearChangeMarks();
+    --loading_;
+    nameTimer_->stop();  // the marks are made here, not once more after the delay
+    updateOwnName();
+    return true;
+}
+
+void TCodeEditor::dropLoader()
+{
+    if (loader_)
+        loader_->Release();
+    loader_ = nullptr;
+}
+
+TCodeEditor::~TCodeEditor()
+{
+    dropLoader();
+    if (ownDocument_) {
+        // The editor component's own record of its document is of this one.
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, ownDocument_);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, ownDocument_);
+    }
+}
+
 void TCodeEditor::keepGivenText(const QString& text)
 {
     // The document holds the text as UTF-8 up to its first NUL; a lone surrogate does not
@@ -309,6 +405,16 @@ void TCodeEditor::keepGivenText(const QString& text)
 QString TCodeEditor::text() const
 {
     return givenText_.isNull() ? QsciScintilla::text() : givenText_;
+}
+
+QByteArrayView TCodeEditor::Utf8Text() const
+{
+    auto* self = const_cast<TCodeEditor*>(this);
+    const qsizetype length = self->SendScintilla(SCI_GETLENGTH);
+    if (length <= 0)
+        return {};
+    const auto* p = static_cast<const char*>(self->SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return p ? QByteArrayView(p, length) : QByteArrayView();
 }
 
 void TCodeEditor::setModified(bool m)
@@ -516,9 +622,17 @@ void TCodeEditor::UpdateCaretWordNow()
     if (word.isEmpty())
         return;
     caretWord_ = QString::fromUtf8(word);
-    const long length = SendScintilla(SCI_GETLENGTH);
-    SendScintilla(SCI_SETSEARCHFLAGS, SCFIND_WHOLEWORD);
+    // Throughout the text; in a large one around the caret, since the editor's own search
+    // takes seconds to go through it all on every move of the caret.
     long from = 0;
+    long length = SendScintilla(SCI_GETLENGTH);
+    if (length > kWordSearchWholeMax) {
+        from = long(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION,
+                                                                      std::max(0L, pos - kWordSearchReach))));
+        length = long(SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION,
+                                                                          std::min(length, pos + kWordSearchReach))));
+    }
+    SendScintilla(SCI_SETSEARCHFLAGS, SCFIND_WHOLEWORD);
     for (int n = 0; n < kMaxHighlights && from < length; ++n) {
         SendScintilla(SCI_SETTARGETSTART, from);
         SendScintilla(SCI_SETTARGETEND, length);

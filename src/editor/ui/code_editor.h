@@ -5,6 +5,7 @@
 
 #include "app/ui/qsci_include.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 class QMenu;
 class QTimer;
 class TCodeEditor;
+class SciLoader;
 
 // The font family the editors use for a stored font name: the name when the system has that
 // font, else the system's monospace font.
@@ -52,6 +54,7 @@ public:
     };
 
     explicit TCodeEditor(QWidget* parent = nullptr);
+    ~TCodeEditor() override;
 
     // Colours, font and size from the settings (also called when the editor settings change).
     void ApplySettings();
@@ -67,6 +70,13 @@ public:
     // Replaces the whole text as a file load does: no change marks, no change signal, no
     // undo history; the line ending follows the text's first line break (CR LF when it has none).
     void setTextSilently(const QString& text);
+    // The same for a text handed over in pieces of UTF-8 (a file read block by block): the
+    // pieces fill a document of their own, which takes the place of the editor's at the end;
+    // until then the editor shows what it showed. `expected` is about how many bytes the text
+    // will hold; a piece with `keep` 0 starts the text over. False when the memory ran out.
+    void LoadBegin(qint64 expected);
+    bool LoadAppend(qint64 keep, QByteArrayView utf8);
+    bool LoadEnd(EolMode eol);
     // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.
     void ReplaceAllText(const QString& text);
     // Takes a new whole text as one undo step that replaces only the part that differs, so
@@ -96,6 +106,8 @@ public:
     // waiting for input: what runs when a file opens reads it several times over.
     QString text() const;
     using QsciScintilla::text;
+    // The document's own UTF-8 bytes, without a copy; valid until the text changes.
+    QByteArrayView Utf8Text() const;
 
     // Undo and redo; a step taken by ReplaceChangedPart keeps caret, selection and view.
     void undo() override;
@@ -170,4 +182,11 @@ private:
     QString caretWord_;
     TSpellMarkup* spell_ = nullptr;
     QString givenText_;  // see text(); null when the document's own text must be read
+    // A text being loaded, and the document the editor component made for itself while
+    // another one shows (see LoadEnd).
+    void applyDocumentSettings();
+    void dropLoader();
+    SciLoader* loader_ = nullptr;
+    qint64 loadExpected_ = 0;
+    void* ownDocument_ = nullptr;
 };

@@ -43,7 +43,14 @@ struct TEdit {
     // What the tab last read from its file or wrote to it; unknown for a tab that has done
     // neither. A save asks before it writes over a file that differs from it.
     vx::DiskStamp Disk;
+    // The file was too large for the passes over its whole text that opening runs (symbol
+    // tree, dialogue context, spell check): they were left out, and the tree says so.
+    bool PassesLeftOut = false;
 };
+
+// Above this many bytes of text, opening a file leaves out the passes over its whole text
+// (they would hold the window for seconds).
+constexpr qint64 WholeTextPassesMaxBytes = qint64(16) << 20;
 
 // One entry per open tab; the index is the tab's page index.
 extern QList<TEdit> Edits;

@@ -17,18 +17,20 @@ long sendText(QsciScintilla* e, unsigned int message, const QByteArray& text)
     return e->SendScintilla(message, static_cast<unsigned long>(text.size()), text.constData());
 }
 
-// Bytes and UTF-16 units of the character at byte `i` (an invalid byte: one byte, one unit).
-inline void stepAt(const char* s, qsizetype n, qsizetype i, int& bytes, int& units)
+
+// The document's bytes: a UTF-8 editor's without a copy.
+QByteArrayView documentBytes(QsciScintilla* e)
 {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-        bytes = 1;
-        units = 1;
-        return;
-    }
-    char32_t cp = 0;
-    const int len = vx::utf8SequenceAt(s, n, i, &cp);
-    bytes = len ? len : 1;
-    units = len && cp >= 0x10000 ? 2 : 1;
+    const qsizetype length = send(e, QsciScintillaBase::SCI_GETLENGTH);
+    if (length <= 0)
+        return {};
+    const auto* p = static_cast<const char*>(e->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return p ? QByteArrayView(p, length) : QByteArrayView();
+}
+
+bool isUtf8Document(QsciScintilla* e)
+{
+    return send(e, QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8;
 }
 
 }  // namespace
@@ -36,79 +38,23 @@ inline void stepAt(const char* s, qsizetype n, qsizetype i, int& bytes, int& uni
 TDocumentText::TDocumentText(QsciScintilla* editor)
 {
     const qsizetype length = send(editor, QsciScintillaBase::SCI_GETLENGTH);
-    bytes_.resize(length);
-    if (length > 0) {
-        const auto* p =
-            static_cast<const char*>(editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        if (p)
-            std::copy(p, p + length, bytes_.data());
-        else
-            bytes_ = editor->text().toUtf8();
-    }
-    utf8_ = send(editor, QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8;
-    if (!utf8_) {
-        text_ = QString::fromLatin1(bytes_);
-        return;
-    }
-    const char* s = bytes_.constData();
-    const qsizetype n = bytes_.size();
-    text_.reserve(n);
-    for (qsizetype i = 0; i < n;) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
-            qsizetype j = i + 1;
-            while (j < n && static_cast<unsigned char>(s[j]) < 0x80)
-                ++j;
-            text_.append(QLatin1StringView(s + i, j - i));
-            i = j;
-            continue;
-        }
-        char32_t cp = 0;
-        const int len = vx::utf8SequenceAt(s, n, i, &cp);
-        if (!len) {
-            text_.append(QChar(QChar::ReplacementCharacter));
-            ++i;
-            continue;
-        }
-        text_.append(QChar::fromUcs4(cp));
-        i += len;
-    }
-}
-
-void TDocumentText::walkTo(bool byBytes, qsizetype target) const
-{
-    if ((byBytes ? atByte_ : atText_) > target) {
-        atByte_ = 0;
-        atText_ = 0;
-    }
-    const char* s = bytes_.constData();
-    const qsizetype n = bytes_.size();
-    int bytes = 0;
-    int units = 0;
-    while (atByte_ < n) {
-        stepAt(s, n, atByte_, bytes, units);
-        if ((byBytes ? atByte_ + bytes : atText_ + units) > target)
-            break;
-        atByte_ += bytes;
-        atText_ += units;
-    }
+    const QByteArrayView doc = documentBytes(editor);
+    bytes_ = doc.size() == length ? doc.toByteArray() : editor->text().toUtf8();
+    utf8_ = isUtf8Document(editor);
+    if (utf8_)
+        view_.emplace(bytes_);
+    else
+        latin1_ = QString::fromLatin1(bytes_);
 }
 
 qsizetype TDocumentText::toText(qsizetype bytePos) const
 {
-    bytePos = std::clamp<qsizetype>(bytePos, 0, bytes_.size());
-    if (!utf8_)
-        return bytePos;
-    walkTo(true, bytePos);
-    return atText_;
+    return utf8_ ? view_->toText(bytePos) : std::clamp<qsizetype>(bytePos, 0, bytes_.size());
 }
 
 qsizetype TDocumentText::toBytes(qsizetype textPos) const
 {
-    textPos = std::clamp<qsizetype>(textPos, 0, text_.size());
-    if (!utf8_)
-        return textPos;
-    walkTo(false, textPos);
-    return atByte_;
+    return utf8_ ? view_->toBytes(textPos) : std::clamp<qsizetype>(textPos, 0, bytes_.size());
 }
 
 namespace {
@@ -160,10 +106,22 @@ bool Find(QsciScintilla* editor, const vx::TextSearch& search, bool wrap)
 {
     if (!editor || search.isEmpty())
         return false;
+    const bool back = search.options().Backwards;
+    if (isUtf8Document(editor)) {
+        // Over the document's own bytes, a window at a time: a large text is not copied.
+        const QByteArrayView bytes = documentBytes(editor);
+        const Selection sel = selectionOf(editor);
+        vx::TextMatch m = vx::findInUtf8(search, bytes, back ? sel.start : sel.end, sel.start, sel.end);
+        if (!m.found() && wrap)
+            m = vx::findInUtf8(search, bytes, 0, sel.start, sel.end);
+        if (!m.found())
+            return false;
+        select(editor, m.start, m.end, back);
+        return true;
+    }
     const TDocumentText doc(editor);
     const vx::PlainTextTarget target(doc.text());
     const Selection sel = textSelection(doc, selectionOf(editor));
-    const bool back = search.options().Backwards;
     vx::TextMatch m = search.find(target, back ? sel.start : sel.end, sel.start, sel.end);
     if (!m.found() && wrap)
         m = search.find(target, 0, sel.start, sel.end);
@@ -178,11 +136,17 @@ bool ReplaceNext(QsciScintilla* editor, const vx::TextSearch& search, const QStr
 {
     if (!editor || editor->isReadOnly() || search.isEmpty())
         return false;
-    const TDocumentText doc(editor);
-    const vx::PlainTextTarget target(doc.text());
-    const Selection sel = textSelection(doc, selectionOf(editor));
     const bool back = search.options().Backwards;
-    const vx::TextMatch m = toBytes(doc, search.find(target, back ? sel.end : sel.start, sel.start, sel.end));
+    vx::TextMatch m;
+    if (isUtf8Document(editor)) {
+        const Selection sel = selectionOf(editor);
+        m = vx::findInUtf8(search, documentBytes(editor), back ? sel.end : sel.start, sel.start, sel.end);
+    } else {
+        const TDocumentText doc(editor);
+        const vx::PlainTextTarget target(doc.text());
+        const Selection sel = textSelection(doc, selectionOf(editor));
+        m = toBytes(doc, search.find(target, back ? sel.end : sel.start, sel.start, sel.end));
+    }
     if (!m.found())
         return false;
     editor->beginUndoAction();

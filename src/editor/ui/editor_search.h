@@ -5,29 +5,29 @@
 
 #include "app/ui/qsci_include.h"
 #include "editor/text_search.h"
+#include "editor/utf8_search.h"
 
 #include <QByteArray>
 
-// An editor's document as text: its bytes read as UTF-8 (a byte that starts no valid
-// sequence reads as U+FFFD), with positions turned between the document's bytes and the
-// text's UTF-16 units. Taken at one moment; it does not follow later edits.
+#include <optional>
+
+// An editor's document as text: its bytes read as UTF-8 (see vx::Utf8Text), with positions
+// turned between the document's bytes and the text's UTF-16 units. Taken at one moment; it
+// does not follow later edits.
 class TDocumentText {
 public:
     explicit TDocumentText(QsciScintilla* editor);
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return utf8_ ? view_->text() : latin1_; }
     // The text position of a byte position, and back. Cheap for positions in rising order.
     qsizetype toText(qsizetype bytePos) const;
     qsizetype toBytes(qsizetype textPos) const;
 
 private:
-    void walkTo(bool byBytes, qsizetype target) const;
-
     QByteArray bytes_;
-    QString text_;
     bool utf8_ = true;
-    mutable qsizetype atByte_ = 0;  // a pair of positions known to belong together
-    mutable qsizetype atText_ = 0;
+    std::optional<vx::Utf8Text> view_;  // over bytes_
+    QString latin1_;
 };
 
 namespace EditorSearch {

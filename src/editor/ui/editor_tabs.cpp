@@ -125,7 +125,7 @@ void TEditorTabs::Activate(int Index)
 // ---------------------------------------------------------------------------------------
 // New tabs
 
-void TEditorTabs::NewFile(const QString& FileName)
+void TEditorTabs::NewFile(const QString& FileName, TCodeEditor* prepared)
 {
     TEdit entry;
     entry.Id = nextId_++;
@@ -135,7 +135,8 @@ void TEditorTabs::NewFile(const QString& FileName)
     page->setObjectName(QStringLiteral("TabSheet_%1").arg(entry.Id));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* editor = new TCodeEditor(page);
+    TCodeEditor* editor = prepared ? prepared : new TCodeEditor(page);
+    editor->setParent(page);
     editor->setObjectName(QStringLiteral("SynEdit_%1").arg(entry.Id));
     editor->SetPopupMenu(editorPopup_);
     layout->addWidget(editor);

@@ -56,7 +56,9 @@ public:
     void SetEditorPopup(QMenu* menu);                        // PopupMenu1, given to every editor
 
     // New tab with an empty editor, made active.
-    void NewFile(const QString& FileName);
+    // `prepared`: an editor that already holds the tab's text (a file loaded into it); the
+    // tab takes it over.
+    void NewFile(const QString& FileName, TCodeEditor* prepared = nullptr);
     // New modified tab for generated text.
     void NewFileAuto(const QString& FilePath, const QString& FileName);
     // The calls that follow giving the active tab its name (shared with the New File window).

@@ -6,6 +6,7 @@
 #include "app/ui/main_window.h"
 #include "editor/encodings.h"
 #include "editor/file_text.h"
+#include "editor/files_search.h"
 #include "editor/tab_lists.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -30,6 +32,8 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -59,6 +63,39 @@ constexpr int LineTakenOffReopenList = 1091;
 constexpr int LineReload = 65;
 constexpr int LineNoLongerExists = 103;
 constexpr int LineCancel = 68;
+constexpr int LineNotText = 1211;
+constexpr int LineVeryLarge = 1212;
+constexpr int LineTabCosts = 1213;
+constexpr int LineOpenAnyway = 1214;
+constexpr int LineOpenAsText = 1215;
+constexpr int LineOutOfMemory = 1217;
+
+// A file larger than this is asked about before it opens as text.
+constexpr qint64 AskAboveBytes = qint64(64) << 20;
+// A load of a file larger than this shows how far it is, lets the window repaint and can be
+// stopped.
+constexpr qint64 ShownLoadBytes = qint64(16) << 20;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
+}
+
+// About how many bytes of text a file gives in a tab, judged by its first block: a zero byte
+// takes the four of its stand-in, a byte beyond ASCII up to three.
+qint64 tabTextBytes(qint64 size, const QByteArray& head)
+{
+    if (head.isEmpty())
+        return size;
+    qint64 extra = 0;
+    for (const char c : head) {
+        if (c == '\0')
+            extra += 3;
+        else if (static_cast<unsigned char>(c) >= 0x80)
+            extra += 1;
+    }
+    return size + qint64(double(size) * double(extra) / double(head.size()));
+}
 
 // The one file commands object that follows the program's own writes.
 TFileCommands* followingWrites = nullptr;
@@ -261,7 +298,7 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
     return openFile(FileName, IsAnsi, nullptr);
 }
 
-bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure)
+bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure, bool ask)
 {
     for (int i = 0; i < Edits.size(); ++i) {
         if (tabPath(i) != FileName)
@@ -290,35 +327,135 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
         return true;
     }
 
+    // A load is going on (the window repaints while a large file is read): this file opens
+    // once it is over.
+    if (loading_) {
+        waitingOpens_.append({FileName, IsAnsi});
+        return false;
+    }
+
     // The file is read before a tab exists, so a file that cannot be read leaves no tab
     // bound to its path (a later save would write the empty text over it).
     const QByteArray codePage = vx::systemAnsiCodePage();
     const vx::RawByteView view = vx::RawByteView::forCodePage(codePage);
-    const vx::OpenedText t = IsAnsi ? vx::readBytesForEditor(FileName, view)
-                                    : vx::readTextForEditor(FileName, codePage);
-    if (!t.ok) {
+    vx::TabFileLoad load(FileName, codePage, IsAnsi ? std::optional<vx::RawByteView>(view) : std::nullopt);
+    QString error = load.open();
+    if (error.isEmpty() && ask && !mayOpenAsText(FileName, load))
+        return false;
+    std::unique_ptr<TCodeEditor> editor;
+    if (error.isEmpty()) {
+        editor = std::make_unique<TCodeEditor>();
+        loading_ = true;
+        const bool loaded = loadInto(*editor, load, FileName, error);
+        loading_ = false;
+        if (!waitingOpens_.isEmpty()) {
+            // The files handed over meanwhile, after this one.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const QList<QPair<QString, bool>> waiting = std::exchange(waitingOpens_, {});
+                    for (const auto& [path, ansi] : waiting)
+                        OpenFile(path, ansi);
+                },
+                Qt::QueuedConnection);
+        }
+        if (!loaded && error.isEmpty())
+            return false;  // stopped by the user
+    }
+    if (!error.isEmpty()) {
         if (failure)
-            *failure = t.error;
+            *failure = error;
         else
-            DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
+            DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + error);
         return false;
     }
 
     const QString name = namePart(FileName);
-    form_->NewFile(name);
+    const qint64 textBytes = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    form_->NewFile(name, editor.release());
     const int i = activeIndex();
     Edits[i].FileName = name;
     Edits[i].FilePath = folderPart(FileName);
     Edits[i].Changed = false;
     Edits[i].CodePage = codePage;
     Edits[i].WriteCodePage = IsAnsi ? view.codePage() : QByteArray();
-    Edits[i].ReadIn = IsAnsi ? QByteArray() : t.readIn;
-    Edits[i].Disk = t.stamp;
-    putText(i, t.text);
+    Edits[i].ReadIn = IsAnsi ? QByteArray() : load.readIn();
+    Edits[i].Disk = load.stamp();
+    Edits[i].PassesLeftOut = textBytes > WholeTextPassesMaxBytes;
     form_->Tabs()->FinishNamedTab();
     form_->OnEditsChange();
     if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
         form_->Tabs()->Hooks.CheckFile(true);
+    return true;
+}
+
+bool TFileCommands::mayOpenAsText(const QString& path, const vx::TabFileLoad& load)
+{
+    const bool binary = vx::looksBinary(load.head());
+    if (!binary && load.size() <= AskAboveBytes)
+        return true;
+    const qint64 memory = 2 * tabTextBytes(load.size(), load.head());  // the text and a byte of style for each byte
+    const QString text =
+        path + QStringLiteral("\n\n") +
+        (binary ? lineOr(LineNotText, "This file does not look like text: it holds zero bytes, as programs, pictures "
+                                      "and archives do.")
+                : lineOr(LineVeryLarge, "This file is very large.")) +
+        QStringLiteral(" (") + megabytes(load.size()) + QStringLiteral(")\n") +
+        lineOr(LineTabCosts, "In a tab it takes about %1 of memory, and opening it takes a while.").arg(megabytes(memory)) +
+        QStringLiteral("\n\n") + lineOr(LineOpenAnyway, "Open it as text anyway?");
+    // Opening is given by a click alone, as an answer that may cost work is: a binary file
+    // saved from a tab, or a program that runs out of memory, is not what a key press that
+    // was meant for something else should bring.
+    return DialogService::instance().askChoice(form_, text,
+                                               {{lineOr(LineOpenAsText, "Open as text"), DialogService::Destroys},
+                                                {lineOr(LineCancel, "Cancel"), DialogService::Keeps}},
+                                               1) == 0;
+}
+
+bool TFileCommands::loadInto(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error)
+{
+    const qint64 size = load.size();
+    const qint64 expected = tabTextBytes(size, load.head());
+    const bool shown = size > ShownLoadBytes && Form17;
+    if (shown) {
+        if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
+            Form17->SetTexts([this](int n) { return lang(n); });
+        Form17->LoadBegin(path, size);
+    }
+    const auto end = qScopeGuard([&] {
+        if (shown)
+            Form17->LoadEnd();
+    });
+    editor.LoadBegin(expected + expected / 64 + 4096);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    vx::TabFileLoad::Piece piece;
+    while (load.next(piece)) {
+        if (!editor.LoadAppend(piece.keep, piece.utf8)) {
+            error = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+            return false;
+        }
+        if (shown && sinceEvents.elapsed() >= 50) {
+            Form17->LoadRead(load.position());
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+            if (Form17->LoadCancelled()) {
+                error.clear();
+                return false;
+            }
+        }
+    }
+    error = load.error();
+    if (!error.isEmpty())
+        return false;
+    const vx::LineBreaksSeen breaks = load.lineBreaks();
+    if (!editor.LoadEnd(breaks.crLf ? TCodeEditor::EolWindows
+                        : breaks.lf ? TCodeEditor::EolUnix
+                        : breaks.cr ? TCodeEditor::EolMac
+                                    : TCodeEditor::EolWindows)) {
+        error = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+        return false;
+    }
     return true;
 }
 
@@ -343,6 +480,15 @@ void TFileCommands::ReloadFile()
     }
     if (Edits[i].Changed && !form_->AreYouSure(SureReload, nullptr, DialogService::Destroys, path))
         return;
+    // A decoded tab that holds what it read from a file that still holds those bytes has
+    // nothing to take (the file is compared block by block, never held whole).
+    if (!Edits[i].Changed && Edits[i].WriteCodePage.isEmpty() &&
+        vx::diskStateOf(Edits[i].Disk, path) == vx::DiskState::Same) {
+        form_->OnEditsChange();
+        if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
+            form_->Tabs()->Hooks.CheckFile(true);
+        return;
+    }
     // Read first: a failed read keeps the tab, its text and its modified mark.
     const vx::OpenedText t = vx::readTextForEditor(path, Edits[i].CodePage);
     if (!t.ok) {
@@ -447,7 +593,8 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
     if (Index < 0)
         return false;
     const QString path = tabPath(Index);
-    const QString text = tabText(Index);
+    // The bytes are made from the document's own UTF-8, without a copy of the whole text.
+    const QByteArrayView utf8 = Edits[Index].Edit ? Edits[Index].Edit->Utf8Text() : QByteArrayView();
 
     vx::SavePlan plan;
     QString question;
@@ -456,21 +603,27 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
     const vx::RawByteView view = vx::RawByteView::forCodePage(writeCodePage.isEmpty() ? codePage : writeCodePage);
     if (!writeCodePage.isEmpty()) {
         // The tab shows bytes (opened byte for byte or converted): every save writes them.
-        plan = vx::planRawSave(text, view);
+        plan = vx::planRawSaveOfUtf8(utf8, view);
         question = textLossyBytes(path, plan.unencodable);
     } else if (IsAnsi) {
         // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
-        plan.bytes = vx::withNulCharacters(text).toUtf8();
+        plan.bytes = vx::utf8WithZeros(utf8);
     } else {
-        plan = vx::planAnsiSave(text, codePage);
+        plan = vx::planAnsiSaveOfUtf8(utf8, codePage);
         question = LossySaveQuestion(path, codePage, plan.unencodable, Edits[Index].ReadIn);
     }
 
     QByteArray bytes = plan.bytes;
     if (!plan.lossless()) {
+        plan = {};
+        bytes.clear();
         if (!AskUtf8BomInstead(boxParent(), question))
             return false;
+        Index = IndexOfTabId(id);
+        if (Index < 0)
+            return false;
         // A byte view's characters stand for bytes: the UTF-8 is made from those.
+        const QString text = tabText(Index);
         bytes = writeCodePage.isEmpty() ? vx::utf8WithBom(text) : vx::utf8WithBomOfBytes(text, view);
     }
     if (!writeTab(Index, bytes))
@@ -909,7 +1062,8 @@ void TFileCommands::TabsLoad()
         QString failure;
         if (!QFileInfo(file).isFile())
             notOpened.append(file + QStringLiteral(": ") + lang(LineNoLongerExists));
-        else if (!openFile(file, false, &failure))
+        // A tab of the last run was opened by the user once: it is not asked about again.
+        else if (!openFile(file, false, &failure, false) && !failure.isEmpty())
             notOpened.append(file + QStringLiteral(": ") + failure);
         if (Form17)
             Form17->Advance();
@@ -996,9 +1150,14 @@ void TFileCommands::ReopenLoadItem(int Item)
                        lineOr(LineTakenOffReopenList, "It was taken off the reopen list."));
         return;
     }
+    const QStringList before = reopen_;
     reopen_ = vx::reopenTaken(reopen_, Item);
     showReopenItems();
-    OpenFile(which, false);
+    if (!OpenFile(which, false) && IndexOfTabPath(which) < 0) {
+        // Not opened after all (the question said no): the entry stays.
+        reopen_ = before;
+        showReopenItems();
+    }
 }
 
 void TFileCommands::ReopenLoadFile(const QString& Which)

@@ -5,6 +5,7 @@
 // forwards its named operations to it.
 
 #include "editor/file_text.h"
+#include "editor/tab_file_load.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,6 +18,7 @@
 class QAction;
 class QMenu;
 class QWidget;
+class TCodeEditor;
 class TForm1;
 
 // The questions of saving, for every editor that writes a file.
@@ -119,7 +121,14 @@ private:
     QWidget* boxParent() const;
     bool writeTab(int index, const QByteArray& bytes);
     // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
-    bool openFile(const QString& FileName, bool IsAnsi, QString* failure);
+    // `ask`: a file that is not text, or a very large one, opens only after a question.
+    // False with no failure: the user did not open it (the question, or the load stopped).
+    bool openFile(const QString& FileName, bool IsAnsi, QString* failure, bool ask = true);
+    // Whether a file that is not text or is very large is to be opened as text (asked).
+    bool mayOpenAsText(const QString& path, const vx::TabFileLoad& load);
+    // Reads the file into `editor`, a large one with its progress shown; false when the load
+    // was stopped (`error` empty) or failed (`error` says why).
+    bool loadInto(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error);
     bool saveTab(int index, bool ansi, bool askAboutDisk);
     bool mayWriteOver(int index);
     vx::OpenedText readAsTabReads(int index) const;
@@ -148,4 +157,6 @@ private:
     QAction* actualFileOnly_ = nullptr;
     QAction* saveIfChanged_ = nullptr;
     QAction* reopenActive_ = nullptr;
+    bool loading_ = false;  // a file is being read into a tab
+    QList<QPair<QString, bool>> waitingOpens_;  // files to open once that load is over (path, byte for byte)
 };

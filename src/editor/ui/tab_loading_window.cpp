@@ -1,7 +1,10 @@
 #include "editor/ui/tab_loading_window.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TForm17::TForm17(QWidget* parent) : TToolWindow(QStringLiteral("Form17"), QStringLiteral("Last Tabs Loading"), parent)
@@ -25,6 +28,11 @@ TForm17::TForm17(QWidget* parent) : TToolWindow(QStringLiteral("Form17"), QStrin
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(true);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setVisible(false);
+    Button1->setFocusPolicy(Qt::NoFocus);
+    connect(Button1, &QPushButton::clicked, this, [this] { cancelled_ = true; });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -35,7 +43,12 @@ TForm17::TForm17(QWidget* parent) : TToolWindow(QStringLiteral("Form17"), QStrin
     row->addWidget(Label3);
     row->addWidget(Label4, 1);
     layout->addLayout(row);
-    layout->addWidget(ProgressBar1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ProgressBar1, 1);
+    bottom->addWidget(Button1);
+    layout->addLayout(bottom);
+    // The other windows wait while it shows (a load is going on).
+    setWindowModality(Qt::ApplicationModal);
 
     SetTexts([](int) { return QString(); });
 }
@@ -45,6 +58,7 @@ void TForm17::SetTexts(const std::function<QString(int)>& lang)
     lang_ = lang;
     Label1->setText(lang(316) + QStringLiteral(" ..."));
     Label2->setText(lang(317) + QStringLiteral(":"));
+    Button1->setText(lang(68));
 }
 
 void TForm17::Begin(int lineCount)
@@ -84,4 +98,64 @@ void TForm17::Advance()
 void TForm17::End()
 {
     hide();
+}
+
+void TForm17::LoadBegin(const QString& file, qint64 size)
+{
+    loadFile_ = file;
+    loadSize_ = std::max<qint64>(size, 1);
+    cancelled_ = false;
+    shownForLoad_ = !isVisible();
+    if (shownForLoad_) {
+        Label1->setText(lang_(23) + QStringLiteral(" ..."));
+        ProgressBar1->setMinimum(0);
+        ProgressBar1->setMaximum(100);
+        ProgressBar1->setValue(0);
+        Label4->clear();
+    }
+    Button1->setVisible(true);
+    LoadRead(0);
+    if (shownForLoad_)
+        show();
+    raise();
+    activateWindow();
+    repaint();
+}
+
+void TForm17::LoadRead(qint64 done)
+{
+    const int percent = int(std::clamp<qint64>(done * 100 / loadSize_, 0, 100));
+    Label2->setText(lang_(317) + QStringLiteral(": ") + loadFile_ + QStringLiteral(" \u2014 %1%").arg(percent));
+    if (shownForLoad_)
+        ProgressBar1->setValue(percent);
+}
+
+void TForm17::LoadEnd()
+{
+    Button1->setVisible(false);
+    if (shownForLoad_)
+        hide();
+    shownForLoad_ = false;
+    loadFile_.clear();
+}
+
+void TForm17::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && Button1->isVisible()) {
+        cancelled_ = true;
+        e->accept();
+        return;
+    }
+    TToolWindow::keyPressEvent(e);
+}
+
+void TForm17::closeEvent(QCloseEvent* e)
+{
+    if (Button1->isVisible()) {
+        // Closed while a file loads: the load stops, the window goes with it.
+        cancelled_ = true;
+        e->ignore();
+        return;
+    }
+    TToolWindow::closeEvent(e);
 }

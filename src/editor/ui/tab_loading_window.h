@@ -1,5 +1,8 @@
 #pragma once
 // Notice shown while the tabs of the last run are reopened: which file, how far, a row of dots.
+// It also shows while a large file is read into a tab: how much of it is read, and Cancel,
+// which stops that file's load (so do Escape and closing the window). While it shows, the
+// other windows wait.
 
 #include "app/ui/tool_window.h"
 
@@ -7,6 +10,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class TForm17 : public TToolWindow {
     Q_OBJECT
@@ -22,15 +26,32 @@ public:
     void Advance();                             // after it
     void End();
 
+    // A large file being read: shown (when no reopening shows it already) until LoadEnd().
+    void LoadBegin(const QString& file, qint64 size);
+    void LoadRead(qint64 done);  // bytes read so far
+    void LoadEnd();
+    bool LoadCancelled() const { return cancelled_; }
+
     QLabel* Label1 = nullptr;  // status
     QLabel* Label2 = nullptr;  // file
     QLabel* Label3 = nullptr;  // product name
     QLabel* Label4 = nullptr;  // dots
     QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* Button1 = nullptr;  // Cancel of a load
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::function<QString(int)> lang_;
     int lineCount_ = 0;
     int dotCounter_ = 1;
     QString dots_;
+    // The load shown: the file, its size and whether the window was shown for it alone.
+    QString loadFile_;
+    qint64 loadSize_ = 0;
+    bool shownForLoad_ = false;
+    bool cancelled_ = false;
+    QString stepText_;  // Label1 of the reopening, while a load shows beside it
 };

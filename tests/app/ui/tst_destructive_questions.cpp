@@ -231,6 +231,34 @@ void DestructiveQuestionsTest::keysKeepTheData_data()
          },
          keptInTab});
 
+    // --- main window: opening a file that is not text, or a very large one ---
+    add("Open of a file that is not text: Open as text / Cancel",
+        {"Cancel", mainWindow,
+         [](Scene& s) {
+             s.file = s.path(QStringLiteral("mod/Sounds.vdf"));
+             QVERIFY(writeTestFile(s.file, QByteArray("PSVDSC_V2.00\n\r\n\r\0\0\0\x1a\x1a", 20)));
+             s.dialogs->answers = {s.key};
+             Form1->OpenFile(s.file, false);
+         },
+         [](Scene& s) {
+             QCOMPARE(IndexOfTabPath(s.file), -1);
+             QVERIFY(s.dialogs->questions.last().text.contains(s.file));
+         }});
+    add("Open ANSI of a very large file: Open as text / Cancel",
+        {"Cancel", mainWindow,
+         [](Scene& s) {
+             s.file = s.path(QStringLiteral("mod/Huge.d"));
+             QByteArray head;
+             for (int i = 0; i < 1000; ++i)
+                 head += "// huge\r\n";  // text where the binary test looks
+             QVERIFY(writeTestFile(s.file, head));
+             QFile f(s.file);
+             QVERIFY(f.resize(qint64(65) << 20));  // sparse: nothing is written beyond the head
+             s.dialogs->answers = {s.key};
+             Form1->OpenFile(s.file, true);
+         },
+         [](Scene& s) { QCOMPARE(IndexOfTabPath(s.file), -1); }});
+
     // --- main window: saving ---
     add("Save over a file changed on disk: Overwrite / Reload / Cancel",
         {"Cancel", mainWindow,

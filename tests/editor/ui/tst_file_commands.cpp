@@ -16,6 +16,7 @@
 #include "platform/file_reader.h"
 #include "platform/text_codec.h"
 #include "support/scripted_dialogs.h"
+#include "support/vdfs_writer.h"
 #include "support/system_locale.h"
 
 #include <QAction>
@@ -29,12 +30,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 // Opening, saving, converting and the persisted lists, through the main window with
@@ -94,6 +99,11 @@ private Q_SLOTS:
     void lossySaveSaysHowTheFileWasRead();
     void modifiedMarkOfAConversionThatChangedNoText_data();
     void modifiedMarkOfAConversionThatChangedNoText();
+    void zeroBytesAndBinariesKeepTheirBytes_data();
+    void zeroBytesAndBinariesKeepTheirBytes();
+    void binaryOrHugeFileOpensOnlyAfterAQuestion_data();
+    void binaryOrHugeFileOpensOnlyAfterAQuestion();
+    void largeFileLoadsWithProgressAndCanBeStopped();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -217,7 +227,10 @@ void FileCommandsTest::roundTrips()
     const SystemLocaleForTest system(qPrintable(locale));
     const QString path = fixture(file);
     const QByteArray original = bytesOf(path);
+    dialogs->answers = {0};  // a file that is not text is opened as text when asked
     form->OpenFile(path, ansi);
+    dialogs->answers.clear();
+    dialogs->asked.clear();
     QCOMPARE(Edits.size(), 1);
     QCOMPARE(Edits[0].FileName, file);
     QCOMPARE(Edits[0].FilePath, dir->path() + QLatin1Char('/'));
@@ -1066,7 +1079,10 @@ void FileCommandsTest::zeroBytesSurviveOpeningAndSaving()
     QFETCH(bool, ansi);
     const QString path = dir->filePath(QStringLiteral("zero.d"));
     writeFile(path, bytes);
+    dialogs->answers = {0};  // zero bytes near the start: opened as text when asked
     form->OpenFile(path, ansi);
+    QCOMPARE(dialogs->questions.size(), 1);
+    dialogs->asked.clear();
     QCOMPARE(Edits.size(), 1);
     QVERIFY(textOf(0).endsWith(QStringLiteral("end")));
     QFile::remove(path);
@@ -1115,7 +1131,9 @@ void FileCommandsTest::realNullSignIsNoZeroByte()
     QFETCH(QByteArray, written);
     const QString path = dir->filePath(QStringLiteral("sign.d"));
     writeFile(path, bytes);
+    dialogs->answers = {0};  // zero bytes near the start: opened as text when asked
     form->OpenFile(path, openAnsi);
+    QCOMPARE(Edits.size(), 1);
     if (typed)
         Edits[0].Edit->insertAt(QStringLiteral("\u2400"), 0, 0);
     dialogs->asked.clear();
@@ -1661,6 +1679,219 @@ void FileCommandsTest::modifiedMarkOfAConversionThatChangedNoText()
     e->redo();
     QVERIFY(!Edits[0].Changed);
     QCOMPARE(dialogs->asked, QStringList{});
+}
+
+namespace {
+
+// A small VDFS volume: a header, a table of entries and the data of its files.
+QByteArray volumeBytes()
+{
+    QByteArray wave("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data", 40);
+    QRandomGenerator random(50);
+    for (int i = 0; i < 3000; ++i)
+        wave.append(char(random.bounded(256)));
+    return vxtest::vdfsBytesOf({vxtest::VdfsNode::dir(
+        "_WORK", {vxtest::VdfsNode::file("SVM_1_HELLO.WAV", wave),
+                  vxtest::VdfsNode::file("STARTUP.D", "func void Startup_NewWorld () {};\r\n")})});
+}
+
+}  // namespace
+
+void FileCommandsTest::zeroBytesAndBinariesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ansi");
+    const QByteArray text = "func void B_K\xE4se ()\r\n{\r\n\tPrint(\"tail\");\r\n};\r\n";
+    QByteArray spread;
+    for (int i = 0; i < 40; ++i)
+        spread += text + QByteArray(i % 3 + 1, '\0');
+    const QList<QPair<const char*, QByteArray>> files{
+        {"zero bytes at the start", QByteArray(300, '\0') + text},
+        {"zero bytes spread", spread},
+        {"zero bytes at the end", text + QByteArray(300, '\0')},
+        {"only zero bytes", QByteArray(5000, '\0')},
+        {"a VDFS volume", volumeBytes()},
+    };
+    for (const auto& [name, bytes] : files) {
+        QTest::newRow(name) << bytes << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(name) + QStringLiteral(", byte for byte"))) << bytes << true;
+    }
+}
+
+void FileCommandsTest::zeroBytesAndBinariesKeepTheirBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ansi);
+    const QString path = dir->filePath(QStringLiteral("bin.vdf"));
+    writeFile(path, bytes);
+    dialogs->answers = {0};  // open it as text
+    form->OpenFile(path, ansi);
+    QCOMPARE(dialogs->questions.size(), 1);
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(textOf(0).count(vx::nulStandIn()), bytes.count('\0'));
+    QFile::remove(path);
+    QVERIFY(form->SaveMyFile(0, ansi));
+    QCOMPARE(dialogs->questions.size(), 1);
+    QCOMPARE(bytesOf(path), bytes);
+
+    // Read again and saved again: the same bytes.
+    if (!ansi) {
+        form->ReloadFile();
+        QVERIFY(form->SaveMyFile(0, false));
+        QCOMPARE(bytesOf(path), bytes);
+    }
+}
+
+void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("huge");
+    QTest::addColumn<QVariant>("answer");
+    QTest::addColumn<bool>("opened");
+    const QVariant enter = ScriptedDialogs::press(ScriptedDialogs::Key::Enter);
+    const QVariant escape = ScriptedDialogs::press(ScriptedDialogs::Key::Escape);
+    QTest::newRow("Open, Enter") << "open" << false << enter << false;
+    QTest::newRow("Open ANSI, Escape") << "open ansi" << false << escape << false;
+    QTest::newRow("dropped, Escape") << "drop" << false << escape << false;
+    QTest::newRow("second start, Enter") << "second start" << false << enter << false;
+    QTest::newRow("reopen list, Escape") << "reopen" << false << escape << false;
+    QTest::newRow("box closed") << "open" << false << QVariant() << false;
+    QTest::newRow("Open, Open as text") << "open" << false << QVariant(0) << true;
+    QTest::newRow("Open ANSI, Open as text") << "open ansi" << false << QVariant(0) << true;
+    QTest::newRow("huge, Enter") << "open" << true << enter << false;
+    QTest::newRow("huge, Open as text") << "open" << true << QVariant(0) << true;
+    QTest::newRow("tab of the last run: not asked") << "last tabs" << false << QVariant() << true;
+}
+
+void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, huge);
+    QFETCH(QVariant, answer);
+    QFETCH(bool, opened);
+    const QString path = dir->filePath(huge ? QStringLiteral("Huge.d") : QStringLiteral("Sounds.vdf"));
+    if (huge) {
+        // Text, and more than 64 MB of it.
+        QByteArray line = "instance PC_Hero (C_NPC) { name = \"Held\"; };\r\n";
+        QByteArray block;
+        while (block.size() < (1 << 20))
+            block += line;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (qint64 written = 0; written <= (qint64(64) << 20); written += block.size())
+            QCOMPARE(f.write(block), block.size());
+    } else {
+        writeFile(path, volumeBytes());
+    }
+    const qint64 size = QFileInfo(path).size();
+
+    if (route == QLatin1String("reopen")) {
+        Settings.ReopenActive = true;
+        form->Files()->ReopenAdd(path);
+    } else if (route == QLatin1String("last tabs")) {
+        Settings.OpenLastTabsOnStart = true;
+        writeFile(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs, vx::encodeTabList({path}, 0));
+    }
+    const QList<QVariant> answers = answer.isValid() ? QList<QVariant>{answer} : QList<QVariant>{};
+    if (route == QLatin1String("open") || route == QLatin1String("open ansi")) {
+        dialogs->answers = QList<QVariant>{QStringList{path}} + answers;
+        if (route == QLatin1String("open"))
+            form->Files()->Button1Click();
+        else
+            form->Files()->MenuItem406Click();
+    } else {
+        dialogs->answers = answers;
+        if (route == QLatin1String("drop"))
+            form->FormDropFiles({path});
+        else if (route == QLatin1String("second start"))
+            form->UniqueInstance1OtherInstance({path});
+        else if (route == QLatin1String("reopen"))
+            form->Files()->ReopenLoadItem(0);
+        else
+            form->TabsLoad();
+    }
+
+    if (route == QLatin1String("last tabs")) {
+        QVERIFY(dialogs->questions.isEmpty());
+    } else {
+        // The question names the file, its size and what it costs; only a click opens it.
+        QCOMPARE(dialogs->questions.size(), 1);
+        const ScriptedDialogs::Asked& q = dialogs->questions.first();
+        QVERIFY(q.text.contains(path));
+        QVERIFY(q.text.contains(QString::number(double(size) / 1e6, 'f', 1) + QStringLiteral(" MB")));
+        QVERIFY(q.text.contains(huge ? QStringLiteral("very large") : QStringLiteral("not look like text")));
+        const QString cancel = form->GetLangString(68);
+        QCOMPARE(q.answers, (QStringList{QStringLiteral("Open as text"), cancel}));
+        QCOMPARE(q.enterAnswer(), cancel);
+        QCOMPARE(q.escapeAnswer(), cancel);
+    }
+    QCOMPARE(IndexOfTabPath(path) >= 0, opened);
+    QCOMPARE(Edits.size(), opened ? 1 : 0);
+    QVERIFY(!dialogs->asked.join(u'\n').contains(QStringLiteral("error")));
+    if (route == QLatin1String("reopen"))
+        QCOMPARE(form->Files()->ReopenEntries().contains(path), !opened);  // a cancelled open keeps its entry
+    if (opened && huge) {
+        QCOMPARE(Edits[0].Edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), size);
+        QVERIFY(Edits[0].PassesLeftOut);
+    }
+}
+
+void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
+{
+    // More than the 16 MB from which a load shows its progress and can be stopped.
+    const QString path = dir->filePath(QStringLiteral("Large.d"));
+    QByteArray block;
+    while (block.size() < (1 << 20))
+        block += "func void B_Gr\xFC\xDF" "e () { AI_Output (self, other, \"DIA_1\"); //Gr\xFC\xDF dich!\r\n};\r\n";
+    QByteArray all;
+    for (int i = 0; i < 18; ++i)
+        all += block;
+    writeFile(path, all);
+
+    // Stopped by Cancel (or Escape) while it loads: no tab, and the window is gone again.
+    for (const bool byEscape : {false, true}) {
+        bool seen = false;
+        std::function<void()> stop = [&] {
+            if (!Form17->isVisible()) {
+                QTimer::singleShot(1, stop);
+                return;
+            }
+            seen = true;
+            QVERIFY(Form17->Label2->text().contains(path));
+            if (byEscape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(Form17, &key);
+            } else {
+                Form17->Button1->click();
+            }
+        };
+        QTimer::singleShot(0, stop);
+        QVERIFY(!form->Files()->OpenFile(path, false));
+        QVERIFY(seen);
+        QCOMPARE(Edits.size(), 0);
+        QVERIFY(!Form17->isVisible());
+        QVERIFY(dialogs->asked.isEmpty());
+    }
+
+    // Let go: the text is the file's, decoded; the passes over the whole text are left out,
+    // and the symbol tree says so.
+    QVERIFY(form->Files()->OpenFile(path, false));
+    QVERIFY(!Form17->isVisible());
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(textOf(0), vx::decodeWithCodePage(all, "windows-1252"));
+    QVERIFY(Edits[0].PassesLeftOut);
+    QVERIFY(!Edits[0].Changed);
+    QCOMPARE(Edits[0].Edit->eolMode(), QsciScintilla::EolWindows);
+    auto* tree = form->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+    QVERIFY(tree);
+    QTreeWidgetItem* node = tree->topLevelItem(0);
+    QVERIFY(node);
+    QCOMPARE(node->childCount(), 1);
+    QVERIFY(node->child(0)->text(0).contains(QStringLiteral("too large")));
+    // Saved untouched: the same bytes.
+    QFile::remove(path);
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(path), all);
 }
 
 QTEST_MAIN(FileCommandsTest)

@@ -1,0 +1,403 @@
+#include "editor/tab_file_load.h"
+
+#include "platform/file_io.h"
+#include "platform/file_reader.h"
+
+#include <array>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+// The UTF-8 of the zero byte's stand-in.
+constexpr char StandInUtf8[4] = {char(0xF4), char(0x8F), char(0xBF), char(0xBD)};
+
+// The UTF-8 of every byte of a code page that reads one byte as one character.
+struct ByteTable {
+    struct Entry {
+        char bytes[4] = {};
+        quint8 length = 0;
+    };
+    std::array<Entry, 256> entries;
+    bool asciiAsItIs = true;  // bytes 1..127 read as themselves
+
+    explicit ByteTable(const RawByteView& view)
+    {
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray utf8 = view.toText(QByteArray(1, char(b))).toUtf8();
+            Entry& e = entries[b];
+            e.length = quint8(std::min<qsizetype>(utf8.size(), 4));
+            std::memcpy(e.bytes, utf8.constData(), e.length);
+            if (b > 0 && b < 0x80 && (utf8.size() != 1 || utf8.at(0) != char(b)))
+                asciiAsItIs = false;
+        }
+    }
+};
+
+bool hasZeroByte(quint64 w)
+{
+    return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
+}
+
+}  // namespace
+
+struct TabFileLoad::Impl {
+    enum class Mode { GuessUtf8, MarkedUtf8, Table, Stream };
+
+    QString path;
+    QByteArray ansiCodePage;
+    std::optional<RawByteView> view;
+    qint64 blockBytes = TabLoadBlockBytes;
+
+    FileReader reader;
+    QByteArray head;
+    bool headTaken = false;
+    qint64 fileSize = 0;
+    QString error;
+    bool ended = false;
+
+    DiskStampBuilder stamp;
+    qint64 hashedTo = 0;  // bytes of the file taken into the stamp
+
+    Mode mode = Mode::GuessUtf8;
+    DetectedEncoding encoding;
+    qsizetype mark = 0;
+    std::unique_ptr<ByteTable> table;
+    std::unique_ptr<TextStreamDecoder> stream;
+    QByteArray held;          // UTF-8: the bytes of a character that the next block ends
+    QChar heldHigh;           // Stream: a high surrogate that the next block's low one follows
+
+    QByteArray block;         // the block being turned into the piece
+    QByteArray out;           // the piece, when it is not a part of the block as it is
+    qint64 given = 0;         // bytes handed to the editor so far
+
+    LineBreaksSeen breaks;
+    bool pendingCr = false;  // the last piece ended with a CR
+    bool onlyAscii = true;   // the bytes taken as UTF-8 so far are all ASCII
+
+    Impl(const QString& p, const QByteArray& a, std::optional<RawByteView> v, qint64 b)
+        : path(p), ansiCodePage(a), view(std::move(v)), blockBytes(std::max<qint64>(b, 16)), reader(p)
+    {
+    }
+
+    void useCodePage()
+    {
+        encoding = DetectedEncoding{};
+        encoding.kind = TextEncodingKind::CodePage;
+        encoding.codePage = ansiCodePage;
+        const RawByteView cp = RawByteView::forCodePage(ansiCodePage);
+        if (cp.codePage() == ansiCodePage) {
+            mode = Mode::Table;
+            table = std::make_unique<ByteTable>(cp);
+        } else {
+            mode = Mode::Stream;
+            stream = std::make_unique<TextStreamDecoder>(encoding);
+        }
+    }
+
+    void setUp()
+    {
+        if (view) {
+            mode = Mode::Table;
+            table = std::make_unique<ByteTable>(*view);
+            return;
+        }
+        if (const std::optional<DetectedEncoding> e = encodingFromHead(head, &mark)) {
+            encoding = *e;
+            if (e->kind == TextEncodingKind::Utf8) {
+                mode = Mode::MarkedUtf8;
+            } else {
+                mode = Mode::Stream;
+                stream = std::make_unique<TextStreamDecoder>(encoding);
+            }
+            return;
+        }
+        mode = Mode::GuessUtf8;
+    }
+
+    // Bytes as the editor holds them: every zero byte as its stand-in. Appended to `out`.
+    void appendShown(QByteArrayView b)
+    {
+        const char* p = b.data();
+        const char* const e = p + b.size();
+        while (p < e) {
+            const auto* z = static_cast<const char*>(std::memchr(p, 0, size_t(e - p)));
+            if (!z) {
+                out.append(p, e - p);
+                break;
+            }
+            out.append(p, z - p);
+            out.append(StandInUtf8, 4);
+            p = z + 1;
+        }
+    }
+
+    void appendText(QString text, bool last)
+    {
+        if (!heldHigh.isNull()) {
+            text.prepend(heldHigh);
+            heldHigh = QChar();
+        }
+        if (!last && !text.isEmpty() && text.back().isHighSurrogate()) {
+            heldHigh = text.back();
+            text.chop(1);
+        }
+        out.append(withNulSymbols(std::move(text)).toUtf8());
+    }
+
+    // UTF-8 bytes: whole characters now, a cut one with the next block. False when the bytes
+    // are not UTF-8 where that is only guessed.
+    bool utf8Piece(QByteArrayView bytes, bool last, QByteArrayView& piece)
+    {
+        const bool direct = held.isEmpty();
+        if (!direct)
+            held.append(bytes.data(), bytes.size());
+        const QByteArrayView all = direct ? bytes : QByteArrayView(held);
+        const qsizetype end = last ? all.size() : wholeUtf8End(all);
+        const QByteArrayView now = all.first(end);
+        const bool valid = isValidUtf8(now.data(), now.size());
+        if (!valid && mode == Mode::GuessUtf8) {
+            held.clear();
+            return false;
+        }
+        if (valid && !std::memchr(now.data(), 0, size_t(now.size())) && direct) {
+            piece = now;  // the block's own bytes, as they are
+        } else if (valid) {
+            out.clear();
+            appendShown(now);
+            piece = out;
+        } else {
+            // Behind a mark: what is not UTF-8 reads as U+FFFD, as the whole text decodes it.
+            DetectedEncoding marked;
+            marked.bom = true;
+            TextStreamDecoder decoder(marked);
+            out.clear();
+            appendText(decoder.decode(now, true), true);
+            piece = out;
+        }
+        const QByteArray rest = all.sliced(end).toByteArray();
+        held = rest;
+        return true;
+    }
+
+    void tablePiece(QByteArrayView bytes, QByteArrayView& piece)
+    {
+        out.resize(bytes.size() * 4);
+        const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* const end = s + bytes.size();
+        char* d = out.data();
+        const ByteTable& t = *table;
+        while (s < end) {
+            if (t.asciiAsItIs) {
+                // Runs of ASCII without zero bytes, eight at a time.
+                while (end - s >= 8) {
+                    quint64 w;
+                    std::memcpy(&w, s, 8);
+                    if ((w & 0x8080808080808080ULL) || hasZeroByte(w))
+                        break;
+                    std::memcpy(d, s, 8);
+                    d += 8;
+                    s += 8;
+                }
+            }
+            const qsizetype n = std::min<qsizetype>(end - s, 8);
+            for (qsizetype k = 0; k < n; ++k) {
+                const ByteTable::Entry& e = t.entries[*s++];
+                std::memcpy(d, e.bytes, 4);
+                d += e.length;
+            }
+        }
+        out.truncate(d - out.constData());
+        piece = out;
+    }
+
+    // The line breaks of a piece the editor takes (a CR at its end and a LF at the start of the
+    // next one are a CR LF).
+    void noteBreaks(QByteArrayView p)
+    {
+        if (breaks.crLf || p.isEmpty())
+            return;  // CR LF is what the text asks for, whatever else it holds
+        const char* s = p.data();
+        const char* const e = s + p.size();
+        if (pendingCr && s[0] == '\n') {
+            breaks.crLf = true;
+            return;
+        }
+        pendingCr = e[-1] == '\r';
+        if (!breaks.lf && std::memchr(s, '\n', size_t(e - s)))
+            breaks.lf = true;
+        for (const char* q = s; (q = static_cast<const char*>(std::memchr(q, '\r', size_t(e - q)))); ++q) {
+            breaks.cr = true;
+            if (q + 1 < e && q[1] == '\n') {
+                breaks.crLf = true;
+                return;
+            }
+        }
+    }
+
+    void fail(const QString& why)
+    {
+        error = why;
+        ended = true;
+    }
+
+    // The next block of the file (the first block is the head).
+    bool readBlock(qint64& start)
+    {
+        if (!headTaken) {
+            headTaken = true;
+            block = head;
+            start = 0;
+        } else {
+            start = reader.position();
+            block = reader.read(blockBytes);
+            if (!reader.error().isEmpty()) {
+                fail(reader.error());
+                return false;
+            }
+        }
+        // Into the stamp, once: a block read again (starting over in the code page) is not.
+        const qint64 end = start + block.size();
+        if (end > hashedTo) {
+            stamp.add(QByteArrayView(block).sliced(hashedTo - start));
+            hashedTo = end;
+        }
+        return true;
+    }
+
+    bool next(Piece& piece)
+    {
+        if (ended)
+            return false;
+        piece = Piece{};
+        qint64 start = 0;
+        if (!readBlock(start))
+            return false;
+        QByteArrayView bytes(block);
+        if (start == 0)
+            bytes = bytes.sliced(std::min<qsizetype>(mark, bytes.size()));
+        QByteArrayView text;
+        for (;;) {
+            const bool last = reader.atEnd();
+            if (mode == Mode::GuessUtf8 || mode == Mode::MarkedUtf8) {
+                if (utf8Piece(bytes, last, text))
+                    break;
+                // Not UTF-8: the whole text reads in the code page, from its start.
+                useCodePage();
+                piece.keep = 0;
+                given = 0;
+                breaks = LineBreaksSeen{};
+                pendingCr = false;
+                const qint64 from = 0;
+                if (from != start) {
+                    if (!reader.seek(from)) {
+                        fail(reader.error());
+                        return false;
+                    }
+                    headTaken = true;
+                    if (!readBlock(start))
+                        return false;
+                    bytes = QByteArrayView(block);
+                }
+                continue;
+            }
+            if (mode == Mode::Table) {
+                tablePiece(bytes, text);
+            } else {
+                out.clear();
+                appendText(stream->decode(bytes, last), last);
+                text = out;
+            }
+            break;
+        }
+        if (mode == Mode::GuessUtf8 && onlyAscii)
+            onlyAscii = QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
+        noteBreaks(text);
+        given += text.size();
+        piece.utf8 = text;
+        if (reader.atEnd())
+            ended = true;
+        return true;
+    }
+};
+
+TabFileLoad::TabFileLoad(const QString& path, const QByteArray& ansiCodePage, std::optional<RawByteView> view,
+                         qint64 blockBytes)
+    : d_(std::make_unique<Impl>(path, ansiCodePage, std::move(view), blockBytes))
+{
+}
+
+TabFileLoad::~TabFileLoad() = default;
+
+QString TabFileLoad::open()
+{
+    removeStaleSaveTemporariesOf(d_->path);
+    const QString error = d_->reader.open();
+    if (!error.isEmpty()) {
+        d_->fail(error);
+        return error;
+    }
+    d_->fileSize = d_->reader.size();
+    d_->head = d_->reader.read(d_->blockBytes);
+    if (!d_->reader.error().isEmpty()) {
+        d_->fail(d_->reader.error());
+        return d_->error;
+    }
+    d_->setUp();
+    return {};
+}
+
+qint64 TabFileLoad::size() const
+{
+    return d_->fileSize;
+}
+
+const QByteArray& TabFileLoad::head() const
+{
+    return d_->head;
+}
+
+bool TabFileLoad::next(Piece& piece)
+{
+    return d_->next(piece);
+}
+
+bool TabFileLoad::atEnd() const
+{
+    return d_->ended;
+}
+
+QString TabFileLoad::error() const
+{
+    return d_->error;
+}
+
+qint64 TabFileLoad::position() const
+{
+    return d_->hashedTo;
+}
+
+const DetectedEncoding& TabFileLoad::encoding() const
+{
+    return d_->encoding;
+}
+
+QByteArray TabFileLoad::readIn() const
+{
+    const DetectedEncoding& e = d_->encoding;
+    const bool plainAscii = e.kind == TextEncodingKind::Utf8 && !e.bom && d_->onlyAscii;
+    return plainAscii ? d_->ansiCodePage : e.converterName();
+}
+
+DiskStamp TabFileLoad::stamp() const
+{
+    return d_->stamp.result();
+}
+
+LineBreaksSeen TabFileLoad::lineBreaks() const
+{
+    return d_->breaks;
+}
+
+}  // namespace vx

@@ -1,0 +1,75 @@
+#pragma once
+// Reading a file into an editor tab a block at a time. Each block becomes the UTF-8 that the
+// editor holds (zero bytes as their stand-in), so that neither the whole file nor a decoded
+// copy of it is ever held beside the editor's own text: the text comes out exactly as
+// readTextForEditor() (or, byte for byte, readBytesForEditor()) would give it, its encoding and
+// its stamp with it, the stamp hashed as the blocks go by.
+//
+// Text without a byte-order mark is taken as UTF-8 until a byte shows that it is not; then the
+// whole of it is read again in the ANSI code page, as the whole-file read decides, and the
+// editor is told to start its text over.
+
+#include "editor/file_text.h"
+#include "editor/raw_bytes.h"
+#include "platform/text_codec.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vx {
+
+constexpr qint64 TabLoadBlockBytes = qint64(2) << 20;
+
+// The line breaks a text holds (for the line ending a tab takes up).
+struct LineBreaksSeen {
+    bool crLf = false;  // a CR followed by a LF
+    bool lf = false;    // any LF
+    bool cr = false;    // any CR
+};
+
+class TabFileLoad {
+public:
+    // Decoded, with `ansiCodePage` for text that is not Unicode; or byte for byte through `view`.
+    TabFileLoad(const QString& path, const QByteArray& ansiCodePage, std::optional<RawByteView> view = std::nullopt,
+                qint64 blockBytes = TabLoadBlockBytes);
+    ~TabFileLoad();
+    TabFileLoad(const TabFileLoad&) = delete;
+    TabFileLoad& operator=(const TabFileLoad&) = delete;
+
+    // Opens the file and reads its first block: empty on success, else why not (a missing file,
+    // a folder or a dangling link in its place fail too). Copies left beside the file by saves
+    // that never finished are removed first.
+    QString open();
+    qint64 size() const;          // the file's size when it was opened
+    const QByteArray& head() const;  // its first block (all of a smaller file)
+
+    // The next piece of the editor's text. `keep` 0: what the editor was given so far goes;
+    // the piece starts the text over.
+    struct Piece {
+        qint64 keep = -1;
+        QByteArrayView utf8;  // valid until the next call
+    };
+    // False at the end, and when a block could not be read (error() says why).
+    bool next(Piece& piece);
+    bool atEnd() const;
+    QString error() const;
+    qint64 position() const;  // bytes of the file read so far (for a progress display)
+
+    // At the end: what the file was read as, the stamp of its bytes and the line breaks of the text.
+    const DetectedEncoding& encoding() const;
+    // The same as a name for messages ("UTF-8", "windows-1251"). Text of plain ASCII without a
+    // byte-order mark reads alike in UTF-8 and the ANSI code page: that code page is named.
+    QByteArray readIn() const;
+    DiskStamp stamp() const;
+    LineBreaksSeen lineBreaks() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace vx

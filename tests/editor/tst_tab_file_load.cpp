@@ -1,0 +1,189 @@
+#include "editor/file_text.h"
+#include "editor/tab_file_load.h"
+#include "platform/file_io.h"
+#include "platform/file_reader.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vx;
+
+// A file read into a tab block by block gives the very text, encoding and stamp that reading
+// it whole gives, wherever the blocks are cut.
+class TabFileLoadTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void piecesMakeTheWholeText_data();
+    void piecesMakeTheWholeText();
+    void readFailureEndsTheLoad();
+};
+
+namespace {
+
+QByteArray repeated(const QByteArray& unit, int times)
+{
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += unit;
+    return out;
+}
+
+QByteArray utf16le(const QString& text, bool mark)
+{
+    QByteArray out = mark ? QByteArray("\xFF\xFE", 2) : QByteArray();
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+// What the editor holds after every piece: `keep` cuts what it was given before.
+struct Loaded {
+    bool ok = false;
+    QByteArray text;
+    int pieces = 0;
+    TabFileLoad* load = nullptr;
+};
+
+Loaded loadAll(TabFileLoad& load)
+{
+    Loaded r;
+    r.load = &load;
+    if (!load.open().isEmpty())
+        return r;
+    TabFileLoad::Piece p;
+    while (load.next(p)) {
+        if (p.keep >= 0) {
+            if (p.keep > r.text.size())
+                return r;
+            r.text.truncate(p.keep);
+        }
+        r.text.append(p.utf8.data(), p.utf8.size());
+        ++r.pieces;
+    }
+    r.ok = load.error().isEmpty() && load.atEnd();
+    return r;
+}
+
+}  // namespace
+
+void TabFileLoadTest::piecesMakeTheWholeText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("codePage");  // the ANSI code page
+    QTest::addColumn<bool>("byteView");         // byte for byte through the code page
+
+    const QByteArray script = "instance PC_Hero (C_NPC)\r\n{\r\n\tname = \"Held\";\r\n};\r\n";
+    const QByteArray umlauts = "// K\xC3\xA4se und \xC3\xB6l \xE2\x82\xAC \xF0\x9F\x98\x80\r\n";  // UTF-8
+    QTest::newRow("ascii script") << repeated(script, 40) << QByteArray("windows-1252") << false;
+    QTest::newRow("utf-8, characters cut by the blocks") << repeated(umlauts, 60) << QByteArray("windows-1252") << false;
+    QTest::newRow("utf-8 with a mark") << QByteArray("\xEF\xBB\xBF") + repeated(umlauts, 30)
+                                       << QByteArray("windows-1252") << false;
+    QTest::newRow("utf-8 mark, bytes that are not utf-8")
+        << QByteArray("\xEF\xBB\xBF") + repeated("ok \xE4\xC3 \xE2\x82 \x80\x80 end\r\n", 30)
+        << QByteArray("windows-1252") << false;
+    QTest::newRow("windows-1252 after a long stretch of ascii")
+        << repeated(script, 100) + "// K\xE4se \x80 \x81\r\n" + repeated(script, 5) << QByteArray("windows-1252")
+        << false;
+    QTest::newRow("windows-1252 from the first byte") << repeated("\xE4\xF6\xFC\xDF\r\n", 200)
+                                                      << QByteArray("windows-1252") << false;
+    QTest::newRow("windows-1250, utf-8 at first, then not")
+        << repeated(umlauts, 40) + "\xE8\x9A\r\n" << QByteArray("windows-1250") << false;
+    QTest::newRow("code page of two-byte characters")
+        << repeated(script, 20) + repeated("\x82\xA0\x82\xA2 \x93\xFA\x96\x7B\r\n", 50) << QByteArray("Shift_JIS")
+        << false;
+    QTest::newRow("utf-16 le with a mark and surrogate pairs")
+        << utf16le(QString::fromUtf8(repeated(umlauts, 40)), true) << QByteArray("windows-1252") << false;
+    QTest::newRow("utf-16 le without a mark") << utf16le(QString::fromUtf8(repeated(script, 40)), false)
+                                              << QByteArray("windows-1252") << false;
+    QTest::newRow("utf-32 be with a mark")
+        << QByteArray("\x00\x00\xFE\xFF\x00\x00\x00\x41\x00\x01\xF6\x00\x00\x00\x00\x0A", 16)
+        << QByteArray("windows-1252") << false;
+
+    // Zero bytes: at the start, spread, at the end, only zeros.
+    QByteArray spread = repeated(script, 30);
+    for (qsizetype i = 5; i < spread.size(); i += 97)
+        spread[i] = '\0';
+    QTest::newRow("zero bytes at the start") << QByteArray(5000, '\0') + repeated(script, 10)
+                                             << QByteArray("windows-1252") << false;
+    QTest::newRow("zero bytes spread") << spread << QByteArray("windows-1252") << false;
+    QTest::newRow("zero bytes at the end") << repeated(script, 10) + QByteArray(3000, '\0')
+                                           << QByteArray("windows-1252") << false;
+    QTest::newRow("only zero bytes") << QByteArray(9000, '\0') << QByteArray("windows-1252") << false;
+    QTest::newRow("zero bytes in windows-1252") << spread + "\xE4\0\xF6" << QByteArray("windows-1252") << false;
+    QByteArray binary(20000, Qt::Uninitialized);
+    QRandomGenerator random(50);
+    for (char& c : binary)
+        c = char(random.bounded(256) < 64 ? 0 : random.bounded(256));
+    QTest::newRow("a binary") << binary << QByteArray("windows-1252") << false;
+    QTest::newRow("a binary byte for byte") << binary << QByteArray("windows-1252") << true;
+    QTest::newRow("utf-8 byte for byte") << repeated(umlauts, 30) << QByteArray("windows-1250") << true;
+
+    // Line breaks where the blocks cut them.
+    QTest::newRow("cr only") << repeated("a\rb\r", 300) << QByteArray("windows-1252") << false;
+    QTest::newRow("lf only") << repeated("a\nb\n", 300) << QByteArray("windows-1252") << false;
+    QTest::newRow("cr lf late") << repeated("a\rb\n", 300) + "\r\n" << QByteArray("windows-1252") << false;
+    QTest::newRow("empty") << QByteArray() << QByteArray("windows-1252") << false;
+}
+
+void TabFileLoadTest::piecesMakeTheWholeText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, codePage);
+    QFETCH(bool, byteView);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.d"));
+    QCOMPARE(writeFileAtomically(path, bytes), QString());
+
+    const std::optional<RawByteView> view =
+        byteView ? std::optional<RawByteView>(RawByteView::forCodePage(codePage)) : std::nullopt;
+    const OpenedText whole = byteView ? readBytesForEditor(path, *view) : readTextForEditor(path, codePage);
+    QVERIFY(whole.ok);
+    const QByteArray expected = whole.text.toUtf8();
+
+    for (qint64 block : {qint64(1), qint64(2), qint64(3), qint64(5), qint64(64), qint64(1000), qint64(4096),
+                         TabLoadBlockBytes}) {
+        TabFileLoad load(path, codePage, view, block);
+        const Loaded r = loadAll(load);
+        QVERIFY2(r.ok, qPrintable(QStringLiteral("block %1").arg(block)));
+        QCOMPARE(r.text, expected);
+        QCOMPARE(load.size(), bytes.size());
+        QCOMPARE(load.stamp().size, whole.stamp.size);
+        QCOMPARE(load.stamp().hash, whole.stamp.hash);
+        if (!byteView)
+            QCOMPARE(load.encoding(), whole.encoding);
+        const LineBreaksSeen breaks = load.lineBreaks();
+        QCOMPARE(breaks.crLf, whole.text.contains(QLatin1String("\r\n")));
+        if (!breaks.crLf) {
+            QCOMPARE(breaks.lf, whole.text.contains(u'\n'));
+            QCOMPARE(breaks.cr, whole.text.contains(u'\r'));
+        }
+    }
+}
+
+void TabFileLoadTest::readFailureEndsTheLoad()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.d"));
+    QCOMPARE(writeFileAtomically(path, repeated("abc\r\n", 1000)), QString());
+    setFileReadFaultForTesting([](const QString&, FileReadStep step, qint64 offset, qint64) {
+        return step == FileReadStep::Read && offset >= 2000 ? std::make_error_code(std::errc::io_error)
+                                                            : std::error_code();
+    });
+    TabFileLoad load(path, "windows-1252", std::nullopt, 1000);
+    const Loaded r = loadAll(load);
+    setFileReadFaultForTesting({});
+    QVERIFY(!r.ok);
+    QVERIFY(!load.error().isEmpty());
+    QCOMPARE(r.pieces, 2);
+
+    TabFileLoad missing(dir.filePath(QStringLiteral("none.d")), "windows-1252");
+    QVERIFY(!missing.open().isEmpty());
+    TabFileLoad folder(dir.path(), "windows-1252");
+    QVERIFY(!folder.open().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TabFileLoadTest)
+#include "tst_tab_file_load.moc"
