@@ -1,9 +1,13 @@
 #include "analysis/advanced_check.h"
+#include "platform/file_reader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace vx;
 
@@ -216,10 +220,33 @@ void AdvancedCheckTest::filesAfterTabsAreCheckedWithTheirOwnTexts()
         tabsAsked << i;
         return i == 1 ? QStringLiteral("func void ai() {};\n") : QString();
     };
+    // The first tab waits until the reading thread has taken every file (it opens the last
+    // one), so that each file is handed over from what the thread made.
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool lastOpened = false;
+    const QString last = root_ + u'/' + content + "Story/Dialoge/DIA_b.D";
+    setFileReadFaultForTesting([&](const QString& path, FileReadStep step, qint64, qint64) {
+        if (step == FileReadStep::Open && path == last) {
+            const std::lock_guard lock(mutex);
+            lastOpened = true;
+            opened.notify_all();
+        }
+        return std::error_code();
+    });
     QStringList checked;
-    hooks.beforeFile = [&](const CheckJob& job) { checked << rel(job); };
+    bool waited = false;
+    hooks.beforeFile = [&](const CheckJob& job) {
+        checked << rel(job);
+        if (checked.size() == 1) {
+            std::unique_lock lock(mutex);
+            waited = opened.wait_for(lock, std::chrono::seconds(20), [&] { return lastOpened; });
+        }
+    };
     ResultList withTabs;
     const AdvancedCheckTotals t = runAdvancedSyntaxCheck(req, hooks, withTabs, out, fakeLang);
+    setFileReadFaultForTesting({});
+    QVERIFY(waited);
     QCOMPARE(tabsAsked, (QList<int>{0, 1}));
     QCOMPARE(checked.mid(0, 3), (QStringList{"tab0:Neu1.d", "tab1:" + content + "loop/AI/ai.d", content + "Items/IT_Food.d"}));
     QCOMPARE(t.Files, 6);
