@@ -271,6 +271,24 @@ void discardCopy(TempCopy& c)
     }
 }
 
+// Makes the new file `name` for writing. The test hook is asked the moment it exists, in this
+// one step: a failure it gives removes the file again.
+HANDLE createFile(const QString& name, std::error_code& ec)
+{
+    const HANDLE h = CreateFileW(nativePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        ec = systemError(GetLastError());
+        return h;
+    }
+    if ((ec = injectedFault(AtomicWriteStep::Create, 0))) {
+        CloseHandle(h);
+        DeleteFileW(nativePath(name).c_str());
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
 // Makes a new copy beside `target`; its name is marked running before the file exists.
 std::error_code createCopy(TempCopy& c, const QString& target)
 {
@@ -278,22 +296,17 @@ std::error_code createCopy(TempCopy& c, const QString& target)
     for (int attempt = 0; attempt < 100; ++attempt) {
         c.name = temporaryNameFor(target);
         markRunning(c.name, true);
-        const HANDLE h = CreateFileW(nativePath(c.name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::error_code ec;
+        const HANDLE h = createFile(c.name, ec);
         if (h == INVALID_HANDLE_VALUE) {
-            const DWORD e = GetLastError();
             markRunning(c.name, false);
             c.name.clear();
-            if (e == ERROR_FILE_EXISTS)
+            if (ec == systemError(ERROR_FILE_EXISTS))
                 continue;
-            return systemError(e);
+            return ec;
         }
         c.handle = h;
         c.written = 0;
-        if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0)) {
-            discardCopy(c);
-            return ec;
-        }
         return {};
     }
     return systemError(ERROR_FILE_EXISTS);
@@ -316,6 +329,13 @@ std::error_code writeCopy(TempCopy& c, const char* data, qint64 size, qint64 chu
         c.written += n;
     }
     return {};
+}
+
+// The system has no call that only starts the write-back of a file: the flush before the
+// rename does all of it.
+std::error_code startWriteBack(TempCopy& c)
+{
+    return injectedFault(AtomicWriteStep::WriteBack, c.written);
 }
 
 std::error_code syncOpenCopy(TempCopy& c)
@@ -455,9 +475,19 @@ ssize_t writeSome(int fd, const char* data, size_t size, qint64 written)
     return injected(AtomicWriteStep::Write, written) ? -1 : ::write(fd, data, size);
 }
 
-int syncToDisk(int fd, qint64 written)
+// The data of the file and what is needed to read it back (its size), without the times.
+int flushData(int fd)
 {
-    const int synced = ::fsync(fd);
+#ifdef Q_OS_LINUX
+    return ::fdatasync(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
+int syncToDisk(int fd, qint64 written, bool dataOnly = false)
+{
+    const int synced = dataOnly ? flushData(fd) : ::fsync(fd);
     if (synced == 0 || errno != EINTR) {
         if (injected(AtomicWriteStep::Sync, written))
             return -1;
@@ -467,11 +497,11 @@ int syncToDisk(int fd, qint64 written)
 
 // Brings what was written to `fd` to the disk: a file system that allocates late reports a
 // full disk only here.
-std::error_code syncFile(int fd, qint64 written)
+std::error_code syncFile(int fd, qint64 written, bool dataOnly = false)
 {
     int synced;
     do {
-        synced = syncToDisk(fd, written);
+        synced = syncToDisk(fd, written, dataOnly);
     } while (synced != 0 && errno == EINTR);
     return synced == 0 ? std::error_code() : errnoError(errno);
 }
@@ -495,6 +525,22 @@ void discardCopy(TempCopy& c)
     }
 }
 
+// Makes the new file `name` for writing, with `mode`; -1 and errno when it cannot be made. The
+// test hook is asked the moment it exists, in this one step: a failure it gives removes the
+// file again.
+int createFile(const QByteArray& name, mode_t mode)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 && injected(AtomicWriteStep::Create, 0)) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
 // Makes a new copy beside `target` with `mode`; its name is marked running before the file
 // exists.
 std::error_code createCopy(TempCopy& c, const QString& target, mode_t mode)
@@ -503,7 +549,7 @@ std::error_code createCopy(TempCopy& c, const QString& target, mode_t mode)
     for (int attempt = 0; attempt < 100; ++attempt) {
         c.name = temporaryNameFor(target);
         markRunning(c.name, true);
-        const int fd = ::open(QFile::encodeName(c.name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = createFile(QFile::encodeName(c.name), mode);
         if (fd < 0) {
             const int e = errno;
             markRunning(c.name, false);
@@ -514,11 +560,6 @@ std::error_code createCopy(TempCopy& c, const QString& target, mode_t mode)
         }
         c.fd = fd;
         c.written = 0;
-        if (injected(AtomicWriteStep::Create, 0)) {
-            const int e = errno;
-            discardCopy(c);
-            return errnoError(e);
-        }
         return {};
     }
     return errnoError(EEXIST);
@@ -550,13 +591,33 @@ std::error_code syncOpenCopy(TempCopy& c)
     return syncFile(c.fd, c.written);
 }
 
-// Brings the bytes of the closed copy to the disk.
+// Starts writing the open copy to the disk without waiting for it, so that the sync before
+// its rename finds its bytes written or on their way. Where the system cannot be told to, the
+// sync does all of it.
+std::error_code startWriteBack(TempCopy& c)
+{
+#ifdef Q_OS_LINUX
+    int started;
+    do {
+        started = ::sync_file_range(c.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    } while (started != 0 && errno == EINTR);
+    // A file system or file that takes no such hint (EINVAL, ESPIPE, ENOSYS) is synced whole later.
+    if (started != 0 && errno != EINVAL && errno != ESPIPE && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errnoError(errno);
+#endif
+    if (injected(AtomicWriteStep::WriteBack, c.written))
+        return errnoError(errno);
+    return {};
+}
+
+// Brings the bytes of the closed copy to the disk. A write-back that failed since the copy was
+// written is reported here too: the system tells it to the first sync of the file after it.
 std::error_code syncClosedCopy(const TempCopy& c)
 {
     const int fd = ::open(QFile::encodeName(c.name).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errnoError(errno);
-    const std::error_code ec = syncFile(fd, c.written);
+    const std::error_code ec = syncFile(fd, c.written, true);
     ::close(fd);
     return ec;
 }
@@ -801,66 +862,9 @@ struct AtomicWriteBatch::Private {
     std::vector<TempCopy> waiting;  // ended, not yet in place
     qint64 waitingBytes = 0;
     QStringList placed;  // in place since the last commit
-#ifdef Q_OS_LINUX
-    // One folder opened on each file system the copies lie on, before their bytes were
-    // written: a sync of the file system through it reports every write that failed since.
-    QList<QPair<dev_t, int>> syncFolders;
-    bool syncEach = false;  // a folder could not be opened: the copies are synced one by one
-#endif
-
-    void noteFileSystem(const TempCopy& c)
+    // Brings the given closed copies to the disk, one by one; the first failure is the answer.
+    static std::error_code sync(const std::vector<TempCopy*>& copies)
     {
-#ifdef Q_OS_LINUX
-        struct stat st {};
-        if (::fstat(c.fd, &st) != 0) {
-            syncEach = true;
-            return;
-        }
-        for (const auto& f : syncFolders)
-            if (f.first == st.st_dev)
-                return;
-        const int fd = ::open(QFile::encodeName(folderOf(c.name)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            syncEach = true;
-        else
-            syncFolders.append({st.st_dev, fd});
-#else
-        Q_UNUSED(c);
-#endif
-    }
-
-    void closeSyncFolders()
-    {
-#ifdef Q_OS_LINUX
-        for (const auto& f : syncFolders)
-            ::close(f.second);
-        syncFolders.clear();
-        syncEach = false;
-#endif
-    }
-
-    // Brings the given closed copies to the disk. Each sync of a file costs a commit of the
-    // file system's journal: a few copies are synced one by one, more with one sync of each
-    // file system they lie on.
-    std::error_code sync(const std::vector<TempCopy*>& copies)
-    {
-        if (copies.empty())
-            return {};
-#ifdef Q_OS_LINUX
-        constexpr size_t SyncedOneByOne = 4;
-        if (!syncEach && copies.size() > SyncedOneByOne) {
-            qint64 bytes = 0;
-            for (const TempCopy* c : copies)
-                bytes += c->written;
-            int failure = 0;
-            for (const auto& f : syncFolders)
-                if (::syncfs(f.second) != 0 && failure == 0)
-                    failure = errno;
-            if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, bytes))
-                return ec;
-            return failure != 0 ? errnoError(failure) : std::error_code();
-        }
-#endif
         for (const TempCopy* c : copies)
             if (const std::error_code ec = syncClosedCopy(*c))
                 return ec;
@@ -903,12 +907,11 @@ struct AtomicWriteBatch::Private {
 AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitEach()
 {
     Outcome out;
-    std::vector<TempCopy*> copies;
-    for (TempCopy& c : waiting)
-        copies.push_back(&c);
-    const std::error_code synced = sync(copies);
+    // Each copy on the disk before it takes its name; one the disk fails leaves its old file.
     for (TempCopy& c : waiting) {
-        const std::error_code ec = synced ? synced : renameCopy(c, c.target);
+        std::error_code ec = syncClosedCopy(c);
+        if (!ec)
+            ec = renameCopy(c, c.target);
         if (ec) {
             out.failed.append({c.target, reasonOf(ec)});
             discardCopy(c);
@@ -997,7 +1000,6 @@ AtomicWriteBatch::~AtomicWriteBatch()
     d->dropCurrent();
     d->dropWaiting();
     d->finishPlaced();
-    d->closeSyncFolders();
     delete d;
 }
 
@@ -1014,7 +1016,6 @@ QString AtomicWriteBatch::begin(const QString& path)
     if (ec)
         return reasonOf(ec);
     d->active = true;
-    d->noteFileSystem(d->current);
     return {};
 }
 
@@ -1104,12 +1105,18 @@ QString AtomicWriteBatch::end()
     d->active = false;
     TempCopy c = std::move(d->current);
     d->current = TempCopy();
-    if (const std::error_code ec = closeCopy(c)) {
+    // A copy that will replace a file is on its way to the disk from now on: by the time it
+    // is synced, its bytes are mostly written.
+    const bool replaces = existsAt(c.target);
+    std::error_code ec = replaces ? startWriteBack(c) : std::error_code();
+    if (const std::error_code closed = closeCopy(c); !ec)
+        ec = closed;
+    if (ec) {
         discardCopy(c);
         return reasonOf(ec);
     }
     // A new file takes its name now: there is nothing it could be replacing half written.
-    if (d->mode == Mode::EachFile && !existsAt(c.target)) {
+    if (d->mode == Mode::EachFile && !replaces) {
         if (const std::error_code ec = renameCopy(c, c.target)) {
             discardCopy(c);
             return reasonOf(ec);
@@ -1142,7 +1149,6 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::commit()
     d->dropCurrent();
     Outcome out = d->mode == Mode::EachFile ? d->commitEach() : d->commitAll();
     out.placed = d->finishPlaced();
-    d->closeSyncFolders();
     return out;
 }
 
