@@ -25,7 +25,14 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace vx {
@@ -239,6 +246,9 @@ struct TempCopy {
     bool isOpen() const { return fd >= 0; }
 #endif
     qint64 written = 0;
+    // The sync of the closed copy, when it was handed to the threads that sync copies: its
+    // outcome, as the system gave it.
+    std::shared_future<std::error_code> synced;
 };
 
 #ifdef Q_OS_WIN
@@ -347,18 +357,17 @@ std::error_code syncOpenCopy(TempCopy& c)
     return flushed ? std::error_code() : systemError(e);
 }
 
-// Brings the bytes of the closed copy to the disk.
-std::error_code syncClosedCopy(const TempCopy& c)
+// Brings the bytes of the closed file `name` to the disk (no test hook: it may run on another
+// thread).
+std::error_code flushClosedFile(const QString& name)
 {
-    const HANDLE h = CreateFileW(nativePath(c.name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const HANDLE h = CreateFileW(nativePath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return systemError(GetLastError());
     const BOOL flushed = FlushFileBuffers(h);
     const DWORD e = GetLastError();
     CloseHandle(h);
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, c.written))
-        return ec;
     return flushed ? std::error_code() : systemError(e);
 }
 
@@ -393,6 +402,14 @@ bool removeFile(const QString& path)
 {
     return DeleteFileW(nativePath(path).c_str());
 }
+
+// See the other systems' holdFile(): here a replaced file goes with its rename.
+using HeldFile = int;
+HeldFile holdFile(const QString&)
+{
+    return -1;
+}
+void letGo(HeldFile) {}
 
 // Keeps the file `target` under a second name beside it (a hard link where the file system
 // has them, else a copy), so that it can be put back.
@@ -485,9 +502,9 @@ int flushData(int fd)
 #endif
 }
 
-int syncToDisk(int fd, qint64 written, bool dataOnly = false)
+int syncToDisk(int fd, qint64 written)
 {
-    const int synced = dataOnly ? flushData(fd) : ::fsync(fd);
+    const int synced = ::fsync(fd);
     if (synced == 0 || errno != EINTR) {
         if (injected(AtomicWriteStep::Sync, written))
             return -1;
@@ -497,11 +514,11 @@ int syncToDisk(int fd, qint64 written, bool dataOnly = false)
 
 // Brings what was written to `fd` to the disk: a file system that allocates late reports a
 // full disk only here.
-std::error_code syncFile(int fd, qint64 written, bool dataOnly = false)
+std::error_code syncFile(int fd, qint64 written)
 {
     int synced;
     do {
-        synced = syncToDisk(fd, written, dataOnly);
+        synced = syncToDisk(fd, written);
     } while (synced != 0 && errno == EINTR);
     return synced == 0 ? std::error_code() : errnoError(errno);
 }
@@ -610,16 +627,21 @@ std::error_code startWriteBack(TempCopy& c)
     return {};
 }
 
-// Brings the bytes of the closed copy to the disk. A write-back that failed since the copy was
-// written is reported here too: the system tells it to the first sync of the file after it.
-std::error_code syncClosedCopy(const TempCopy& c)
+// Brings the bytes of the closed file `name` to the disk (no test hook: it may run on another
+// thread). A write-back that failed since the file was written is reported here too: the
+// system tells it to the first sync of the file after it.
+std::error_code flushClosedFile(const QString& name)
 {
-    const int fd = ::open(QFile::encodeName(c.name).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errnoError(errno);
-    const std::error_code ec = syncFile(fd, c.written, true);
+    int synced;
+    do {
+        synced = flushData(fd);
+    } while (synced != 0 && errno == EINTR);
+    const int e = errno;
     ::close(fd);
-    return ec;
+    return synced == 0 ? std::error_code() : errnoError(e);
 }
 
 std::error_code closeCopy(TempCopy& c)
@@ -650,6 +672,26 @@ bool renameBack(const QString& from, const QString& to)
 bool removeFile(const QString& path)
 {
     return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+// Holds on to the file at `path` itself (not to its name), -1 when there is none: a file
+// replaced while it is held goes only once it is let go, and the system's work of freeing its
+// room (on some disks a wait for the device) is done by whoever lets it go.
+using HeldFile = int;
+HeldFile holdFile(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    return ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+void letGo(HeldFile held)
+{
+    if (held >= 0)
+        ::close(held);
 }
 
 // Copies the whole file `from` into the open copy `c`.
@@ -753,6 +795,114 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 }
 
 #endif
+
+// Brings the bytes of the closed copy to the disk: the outcome of its sync on another thread
+// when it was handed there, else a sync now. The test hook is asked after it, on the caller's
+// thread, in the order of the copies.
+std::error_code syncClosedCopy(const TempCopy& c)
+{
+    const std::error_code ec = c.synced.valid() ? c.synced.get() : flushClosedFile(c.name);
+    if (const std::error_code injected = injectedFault(AtomicWriteStep::Sync, c.written))
+        return injected;
+    return ec;
+}
+
+// Threads that bring closed copies to the disk, each copy by a sync of its own. A sync costs
+// a round trip to the disk, mostly waiting: several at once share those trips, and they go on
+// while the next files are written.
+class CopySyncs {
+public:
+    // Lets go of a replaced file on one of the threads; at once without a thread, or when
+    // many are held already (each holds one of the process's open files).
+    void letGoLater(HeldFile held)
+    {
+        if (held < 0)
+            return;
+        if (held_.load() >= MostHeld || !start()) {
+            letGo(held);
+            return;
+        }
+        ++held_;
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::packaged_task<std::error_code()>([this, held] {
+                letGo(held);
+                --held_;
+                return std::error_code();
+            }));
+        }
+        changed_.notify_one();
+    }
+
+    // Hands the sync of the closed copy to the threads; without a thread, the copy is synced
+    // when its turn comes.
+    void add(TempCopy& c)
+    {
+        if (!start())
+            return;
+        std::packaged_task<std::error_code()> task([name = c.name] { return flushClosedFile(name); });
+        c.synced = task.get_future().share();
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        changed_.notify_one();
+    }
+
+    ~CopySyncs()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+private:
+    static constexpr int Threads = 8;
+    static constexpr int MostHeld = 64;
+
+    bool start()
+    {
+        if (!threads_.empty())
+            return true;
+        if (noThread_)
+            return false;
+        try {
+            for (int i = 0; i < Threads; ++i)
+                threads_.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {
+            noThread_ = threads_.empty();
+        }
+        return !threads_.empty();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::packaged_task<std::error_code()> task;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::packaged_task<std::error_code()>> queue_;  // under mutex_
+    bool stop_ = false;                                       // under mutex_; the queue is still emptied
+    bool noThread_ = false;
+    std::atomic<int> held_{0};  // replaced files held until a thread lets them go
+    std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
@@ -862,6 +1012,8 @@ struct AtomicWriteBatch::Private {
     std::vector<TempCopy> waiting;  // ended, not yet in place
     qint64 waitingBytes = 0;
     QStringList placed;  // in place since the last commit
+    // The threads that sync the copies; declared last, it goes first, its threads done.
+    std::unique_ptr<CopySyncs> syncs;
     // Brings the given closed copies to the disk, one by one; the first failure is the answer.
     static std::error_code sync(const std::vector<TempCopy*>& copies)
     {
@@ -908,10 +1060,16 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitEach()
 {
     Outcome out;
     // Each copy on the disk before it takes its name; one the disk fails leaves its old file.
+    // The old file goes on the threads that sync the copies.
+    if (!syncs)
+        syncs = std::make_unique<CopySyncs>();
     for (TempCopy& c : waiting) {
         std::error_code ec = syncClosedCopy(c);
-        if (!ec)
+        if (!ec) {
+            const HeldFile old = holdFile(c.target);
             ec = renameCopy(c, c.target);
+            syncs->letGoLater(old);
+        }
         if (ec) {
             out.failed.append({c.target, reasonOf(ec)});
             discardCopy(c);
@@ -1114,6 +1272,11 @@ QString AtomicWriteBatch::end()
     if (ec) {
         discardCopy(c);
         return reasonOf(ec);
+    }
+    if (replaces) {
+        if (!d->syncs)
+            d->syncs = std::make_unique<CopySyncs>();
+        d->syncs->add(c);
     }
     // A new file takes its name now: there is nothing it could be replacing half written.
     if (d->mode == Mode::EachFile && !replaces) {
