@@ -77,11 +77,12 @@ AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
 // file goes to a temporary copy beside its target, which replaces the target only once it is
 // complete. A file that replaces an existing one is brought to the disk first, so an old
 // file is never replaced by one the disk does not hold: the disk starts writing its copy as
-// soon as the copy is closed (where the system can be told to), and commit() waits for each
-// copy's bytes before that copy takes its name, by then mostly written while the next files
-// were. Nothing else on the disk is waited for. A new file takes its name without waiting for
-// the disk (its source stays available). Every write failure comes with the system's reason
-// ("No space left on device"); a copy the disk fails to take leaves the old file.
+// soon as the copy is closed (where the system can be told to), threads of the batch sync
+// each such copy on its own while the next files are written, and commit() waits for a copy's
+// sync before that copy takes its name. Nothing else on the disk is waited for. A new file
+// takes its name without waiting for the disk (its source stays available). Every write
+// failure comes with the system's reason ("No space left on device"); a copy the disk fails
+// to take leaves the old file.
 //
 // Files are written one after the other: begin(), write()/copyFrom(), end(). Whatever is not
 // in place when the batch goes is removed with its temporary copy.
