@@ -104,47 +104,16 @@ QString searchSummaryLine(int minutes, int seconds, int found, int searched, con
            u'.';
 }
 
-namespace {
-
-// A file's result lines, made before the headings are written (on the thread that searched the
-// file): the line of each match and its text as the list shows it.
-struct ShownMatches {
-    QList<int> lines;
-    QStringList texts;
-    qsizetype size() const { return lines.size(); }
-};
-
-ShownMatches shownMatches(const QList<LineMatch>& matches, const QString& lineWord)
-{
-    ShownMatches shown;
-    shown.lines.reserve(matches.size());
-    shown.texts.reserve(matches.size());
-    for (const LineMatch& m : matches) {
-        shown.lines.append(m.Line);
-        shown.texts.append(matchLineWithWord(lineWord, m.Line, m.LineText));
-    }
-    return shown;
-}
-
-void writeShownMatches(const QString& fileNamePath, const ShownMatches& shown, const SearchResultSink& sink,
-                       const SearchLangFn& lang)
-{
-    if (shown.lines.isEmpty())
-        return;
-    sink.addVoid(searchFileHeading(nameOfPath(fileNamePath), int(shown.size()), lang));
-    sink.addVoid(searchFolderHeading(folderOfPath(fileNamePath), lang));
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        sink.addLine(shown.texts.at(i), shown.lines.at(i), fileNamePath);
-}
-
-}  // namespace
-
 void writeSearchBlock(const QString& fileNamePath, const QList<LineMatch>& matches, const SearchResultSink& sink,
                       const SearchLangFn& lang)
 {
     if (matches.isEmpty())
         return;
-    writeShownMatches(fileNamePath, shownMatches(matches, lang(LineSearchLine)), sink, lang);
+    sink.addVoid(searchFileHeading(nameOfPath(fileNamePath), int(matches.size()), lang));
+    sink.addVoid(searchFolderHeading(folderOfPath(fileNamePath), lang));
+    const QString lineWord = lang(LineSearchLine);
+    for (const LineMatch& m : matches)
+        sink.addLine(matchLineWithWord(lineWord, m.Line, m.LineText), m.Line, fileNamePath);
 }
 
 FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const FilesSearchRequest& request,
@@ -243,8 +212,6 @@ struct FileStart {
     std::optional<DetectedEncoding> encoding;  // from the head
     qsizetype mark = 0;                        // bytes of its byte-order mark
     std::optional<QString> text;  // the whole text, when the head is all of it
-    // Searched already where it was read (the text then dropped): its result lines.
-    std::optional<ShownMatches> shown;
 };
 
 // `ansiCodePage` reads an 8-bit text that is not UTF-8.
@@ -393,13 +360,6 @@ struct FolderSearchRun::Impl {
             return;
         }
         run.reset();
-        if (start.shown) {
-            // The whole file, read and searched.
-            writeShownMatches(path, *start.shown, sink, lang);
-            totals.Found += int(start.shown->size());
-            endFile();
-            return;
-        }
         if (start.text) {
             // The whole file, already read as text.
             whole = start.head;
@@ -426,31 +386,19 @@ struct FolderSearchRun::Impl {
 
     // The starts of the files are read ahead once the walk is over, in a search run with more
     // than one file (a replace run reads every file in its turn, after the files before it
-    // were written back). A file read whole is searched there too, and its result lines made:
-    // the reading thread and this one each take the next file nobody has taken.
+    // were written back).
     void readAheadOnceListed()
     {
         if (request.Replace || files.size() < 2)
             return;
         startReadingAhead<FileStart>(
             ahead, files.size(),
-            [this, lineWord = lang(LineSearchLine)](qsizetype i) {
+            [this](qsizetype i) {
                 FileStart s = readFileStart(files.at(i), request.AnsiCodePage);
                 s.reader.reset();
-                if (s.text) {
-                    s.shown = shownMatches(search.runOverText(*s.text, nullptr).Matches, lineWord);
-                    s.text.reset();
-                    s.head.clear();
-                }
                 return s;
             },
-            [](const FileStart& s) {
-                qsizetype weight = s.head.size() + (s.text ? s.text->size() * 2 : 0);
-                if (s.shown)
-                    for (const QString& t : s.shown->texts)
-                        weight += t.size() * 2;
-                return weight;
-            });
+            [](const FileStart& s) { return s.head.size() + (s.text ? s.text->size() * 2 : 0); });
     }
 
     void continueFile()
