@@ -85,8 +85,22 @@ QString matchLineWithWord(const QString& lineWord, int line, const QString& line
     } while (n);
     if (line < 0)
         digits[--d] = u'-';
-    const QStringView number(digits + d, std::size(digits) - d);
-    return u'(' + lineWord + u' ' + number + QStringLiteral(") ") + lineText;
+    const qsizetype numberSize = qsizetype(std::size(digits)) - d;
+    // The pieces copied into one string of their whole size.
+    QString out(lineWord.size() + numberSize + lineText.size() + 4, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const auto put = [&o](const char16_t* from, qsizetype n) {
+        std::memcpy(o, from, size_t(n) * sizeof(char16_t));
+        o += n;
+    };
+    *o++ = u'(';
+    put(reinterpret_cast<const char16_t*>(lineWord.utf16()), lineWord.size());
+    *o++ = u' ';
+    put(digits + d, numberSize);
+    *o++ = u')';
+    *o++ = u' ';
+    put(reinterpret_cast<const char16_t*>(lineText.utf16()), lineText.size());
+    return out;
 }
 
 }  // namespace

@@ -190,14 +190,16 @@ inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, cha
 
 // The next position from `i` below `last` where `a0` or `b0` stands and, `span` units further
 // on, `aEnd` or `bEnd` (where a pattern of that first and last unit may begin), or with
-// `alsoBeyondAscii` where a unit beyond ASCII stands that may fold to ASCII: any from U+0100
-// on, and of U+0080..U+00FF only `latin1Special` (when it is not 0; all of them when it is).
+// `alsoBeyondAscii` where a unit beyond ASCII stands that may be part of a match: any from
+// U+0100 on, and of U+0080..U+00FF only `latin1` (none when it is 0, all when it is 0xFFFF).
 // `last` when there is none; s[last - 1 + span] must be readable.
 template <bool alsoBeyondAscii>
 inline qsizetype nextWithEnds(const char16_t* s, qsizetype i, qsizetype last, qsizetype span, char16_t a0, char16_t b0,
-                              char16_t aEnd, char16_t bEnd, char16_t latin1Special = 0)
+                              char16_t aEnd, char16_t bEnd, char16_t latin1 = 0xFFFF)
 {
-    const char16_t beyond = latin1Special ? 0xFF00 : 0xFF80;  // the bits of a unit from U+0100 (U+0080) on
+    // The bits set in a unit from U+0100 (with all of Latin-1: from U+0080) on.
+    const char16_t beyond = latin1 == 0xFFFF ? 0xFF80 : 0xFF00;
+    const char16_t latin1Special = latin1 == 0xFFFF ? 0 : latin1;
 #ifdef VX_UNIT_SEARCH_SSE2
     const __m128i va0 = _mm_set1_epi16(short(a0));
     const __m128i vb0 = _mm_set1_epi16(short(b0));
@@ -351,7 +353,8 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         return {at, at + n};
     }
 
-    if (foldedFor_ != pattern || folded_.isEmpty()) {
+    // (The pattern kept is as a rule the very string asked for again: no need to compare.)
+    if (folded_.isEmpty() || (!foldedFor_.isSharedWith(pattern) && foldedFor_ != pattern)) {
         foldedFor_ = pattern;
         folded_ = foldedCase(pattern);
         upper_.clear();
@@ -386,6 +389,14 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         if (qsizetype(upper_.size()) != m) {
             upper_.resize(m);
             std::transform(f, f + m, upper_.begin(), upper);
+            // Of U+0080..U+00FF only one folds to ASCII (ß to "ss"); it can be part of a match
+            // only where its whole fold stands in the pattern's.
+            latin1InMatch_ = 0xFFFF;
+            if (const char16_t special = t.latin1FoldingToAscii) {
+                const QString* fold = t.longFolds.contains(special) ? &*t.longFolds.constFind(special) : nullptr;
+                const QString one(QChar(t.one[special]));
+                latin1InMatch_ = folded_.contains(fold ? *fold : one) ? special : 0;
+            }
         }
         const char16_t* up = upper_.data();
         // One look over the text finds both the plain places (first and last unit in either
@@ -402,7 +413,7 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         };
         const qsizetype last = to - m + 1;  // no match starts from here on
         for (qsizetype i = from; i < last; ++i) {
-            i = nextWithEnds<true>(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1], t.latin1FoldingToAscii);
+            i = nextWithEnds<true>(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1], latin1InMatch_);
             if (i >= last)
                 break;
             if (s[i] >= 0x80) {
