@@ -1,5 +1,5 @@
 // Speed of Search In Files over a generated script base like a real mod's (about 1,750
-// files, 12 MB, in the encodings and line ends of real scripts, see script_base.h): the folder
+// files, 17 MB, in the encodings and line ends of real scripts, see script_base.h): the folder
 // walk, reading and decoding every file, the search and the result lines. Each benchmark
 // reports bytes per second and its time as a multiple of a plain pass over the same files
 // (reading them and counting their line breaks, "x_readpass"), for a rare word (a few hundred

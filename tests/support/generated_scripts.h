@@ -1,5 +1,5 @@
 #pragma once
-// A generated script base of the size of a full game's (about 1,750 files, 13 MB), made like
+// A generated script base of the size of a full game's (about 1,750 files, 17 MB), made like
 // a real mod's scripts: dialogues with AI_Output lines and their comments (most of a few
 // dozen lines, some long ones with hundreds), items, characters with daily routines, and
 // function and constant files; German letters (umlauts, ß, é) in comments, strings and the
