@@ -1,11 +1,12 @@
 // Speed of the syntax checks, the symbol scan and the help-list rescan over a generated
-// script base of the size
-// of a full game's (about 1,750 files, 12 MB): dialogues with AI_Output lines and their
-// comments, items, characters with daily routines, and function and constant files.
+// script base of the size of a full game's (about 1,750 files, 17 MB), made like a real mod's
+// (see support/generated_scripts.h): dialogues with AI_Output lines and their comments, items,
+// characters with daily routines, and function and constant files.
 // Every benchmark reports bytes per second and its time as a multiple of a plain pass
 // that only counts the line breaks of the same text; the runs over files on disk also as a
 // multiple of reading the same files ("x_read": the folder walk, every file read whole and
-// its line breaks counted). The aim of the Advanced Syntax Check: at most 1.5 times the read.
+// its line breaks counted). The aim of the Advanced Syntax Check and of the rescan: at most
+// 1.3 times the read.
 
 #include "analysis/advanced_check.h"
 #include "analysis/help_rescan.h"

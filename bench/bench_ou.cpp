@@ -1,5 +1,5 @@
 // Speed of the output-unit tools over a generated script base of the size of a full game's
-// (about 1,750 files, 12 MB): the scanner alone on the texts, and the whole Update OU (list
+// (about 1,750 files, 17 MB): the scanner alone on the texts, and the whole Update OU (list
 // the files, read and scan them, write OU.CSL and OU.BIN) on disk. The counter
 // "x_plain_read" is the time of a run divided by the time of reading the same files whole
 // without scanning them. The aim: Update OU well under a second.

@@ -1,14 +1,16 @@
-// Speed of Search In Files over a generated script base of the size of a full game's
-// (about 1,750 files, 12 MB, see script_base.h): the folder walk, reading and decoding every
-// file, the search and the result lines. Each benchmark reports bytes per second and its time
-// as a multiple of a plain pass over the same files (reading them and counting their line
-// breaks, "x_readpass"), for a rare word (a few hundred hits) and a common one (tens of
-// thousands), with and without Match Case. The aim: at most 1.5 times the plain pass.
+// Speed of Search In Files over a generated script base like a real mod's (about 1,750
+// files, 17 MB, in the encodings and line ends of real scripts, see script_base.h): the folder
+// walk, reading and decoding every file, the search and the result lines. Each benchmark
+// reports bytes per second and its time as a multiple of a plain pass over the same files
+// (reading them and counting their line breaks, "x_readpass"), for a rare word (a few hundred
+// hits) and a common one (tens of thousands), with and without Match Case and Whole Word. The
+// aim: at most 1.3 times the plain pass.
 //
 // Two more rows search a folder with Only .D Files off as a game's data folder holds it: a
 // 256 MB archive beside a few scripts (the archive is judged by its first block and not read
-// further: "archive_blocks_read"), and one 300 MB text file, searched block by block, as a
-// multiple of reading it in blocks ("x_blockread"; the aim: at most 2).
+// further: "archive_blocks_read", the blocks of it the search read), and one 300 MB text file,
+// searched block by block, as a multiple of reading it in blocks ("x_blockread"; the aim: at
+// most 2).
 
 #include "editor/files_search.h"
 #include "platform/file_io.h"
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -91,20 +94,13 @@ void searchInFiles(benchmark::State& state, const QString& word, TextSearchOptio
     state.counters["lines"] = double(lines);
 }
 
-// Arguments: the word (0 rare, 1 common) and Match Case.
+// Arguments: the word (0 rare, 1 common), Match Case and Whole Word.
 void BM_SearchInFiles(benchmark::State& state)
 {
     TextSearchOptions o;
     o.MatchCase = state.range(1) != 0;
+    o.WholeWord = state.range(2) != 0;
     searchInFiles(state, state.range(0) ? kCommonWord : kWord, o);
-}
-
-void BM_SearchInFilesWholeWordMatchCase(benchmark::State& state)
-{
-    TextSearchOptions o;
-    o.WholeWord = true;
-    o.MatchCase = true;
-    searchInFiles(state, kWord, o);
 }
 
 // The search alone, over texts already in memory (as Search In Opened Files does).
@@ -205,9 +201,12 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
     req.Pattern = word;
     req.OnlyDFiles = false;
     req.AnsiCodePage = "windows-1252";
-    int watchedReads = 0;  // blocks read of the watched file in the last run
+    // Blocks of the watched file read by the search in its last run; the plain reads between
+    // the runs are not counted. (The reading-ahead thread of the search reads too.)
+    std::atomic<int> watchedReads{0};
+    std::atomic<bool> searching{false};
     const FileReadFault previous = setFileReadFaultForTesting([&](const QString& path, FileReadStep step, qint64, qint64) {
-        if (step == FileReadStep::Read && !watched.isEmpty() && path.endsWith(watched))
+        if (searching && step == FileReadStep::Read && !watched.isEmpty() && path.endsWith(watched))
             ++watchedReads;
         return std::error_code();
     });
@@ -215,10 +214,12 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
     FilesSearchTotals totals;
     timedRatio(state, blockRead, "x_blockread", [&] {
         watchedReads = 0;
+        searching = true;
         SearchResultSink sink;
         sink.addLine = [](const QString&, qint32, const QString&) {};
         sink.addVoid = [](const QString&) {};
         totals = searchFolder(folder, req, {}, sink, numberedLang);
+        searching = false;
     });
     setFileReadFaultForTesting(previous);
     qint64 bytes = 0;
@@ -229,7 +230,7 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
     state.counters["searched"] = totals.Searched;
     state.counters["hits"] = totals.Found;
     if (!watched.isEmpty())
-        state.counters["archive_blocks_read"] = watchedReads;
+        state.counters["archive_blocks_read"] = watchedReads.load();
 }
 
 void BM_SearchFolderWithLargeArchive(benchmark::State& state)
@@ -247,14 +248,10 @@ void BM_SearchLargeTextFile(benchmark::State& state)
 
 BENCHMARK(BM_ReadAndCountLineBreaks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchInFiles)
-    ->ArgNames({"common", "matchcase"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"common", "matchcase", "wholeword"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Apply(stableRuns);
-BENCHMARK(BM_SearchInFilesWholeWordMatchCase)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchLargeTextFile)->ArgName("common")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(stableRuns);

@@ -1,5 +1,5 @@
 // Speed of the Text Ex-Importer's transfer and of Export Texts For Speakers over a generated
-// script base of the size of a full game's (about 1,750 files, 12 MB), as if every script
+// script base of the size of a full game's (about 1,750 files, 17 MB), as if every script
 // were open in a tab. The counter "x_line_count" is the time of a run divided by the time of
 // counting the line breaks of the same texts. The aim: a full export and import each well
 // under a second, so the window never seems to hang.

@@ -1,7 +1,14 @@
 // Speed of extracting a whole VDFS volume of the size of the game's speech volume (200 MB,
-// 3,000 files in 40 folders) compared with copying the same files with plain file copies.
-// The counter "speed_vs_copy" is the best copy time divided by the best extraction time: 1 means as
-// fast as the plain copies; the aim is 0.8 or more.
+// 3,000 files in 40 folders) compared with copying the same files with plain file copies
+// ("cp -r"), both run in turn, so that a busy moment of the machine weighs on both alike.
+// The counter "speed_vs_copy" is the best copy time divided by the best extraction time: 1
+// means as fast as the plain copies; the aim is 0.8 or more.
+//
+// Into an empty folder the copies are the baseline as they are. Over a folder that holds every
+// file already, each replaced file has to be on the disk before it takes its name: there the
+// baseline is the copies over a folder that holds every file already, followed by one sync of
+// the disks, the cost of getting the same bytes onto the disk in place of the old ones. Before each timed run the disks are synced (not timed), so that neither side
+// pays for what the other left unwritten.
 
 #include "gamefiles/vdfs.h"
 #include "support/vdfs_writer.h"
@@ -9,12 +16,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace vx;
 
@@ -100,37 +112,47 @@ const Fixture& fixture()
     return f;
 }
 
-// Both sides write into a fresh folder each time; removing the old one is not timed.
+// The bytes written so far reach the disk (where the system has a call for it).
+bool syncDisks()
+{
+#ifdef Q_OS_UNIX
+    ::sync();
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Removing the old folder is not timed.
 void freshFolder(const QString& path)
 {
     QDir(path).removeRecursively();
     QDir().mkpath(path);
 }
 
-// The plain copies: each file copied by the standard library into its folder.
-double copyOnce(const Fixture& f, const QString& out)
+double secondsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The plain copies: each file copied by the standard library into `out`, then, with `synced`,
+// one sync of the disks. Into a fresh folder, or with `over` over the files of the last copy,
+// each replacing one of the same name.
+double copyOnce(const Fixture& f, const QString& out, bool synced, bool over = false)
 {
     namespace fs = std::filesystem;
-    freshFolder(out);
+    if (!over || !QFileInfo(out).isDir())
+        freshFolder(out);
+    syncDisks();
     const auto t0 = std::chrono::steady_clock::now();
     for (const QString& rel : f.plainFiles) {
         const fs::path target = fs::path(out.toStdString()) / rel.toStdString();
         fs::create_directories(target.parent_path());
         fs::copy_file(fs::path(f.dir.filePath(rel).toStdString()), target, fs::copy_options::overwrite_existing);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double copySeconds()
-{
-    static const double best = [] {
-        const Fixture& f = fixture();
-        double b = 1e9;
-        for (int i = 0; i < 3; ++i)
-            b = std::min(b, copyOnce(f, f.dir.filePath(QStringLiteral("copied"))));
-        return b;
-    }();
-    return best;
+    if (synced)
+        syncDisks();
+    return secondsSince(t0);
 }
 
 void BM_PlainFileCopies(benchmark::State& state)
@@ -141,18 +163,24 @@ void BM_PlainFileCopies(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const double seconds = copyOnce(f, f.dir.filePath(QStringLiteral("copied")));
+        const double seconds = copyOnce(f, f.dir.filePath(QStringLiteral("copied")), false);
         state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(f.bytes * state.iterations());
     state.counters["files"] = double(f.plainFiles.size());
 }
 
-void BM_ExtractWholeVolume(benchmark::State& state)
+// The whole volume extracted into `out`, each run followed by the baseline copies (with a sync
+// of the disks when `replacing`). Empty or over a folder that holds every file already.
+void extractWholeVolume(benchmark::State& state, bool replacing)
 {
     const Fixture& f = fixture();
     if (!f.ok) {
         state.SkipWithError("cannot write the volume");
+        return;
+    }
+    if (replacing && !syncDisks()) {
+        state.SkipWithError("no sync of the disks here");
         return;
     }
     VdfsVolume volume;
@@ -160,28 +188,62 @@ void BM_ExtractWholeVolume(benchmark::State& state)
         state.SkipWithError("cannot read the volume");
         return;
     }
-    const double baseline = copySeconds();
-    const QString out = f.dir.filePath(QStringLiteral("extracted"));
-    double best = 1e9;  // both sides take their best run, so a busy moment counts against neither
-    int written = 0;
-    for (auto _ : state) {
+    const QString out = f.dir.filePath(replacing ? QStringLiteral("replaced") : QStringLiteral("extracted"));
+    const QString copied = f.dir.filePath(replacing ? QStringLiteral("copied over") : QStringLiteral("copied"));
+    if (replacing) {
+        copyOnce(f, copied, false);
         freshFolder(out);
+        if (extractVdfs(volume, volume.topLevel(), out).FilesWritten != f.plainFiles.size()) {
+            state.SkipWithError("cannot extract the volume");
+            return;
+        }
+    }
+    double best = 1e9;  // both sides take their best run, so a busy moment counts against neither
+    double bestCopy = 1e9;
+    double bestFreshCopy = 1e9;
+    int written = 0;
+    int problems = 0;
+    for (auto _ : state) {
+        if (!replacing)
+            freshFolder(out);
+        syncDisks();
         const auto t0 = std::chrono::steady_clock::now();
-        written = extractVdfs(volume, volume.topLevel(), out).FilesWritten;
-        const double once = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const VdfsExtractResult r = extractVdfs(volume, volume.topLevel(), out);
+        const double once = secondsSince(t0);
+        written = r.FilesWritten;
+        problems = int(r.Problems.size());
         state.SetIterationTime(once);
         best = std::min(best, once);
+        bestCopy = std::min(bestCopy, copyOnce(f, copied, replacing, replacing));
+        if (replacing)
+            bestFreshCopy = std::min(bestFreshCopy, copyOnce(f, f.dir.filePath(QStringLiteral("copied")), true));
     }
     state.SetBytesProcessed(f.bytes * state.iterations());
     state.counters["files"] = written;
+    state.counters["problems"] = problems;
     state.counters["MB"] = double(f.bytes) / 1e6;
     if (state.iterations() > 0)
-        state.counters["speed_vs_copy"] = baseline / best;
+        state.counters["speed_vs_copy"] = bestCopy / best;
+    // For a look only: the same copies into an empty folder, where no old file has to go.
+    if (replacing && state.iterations() > 0)
+        state.counters["speed_vs_copy_into_empty"] = bestFreshCopy / best;
+}
+
+void BM_ExtractWholeVolume(benchmark::State& state)
+{
+    extractWholeVolume(state, false);
+}
+
+// Every file of the volume replaces one of the same name; so does every plain copy.
+void BM_ExtractOverExistingFiles(benchmark::State& state)
+{
+    extractWholeVolume(state, true);
 }
 
 }  // namespace
 
 BENCHMARK(BM_PlainFileCopies)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_ExtractWholeVolume)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ExtractWholeVolume)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_ExtractOverExistingFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -68,8 +68,22 @@ QString matchLineWithWord(const QString& lineWord, int line, const QString& line
     } while (n);
     if (line < 0)
         digits[--d] = u'-';
-    const QStringView number(digits + d, std::size(digits) - d);
-    return u'(' + lineWord + u' ' + number + QStringLiteral(") ") + lineText;
+    const qsizetype numberSize = qsizetype(std::size(digits)) - d;
+    // The pieces copied into one string of their whole size.
+    QString out(lineWord.size() + numberSize + lineText.size() + 4, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const auto put = [&o](const char16_t* from, qsizetype n) {
+        std::memcpy(o, from, size_t(n) * sizeof(char16_t));
+        o += n;
+    };
+    *o++ = u'(';
+    put(reinterpret_cast<const char16_t*>(lineWord.utf16()), lineWord.size());
+    *o++ = u' ';
+    put(digits + d, numberSize);
+    *o++ = u')';
+    *o++ = u' ';
+    put(reinterpret_cast<const char16_t*>(lineText.utf16()), lineText.size());
+    return out;
 }
 
 }  // namespace
@@ -197,8 +211,11 @@ std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& or
 
 namespace {
 
-// The start of a file of a folder run: the file opened and its first block read; when that
-// block is the whole file, its text too.
+// Files up to this size are read whole at their start, and decoded there.
+constexpr qint64 WholeFileBytes = FileBlockBytes;
+
+// The start of a file of a folder run: the file opened and its first block read (all of it,
+// for a file of up to WholeFileBytes); when that is the whole file, its text too.
 struct FileStart {
     // After the first block; none once the file is done with, and none from the reading
     // thread (a file stays with the thread that opened it).
@@ -209,10 +226,11 @@ struct FileStart {
     bool binary = false;
     std::optional<DetectedEncoding> encoding;  // from the head
     qsizetype mark = 0;                        // bytes of its byte-order mark
-    std::optional<QString> text;  // the whole text, when the head is all of it and reads cleanly as the head says
+    std::optional<QString> text;  // the whole text, when the head is all of it
 };
 
-FileStart readFileStart(const QString& path)
+// `ansiCodePage` reads an 8-bit text that is not UTF-8.
+FileStart readFileStart(const QString& path, const QByteArray& ansiCodePage)
 {
     FileStart s;
     s.reader = std::make_unique<FileReader>(path);
@@ -229,13 +247,37 @@ FileStart readFileStart(const QString& path)
         return s;
     }
     s.encoding = encodingFromHead(s.head, &s.mark);
-    if (s.reader->atEnd()) {
-        TextStreamDecoder decoder(s.encoding ? *s.encoding : DetectedEncoding{});
-        QString text = decoder.decode(QByteArrayView(s.head).sliced(s.mark), true);
-        if (!decoder.failed()) {
-            s.text = std::move(text);
-            s.reader.reset();
+    if (!s.reader->atEnd() && s.reader->size() <= WholeFileBytes) {
+        // The rest of a file that is not large.
+        while (!s.reader->atEnd()) {
+            const QByteArray more = s.reader->read(FileBlockBytes);
+            s.readError = s.reader->error();
+            if (!s.readError.isEmpty())
+                return s;
+            if (more.isEmpty())
+                break;
+            s.head += more;
         }
+    }
+    if (s.reader->atEnd()) {
+        // The whole text, as decodeText() reads it: in the ANSI code page when it turns out not
+        // to be UTF-8.
+        const QByteArrayView bytes = QByteArrayView(s.head).sliced(s.mark);
+        TextStreamDecoder decoder(s.encoding ? *s.encoding : DetectedEncoding{});
+        QString text = decoder.decode(bytes, true);
+        if (decoder.failed() && !s.encoding) {
+            DetectedEncoding ansi;
+            ansi.kind = TextEncodingKind::CodePage;
+            ansi.codePage = ansiCodePage;
+            TextStreamDecoder inAnsi(ansi);
+            text = inAnsi.decode(bytes, true);
+            if (!inAnsi.failed())
+                s.text = std::move(text);
+        } else if (!decoder.failed()) {
+            s.text = std::move(text);
+        }
+        if (s.text)
+            s.reader.reset();
     }
     return s;
 }
@@ -323,7 +365,7 @@ struct FolderSearchRun::Impl {
         path = files.at(next);
         if (hooks.beforeFile)
             hooks.beforeFile({next + 1, int(files.size()), nameOfPath(path), folderOfPath(path)});
-        FileStart start = ahead ? ahead->take(next) : readFileStart(path);
+        FileStart start = ahead ? ahead->take(next) : readFileStart(path, request.AnsiCodePage);
         if (!start.openError.isEmpty())
             return notOpened(start.openError);
         if (!start.readError.isEmpty())
@@ -367,7 +409,7 @@ struct FolderSearchRun::Impl {
         startReadingAhead<FileStart>(
             ahead, files.size(),
             [this](qsizetype i) {
-                FileStart s = readFileStart(files.at(i));
+                FileStart s = readFileStart(files.at(i), request.AnsiCodePage);
                 s.reader.reset();
                 return s;
             },

@@ -41,6 +41,8 @@ struct FoldTable {
     // characters whose whole fold is ASCII (the long s, the Kelvin sign, ß, the Latin
     // ligatures ...), and the halves of surrogate pairs, taken as such without looking.
     std::bitset<0x10000> foldsToAscii;
+    // The one unit of U+0080..U+00FF among them (ß), when there is exactly one; 0 otherwise.
+    char16_t latin1FoldingToAscii = 0;
     QHash<char16_t, QString> longFolds;
 };
 
@@ -73,6 +75,15 @@ const FoldTable& foldTable()
                 t->longFolds.insert(char16_t(u), QString(reinterpret_cast<const QChar*>(dst), n));
             }
         }
+        int latin1 = 0;
+        for (uint u = 0x80; u < 0x100; ++u) {
+            if (t->foldsToAscii.test(u)) {
+                ++latin1;
+                t->latin1FoldingToAscii = char16_t(u);
+            }
+        }
+        if (latin1 != 1)
+            t->latin1FoldingToAscii = 0;
         return std::unique_ptr<const FoldTable>(std::move(t));
     }();
     return *table;
@@ -179,18 +190,23 @@ inline qsizetype nextCandidate(const char16_t* s, qsizetype i, qsizetype to, cha
 
 // The next position from `i` below `last` where `a0` or `b0` stands and, `span` units further
 // on, `aEnd` or `bEnd` (where a pattern of that first and last unit may begin), or with
-// `alsoBeyondAscii` where a unit beyond ASCII stands. `last` when there is none;
-// s[last - 1 + span] must be readable.
+// `alsoBeyondAscii` where a unit beyond ASCII stands that may be part of a match: any from
+// U+0100 on, and of U+0080..U+00FF only `latin1` (none when it is 0, all when it is 0xFFFF).
+// `last` when there is none; s[last - 1 + span] must be readable.
 template <bool alsoBeyondAscii>
 inline qsizetype nextWithEnds(const char16_t* s, qsizetype i, qsizetype last, qsizetype span, char16_t a0, char16_t b0,
-                              char16_t aEnd, char16_t bEnd)
+                              char16_t aEnd, char16_t bEnd, char16_t latin1 = 0xFFFF)
 {
+    // The bits set in a unit from U+0100 (with all of Latin-1: from U+0080) on.
+    const char16_t beyond = latin1 == 0xFFFF ? 0xFF80 : 0xFF00;
+    const char16_t latin1Special = latin1 == 0xFFFF ? 0 : latin1;
 #ifdef VX_UNIT_SEARCH_SSE2
     const __m128i va0 = _mm_set1_epi16(short(a0));
     const __m128i vb0 = _mm_set1_epi16(short(b0));
     const __m128i vaEnd = _mm_set1_epi16(short(aEnd));
     const __m128i vbEnd = _mm_set1_epi16(short(bEnd));
-    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i beyondBits = _mm_set1_epi16(short(beyond));
+    const __m128i special = _mm_set1_epi16(short(latin1Special ? latin1Special : 0xFFFF));
     for (; i + 8 <= last; i += 8) {
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i vEnd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + span));
@@ -198,15 +214,15 @@ inline qsizetype nextWithEnds(const char16_t* s, qsizetype i, qsizetype last, qs
         const __m128i end = _mm_or_si128(_mm_cmpeq_epi16(vEnd, vaEnd), _mm_cmpeq_epi16(vEnd, vbEnd));
         __m128i hit = _mm_and_si128(first, end);
         if constexpr (alsoBeyondAscii) {
-            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v0, beyondAscii), _mm_setzero_si128());
-            hit = _mm_or_si128(hit, _mm_xor_si128(ascii, _mm_set1_epi16(-1)));
+            const __m128i below = _mm_cmpeq_epi16(_mm_and_si128(v0, beyondBits), _mm_setzero_si128());
+            hit = _mm_or_si128(hit, _mm_or_si128(_mm_xor_si128(below, _mm_set1_epi16(-1)), _mm_cmpeq_epi16(v0, special)));
         }
         if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
             return i + (std::countr_zero(mask) >> 1);
     }
 #endif
     for (; i < last; ++i) {
-        if ((alsoBeyondAscii && s[i] >= 0x80) ||
+        if ((alsoBeyondAscii && ((s[i] & beyond) != 0 || (latin1Special && s[i] == latin1Special))) ||
             ((s[i] == a0 || s[i] == b0) && (s[i + span] == aEnd || s[i + span] == bEnd)))
             return i;
     }
@@ -337,7 +353,8 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         return {at, at + n};
     }
 
-    if (foldedFor_ != pattern || folded_.isEmpty()) {
+    // (The pattern kept is as a rule the very string asked for again: no need to compare.)
+    if (folded_.isEmpty() || (!foldedFor_.isSharedWith(pattern) && foldedFor_ != pattern)) {
         foldedFor_ = pattern;
         folded_ = foldedCase(pattern);
         upper_.clear();
@@ -372,6 +389,14 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         if (qsizetype(upper_.size()) != m) {
             upper_.resize(m);
             std::transform(f, f + m, upper_.begin(), upper);
+            // Of U+0080..U+00FF only one folds to ASCII (ß to "ss"); it can be part of a match
+            // only where its whole fold stands in the pattern's.
+            latin1InMatch_ = 0xFFFF;
+            if (const char16_t special = t.latin1FoldingToAscii) {
+                const QString* fold = t.longFolds.contains(special) ? &*t.longFolds.constFind(special) : nullptr;
+                const QString one(QChar(t.one[special]));
+                latin1InMatch_ = folded_.contains(fold ? *fold : one) ? special : 0;
+            }
         }
         const char16_t* up = upper_.data();
         // One look over the text finds both the plain places (first and last unit in either
@@ -388,7 +413,7 @@ TextMatch PlainTextTarget::occurrence(const QString& pattern, bool matchCase, qs
         };
         const qsizetype last = to - m + 1;  // no match starts from here on
         for (qsizetype i = from; i < last; ++i) {
-            i = nextWithEnds<true>(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1]);
+            i = nextWithEnds<true>(s, i, last, m - 1, f[0], up[0], f[m - 1], up[m - 1], latin1InMatch_);
             if (i >= last)
                 break;
             if (s[i] >= 0x80) {

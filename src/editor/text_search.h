@@ -97,6 +97,9 @@ private:
     mutable QString foldedFor_;  // the pattern whose fold is kept
     mutable QString folded_;
     mutable std::vector<char16_t> upper_;  // the fold in upper case, when it is all ASCII
+    // With upper_: the unit of U+0080..U+00FF that can be part of a match (its fold stands in
+    // the pattern's), 0 for none; 0xFFFF when every one of them is looked at.
+    mutable char16_t latin1InMatch_ = 0xFFFF;
 };
 
 // The case fold of a text under the rule above.

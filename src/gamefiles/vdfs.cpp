@@ -562,8 +562,8 @@ private:
             return;
         }
         entryOf_.insert(target, entry);
-        // Files that replace others wait to be synced together; not too many at once, so
-        // the disk holds only so much twice.
+        // Files that replace others wait until the disk holds them, written meanwhile; not
+        // too many at once, so the disk holds only so much twice.
         if (batch_.waitingBytes() >= WaitingBytes || batch_.waiting() >= WaitingFiles)
             commit();
     }

@@ -25,6 +25,12 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -267,6 +273,9 @@ struct TempCopy {
     bool isOpen() const { return fd >= 0; }
 #endif
     qint64 written = 0;
+    // The sync of the closed copy, when it was handed to the threads that sync copies: its
+    // outcome, as the system gave it.
+    std::shared_future<std::error_code> synced;
 };
 
 #ifdef Q_OS_WIN
@@ -299,6 +308,24 @@ void discardCopy(TempCopy& c)
     }
 }
 
+// Makes the new file `name` for writing. The test hook is asked the moment it exists, in this
+// one step: a failure it gives removes the file again.
+HANDLE createFile(const QString& name, std::error_code& ec)
+{
+    const HANDLE h = CreateFileW(nativePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        ec = systemError(GetLastError());
+        return h;
+    }
+    if ((ec = injectedFault(AtomicWriteStep::Create, 0))) {
+        CloseHandle(h);
+        DeleteFileW(nativePath(name).c_str());
+        return INVALID_HANDLE_VALUE;
+    }
+    return h;
+}
+
 // Makes a new copy beside `target`; its name is marked running before the file exists.
 std::error_code createCopy(TempCopy& c, const QString& target)
 {
@@ -306,22 +333,17 @@ std::error_code createCopy(TempCopy& c, const QString& target)
     for (int attempt = 0; attempt < 100; ++attempt) {
         c.name = temporaryNameFor(target);
         markRunning(c.name, true);
-        const HANDLE h = CreateFileW(nativePath(c.name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        std::error_code ec;
+        const HANDLE h = createFile(c.name, ec);
         if (h == INVALID_HANDLE_VALUE) {
-            const DWORD e = GetLastError();
             markRunning(c.name, false);
             c.name.clear();
-            if (e == ERROR_FILE_EXISTS)
+            if (ec == systemError(ERROR_FILE_EXISTS))
                 continue;
-            return systemError(e);
+            return ec;
         }
         c.handle = h;
         c.written = 0;
-        if (const std::error_code ec = injectedFault(AtomicWriteStep::Create, 0)) {
-            discardCopy(c);
-            return ec;
-        }
         return {};
     }
     return systemError(ERROR_FILE_EXISTS);
@@ -346,6 +368,13 @@ std::error_code writeCopy(TempCopy& c, const char* data, qint64 size, qint64 chu
     return {};
 }
 
+// The system has no call that only starts the write-back of a file: the flush before the
+// rename does all of it.
+std::error_code startWriteBack(TempCopy& c)
+{
+    return injectedFault(AtomicWriteStep::WriteBack, c.written);
+}
+
 std::error_code syncOpenCopy(TempCopy& c)
 {
     const BOOL flushed = FlushFileBuffers(c.handle);
@@ -355,18 +384,17 @@ std::error_code syncOpenCopy(TempCopy& c)
     return flushed ? std::error_code() : systemError(e);
 }
 
-// Brings the bytes of the closed copy to the disk.
-std::error_code syncClosedCopy(const TempCopy& c)
+// Brings the bytes of the closed file `name` to the disk (no test hook: it may run on another
+// thread).
+std::error_code flushClosedFile(const QString& name)
 {
-    const HANDLE h = CreateFileW(nativePath(c.name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const HANDLE h = CreateFileW(nativePath(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return systemError(GetLastError());
     const BOOL flushed = FlushFileBuffers(h);
     const DWORD e = GetLastError();
     CloseHandle(h);
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, c.written))
-        return ec;
     return flushed ? std::error_code() : systemError(e);
 }
 
@@ -401,6 +429,14 @@ bool removeFile(const QString& path)
 {
     return DeleteFileW(nativePath(path).c_str());
 }
+
+// See the other systems' holdFile(): here a replaced file goes with its rename.
+using HeldFile = int;
+HeldFile holdFile(const QString&)
+{
+    return -1;
+}
+void letGo(HeldFile) {}
 
 // Keeps the file `target` under a second name beside it (a hard link where the file system
 // has them, else a copy), so that it can be put back.
@@ -483,6 +519,16 @@ ssize_t writeSome(int fd, const char* data, size_t size, qint64 written)
     return injected(AtomicWriteStep::Write, written) ? -1 : ::write(fd, data, size);
 }
 
+// The data of the file and what is needed to read it back (its size), without the times.
+int flushData(int fd)
+{
+#ifdef Q_OS_LINUX
+    return ::fdatasync(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
 int syncToDisk(int fd, qint64 written)
 {
     const int synced = ::fsync(fd);
@@ -523,6 +569,22 @@ void discardCopy(TempCopy& c)
     }
 }
 
+// Makes the new file `name` for writing, with `mode`; -1 and errno when it cannot be made. The
+// test hook is asked the moment it exists, in this one step: a failure it gives removes the
+// file again.
+int createFile(const QByteArray& name, mode_t mode)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 && injected(AtomicWriteStep::Create, 0)) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
 // Makes a new copy beside `target` with `mode`; its name is marked running before the file
 // exists.
 std::error_code createCopy(TempCopy& c, const QString& target, mode_t mode)
@@ -531,7 +593,7 @@ std::error_code createCopy(TempCopy& c, const QString& target, mode_t mode)
     for (int attempt = 0; attempt < 100; ++attempt) {
         c.name = temporaryNameFor(target);
         markRunning(c.name, true);
-        const int fd = ::open(QFile::encodeName(c.name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = createFile(QFile::encodeName(c.name), mode);
         if (fd < 0) {
             const int e = errno;
             markRunning(c.name, false);
@@ -542,11 +604,6 @@ std::error_code createCopy(TempCopy& c, const QString& target, mode_t mode)
         }
         c.fd = fd;
         c.written = 0;
-        if (injected(AtomicWriteStep::Create, 0)) {
-            const int e = errno;
-            discardCopy(c);
-            return errnoError(e);
-        }
         return {};
     }
     return errnoError(EEXIST);
@@ -578,15 +635,40 @@ std::error_code syncOpenCopy(TempCopy& c)
     return syncFile(c.fd, c.written);
 }
 
-// Brings the bytes of the closed copy to the disk.
-std::error_code syncClosedCopy(const TempCopy& c)
+// Starts writing the open copy to the disk without waiting for it, so that the sync before
+// its rename finds its bytes written or on their way. Where the system cannot be told to, the
+// sync does all of it.
+std::error_code startWriteBack(TempCopy& c)
 {
-    const int fd = ::open(QFile::encodeName(c.name).constData(), O_RDONLY | O_CLOEXEC);
+#ifdef Q_OS_LINUX
+    int started;
+    do {
+        started = ::sync_file_range(c.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    } while (started != 0 && errno == EINTR);
+    // A file system or file that takes no such hint (EINVAL, ESPIPE, ENOSYS) is synced whole later.
+    if (started != 0 && errno != EINVAL && errno != ESPIPE && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errnoError(errno);
+#endif
+    if (injected(AtomicWriteStep::WriteBack, c.written))
+        return errnoError(errno);
+    return {};
+}
+
+// Brings the bytes of the closed file `name` to the disk (no test hook: it may run on another
+// thread). A write-back that failed since the file was written is reported here too: the
+// system tells it to the first sync of the file after it.
+std::error_code flushClosedFile(const QString& name)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errnoError(errno);
-    const std::error_code ec = syncFile(fd, c.written);
+    int synced;
+    do {
+        synced = flushData(fd);
+    } while (synced != 0 && errno == EINTR);
+    const int e = errno;
     ::close(fd);
-    return ec;
+    return synced == 0 ? std::error_code() : errnoError(e);
 }
 
 std::error_code closeCopy(TempCopy& c)
@@ -617,6 +699,26 @@ bool renameBack(const QString& from, const QString& to)
 bool removeFile(const QString& path)
 {
     return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+// Holds on to the file at `path` itself (not to its name), -1 when there is none: a file
+// replaced while it is held goes only once it is let go, and the system's work of freeing its
+// room (on some disks a wait for the device) is done by whoever lets it go.
+using HeldFile = int;
+HeldFile holdFile(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    return ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+void letGo(HeldFile held)
+{
+    if (held >= 0)
+        ::close(held);
 }
 
 // Copies the whole file `from` into the open copy `c`.
@@ -720,6 +822,114 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
 }
 
 #endif
+
+// Brings the bytes of the closed copy to the disk: the outcome of its sync on another thread
+// when it was handed there, else a sync now. The test hook is asked after it, on the caller's
+// thread, in the order of the copies.
+std::error_code syncClosedCopy(const TempCopy& c)
+{
+    const std::error_code ec = c.synced.valid() ? c.synced.get() : flushClosedFile(c.name);
+    if (const std::error_code injected = injectedFault(AtomicWriteStep::Sync, c.written))
+        return injected;
+    return ec;
+}
+
+// Threads that bring closed copies to the disk, each copy by a sync of its own. A sync costs
+// a round trip to the disk, mostly waiting: several at once share those trips, and they go on
+// while the next files are written.
+class CopySyncs {
+public:
+    // Lets go of a replaced file on one of the threads; at once without a thread, or when
+    // many are held already (each holds one of the process's open files).
+    void letGoLater(HeldFile held)
+    {
+        if (held < 0)
+            return;
+        if (held_.load() >= MostHeld || !start()) {
+            letGo(held);
+            return;
+        }
+        ++held_;
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::packaged_task<std::error_code()>([this, held] {
+                letGo(held);
+                --held_;
+                return std::error_code();
+            }));
+        }
+        changed_.notify_one();
+    }
+
+    // Hands the sync of the closed copy to the threads; without a thread, the copy is synced
+    // when its turn comes.
+    void add(TempCopy& c)
+    {
+        if (!start())
+            return;
+        std::packaged_task<std::error_code()> task([name = c.name] { return flushClosedFile(name); });
+        c.synced = task.get_future().share();
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        changed_.notify_one();
+    }
+
+    ~CopySyncs()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+private:
+    static constexpr int Threads = 8;
+    static constexpr int MostHeld = 64;
+
+    bool start()
+    {
+        if (!threads_.empty())
+            return true;
+        if (noThread_)
+            return false;
+        try {
+            for (int i = 0; i < Threads; ++i)
+                threads_.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {
+            noThread_ = threads_.empty();
+        }
+        return !threads_.empty();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::packaged_task<std::error_code()> task;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+                if (queue_.empty())
+                    return;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::packaged_task<std::error_code()>> queue_;  // under mutex_
+    bool stop_ = false;                                       // under mutex_; the queue is still emptied
+    bool noThread_ = false;
+    std::atomic<int> held_{0};  // replaced files held until a thread lets them go
+    std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
@@ -857,66 +1067,11 @@ struct AtomicWriteBatch::Private {
     std::vector<TempCopy> waiting;  // ended, not yet in place
     qint64 waitingBytes = 0;
     QStringList placed;  // in place since the last commit
-#ifdef Q_OS_LINUX
-    // One folder opened on each file system the copies lie on, before their bytes were
-    // written: a sync of the file system through it reports every write that failed since.
-    QList<QPair<dev_t, int>> syncFolders;
-    bool syncEach = false;  // a folder could not be opened: the copies are synced one by one
-#endif
-
-    void noteFileSystem(const TempCopy& c)
+    // The threads that sync the copies; declared last, it goes first, its threads done.
+    std::unique_ptr<CopySyncs> syncs;
+    // Brings the given closed copies to the disk, one by one; the first failure is the answer.
+    static std::error_code sync(const std::vector<TempCopy*>& copies)
     {
-#ifdef Q_OS_LINUX
-        struct stat st {};
-        if (::fstat(c.fd, &st) != 0) {
-            syncEach = true;
-            return;
-        }
-        for (const auto& f : syncFolders)
-            if (f.first == st.st_dev)
-                return;
-        const int fd = ::open(QFile::encodeName(folderOf(c.name)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            syncEach = true;
-        else
-            syncFolders.append({st.st_dev, fd});
-#else
-        Q_UNUSED(c);
-#endif
-    }
-
-    void closeSyncFolders()
-    {
-#ifdef Q_OS_LINUX
-        for (const auto& f : syncFolders)
-            ::close(f.second);
-        syncFolders.clear();
-        syncEach = false;
-#endif
-    }
-
-    // Brings the given closed copies to the disk. Each sync of a file costs a commit of the
-    // file system's journal: a few copies are synced one by one, more with one sync of each
-    // file system they lie on.
-    std::error_code sync(const std::vector<TempCopy*>& copies)
-    {
-        if (copies.empty())
-            return {};
-#ifdef Q_OS_LINUX
-        constexpr size_t SyncedOneByOne = 4;
-        if (!syncEach && copies.size() > SyncedOneByOne) {
-            qint64 bytes = 0;
-            for (const TempCopy* c : copies)
-                bytes += c->written;
-            int failure = 0;
-            for (const auto& f : syncFolders)
-                if (::syncfs(f.second) != 0 && failure == 0)
-                    failure = errno;
-            if (const std::error_code ec = injectedFault(AtomicWriteStep::Sync, bytes))
-                return ec;
-            return failure != 0 ? errnoError(failure) : std::error_code();
-        }
-#endif
         for (const TempCopy* c : copies)
             if (const std::error_code ec = syncClosedCopy(*c))
                 return ec;
@@ -959,12 +1114,17 @@ struct AtomicWriteBatch::Private {
 AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitEach()
 {
     Outcome out;
-    std::vector<TempCopy*> copies;
-    for (TempCopy& c : waiting)
-        copies.push_back(&c);
-    const std::error_code synced = sync(copies);
+    // Each copy on the disk before it takes its name; one the disk fails leaves its old file.
+    // The old file goes on the threads that sync the copies.
+    if (!syncs)
+        syncs = std::make_unique<CopySyncs>();
     for (TempCopy& c : waiting) {
-        const std::error_code ec = synced ? synced : renameCopy(c, c.target);
+        std::error_code ec = syncClosedCopy(c);
+        if (!ec) {
+            const HeldFile old = holdFile(c.target);
+            ec = renameCopy(c, c.target);
+            syncs->letGoLater(old);
+        }
         if (ec) {
             out.failed.append({c.target, reasonOf(ec)});
             discardCopy(c);
@@ -1053,7 +1213,6 @@ AtomicWriteBatch::~AtomicWriteBatch()
     d->dropCurrent();
     d->dropWaiting();
     d->finishPlaced();
-    d->closeSyncFolders();
     delete d;
 }
 
@@ -1070,7 +1229,6 @@ QString AtomicWriteBatch::begin(const QString& path)
     if (ec)
         return reasonOf(ec);
     d->active = true;
-    d->noteFileSystem(d->current);
     return {};
 }
 
@@ -1160,12 +1318,23 @@ QString AtomicWriteBatch::end()
     d->active = false;
     TempCopy c = std::move(d->current);
     d->current = TempCopy();
-    if (const std::error_code ec = closeCopy(c)) {
+    // A copy that will replace a file is on its way to the disk from now on: by the time it
+    // is synced, its bytes are mostly written.
+    const bool replaces = existsAt(c.target);
+    std::error_code ec = replaces ? startWriteBack(c) : std::error_code();
+    if (const std::error_code closed = closeCopy(c); !ec)
+        ec = closed;
+    if (ec) {
         discardCopy(c);
         return reasonOf(ec);
     }
+    if (replaces) {
+        if (!d->syncs)
+            d->syncs = std::make_unique<CopySyncs>();
+        d->syncs->add(c);
+    }
     // A new file takes its name now: there is nothing it could be replacing half written.
-    if (d->mode == Mode::EachFile && !existsAt(c.target)) {
+    if (d->mode == Mode::EachFile && !replaces) {
         if (const std::error_code ec = renameCopy(c, c.target)) {
             discardCopy(c);
             return reasonOf(ec);
@@ -1198,7 +1367,6 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::commit()
     d->dropCurrent();
     Outcome out = d->mode == Mode::EachFile ? d->commitEach() : d->commitAll();
     out.placed = d->finishPlaced();
-    d->closeSyncFolders();
     return out;
 }
 

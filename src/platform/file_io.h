@@ -70,15 +70,17 @@ QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive = f
 QStringList removeStaleSaveTemporariesOf(const QString& path);
 
 // Test seam: the steps of an atomic write and a hook that stands in for the system's answer
-// to each (Create: making the temporary file, asked once it exists; Write: every chunk; Sync:
-// the flush to the disk, asked after the real one; Replace: the rename over the target;
-// Access: whether an existing target may be written over, asked before anything else). A
-// hook that returns an error makes that call fail with it, as the system would, and the
-// save's own error handling takes it from there. `written` is the number of bytes already in
-// the temporary file (for the sync of a batch: in all the files it brings to the disk).
-// AtomicWriteBatch asks the Write step before each write and each kernel copy, and the Sync
-// step once for each sync it makes.
-enum class AtomicWriteStep { Create, Write, Sync, Replace, Access };
+// to each (Create: making the temporary file, asked the moment it exists, inside the call that
+// makes it, so that nothing of the save can run between the two; Write: every chunk;
+// WriteBack: starting the write-back of a finished copy that will replace a file, asked once
+// for each such copy as it is closed; Sync: the flush to the disk, asked after the real one;
+// Replace: the rename over the target; Access: whether an existing target may be written
+// over, asked before anything else). A hook that returns an error makes that call fail with
+// it, as the system would, and the save's own error handling takes it from there. `written`
+// is the number of bytes already in the temporary file. AtomicWriteBatch asks the Write step
+// before each write and each kernel copy, and the Sync step once for each copy it brings to
+// the disk.
+enum class AtomicWriteStep { Create, Write, WriteBack, Sync, Replace, Access };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
@@ -86,10 +88,13 @@ AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
 // The atomic save for many files written piece by piece (extracted archive members): each
 // file goes to a temporary copy beside its target, which replaces the target only once it is
 // complete. A file that replaces an existing one is brought to the disk first, so an old
-// file is never replaced by one the disk does not hold; the copies of a batch are synced
-// together, with one sync per file system, when commit() is called. A new file takes its
-// name without waiting for the disk (its source stays available). Every write failure comes
-// with the system's reason ("No space left on device").
+// file is never replaced by one the disk does not hold: the disk starts writing its copy as
+// soon as the copy is closed (where the system can be told to), threads of the batch sync
+// each such copy on its own while the next files are written, and commit() waits for a copy's
+// sync before that copy takes its name. Nothing else on the disk is waited for. A new file
+// takes its name without waiting for the disk (its source stays available). Every write
+// failure comes with the system's reason ("No space left on device"); a copy the disk fails
+// to take leaves the old file.
 //
 // Files are written one after the other: begin(), write()/copyFrom(), end(). Whatever is not
 // in place when the batch goes is removed with its temporary copy.

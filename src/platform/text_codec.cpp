@@ -12,6 +12,8 @@
 #include <optional>
 
 #include <QByteArrayView>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 #include <cstring>
 
@@ -99,6 +101,80 @@ std::array<bool, 256> undefinedBytesOf(const QByteArray& name)
         undefined[b] = U_FAILURE(err);
     }
     return undefined;
+}
+
+// The characters of the 256 bytes of a single-byte code page (windows-1252 and the other
+// Windows code pages), worked out once per code page with the code page's converter, so that
+// text decodes without the converter: bytes the code page leaves undefined read as U+00XX, as
+// toUnicodeKeepBytes makes them.
+struct SingleByteTable {
+    std::array<char16_t, 256> chars{};
+    bool asciiAsIs = true;  // every byte below 0x80 reads as itself
+};
+
+const SingleByteTable* singleByteTable(const QByteArray& codePage)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, std::shared_ptr<const SingleByteTable>> tables;  // null: not single-byte
+    const QMutexLocker lock(&mutex);
+    if (const auto known = tables.constFind(codePage); known != tables.cend())
+        return known->get();
+    std::shared_ptr<SingleByteTable> table;
+    ConverterPtr c = openConverter(codePage);
+    if (c && ucnv_getMaxCharSize(c.get()) == 1 && ucnv_getMinCharSize(c.get()) == 1) {
+        table = std::make_shared<SingleByteTable>();
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        for (int b = 0; b < 256 && table; ++b) {
+            err = U_ZERO_ERROR;
+            ucnv_reset(c.get());
+            const char in = static_cast<char>(b);
+            UChar out[4];
+            const int32_t n = ucnv_toUChars(c.get(), out, 4, &in, 1, &err);
+            if (U_FAILURE(err))
+                table->chars[b] = char16_t(b);
+            else if (n == 1)
+                table->chars[b] = out[0];
+            else
+                table.reset();  // a byte that is not one unit of text: the converter decodes
+            if (table && b < 0x80 && table->chars[b] != b)
+                table->asciiAsIs = false;
+        }
+    }
+    tables.insert(codePage, table);
+    return table.get();
+}
+
+// Bytes of a single-byte code page as text: the bytes widened, then those that read as
+// another character than their own value put right.
+QString decodeSingleByte(QByteArrayView bytes, const SingleByteTable& table)
+{
+    QString out = QString::fromLatin1(bytes);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    if (table.asciiAsIs) {
+        for (;;) {
+            // Runs of ASCII, eight bytes at a time.
+            while (i + 8 <= n) {
+                quint64 word;
+                std::memcpy(&word, p + i, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+            if (p[i] >= 0x80)
+                d[i] = table.chars[p[i]];
+            ++i;
+        }
+    } else {
+        for (; i < n; ++i)
+            d[i] = table.chars[p[i]];
+    }
+    return out;
 }
 
 // UTF-8 bytes as text. A U+FEFF at their start is a character of the text (the byte-order
@@ -505,6 +581,8 @@ QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
     case TextEncodingKind::CodePage: {
         if (d.latin1)
             return QString::fromLatin1(bytes);
+        if (const SingleByteTable* table = singleByteTable(d.encoding.codePage))
+            return decodeSingleByte(bytes, *table);
         QString out(unitsForBytes(d.converter.get(), bytes.size()) + 16, Qt::Uninitialized);
         preferHugePages(out.data(), out.size() * qint64(sizeof(QChar)));
         qsizetype written = 0;
@@ -545,6 +623,8 @@ QString decodeWithCodePage(const QByteArray& bytes, const QByteArray& codePage)
     if (upper == "UTF-32BE")
         return decodeUtf32(bytes, false);
 
+    if (const SingleByteTable* table = singleByteTable(codePage))
+        return decodeSingleByte(bytes, *table);
     ConverterPtr c = openConverter(codePage);
     if (!c)
         return QString::fromLatin1(bytes);

@@ -1,9 +1,13 @@
 #include "analysis/advanced_check.h"
+#include "platform/file_reader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace vx;
 
@@ -26,6 +30,7 @@ private Q_SLOTS:
     void plan();
     void runGoesOnPastAnUnreadableFile();
     void runTakesATabsTextOnce();
+    void filesAfterTabsAreCheckedWithTheirOwnTexts();
     void oldAlgorithmIgnoresComments();
 
 private:
@@ -185,6 +190,67 @@ void AdvancedCheckTest::runTakesATabsTextOnce()
     const qsizetype e = results.lines().indexOf(QStringLiteral("L718: L724 (L720 2)"));
     QVERIFY(e >= 0);
     QCOMPARE(results.items().at(e).FileNamePath, tabs_.at(1));
+}
+
+// The tabs come first and are not read from disk: the files read ahead after them are each
+// checked with their own text, as in a run without tabs.
+void AdvancedCheckTest::filesAfterTabsAreCheckedWithTheirOwnTexts()
+{
+    const QString withoutTime = QStringLiteral("L714 L717 ");
+    const auto lines = [&](const ResultList& r) {
+        QStringList all;
+        for (qsizetype i = 0; i < r.lines().size(); ++i)
+            all << (r.lines().at(i).startsWith(withoutTime) ? QStringLiteral("totals") : r.lines().at(i)) + u'@'
+                       + r.items().at(i).FileNamePath + u':' + QString::number(r.items().at(i).Line);
+        return all;
+    };
+    AdvancedCheckRequest req;
+    req.Scopes.AllScriptsFolder = true;
+    req.GamePath = root_;
+    ResultList alone;
+    TOuputItems out;
+    runAdvancedSyntaxCheck(req, {}, alone, out, fakeLang);
+
+    // The second tab holds ai.d, the first file of the folder, with the same text.
+    req.Scopes.AllOpenedFiles = true;
+    req.TabPaths = tabs_;
+    AdvancedCheckHooks hooks;
+    QList<int> tabsAsked;
+    hooks.tabText = [&](int i) {
+        tabsAsked << i;
+        return i == 1 ? QStringLiteral("func void ai() {};\n") : QString();
+    };
+    // The first tab waits until the reading thread has taken every file (it opens the last
+    // one), so that each file is handed over from what the thread made.
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool lastOpened = false;
+    const QString last = root_ + u'/' + content + "Story/Dialoge/DIA_b.D";
+    setFileReadFaultForTesting([&](const QString& path, FileReadStep step, qint64, qint64) {
+        if (step == FileReadStep::Open && path == last) {
+            const std::lock_guard lock(mutex);
+            lastOpened = true;
+            opened.notify_all();
+        }
+        return std::error_code();
+    });
+    QStringList checked;
+    bool waited = false;
+    hooks.beforeFile = [&](const CheckJob& job) {
+        checked << rel(job);
+        if (checked.size() == 1) {
+            std::unique_lock lock(mutex);
+            waited = opened.wait_for(lock, std::chrono::seconds(20), [&] { return lastOpened; });
+        }
+    };
+    ResultList withTabs;
+    const AdvancedCheckTotals t = runAdvancedSyntaxCheck(req, hooks, withTabs, out, fakeLang);
+    setFileReadFaultForTesting({});
+    QVERIFY(waited);
+    QCOMPARE(tabsAsked, (QList<int>{0, 1}));
+    QCOMPARE(checked.mid(0, 3), (QStringList{"tab0:Neu1.d", "tab1:" + content + "loop/AI/ai.d", content + "Items/IT_Food.d"}));
+    QCOMPARE(t.Files, 6);
+    QCOMPARE(lines(withTabs), lines(alone));
 }
 
 void AdvancedCheckTest::oldAlgorithmIgnoresComments()

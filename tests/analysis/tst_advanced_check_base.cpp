@@ -50,14 +50,15 @@ QString replaceNth(QString text, const QString& what, int n, const QString& with
 }
 
 // One fault (or one form) per kind, planted in every seventh file, the kinds in turn; the
-// other files stay as generated.
+// other files stay as generated and lie on disk as the base has them (CR LF line ends, the ANSI
+// code page or UTF-8 with a mark). `text` has LF line ends.
 QByteArray plantedFile(int index, QString text, const QStringList& earlierNames)
 {
     const QStringList names = outputNames(text);
     QByteArray bytes;
     switch (index % 7 == 0 ? index / 7 % 20 : 0) {
-    case 1:  // a block ends without ";"
-        text = replaceNth(text, QStringLiteral("};\n"), 3, QStringLiteral("}\n"));
+    case 1:  // a block ends without ";" (the third block: every file has one)
+        text = replaceNth(text, QStringLiteral("};\n"), 2, QStringLiteral("}\n"));
         break;
     case 2:  // an output line without its comment
         text = replaceNth(text, QStringLiteral("); //"), 2, QStringLiteral(");\n//"));
@@ -85,8 +86,8 @@ QByteArray plantedFile(int index, QString text, const QStringList& earlierNames)
     case 7:  // a block comment still open at the end
         text += QStringLiteral("/* to be continued\nFUNC VOID Later() {};\n");
         break;
-    case 8:  // CR LF line ends
-        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    case 8:  // LF line ends, UTF-8 without a mark
+        bytes = text.toUtf8();
         break;
     case 9:  // CR line ends
         text.replace(QStringLiteral("\n"), QStringLiteral("\r"));
@@ -136,7 +137,7 @@ QByteArray plantedFile(int index, QString text, const QStringList& earlierNames)
     default:
         break;
     }
-    return bytes.isEmpty() ? text.toUtf8() : bytes;
+    return bytes.isEmpty() ? scriptbase::scriptFileBytes(index, text) : bytes;
 }
 
 }  // namespace
@@ -161,7 +162,8 @@ void AdvancedCheckBaseTest::findingsOverAWholeScriptBase()
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.write(plantedFile(int(i), base.texts.at(i), earlierNames)) >= 0);
+        const QString text = QString(base.texts.at(i)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QVERIFY(f.write(plantedFile(int(i), text, earlierNames)) >= 0);
         earlierNames += outputNames(base.texts.at(i)).mid(0, 1);
     }
     // A file that cannot be read, a folder reached twice through a link, a file reached

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -543,19 +544,22 @@ void FilesSearchTest::scriptBaseSearchEqualsALineByLineSearch_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("matchCase");
     QTest::addColumn<bool>("wholeWord");
-    // Rare and common words, words inside longer names, one letter, punctuation.
-    for (const char* word : {"ITAR_Bau_L", "self", "Hagen", "ai_output", "Npc", "e", "_15_", "//"}) {
+    // Rare and common words, words inside longer names, one letter, punctuation, words with
+    // letters beyond ASCII (in files of the ANSI code page and of UTF-8).
+    for (const char* word : {"ITAR_Bau_L", "self", "Hagen", "ai_output", "Npc", "e", "_15_", "//", "könig", "Straße",
+                             "ü", "Jérôme"}) {
         for (int o = 0; o < 4; ++o) {
             const bool matchCase = o & 1;
             const bool wholeWord = o & 2;
             QTest::addRow("%s%s%s", word, matchCase ? ", match case" : "", wholeWord ? ", whole word" : "")
-                << QString::fromLatin1(word) << matchCase << wholeWord;
+                << QString::fromUtf8(word) << matchCase << wholeWord;
         }
     }
 }
 
-// Over the generated script base on disk (plain ASCII), a folder run finds what a plain
-// search of every line finds: each match, left to right, on the line it stands in.
+// Over the generated script base on disk (in the encodings and line ends of real scripts), a
+// folder run finds what a plain search of every line finds: each match, left to right, on the
+// line it stands in.
 void FilesSearchTest::scriptBaseSearchEqualsALineByLineSearch()
 {
     QFETCH(QString, word);
@@ -570,7 +574,8 @@ void FilesSearchTest::scriptBaseSearchEqualsALineByLineSearch()
     QMap<QString, QStringList> expected;  // path: its result lines
     int expectedCount = 0;
     for (qsizetype f = 0; f < base.texts.size(); ++f) {
-        const QStringList lines = base.texts.at(f).split(u'\n');
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        const QStringList lines = base.texts.at(f).split(lineBreak);
         QStringList found;
         for (qsizetype l = 0; l < lines.size(); ++l) {
             const QString& line = lines.at(l);

@@ -8,6 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,8 @@
 
 using namespace vx;
 using namespace vxtest;
+
+Q_DECLARE_METATYPE(vx::AtomicWriteStep)
 
 namespace {
 
@@ -140,6 +144,7 @@ private Q_SLOTS:
     void failingSyncKeepsTheOldFiles_data();
     void failingSyncKeepsTheOldFiles();
     void copiesLeftByAKilledExtractionGo();
+    void killedExtractionLeavesOldOrNewFiles();
     void fullDiskFromAnotherFileSystem_data();
     void fullDiskFromAnotherFileSystem();
 };
@@ -595,16 +600,21 @@ void VdfsTest::fullDiskIsReportedWithTheSystemsReason()
 void VdfsTest::failingSyncKeepsTheOldFiles_data()
 {
     QTest::addColumn<int>("replaced");
-    // A few files are synced one by one, more with one sync of the disk.
-    QTest::newRow("one file replaced") << 1;
-    QTest::newRow("six files replaced") << 6;
+    QTest::addColumn<AtomicWriteStep>("step");
+    for (AtomicWriteStep step : {AtomicWriteStep::Sync, AtomicWriteStep::WriteBack}) {
+        const char* what = step == AtomicWriteStep::Sync ? "sync" : "write-back";
+        QTest::addRow("one file replaced, %s fails", what) << 1 << step;
+        QTest::addRow("six files replaced, %s fails", what) << 6 << step;
+    }
 }
 
-// Files that replace others reach the disk before they do: when the disk fails at that sync,
-// each of them is reported with the system's reason and the old files stay; new files land.
+// Files that replace others reach the disk before they do: when the disk fails as they are
+// written back or synced, each of them is reported with the system's reason and the old files
+// stay; new files land.
 void VdfsTest::failingSyncKeepsTheOldFiles()
 {
     QFETCH(int, replaced);
+    QFETCH(AtomicWriteStep, step);
     QList<VdfsNode> nodes;
     for (int i = 0; i < 8; ++i)
         nodes.append(VdfsNode::file(QByteArray("F") + QByteArray::number(i) + ".WAV", pattern(3000 + i, char('a' + i))));
@@ -625,13 +635,13 @@ void VdfsTest::failingSyncKeepsTheOldFiles()
         }
     }
 
-    int syncs = 0;
-    setAtomicWriteFaultForTesting([&](AtomicWriteStep step, qint64) {
-        return step == AtomicWriteStep::Sync && ++syncs ? std::make_error_code(std::errc::io_error) : std::error_code();
+    int failed = 0;
+    setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
+        return s == step && ++failed ? std::make_error_code(std::errc::io_error) : std::error_code();
     });
     const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
     setAtomicWriteFaultForTesting({});
-    QVERIFY(syncs > 0);
+    QCOMPARE(failed, replaced);  // asked once for each file that replaces one
     QCOMPARE(r.FilesWritten, 8 - replaced);
     QCOMPARE(r.Problems.size(), replaced);
     const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str());
@@ -662,6 +672,70 @@ void VdfsTest::copiesLeftByAKilledExtractionGo()
     QCOMPARE(filesBelow(out), (QMap<QString, QByteArray>{{QStringLiteral("A.WAV"), "a"},
                                                          {QStringLiteral("SUB/B.WAV"), "b"},
                                                          {QStringLiteral("Z.WAV.vxsave-abc123"), "half"}}));
+}
+
+// An extraction over a folder that holds every file already, killed at one moment after
+// another: each file is whole, as one volume or the other has it, and the copies left beside
+// them are all that remains besides.
+void VdfsTest::killedExtractionLeavesOldOrNewFiles()
+{
+    QTemporaryDir dir;
+    // Two volumes with the same names; their files differ in bytes and in size.
+    const auto volume = [&](char seed, int grow) {
+        QList<VdfsNode> speech;
+        QList<VdfsNode> top;
+        for (int i = 0; i < 24; ++i) {
+            const QByteArray name = "SVM_" + QByteArray::number(i) + ".WAV";
+            const QByteArray bytes = pattern(20000 + i * 3001 + grow, char(seed + i));
+            (i % 3 ? speech : top).append(VdfsNode::file(name, bytes));
+        }
+        top.prepend(VdfsNode::dir("SPEECH", speech));
+        return vdfsBytesOf(top);
+    };
+    const QString a = writeVolume(dir, volume('a', 0), QStringLiteral("a.vdf"));
+    const QString b = writeVolume(dir, volume('B', 777), QStringLiteral("b.vdf"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    // Every file as each volume has it.
+    QMap<QString, QSet<QByteArray>> allowed;
+    for (const QString& path : {a, b}) {
+        const QString once = dir.filePath(QStringLiteral("once"));
+        QDir(once).removeRecursively();
+        VdfsVolume v;
+        QVERIFY(v.open(path));
+        QVERIFY(extractVdfs(v, v.topLevel(), once).Problems.isEmpty());
+        const QMap<QString, QByteArray> files = filesBelow(once);
+        QCOMPARE(files.size(), 24);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            allowed[it.key()].insert(it.value());
+    }
+    int leftCopies = 0;
+    for (int delayMs : {0, 2, 5, 9, 14, 20, 30, 45, 70, 100}) {
+        QProcess driver;
+        driver.start(QStringLiteral(VX_SAVE_DRIVER), {QStringLiteral("extractloop"), out, a, b});
+        QVERIFY(driver.waitForStarted(10000));
+        QVERIFY(driver.waitForReadyRead(60000));
+        QCOMPARE(driver.readLine().trimmed(), QByteArray("ready"));
+        QTest::qSleep(delayMs);
+        driver.kill();
+        QVERIFY(driver.waitForFinished(10000));
+
+        QMap<QString, QByteArray> files = filesBelow(out);
+        for (auto it = files.begin(); it != files.end();) {
+            if (isSaveTemporaryName(QFileInfo(it.key()).fileName())) {
+                ++leftCopies;
+                it = files.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        QCOMPARE(files.keys(), allowed.keys());
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            QVERIFY2(allowed.value(it.key()).contains(it.value()),
+                     qPrintable(QStringLiteral("%1 is damaged after a kill at %2 ms").arg(it.key()).arg(delayMs)));
+        removeStaleSaveTemporaries(out, true);
+    }
+    qInfo("copies left by the kills: %d", leftCopies);
 }
 
 void VdfsTest::fullDiskFromAnotherFileSystem_data()

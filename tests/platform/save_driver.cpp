@@ -25,6 +25,11 @@
 //       and unpacks ARCHIVE there; prints the outcome and whether the folder is exactly as
 //       before.
 //
+//   save_driver extractloop FOLDER VOLUME_A VOLUME_B
+//       extracts VOLUME_A into FOLDER, prints "ready", then extracts VOLUME_B, VOLUME_A, ...
+//       over it without end, every file replacing one of the same name. The test kills it at
+//       some moment.
+//
 //   save_driver extract FOLDER VOLUME LEAVE_FREE
 //       run on a small file system of its own: makes FOLDER/out with an old A.WAV, fills the
 //       file system up to LEAVE_FREE bytes and extracts the whole VDFS volume VOLUME (on
@@ -198,6 +203,24 @@ int extract(const QString& folder, const QString& volumePath, qint64 leaveFree)
     return 0;
 }
 
+int extractLoop(const QString& folder, const QString& volumeA, const QString& volumeB)
+{
+    vx::VdfsVolume a;
+    vx::VdfsVolume b;
+    if (!a.open(volumeA) || !b.open(volumeB))
+        return 2;
+    for (quint64 n = 0;; ++n) {
+        const vx::VdfsVolume& v = n % 2 ? b : a;
+        const vx::VdfsExtractResult r = vx::extractVdfs(v, v.topLevel(), folder);
+        if (!r.Problems.isEmpty()) {
+            say("problem=" + r.Problems.first().Detail.toUtf8());
+            return 3;
+        }
+        if (n == 0)
+            say("ready");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -212,10 +235,13 @@ int main(int argc, char** argv)
     if (argc == 6 && qstrcmp(argv[1], "unpack") == 0)
         return unpack(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]),
                       QByteArray(argv[5]));
+    if (argc == 5 && qstrcmp(argv[1], "extractloop") == 0)
+        return extractLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLocal8Bit(argv[4]));
     if (argc == 5 && qstrcmp(argv[1], "extract") == 0)
         return extract(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]));
     std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE | "
                          "copy FOLDER SIZE LEAVE_FREE [same|other|write] | unpack FOLDER ARCHIVE LEAVE_FREE before|during | "
-                         "extract FOLDER VOLUME LEAVE_FREE\n");
+                         "extract FOLDER VOLUME LEAVE_FREE | extractloop FOLDER VOLUME_A VOLUME_B\n");
     return 1;
 }

@@ -419,6 +419,8 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas_data()
     QTest::newRow("second copy cannot be made") << 0 << S::Create << 2 << false;
     QTest::newRow("disk full in the second entry") << 0 << S::Write << 2 << false;
     QTest::newRow("sync fails") << 0 << S::Sync << 1 << false;
+    QTest::newRow("sync of the second replaced file fails") << 0 << S::Sync << 2 << false;
+    QTest::newRow("write-back of the second replaced file fails") << 0 << S::WriteBack << 2 << false;
     QTest::newRow("second rename refused") << 0 << S::Replace << 2 << false;
 }
 

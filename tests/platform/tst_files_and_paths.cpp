@@ -121,6 +121,8 @@ void FilesAndPathsTest::failedStepKeepsTheOldFile_data()
     QTest::newRow("disk full only when synced") << S::Sync << qint64(0) << std::errc::no_space_on_device << 16384;
     QTest::newRow("device lost when synced") << S::Sync << qint64(0) << std::errc::io_error << 3000;
     QTest::newRow("replacing refused") << S::Replace << qint64(0) << std::errc::permission_denied << 10;
+    // Only copies that wait for their sync (written piece by piece) start their write-back.
+    QTest::newRow("write-back fails") << S::WriteBack << qint64(0) << std::errc::io_error << 16384;
 }
 
 void FilesAndPathsTest::failedStepKeepsTheOldFile()
@@ -141,18 +143,21 @@ void FilesAndPathsTest::failedStepKeepsTheOldFile()
             asked.append(written);
         return s == step && written >= from ? std::make_error_code(error) : std::error_code();
     });
-    const QString reason = writeFileAtomically(existing, QByteArray(size, 'n'));
-    QCOMPARE(reason, messageOf(error));
-    QVERIFY(!reason.contains(QLatin1String("Unknown"), Qt::CaseInsensitive));
-    QCOMPARE(readWholeFile(existing).bytes, old);
-    // A file that did not exist is not created, and no copy is left behind.
-    QCOMPARE(writeFileAtomically(fresh, QByteArray(size, 'n')), messageOf(error));
-    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("script.d")});
-    if (step == AtomicWriteStep::Write && from > 0)
-        QVERIFY(asked.contains(from));  // the disk filled up part-way through the file
+    if (step != AtomicWriteStep::WriteBack) {
+        const QString reason = writeFileAtomically(existing, QByteArray(size, 'n'));
+        QCOMPARE(reason, messageOf(error));
+        QVERIFY(!reason.contains(QLatin1String("Unknown"), Qt::CaseInsensitive));
+        QCOMPARE(readWholeFile(existing).bytes, old);
+        // A file that did not exist is not created, and no copy is left behind.
+        QCOMPARE(writeFileAtomically(fresh, QByteArray(size, 'n')), messageOf(error));
+        QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("script.d")});
+        if (step == AtomicWriteStep::Write && from > 0)
+            QVERIFY(asked.contains(from));  // the disk filled up part-way through the file
+    }
 
-    // The piecewise writer (archives, VDFS members) meets a failed write or sync alike.
-    if (step == AtomicWriteStep::Write || step == AtomicWriteStep::Sync) {
+    // The piecewise writer (archives, VDFS members) meets a failed write, write-back or sync
+    // alike.
+    if (step == AtomicWriteStep::Write || step == AtomicWriteStep::Sync || step == AtomicWriteStep::WriteBack) {
         const QByteArray bytes(size, 'n');
         QString why;
         {

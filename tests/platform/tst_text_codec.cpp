@@ -21,6 +21,8 @@ private Q_SLOTS:
     void utf8Validation();
     void encodeReportsWhatTheCodePageCannotHold();
     void undefinedBytesSurviveARoundTrip();
+    void everyByteOfACodePageReadsAndWritesBack_data();
+    void everyByteOfACodePageReadsAndWritesBack();
     void unicodeFormsRoundTrip();
 };
 
@@ -221,6 +223,48 @@ void TextCodecTest::undefinedBytesSurviveARoundTrip()
     const EncodedText back = encodeText(text, "windows-1252");
     QVERIFY(back.lossless());
     QCOMPARE(back.bytes, bytes);
+}
+
+void TextCodecTest::everyByteOfACodePageReadsAndWritesBack_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QByteArray>("bytes");  // a few bytes and the text they read as
+    QTest::addColumn<QString>("text");
+    QTest::newRow("windows-1250") << QByteArray("windows-1250") << QByteArray("\x8A\xE8z") << QStringLiteral("Ščz");
+    QTest::newRow("windows-1251") << QByteArray("windows-1251") << QByteArray("\xC0\xFF.") << QStringLiteral("Ая.");
+    QTest::newRow("windows-1252") << QByteArray("windows-1252") << QByteArray("\x80\x81\x9F\xE4") << QStringLiteral("€\u0081Ÿä");
+    QTest::newRow("windows-1253") << QByteArray("windows-1253") << QByteArray("\xC1\xE1") << QStringLiteral("Αα");
+    QTest::newRow("windows-1254") << QByteArray("windows-1254") << QByteArray("\xD0\xFE") << QStringLiteral("Ğş");
+    QTest::newRow("windows-1257") << QByteArray("windows-1257") << QByteArray("\xC0\xE0") << QStringLiteral("Ąą");
+    // ASCII bytes that read as other letters.
+    QTest::newRow("EBCDIC") << QByteArray("IBM037") << QByteArray("\xC1\x40\x81\xF1") << QStringLiteral("A a1");
+}
+
+// Every byte of a single-byte code page reads as its character (the ones the code page leaves
+// undefined as their own code points), whole and in pieces, and writes back as the same byte.
+void TextCodecTest::everyByteOfACodePageReadsAndWritesBack()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decodeWithCodePage(bytes, codePage), text);
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    all += all;
+    const QString whole = decodeWithCodePage(all, codePage);
+    QCOMPARE(whole.size(), all.size());
+    DetectedEncoding e;
+    e.kind = TextEncodingKind::CodePage;
+    e.codePage = codePage;
+    TextStreamDecoder pieces(e);
+    QString joined;
+    for (qsizetype at = 0; at < all.size(); at += 37)
+        joined += pieces.decode(QByteArrayView(all).sliced(at, std::min<qsizetype>(37, all.size() - at)), at + 37 >= all.size());
+    QCOMPARE(joined, whole);
+    const EncodedText back = encodeText(whole, codePage);
+    QVERIFY(back.lossless());
+    QCOMPARE(back.bytes, all);
 }
 
 void TextCodecTest::unicodeFormsRoundTrip()

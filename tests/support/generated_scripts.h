@@ -1,13 +1,19 @@
 #pragma once
-// A generated script base of the size of a full game's (about 1,750 files, 12 MB):
-// dialogues with AI_Output lines and their comments, items, characters with daily routines,
-// and function and constant files. The same seed gives the same files every time. The
-// benchmarks measure on it, and tests compare what runs over it give.
+// A generated script base of the size of a full game's (about 1,750 files, 17 MB), made like
+// a real mod's scripts: dialogues with AI_Output lines and their comments (most of a few
+// dozen lines, some long ones with hundreds), items, characters with daily routines, and
+// function and constant files; German letters (umlauts, ß, é) in comments, strings and the
+// characters' names; CR LF line ends; the files in the ANSI code page windows-1252, a few in
+// UTF-8 with a byte-order mark. The same seed gives the same files every time. The benchmarks
+// measure on it, and tests compare what runs over it give.
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <cstdint>
@@ -30,10 +36,16 @@ private:
     std::uint64_t s_;
 };
 
+// Words of the texts, as UTF-8: English and German ones, the German with their own letters.
 const char* const kWords[] = {"the", "king", "paladins", "city", "gold", "sword", "you", "me", "bandits",
                               "farm", "harbour", "monastery", "dragon", "orcs", "beer", "fish", "guard",
                               "captain", "work", "trouble", "money", "weapon", "armour", "night", "road",
-                              "Onar", "mercenaries", "magic", "fire", "water", "old", "new", "quickly"};
+                              "Onar", "mercenaries", "magic", "fire", "water", "old", "new", "quickly",
+                              "der", "König", "Söldner", "Straße", "für", "über", "Grüße", "Bürger", "Händler",
+                              "Rüstung", "Kräuter", "schön", "weiß", "Ärger", "Öl", "Café", "Mühle", "Schwert"};
+// The names characters are shown with (their `name` strings), as UTF-8.
+const char* const kShownNames[] = {"Bauer", "Jörgen", "Björn", "Gärtner", "Müller", "Söldner", "Händler", "Bürger",
+                                   "Rüdiger", "Gerd", "Jérôme", "Fischer", "Schmied", "Wache"};
 const char* const kNames[] = {"Hagen", "Lothar", "Vatras", "Lee", "Onar", "Bennet", "Harad", "Constantino",
                               "Matteo", "Zuris", "Coragon", "Kardif", "Moe", "Halvor", "Ignaz", "Brahim",
                               "Lares", "Cord", "Torlof", "Sekob", "Akil", "Pepe", "Wulfgar", "Andre"};
@@ -45,13 +57,15 @@ inline QString sentence(Random& r)
     for (int i = 0; i < n; ++i) {
         if (i)
             s += u' ';
-        s += QString::fromLatin1(r.pick(kWords));
+        s += QString::fromUtf8(r.pick(kWords));
     }
     s[0] = s[0].toUpper();
     s += r.below(4) == 0 ? u'?' : u'.';
     return s;
 }
 
+// A dialogue file: most have a few topics, every tenth is a long one with hundreds of output
+// lines.
 inline QString dialogueFile(Random& r, int index)
 {
     const QString npc = QString::fromLatin1(r.pick(kNames)) + QString::number(index);
@@ -66,7 +80,8 @@ inline QString dialogueFile(Random& r, int index)
                         "FUNC INT DIA_%1_EXIT_Condition()\n{\n\treturn TRUE;\n};\n"
                         "FUNC VOID DIA_%1_EXIT_Info()\n{\n\tAI_StopProcessInfos (self);\n};\n")
              .arg(npc, guild);
-    const int topics = 3 + r.below(6);
+    const bool longOne = index % 10 == 5;
+    const int topics = longOne ? 20 + r.below(16) : 2 + r.below(6);
     for (int k = 0; k < topics; ++k) {
         const QString topic = QStringLiteral("DIA_%1_Topic%2").arg(npc).arg(k);
         t += QStringLiteral("/*\n\tTopic %1 of %2: %3\n*/\n").arg(k).arg(npc, sentence(r));
@@ -79,7 +94,7 @@ inline QString dialogueFile(Random& r, int index)
                  .arg(topic, guild)
                  .arg(k + 1)
                  .arg(sentence(r), npc);
-        const int lines = 4 + r.below(10);
+        const int lines = longOne ? 8 + r.below(14) : 4 + r.below(10);
         for (int i = 0; i < lines; ++i) {
             const bool hero = (i % 2) == 0;
             t += QStringLiteral("\tAI_Output (%1, %2, \"%3_%4_%5\"); //%6\n")
@@ -116,7 +131,7 @@ inline QString itemFile(Random& r, int index)
                             "\tdescription\t\t\t= \tname;\n\tTEXT[1]\t\t\t\t= \tNAME_Bonus_HP;\n"
                             "\tCOUNT[1]\t\t\t= \t%4;\n\tTEXT[5]\t\t\t\t= \tNAME_Value;\n\tCOUNT[5]\t\t\t= \t%3;\n};\n"
                             "FUNC VOID Use_%1()\n{\n\tNpc_ChangeAttribute (self, ATR_HITPOINTS, %4);\n};\n\n")
-                 .arg(name, QString::fromLatin1(r.pick(kWords)))
+                 .arg(name, QString::fromUtf8(r.pick(kWords)))
                  .arg(r.below(300))
                  .arg(r.below(50));
     }
@@ -138,7 +153,7 @@ inline QString npcFile(Random& r, int index)
                     "\tMdl_SetModelFatness\t(self, 1);\n\tMdl_ApplyOverlayMds\t(self, \"Humans_Relaxed.mds\");\n"
                     "\tB_GiveNpcTalents (self);\n\tB_SetFightSkills (self, 30);\n"
                     "\tdaily_routine \t\t= Rtn_Start_%3;\n};\n\n")
-                    .arg(name, QString::fromLatin1(r.pick(kNames)), id)
+                    .arg(name, QString::fromUtf8(r.pick(kShownNames)), id)
                     .arg(r.below(14))
                     .arg(1 + r.below(5))
                     .arg(r.below(80), 2, 10, QLatin1Char('0'));
@@ -179,10 +194,30 @@ inline QString functionFile(Random& r, int index)
     return t;
 }
 
+// How a file of the base lies on disk: CR LF line ends, and the ANSI code page but for a few
+// files in UTF-8 with a byte-order mark.
+inline bool isUtf8WithMark(int index)
+{
+    return index % 150 == 77;
+}
+
+// The bytes on disk of file `index` of the base whose text (with LF line ends) is `text`.
+inline QByteArray scriptFileBytes(int index, const QString& text)
+{
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    if (isUtf8WithMark(index))
+        return QByteArray("\xEF\xBB\xBF") + crlf.toUtf8();
+    // The letters of the texts lie in the range where windows-1252 and Latin-1 agree.
+    QStringEncoder ansi(QStringEncoder::Latin1);
+    return ansi(crlf);
+}
+
 struct ScriptBase {
-    QStringList texts;
+    QStringList texts;  // as read from the files: with CR LF line ends
     QStringList relPaths;
-    qint64 bytes = 0;  // UTF-8 size of all files
+    QList<QByteArray> files;  // the bytes on disk
+    qint64 bytes = 0;         // size on disk of all files
 };
 
 inline const ScriptBase& scriptBase()
@@ -190,10 +225,13 @@ inline const ScriptBase& scriptBase()
     static const ScriptBase base = [] {
         ScriptBase b;
         Random r(1750);
-        auto add = [&](const QString& rel, QString text) {
-            b.bytes += text.toUtf8().size();
+        auto add = [&](const QString& rel, const QString& text) {
+            const int index = int(b.texts.size());
+            QByteArray bytes = scriptFileBytes(index, text);
+            b.bytes += bytes.size();
             b.relPaths << rel;
-            b.texts << std::move(text);
+            b.texts << QString(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            b.files << std::move(bytes);
         };
         for (int i = 0; i < 800; ++i)
             add(QStringLiteral("Content/Story/Dialoge/DIA_%1.d").arg(i), dialogueFile(r, i));
@@ -208,7 +246,8 @@ inline const ScriptBase& scriptBase()
     return base;
 }
 
-// Writes the base below `root` (as UTF-8); false when a file cannot be written.
+// Writes the base below `root`, each file as it lies on disk; false when a file cannot be
+// written.
 inline bool writeScriptBase(const QString& root)
 {
     const ScriptBase& b = scriptBase();
@@ -216,9 +255,8 @@ inline bool writeScriptBase(const QString& root)
         const QString path = root + u'/' + b.relPaths.at(i);
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly) || f.write(b.files.at(i)) != b.files.at(i).size())
             return false;
-        f.write(b.texts.at(i).toUtf8());
     }
     return true;
 }

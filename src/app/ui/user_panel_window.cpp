@@ -167,6 +167,11 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     SetLabelColour(Label10, kGold);
     Label10->adjustSize();
     Label10->move(40, 34);
+    // The sliding captions fill their own background with the panel's: a caption moved by a
+    // pixel is then moved on screen as it stands, and only the strip it uncovers is painted
+    // again, instead of the caption's text and everything under it.
+    for (QLabel* sliding : {Label9, Label10})
+        sliding->setAutoFillBackground(true);
 
     const char* images[3] = {"Image1", "Image2", "Image3"};
     const char* captions[3] = {"Label4", "Label5", "Label11"};
@@ -318,6 +323,13 @@ void TForm30::changeEvent(QEvent* event)
     // The sliding caption takes the length of its new text.
     if (event->type() == QEvent::LanguageChange && Label10)
         Label10->adjustSize();
+    // Minimised, nothing of the panel is seen: nothing moves until it is shown again.
+    if (event->type() == QEvent::WindowStateChange && Timer1) {
+        if (isMinimized())
+            FormHide();
+        else if (isVisible() && !Timer1->isActive())
+            FormShow();
+    }
 }
 
 bool TForm30::eventFilter(QObject* watched, QEvent* event)
@@ -351,6 +363,8 @@ void TForm30::hideEvent(QHideEvent* event)
 
 void TForm30::FormShow()
 {
+    if (isMinimized())
+        return;  // it moves once it is seen
     Timer1->start();
     Timer2->setInterval(100);
     Timer2->start();
@@ -360,6 +374,11 @@ void TForm30::FormHide()
 {
     Timer1->stop();
     Timer2->stop();
+    // A tile still lit leaves no marker turning behind the hidden panel.
+    for (int tile = 0; tile < 3; ++tile)
+        if (Highlights[tile] && !Highlights[tile]->isHidden())
+            TileLeave(tile);
+    Timer3->stop();
 }
 
 void TForm30::TileClick(int Tile)

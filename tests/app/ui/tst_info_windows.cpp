@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void userPanelMusicMirrors();
     void userPanelExitTakesTheClosePath();
     void userPanelTilesAndCaptions();
+    void userPanelRunsNoTimerUnseen();
     void userPanelGothicPaths();
     void musicPanel();
 
@@ -478,6 +480,45 @@ void InfoWindowsTest::userPanelTilesAndCaptions()
         captions[i]->setText(texts[i]);
     QTest::qWait(20);
     QCOMPARE(Form30->size(), usual);
+}
+
+// Nothing of the panel moves while it cannot be seen: minimised or hidden, no timer of its
+// runs (not even the marker of a tile the mouse was over), and shown again the captions go on.
+void InfoWindowsTest::userPanelRunsNoTimerUnseen()
+{
+    const auto running = [] {
+        QStringList names;
+        for (const QTimer* t : Form30->findChildren<QTimer*>())
+            if (t->isActive())
+                names << t->objectName();
+        names.sort();
+        return names;
+    };
+    Form30->ShowNonModal();
+    QCOMPARE(running(), (QStringList{"Timer1", "Timer2"}));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(Form30->Images[0], &enter);
+    QCOMPARE(running(), (QStringList{"Timer1", "Timer2", "Timer3"}));
+
+    Form30->setWindowState(Form30->windowState() | Qt::WindowMinimized);
+    QCOMPARE(running(), QStringList());
+    Form30->setWindowState(Form30->windowState() & ~Qt::WindowMinimized);
+    QCOMPARE(running(), (QStringList{"Timer1", "Timer2"}));
+    QVERIFY(Form30->Shape1->isHidden());
+
+    QCoreApplication::sendEvent(Form30->Images[2], &enter);
+    Form30->BitBtn1->click();  // Close
+    QVERIFY(!Form30->isVisible());
+    QCOMPARE(running(), QStringList());
+    QVERIFY(Form30->Highlights[2]->isHidden());
+
+    // Shown minimised, it waits until it is seen.
+    Form30->showMinimized();
+    QCOMPARE(running(), QStringList());
+    Form30->showNormal();
+    QCOMPARE(running(), (QStringList{"Timer1", "Timer2"}));
+    Form30->hide();
+    QCOMPARE(running(), QStringList());
 }
 
 void InfoWindowsTest::userPanelGothicPaths()
