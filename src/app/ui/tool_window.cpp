@@ -5,8 +5,10 @@
 #include "app/ui/dialog_service.h"
 #include "app/window_placement.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -22,6 +24,25 @@ QPointer<QWidget>& owner()
 
 // A dialog-type window: the window systems keep such a window above the window that owns it
 // (a plain window type is not treated as owned on X11).
+QPushButton* TToolWindow::NamedButton(const char* name, const char* caption)
+{
+    return Named(new QPushButton(QString::fromUtf8(caption), this), name);
+}
+
+QLabel* TToolWindow::NamedLabel(const char* name, const char* caption)
+{
+    auto* l = Named(new QLabel(QString::fromUtf8(caption), this), name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QCheckBox* TToolWindow::NamedBox(const char* name, bool checked)
+{
+    auto* b = Named(new QCheckBox(this), name);
+    b->setChecked(checked);
+    return b;
+}
+
 TToolWindow::TToolWindow(const QString& name, const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint)

@@ -12,7 +12,9 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
+class QPushButton;
 
 class TToolWindow : public QDialog {
     Q_OBJECT
@@ -36,6 +38,18 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    // Controls of the window, under the names the language table, the settings and the tests
+    // know them by; the window is their parent. A label shows its caption as plain text.
+    template <class W>
+    static W* Named(W* w, const char* name)
+    {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    }
+    QPushButton* NamedButton(const char* name, const char* caption);
+    QLabel* NamedLabel(const char* name, const char* caption);
+    QCheckBox* NamedBox(const char* name, bool checked);
+
     // Writes an information label (a caption from the language file with a value of the
     // window's, such as "File: ..." or "Report: ..."). The language switch writes the captions
     // of the language table over such labels; the window then writes them again from `text`.

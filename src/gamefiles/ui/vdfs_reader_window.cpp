@@ -54,42 +54,38 @@ TForm33::TForm33(QWidget* parent)
     : TToolWindow(QStringLiteral("Form33"), QStringLiteral("VDFS Reader"), parent),
       player_([this]() -> vx::AudioPreview& { return preview(); })
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    TreeView2 = named(new QTreeWidget(this), "TreeView2");
+    TreeView2 = Named(new QTreeWidget(this), "TreeView2");
     TreeView2->setHeaderHidden(true);
     TreeView2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView2->setUniformRowHeights(true);
     TreeView2->setMinimumSize(320, 360);
 
-    BitBtn2 = named(new QPushButton(QStringLiteral("Load VDF / MOD"), this), "BitBtn2");
-    BitBtn3 = named(new QPushButton(QStringLiteral("Extract"), this), "BitBtn3");
-    BitBtn4 = named(new QPushButton(QStringLiteral("Action"), this), "BitBtn4");
-    BitBtn5 = named(new QPushButton(QStringLiteral("Stop"), this), "BitBtn5");
-    BitBtn1 = named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
-    Label5 = named(new QLabel(this), "Label5");
+    BitBtn2 = Named(new QPushButton(QStringLiteral("Load VDF / MOD"), this), "BitBtn2");
+    BitBtn3 = Named(new QPushButton(QStringLiteral("Extract"), this), "BitBtn3");
+    BitBtn4 = Named(new QPushButton(QStringLiteral("Action"), this), "BitBtn4");
+    BitBtn5 = Named(new QPushButton(QStringLiteral("Stop"), this), "BitBtn5");
+    BitBtn1 = Named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
+    Label5 = Named(new QLabel(this), "Label5");
     Label5->setWordWrap(true);
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
+    CheckBox1 = Named(new QCheckBox(this), "CheckBox1");
     CheckBox1->setChecked(true);
-    Label2 = named(new QLabel(QStringLiteral("Repeat"), this), "Label2");
+    Label2 = Named(new QLabel(QStringLiteral("Repeat"), this), "Label2");
     BindLabelToggle(Label2, CheckBox1);
-    Label3 = named(new QLabel(this), "Label3");
+    Label3 = Named(new QLabel(this), "Label3");
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->installEventFilter(this);
-    Label4 = named(new QLabel(QStringLiteral("Size:"), this), "Label4");
-    CheckBox7 = named(new QCheckBox(this), "CheckBox7");
-    Label11 = named(new QLabel(QStringLiteral("Top"), this), "Label11");
+    Label4 = Named(new QLabel(QStringLiteral("Size:"), this), "Label4");
+    CheckBox7 = Named(new QCheckBox(this), "CheckBox7");
+    Label11 = Named(new QLabel(QStringLiteral("Top"), this), "Label11");
     BindLabelToggle(Label11, CheckBox7);
 
-    ListBox1 = named(new QListWidget(this), "ListBox1");
+    ListBox1 = Named(new QListWidget(this), "ListBox1");
     ListBox1->setMaximumHeight(110);
     ListBox1->setWordWrap(true);
     ListBox1->hide();

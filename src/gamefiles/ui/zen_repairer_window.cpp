@@ -46,37 +46,33 @@ const QString ZenFilter = QStringLiteral("ZEN (*.zen *.ZEN *.Zen)");
 
 TForm27::TForm27(QWidget* parent) : TToolWindow(QStringLiteral("Form27"), QStringLiteral("ZEN Repairer"), parent)
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    BitBtn2 = named(new QPushButton(QStringLiteral("Load ZEN"), this), "BitBtn2");
-    BitBtn3 = named(new QPushButton(QStringLiteral("Save ZEN"), this), "BitBtn3");
-    BitBtn4 = named(new QPushButton(QStringLiteral("Repair Invisible Items"), this), "BitBtn4");
-    BitBtn25 = named(new QPushButton(QStringLiteral("Find"), this), "BitBtn25");
-    BitBtn1 = named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
-    LabeledEdit11 = named(new QLineEdit(this), "LabeledEdit11");
+    BitBtn2 = Named(new QPushButton(QStringLiteral("Load ZEN"), this), "BitBtn2");
+    BitBtn3 = Named(new QPushButton(QStringLiteral("Save ZEN"), this), "BitBtn3");
+    BitBtn4 = Named(new QPushButton(QStringLiteral("Repair Invisible Items"), this), "BitBtn4");
+    BitBtn25 = Named(new QPushButton(QStringLiteral("Find"), this), "BitBtn25");
+    BitBtn1 = Named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
+    LabeledEdit11 = Named(new QLineEdit(this), "LabeledEdit11");
     LabeledEdit11->setMinimumWidth(160);
 
-    Label7 = named(new QLabel(this), "Label7");
+    Label7 = Named(new QLabel(this), "Label7");
     Label7->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SynEdit1 = named(new TCodeEditor(this), "SynEdit1");
+    SynEdit1 = Named(new TCodeEditor(this), "SynEdit1");
     SynEdit1->setMinimumSize(480, 320);
     if (vx::hasEditorService()) {
         vx::editorService().styleCodeView(SynEdit1);
         vx::editorService().shareEditorPopup(SynEdit1);
     }
 
-    Label2 = named(new QLabel(QStringLiteral("Report:"), this), "Label2");
-    Label5 = named(new QLabel(QStringLiteral("Hint: It works only on uncompiled ZENs."), this), "Label5");
-    Label3 = named(new QLabel(QStringLiteral("1"), this), "Label3");
-    Label4 = named(new QLabel(QStringLiteral("1"), this), "Label4");
-    Label18 = named(new QLabel(QStringLiteral("L: 1"), this), "Label18");
-    Label19 = named(new QLabel(QStringLiteral("S: 0"), this), "Label19");
+    Label2 = Named(new QLabel(QStringLiteral("Report:"), this), "Label2");
+    Label5 = Named(new QLabel(QStringLiteral("Hint: It works only on uncompiled ZENs."), this), "Label5");
+    Label3 = Named(new QLabel(QStringLiteral("1"), this), "Label3");
+    Label4 = Named(new QLabel(QStringLiteral("1"), this), "Label4");
+    Label18 = Named(new QLabel(QStringLiteral("L: 1"), this), "Label18");
+    Label19 = Named(new QLabel(QStringLiteral("S: 0"), this), "Label19");
     for (QLabel* l : {Label3, Label4})
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
-    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
-    Label1 = named(new QLabel(QStringLiteral("Top"), this), "Label1");
+    CheckBox1 = Named(new QCheckBox(this), "CheckBox1");
+    Label1 = Named(new QLabel(QStringLiteral("Top"), this), "Label1");
     BindLabelToggle(Label1, CheckBox1);
 
     auto* tools = new QHBoxLayout;

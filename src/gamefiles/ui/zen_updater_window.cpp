@@ -40,16 +40,12 @@ QPlainTextEdit* listEditor(QWidget* parent, const char* name)
 
 TForm25::TForm25(QWidget* parent) : TToolWindow(QStringLiteral("Form25"), QStringLiteral("ZEN Files Updater"), parent)
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
     SynEdit1 = listEditor(this, "SynEdit1");
     SynEdit2 = listEditor(this, "SynEdit2");
-    Label4 = named(new QLabel(QStringLiteral("All ZENs"), this), "Label4");
-    Label5 = named(new QLabel(QStringLiteral("Updating ZENs"), this), "Label5");
+    Label4 = Named(new QLabel(QStringLiteral("All ZENs"), this), "Label4");
+    Label5 = Named(new QLabel(QStringLiteral("Updating ZENs"), this), "Label5");
 
-    Memo1 = named(new QPlainTextEdit(this), "Memo1");
+    Memo1 = Named(new QPlainTextEdit(this), "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFocusPolicy(Qt::NoFocus);
@@ -60,19 +56,19 @@ TForm25::TForm25(QWidget* parent) : TToolWindow(QStringLiteral("Form25"), QStrin
     // A hint, not an input: it takes the window's own colours.
     Memo1->viewport()->setAutoFillBackground(false);
 
-    CheckBox2 = named(new QCheckBox(this), "CheckBox2");
-    Label2 = named(new QLabel(QStringLiteral("Scan Subfolders"), this), "Label2");
-    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
-    Label1 = named(new QLabel(QStringLiteral("Top"), this), "Label1");
+    CheckBox2 = Named(new QCheckBox(this), "CheckBox2");
+    Label2 = Named(new QLabel(QStringLiteral("Scan Subfolders"), this), "Label2");
+    CheckBox1 = Named(new QCheckBox(this), "CheckBox1");
+    Label1 = Named(new QLabel(QStringLiteral("Top"), this), "Label1");
     BindLabelToggle(Label1, CheckBox1);
     BindLabelToggle(Label2, CheckBox2);
-    Label3 = named(new QLabel(QStringLiteral("Report:"), this), "Label3");
+    Label3 = Named(new QLabel(QStringLiteral("Report:"), this), "Label3");
     Label3->setWordWrap(true);
     Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    BitBtn2 = named(new QPushButton(QStringLiteral("Rescan"), this), "BitBtn2");
-    BitBtn3 = named(new QPushButton(QStringLiteral("Update ZENs"), this), "BitBtn3");
-    BitBtn1 = named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
+    BitBtn2 = Named(new QPushButton(QStringLiteral("Rescan"), this), "BitBtn2");
+    BitBtn3 = Named(new QPushButton(QStringLiteral("Update ZENs"), this), "BitBtn3");
+    BitBtn1 = Named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(CheckBox2);

@@ -56,22 +56,10 @@ enum : int {
 
 TForm20::TForm20(QWidget* parent) : TToolWindow(QStringLiteral("Form20"), QStringLiteral("OU Im/Exporter"), parent)
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto button = [&](const char* name, const char* caption) {
-        return named(new QPushButton(QString::fromUtf8(caption), this), name);
-    };
-    auto label = [&](const char* name, const char* caption) {
-        auto* l = named(new QLabel(QString::fromUtf8(caption), this), name);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
 
-    SynEdit1 = named(new TCodeEditor(this), "SynEdit1");
-    SynEdit2 = named(new TCodeEditor(this), "SynEdit2");
-    SynEdit3 = named(new TCodeEditor(this), "SynEdit3");
+    SynEdit1 = Named(new TCodeEditor(this), "SynEdit1");
+    SynEdit2 = Named(new TCodeEditor(this), "SynEdit2");
+    SynEdit3 = Named(new TCodeEditor(this), "SynEdit3");
     SynEdit3->UseAsOutputPane(true);
     SynEdit3->hide();
     SynEdit1->setMinimumSize(420, 320);
@@ -86,52 +74,52 @@ TForm20::TForm20(QWidget* parent) : TToolWindow(QStringLiteral("Form20"), QStrin
     connect(SynEdit2->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int v) { SynEdit1->setFirstVisibleLine(v); });
 
-    BitBtn1 = button("BitBtn1", "OU Read");
-    BitBtn2 = button("BitBtn2", "OU Write");
-    BitBtn13 = button("BitBtn13", "Apply");
-    BitBtn3 = button("BitBtn3", "Save");
-    BitBtn4 = button("BitBtn4", "Load");
-    BitBtn5 = button("BitBtn5", "Save");
-    BitBtn6 = button("BitBtn6", "Load");
-    BitBtn7 = button("BitBtn7", "Copy All");
-    BitBtn8 = button("BitBtn8", "Paste All");
-    BitBtn11 = button("BitBtn11", "Copy All");
-    BitBtn12 = button("BitBtn12", "Paste All");
-    BitBtn9 = button("BitBtn9", "P -> C");
-    BitBtn10 = button("BitBtn10", "C -> P");
+    BitBtn1 = NamedButton("BitBtn1", "OU Read");
+    BitBtn2 = NamedButton("BitBtn2", "OU Write");
+    BitBtn13 = NamedButton("BitBtn13", "Apply");
+    BitBtn3 = NamedButton("BitBtn3", "Save");
+    BitBtn4 = NamedButton("BitBtn4", "Load");
+    BitBtn5 = NamedButton("BitBtn5", "Save");
+    BitBtn6 = NamedButton("BitBtn6", "Load");
+    BitBtn7 = NamedButton("BitBtn7", "Copy All");
+    BitBtn8 = NamedButton("BitBtn8", "Paste All");
+    BitBtn11 = NamedButton("BitBtn11", "Copy All");
+    BitBtn12 = NamedButton("BitBtn12", "Paste All");
+    BitBtn9 = NamedButton("BitBtn9", "P -> C");
+    BitBtn10 = NamedButton("BitBtn10", "C -> P");
     BitBtn9->setEnabled(false);
     BitBtn10->setEnabled(false);
-    BitBtn14 = button("BitBtn14", "Close");
+    BitBtn14 = NamedButton("BitBtn14", "Close");
     for (QPushButton* b : {BitBtn1, BitBtn2})
         b->setMinimumHeight(32);
 
-    Label1 = label("Label1", "OU Created by:");
-    Label2 = label("Label2", "At:");
-    Label3 = label("Label3", "File:");
-    Label4 = label("Label4", "Report:");
-    Label5 = label("Label5", "Blocks:");
-    Label6 = label("Label6", "...");
-    Label7 = label("Label7", "Data:");
+    Label1 = NamedLabel("Label1", "OU Created by:");
+    Label2 = NamedLabel("Label2", "At:");
+    Label3 = NamedLabel("Label3", "File:");
+    Label4 = NamedLabel("Label4", "Report:");
+    Label5 = NamedLabel("Label5", "Blocks:");
+    Label6 = NamedLabel("Label6", "...");
+    Label7 = NamedLabel("Label7", "Data:");
     for (QLabel* l : {Label1, Label2, Label3, Label4})
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems(vx::encodingListItems());
     ComboBox1->setCurrentIndex(vx::EncCp1251);
-    RadioButton1 = named(new QRadioButton(this), "RadioButton1");
-    RadioButton2 = named(new QRadioButton(this), "RadioButton2");
+    RadioButton1 = Named(new QRadioButton(this), "RadioButton1");
+    RadioButton2 = Named(new QRadioButton(this), "RadioButton2");
     RadioButton1->setChecked(true);
-    auto* label10 = label("Label10", "---> UTF8");
-    auto* label11 = label("Label11", "UTF8 --->");
+    auto* label10 = NamedLabel("Label10", "---> UTF8");
+    auto* label11 = NamedLabel("Label11", "UTF8 --->");
     BindLabelToggle(label10, RadioButton1);
     BindLabelToggle(label11, RadioButton2);
 
-    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
+    CheckBox1 = Named(new QCheckBox(this), "CheckBox1");
     CheckBox1->setChecked(true);
-    auto* label9 = label("Label9", "Special Algorithm");
+    auto* label9 = NamedLabel("Label9", "Special Algorithm");
     BindLabelToggle(label9, CheckBox1);
-    CheckBox6 = named(new QCheckBox(this), "CheckBox6");
-    auto* label12 = label("Label12", "Top");
+    CheckBox6 = Named(new QCheckBox(this), "CheckBox6");
+    auto* label12 = NamedLabel("Label12", "Top");
     BindLabelToggle(label12, CheckBox6);
 
     // --- layout ---

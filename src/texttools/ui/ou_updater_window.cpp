@@ -46,76 +46,67 @@ const QString DefaultSpecialFile = QStringLiteral("Content\\Story\\Items_Functio
 
 TForm18::TForm18(QWidget* parent) : TToolWindow(QStringLiteral("Form18"), QStringLiteral("OU Updater"), parent)
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto box = [&](const char* name, bool checked) {
-        auto* b = named(new QCheckBox(this), name);
-        b->setChecked(checked);
-        return b;
-    };
 
-    Label3 = named(new QLabel(QStringLiteral("Path to Gothic:"), this), "Label3");
-    Label4 = named(new QLabel(this), "Label4");
+    Label3 = Named(new QLabel(QStringLiteral("Path to Gothic:"), this), "Label3");
+    Label4 = Named(new QLabel(this), "Label4");
     Label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Button15 = named(new QPushButton(QStringLiteral("Change"), this), "Button15");
+    Button15 = Named(new QPushButton(QStringLiteral("Change"), this), "Button15");
 
-    Button13 = named(new QPushButton(QStringLiteral("Update OU"), this), "Button13");
+    Button13 = Named(new QPushButton(QStringLiteral("Update OU"), this), "Button13");
     Button13->setMinimumHeight(34);
-    CheckBox1 = box("CheckBox1", true);
-    CheckBox2 = box("CheckBox2", true);
-    CheckBox3 = box("CheckBox3", true);
-    Button14 = named(new QPushButton(QStringLiteral("Check Audio Dubbing"), this), "Button14");
+    CheckBox1 = NamedBox("CheckBox1", true);
+    CheckBox2 = NamedBox("CheckBox2", true);
+    CheckBox3 = NamedBox("CheckBox3", true);
+    Button14 = Named(new QPushButton(QStringLiteral("Check Audio Dubbing"), this), "Button14");
     Button14->setMinimumHeight(34);
-    CheckBox4 = box("CheckBox4", false);
-    CheckBox5 = box("CheckBox5", true);
-    CheckBox7 = box("CheckBox7", true);
-    CheckBox6 = box("CheckBox6", false);
-    Button1 = named(new QPushButton(QStringLiteral("More"), this), "Button1");
-    CheckBox9 = box("CheckBox9", false);
-    CheckBox8 = box("CheckBox8", false);
-    Button12 = named(new QPushButton(QStringLiteral("Redefix"), this), "Button12");
-    Button11 = named(new QPushButton(QStringLiteral("Cancel"), this), "Button11");
+    CheckBox4 = NamedBox("CheckBox4", false);
+    CheckBox5 = NamedBox("CheckBox5", true);
+    CheckBox7 = NamedBox("CheckBox7", true);
+    CheckBox6 = NamedBox("CheckBox6", false);
+    Button1 = Named(new QPushButton(QStringLiteral("More"), this), "Button1");
+    CheckBox9 = NamedBox("CheckBox9", false);
+    CheckBox8 = NamedBox("CheckBox8", false);
+    Button12 = Named(new QPushButton(QStringLiteral("Redefix"), this), "Button12");
+    Button11 = Named(new QPushButton(QStringLiteral("Cancel"), this), "Button11");
 
-    Memo2 = named(new QPlainTextEdit(this), "Memo2");
+    Memo2 = Named(new QPlainTextEdit(this), "Memo2");
     Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo2->setPlainText(DefaultSpecialFile);
     Memo2->setMaximumHeight(90);
     Memo2->hide();
 
-    SynEdit2 = named(new TCodeEditor(this), "SynEdit2");
+    SynEdit2 = Named(new TCodeEditor(this), "SynEdit2");
     SynEdit2->UseAsOutputPane(true);
     SynEdit2->setMinimumSize(520, 300);
-    SynEdit1 = named(new TCodeEditor(this), "SynEdit1");
+    SynEdit1 = Named(new TCodeEditor(this), "SynEdit1");
     SynEdit1->hide();
     if (vx::hasEditorService())
         vx::editorService().styleCodeView(SynEdit2);
 
-    Label7 = named(new QLabel(QStringLiteral("Double click on a problem opens the file at the problem line."), this),
+    Label7 = Named(new QLabel(QStringLiteral("Double click on a problem opens the file at the problem line."), this),
                    "Label7");
-    Label8 = named(new QLabel(QStringLiteral("Update the OU files again after clearing the problems."), this), "Label8");
+    Label8 = Named(new QLabel(QStringLiteral("Update the OU files again after clearing the problems."), this), "Label8");
     Label7->setWordWrap(true);
     Label8->setWordWrap(true);
-    Label5 = named(new QLabel(this), "Label5");
+    Label5 = Named(new QLabel(this), "Label5");
     Label5->setTextFormat(Qt::PlainText);
     Label5->setMinimumWidth(200);
     Label5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
 
-    MemoList = named(new QPlainTextEdit(this), "MemoList");
-    MemoList2 = named(new QPlainTextEdit(this), "MemoList2");
+    MemoList = Named(new QPlainTextEdit(this), "MemoList");
+    MemoList2 = Named(new QPlainTextEdit(this), "MemoList2");
     for (QPlainTextEdit* m : {MemoList, MemoList2}) {
         m->setLineWrapMode(QPlainTextEdit::NoWrap);
         m->setReadOnly(true);
         m->setMaximumHeight(120);
         m->hide();
     }
-    auto* secretFiles = named(new TLinkLabel(QStringLiteral("Secret File List"), this), "Label12");
-    auto* secretVolumes = named(new TLinkLabel(QStringLiteral(";)"), this), "Label14");
+    auto* secretFiles = Named(new TLinkLabel(QStringLiteral("Secret File List"), this), "Label12");
+    auto* secretVolumes = Named(new TLinkLabel(QStringLiteral(";)"), this), "Label14");
     connect(secretFiles, &TLinkLabel::clicked, this, &TForm18::Label12Click);
     connect(secretVolumes, &TLinkLabel::clicked, this, &TForm18::Label14Click);
     Label12 = secretFiles;

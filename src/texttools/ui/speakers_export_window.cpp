@@ -44,42 +44,25 @@ enum : int {
 TForm22::TForm22(QWidget* parent)
     : TToolWindow(QStringLiteral("Form22"), QStringLiteral("Export Texts For Speakers"), parent)
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto button = [&](const char* name, const char* caption) {
-        return named(new QPushButton(QString::fromUtf8(caption), this), name);
-    };
-    auto label = [&](const char* name, const char* caption) {
-        auto* l = named(new QLabel(QString::fromUtf8(caption), this), name);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
-    auto box = [&](const char* name, bool checked) {
-        auto* b = named(new QCheckBox(this), name);
-        b->setChecked(checked);
-        return b;
-    };
 
-    Memo1 = named(new TCodeEditor(this), "Memo1");
+    Memo1 = Named(new TCodeEditor(this), "Memo1");
     Memo1->setMinimumSize(560, 360);
     if (vx::hasEditorService())
         vx::editorService().styleCodeViewAs(Memo1, vx::HighNone);
 
-    RadioButton1 = named(new QRadioButton(this), "RadioButton1");
-    RadioButton2 = named(new QRadioButton(this), "RadioButton2");
-    RadioButton3 = named(new QRadioButton(this), "RadioButton3");
+    RadioButton1 = Named(new QRadioButton(this), "RadioButton1");
+    RadioButton2 = Named(new QRadioButton(this), "RadioButton2");
+    RadioButton3 = Named(new QRadioButton(this), "RadioButton3");
     RadioButton1->setChecked(true);
-    auto* label1 = label("Label1", "Actual File Only");
-    auto* label2 = label("Label2", "All Open Files");
-    auto* label3 = label("Label3", "All Files in Dialog Folder");
+    auto* label1 = NamedLabel("Label1", "Actual File Only");
+    auto* label2 = NamedLabel("Label2", "All Open Files");
+    auto* label3 = NamedLabel("Label3", "All Files in Dialog Folder");
     BindLabelToggle(label1, RadioButton1);
     BindLabelToggle(label2, RadioButton2);
     BindLabelToggle(label3, RadioButton3);
 
-    auto* label4 = label("Label4", "Which voices:");
-    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    auto* label4 = NamedLabel("Label4", "Which voices:");
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItem(QStringLiteral("All"));
@@ -87,18 +70,18 @@ TForm22::TForm22(QWidget* parent)
         ComboBox1->addItem(QString::number(v));
     ComboBox1->setCurrentIndex(0);
 
-    CheckBox1 = box("CheckBox1", true);
-    CheckBox2 = box("CheckBox2", true);
-    CheckBox3 = box("CheckBox3", false);
-    CheckBox4 = box("CheckBox4", true);
-    CheckBox5 = box("CheckBox5", true);
-    CheckBox6 = box("CheckBox6", false);
-    auto* label5 = label("Label5", "Add File Names");
-    auto* label7 = label("Label7", "Add Dialog Names");
-    auto* label8 = label("Label8", "Only Non-Dubbed dialogs");
-    auto* label9 = label("Label9", "Denote Dubbed");
-    auto* label10 = label("Label10", "Add Hint");
-    auto* label11 = label("Label11", "Top");
+    CheckBox1 = NamedBox("CheckBox1", true);
+    CheckBox2 = NamedBox("CheckBox2", true);
+    CheckBox3 = NamedBox("CheckBox3", false);
+    CheckBox4 = NamedBox("CheckBox4", true);
+    CheckBox5 = NamedBox("CheckBox5", true);
+    CheckBox6 = NamedBox("CheckBox6", false);
+    auto* label5 = NamedLabel("Label5", "Add File Names");
+    auto* label7 = NamedLabel("Label7", "Add Dialog Names");
+    auto* label8 = NamedLabel("Label8", "Only Non-Dubbed dialogs");
+    auto* label9 = NamedLabel("Label9", "Denote Dubbed");
+    auto* label10 = NamedLabel("Label10", "Add Hint");
+    auto* label11 = NamedLabel("Label11", "Top");
     BindLabelToggle(label5, CheckBox1);
     BindLabelToggle(label7, CheckBox2);
     BindLabelToggle(label8, CheckBox3);
@@ -106,15 +89,15 @@ TForm22::TForm22(QWidget* parent)
     BindLabelToggle(label10, CheckBox5);
     BindLabelToggle(label11, CheckBox6);
 
-    BitBtn2 = button("BitBtn2", "Export");
+    BitBtn2 = NamedButton("BitBtn2", "Export");
     BitBtn2->setMinimumHeight(32);
-    BitBtn3 = button("BitBtn3", "Save Text");
-    BitBtn1 = button("BitBtn1", "Close");
-    Button13 = button("Button13", "C->P");
-    Button14 = button("Button14", "P->C");
+    BitBtn3 = NamedButton("BitBtn3", "Save Text");
+    BitBtn1 = NamedButton("BitBtn1", "Close");
+    Button13 = NamedButton("Button13", "C->P");
+    Button14 = NamedButton("Button14", "P->C");
     Button13->setEnabled(false);
     Button14->setEnabled(false);
-    Label6 = label("Label6", "Report:");
+    Label6 = NamedLabel("Label6", "Report:");
     Label6->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label6->setWordWrap(true);  // a report of what could not be looked up may be long
 

@@ -36,70 +36,58 @@ enum : int {
 
 TForm14::TForm14(QWidget* parent) : TToolWindow(QStringLiteral("Form14"), QStringLiteral("Text Ex-Importer"), parent)
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto button = [&](const char* name, const char* caption) {
-        return named(new QPushButton(QString::fromUtf8(caption), this), name);
-    };
-    auto label = [&](const char* name, const char* caption) {
-        auto* l = named(new QLabel(QString::fromUtf8(caption), this), name);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
 
-    Button1 = button("Button1", "Open Project");
-    Button6 = button("Button6", "Open Project Files");
-    Button2 = button("Button2", "Close all but project");
-    Button5 = button("Button5", "Save All");
-    Button3 = button("Button3", "Export Texts");
-    Button4 = button("Button4", "Import Texts");
+    Button1 = NamedButton("Button1", "Open Project");
+    Button6 = NamedButton("Button6", "Open Project Files");
+    Button2 = NamedButton("Button2", "Close all but project");
+    Button5 = NamedButton("Button5", "Save All");
+    Button3 = NamedButton("Button3", "Export Texts");
+    Button4 = NamedButton("Button4", "Import Texts");
     for (QPushButton* b : {Button3, Button4})
         b->setMinimumHeight(32);
-    Button9 = button("Button9", "Copy All");
-    Button10 = button("Button10", "Paste All");
-    Button13 = button("Button13", "C->P");
-    Button14 = button("Button14", "P->C");
+    Button9 = NamedButton("Button9", "Copy All");
+    Button10 = NamedButton("Button10", "Paste All");
+    Button13 = NamedButton("Button13", "C->P");
+    Button14 = NamedButton("Button14", "P->C");
     Button13->setEnabled(false);
     Button14->setEnabled(false);
-    Button7 = button("Button7", "Save Texts");
-    Button8 = button("Button8", "Load Texts");
-    BitBtn13 = button("BitBtn13", "Apply");
+    Button7 = NamedButton("Button7", "Save Texts");
+    Button8 = NamedButton("Button8", "Load Texts");
+    BitBtn13 = NamedButton("BitBtn13", "Apply");
 
-    CheckBox1 = named(new QCheckBox(this), "CheckBox1");
-    Label4 = label("Label4", "Use basic type of transfer");
-    CheckBox2 = named(new QCheckBox(this), "CheckBox2");
-    Label5 = label("Label5", "Full Transport");
+    CheckBox1 = Named(new QCheckBox(this), "CheckBox1");
+    Label4 = NamedLabel("Label4", "Use basic type of transfer");
+    CheckBox2 = Named(new QCheckBox(this), "CheckBox2");
+    Label5 = NamedLabel("Label5", "Full Transport");
     CheckBox1->setChecked(true);
     CheckBox2->setChecked(true);
     BindLabelToggle(Label4, CheckBox1);
     BindLabelToggle(Label5, CheckBox2);
 
-    Memo1 = named(new TCodeEditor(this), "Memo1");
+    Memo1 = Named(new TCodeEditor(this), "Memo1");
     Memo1->setMinimumSize(520, 300);
     if (vx::hasEditorService())
         vx::editorService().styleCodeViewAs(Memo1, vx::HighNone);
 
-    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems(vx::encodingListItems());
     ComboBox1->setCurrentIndex(vx::EncCp1251);
-    RadioButton1 = named(new QRadioButton(this), "RadioButton1");
-    RadioButton2 = named(new QRadioButton(this), "RadioButton2");
+    RadioButton1 = Named(new QRadioButton(this), "RadioButton1");
+    RadioButton2 = Named(new QRadioButton(this), "RadioButton2");
     RadioButton1->setChecked(true);
-    auto* label10 = label("Label10", "---> UTF8");
-    auto* label11 = label("Label11", "UTF8 --->");
+    auto* label10 = NamedLabel("Label10", "---> UTF8");
+    auto* label11 = NamedLabel("Label11", "UTF8 --->");
     BindLabelToggle(label10, RadioButton1);
     BindLabelToggle(label11, RadioButton2);
 
-    CheckBox6 = named(new QCheckBox(this), "CheckBox6");
-    auto* label12 = label("Label12", "Top");
+    CheckBox6 = Named(new QCheckBox(this), "CheckBox6");
+    auto* label12 = NamedLabel("Label12", "Top");
     BindLabelToggle(label12, CheckBox6);
 
-    Label1 = label("Label1", "The Im/Export works on every opened file.");
-    Label2 = label("Label2", "Files must not be modified between Export and Import.");
+    Label1 = NamedLabel("Label1", "The Im/Export works on every opened file.");
+    Label2 = NamedLabel("Label2", "Files must not be modified between Export and Import.");
     Label2->setStyleSheet(QStringLiteral("color: #e0b050;"));
-    Label3 = label("Label3", "Close");
+    Label3 = NamedLabel("Label3", "Close");
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->setStyleSheet(QStringLiteral("color: #8fb8f0; text-decoration: underline;"));
     TLabelEvents::Attach(Label3, [this] { Label3Click(); }, nullptr, nullptr);

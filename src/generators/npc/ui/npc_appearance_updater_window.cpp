@@ -60,15 +60,11 @@ void putWord(QComboBox* Box, const QString& Word)
 TForm26::TForm26(QWidget* parent)
     : TToolWindow(QStringLiteral("Form26"), QStringLiteral("NPC Appearance Updater"), parent)
 {
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QLatin1String(name));
-        return w;
-    };
-    auto pair = [this, named](QCheckBox*& box, const char* boxName, const char* labelName, const char* text,
+    auto pair = [this](QCheckBox*& box, const char* boxName, const char* labelName, const char* text,
                               bool checked) {
-        box = named(new QCheckBox(this), boxName);
+        box = Named(new QCheckBox(this), boxName);
         box->setChecked(checked);
-        auto* l = named(new QLabel(QLatin1String(text), this), labelName);
+        auto* l = Named(new QLabel(QLatin1String(text), this), labelName);
         BindLabelToggle(l, box);
         return CheckPair(this, box, l);
     };
@@ -76,8 +72,8 @@ TForm26::TForm26(QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->setSpacing(8);
     auto* actions = new QHBoxLayout;
-    BitBtn2 = named(new QPushButton(QStringLiteral("Read Actual File"), this), "BitBtn2");
-    BitBtn3 = named(new QPushButton(QStringLiteral("Write Actual File"), this), "BitBtn3");
+    BitBtn2 = Named(new QPushButton(QStringLiteral("Read Actual File"), this), "BitBtn2");
+    BitBtn3 = Named(new QPushButton(QStringLiteral("Write Actual File"), this), "BitBtn3");
     actions->addWidget(BitBtn2);
     actions->addWidget(BitBtn3);
     v->addLayout(actions);
@@ -90,7 +86,7 @@ TForm26::TForm26(QWidget* parent)
     // Each look: its title and keep box, then the picture beside its pickers.
     const auto look = [&](const char* titleName, const char* title, QWidget* keep, TPictureBox* picture,
                           std::initializer_list<QComboBox*> pickers) {
-        auto* t = named(new QLabel(QLatin1String(title), this), titleName);
+        auto* t = Named(new QLabel(QLatin1String(title), this), titleName);
         t->setStyleSheet(QStringLiteral("font-weight: bold;"));
         LookSection(v, t, keep, picture, pickers);
     };
@@ -116,19 +112,19 @@ TForm26::TForm26(QWidget* parent)
     Image7 = new TPictureBox(QStringLiteral("Image7"), this);
     look("Label70", "Head:", pair(CheckBox7, "CheckBox7", "Label6", "Fix Type By Random", false), Image7, {ComboBox20});
 
-    BitBtn4 = named(new QPushButton(QStringLiteral("Random"), this), "BitBtn4");
+    BitBtn4 = Named(new QPushButton(QStringLiteral("Random"), this), "BitBtn4");
     v->addWidget(BitBtn4);
     v->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(pair(CheckBox1, "CheckBox1", "Label1", "Top", false));
     bottom->addStretch();
-    BitBtn1 = named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
+    BitBtn1 = Named(new QPushButton(QStringLiteral("Close"), this), "BitBtn1");
     bottom->addWidget(BitBtn1);
     v->addLayout(bottom);
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4})
         b->setAutoDefault(false);
 
-    Memo1 = named(new QPlainTextEdit(this), "Memo1");
+    Memo1 = Named(new QPlainTextEdit(this), "Memo1");
     Memo1->hide();
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm26::BitBtn1Click);
