@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -40,7 +41,51 @@ bool hasZeroByte(quint64 w)
     return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
 }
 
+// Whether a word holds a CR or a LF.
+bool hasLineBreak(quint64 w)
+{
+    return hasZeroByte(w ^ 0x0A0A0A0A0A0A0A0AULL) || hasZeroByte(w ^ 0x0D0D0D0D0D0D0D0DULL);
+}
+
 }  // namespace
+
+qint64 longestLineBytes(const QString& path)
+{
+    FileReader reader(path);
+    if (!reader.open().isEmpty())
+        return -1;
+    qint64 longest = 0;
+    qint64 run = 0;  // bytes of the line that goes on
+    while (!reader.atEnd()) {
+        const QByteArray block = reader.read(TabLoadBlockBytes);
+        if (!reader.error().isEmpty())
+            return -1;
+        const char* p = block.constData();
+        const char* const e = p + block.size();
+        while (p < e) {
+            // Eight bytes at a time while they hold no line break.
+            const char* const from = p;
+            while (e - p >= 8) {
+                quint64 w;
+                std::memcpy(&w, p, 8);
+                if (hasLineBreak(w))
+                    break;
+                p += 8;
+            }
+            run += p - from;
+            const char* const stop = std::min(e, p + 8);
+            for (; p < stop; ++p) {
+                if (*p == '\n' || *p == '\r') {
+                    longest = std::max(longest, run);
+                    run = 0;
+                } else {
+                    ++run;
+                }
+            }
+        }
+    }
+    return std::max(longest, run);
+}
 
 struct TabFileLoad::Impl {
     enum class Mode { GuessUtf8, MarkedUtf8, Table, Stream };

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void piecesMakeTheWholeText_data();
     void piecesMakeTheWholeText();
     void readFailureEndsTheLoad();
+    void longestLineOfAFile_data();
+    void longestLineOfAFile();
 };
 
 namespace {
@@ -183,6 +185,32 @@ void TabFileLoadTest::readFailureEndsTheLoad()
     QVERIFY(!missing.open().isEmpty());
     TabFileLoad folder(dir.path(), "windows-1252");
     QVERIFY(!folder.open().isEmpty());
+}
+
+void TabFileLoadTest::longestLineOfAFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("longest");
+    const QByteArray block(int(TabLoadBlockBytes), 'x');
+    QTest::newRow("empty") << QByteArray() << qint64(0);
+    QTest::newRow("no line break") << QByteArray(1000, '\0') << qint64(1000);
+    QTest::newRow("LF, longest first") << QByteArray(37, 'a') + "\n" + QByteArray(5, 'b') + "\n" << qint64(37);
+    QTest::newRow("CR LF, longest last") << "ab\r\ncd\r\n" + QByteArray(21, 'c') << qint64(21);
+    QTest::newRow("CR alone") << QByteArray(9, 'a') + "\r" + QByteArray(17, 'b') + "\r" + QByteArray(3, 'c') << qint64(17);
+    QTest::newRow("breaks every byte") << repeated("\r\n", 100) << qint64(0);
+    // A line that goes on from one block of the read into the next.
+    QTest::newRow("across blocks") << "a\n" + block + QByteArray(11, 'y') + "\nz" << qint64(block.size() + 11);
+}
+
+void TabFileLoadTest::longestLineOfAFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, longest);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.d"));
+    QCOMPARE(writeFileAtomically(path, bytes), QString());
+    QCOMPARE(longestLineBytes(path), longest);
+    QCOMPARE(longestLineBytes(dir.filePath(QStringLiteral("none.d"))), qint64(-1));
 }
 
 QTEST_GUILESS_MAIN(TabFileLoadTest)
