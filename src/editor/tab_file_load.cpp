@@ -41,12 +41,6 @@ bool hasZeroByte(quint64 w)
     return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
 }
 
-// Whether a word holds a CR or a LF.
-bool hasLineBreak(quint64 w)
-{
-    return hasZeroByte(w ^ 0x0A0A0A0A0A0A0A0AULL) || hasZeroByte(w ^ 0x0D0D0D0D0D0D0D0DULL);
-}
-
 }  // namespace
 
 qint64 longestLineBytes(const QString& path)
@@ -56,6 +50,24 @@ qint64 longestLineBytes(const QString& path)
         return -1;
     qint64 longest = 0;
     qint64 run = 0;  // bytes of the line that goes on
+    // A stretch up to a LF: only one longer than the longest line so far can hold a longer
+    // one, so only such a stretch is looked at for CRs.
+    const auto stretch = [&](const char* p, const char* e, bool ends) {
+        if (run + (e - p) <= longest) {
+            run = ends ? 0 : run + (e - p);
+            return;
+        }
+        while (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(e - p)))) {
+            longest = std::max(longest, run + (cr - p));
+            run = 0;
+            p = cr + 1;
+        }
+        run += e - p;
+        if (ends) {
+            longest = std::max(longest, run);
+            run = 0;
+        }
+    };
     while (!reader.atEnd()) {
         const QByteArray block = reader.read(TabLoadBlockBytes);
         if (!reader.error().isEmpty())
@@ -63,25 +75,9 @@ qint64 longestLineBytes(const QString& path)
         const char* p = block.constData();
         const char* const e = p + block.size();
         while (p < e) {
-            // Eight bytes at a time while they hold no line break.
-            const char* const from = p;
-            while (e - p >= 8) {
-                quint64 w;
-                std::memcpy(&w, p, 8);
-                if (hasLineBreak(w))
-                    break;
-                p += 8;
-            }
-            run += p - from;
-            const char* const stop = std::min(e, p + 8);
-            for (; p < stop; ++p) {
-                if (*p == '\n' || *p == '\r') {
-                    longest = std::max(longest, run);
-                    run = 0;
-                } else {
-                    ++run;
-                }
-            }
+            const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(e - p)));
+            stretch(p, lf ? lf : e, lf != nullptr);
+            p = lf ? lf + 1 : e;
         }
     }
     return std::max(longest, run);
