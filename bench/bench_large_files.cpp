@@ -6,7 +6,8 @@
 // size of memory at its peak ("peak_x_file"); a search of the open tab that costs at most
 // twice Search In Files over the same file ("x_files_search"); and a file of 64 MiB of zero
 // bytes that opens and saves in at most about twice the time the same file without them takes
-// ("x_without_zeros").
+// ("x_without_zeros"). The floor under opening a tab is what the editor component alone takes
+// for the same bytes (BM_EditorComponentLoad).
 //
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
@@ -17,6 +18,8 @@
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_search.h"
 #include "editor/raw_bytes.h"
+#include "editor/tab_file_load.h"
+#include "platform/file_reader.h"
 #include "platform/text_codec.h"
 #include "platform/file_io.h"
 #include "platform/huge_pages.h"
@@ -37,6 +40,14 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+
+// The editor component's loader (see code_editor.cpp).
+class SciLoaderOfBench {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+};
 
 using namespace vx;
 using namespace benchbase;
@@ -248,6 +259,47 @@ void BM_OpenInTabWindows1252(benchmark::State& state)
     openInTab(state, largeAnsiFile());
 }
 
+// What the editor component itself costs for the same file: its raw bytes handed to the
+// component's loader in blocks of the size a tab reads, with nothing of ours between (no
+// decoding, no stamp, no window), and the document shown in an editor. The floor under
+// BM_OpenInTab; the same "x_wholeread".
+void BM_EditorComponentLoad(benchmark::State& state)
+{
+    const QString path = largeFile();
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the large file");
+        return;
+    }
+    QsciScintilla editor;
+    const double whole = bestSeconds(5, [&] { plainWholeRead(path); });
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        vx::FileReader reader(path);
+        if (!reader.open().isEmpty()) {
+            state.SkipWithError("cannot read the large file");
+            return;
+        }
+        auto* loader = reinterpret_cast<SciLoaderOfBench*>(editor.SendScintilla(
+            QsciScintillaBase::SCI_CREATELOADER, static_cast<unsigned long>(reader.size()), 0L));
+        while (!reader.atEnd()) {
+            const QByteArray block = reader.read(vx::TabLoadBlockBytes);
+            loader->AddData(block.constData(), block.size());
+        }
+        void* document = loader->ConvertToDocument();
+        editor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, document);
+        editor.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, document);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        state.PauseTiming();
+        editor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, static_cast<void*>(nullptr));
+        state.ResumeTiming();
+    }
+    state.counters["x_wholeread"] = best / whole;
+    state.SetBytesProcessed(state.iterations() * QFile(path).size());
+}
+
 // A search of the open tab that finds nothing (so it goes through the whole text), from the
 // start, against Search In Files over the same file with the same pattern.
 void BM_SearchInTab(benchmark::State& state)
@@ -354,6 +406,7 @@ BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_ReadWholeFilePlain)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 // Seconds a run: two runs, the first of them warming up, are enough (the figure is the faster).
 BENCHMARK(BM_OpenInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_EditorComponentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenInTabWindows1252)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_SearchInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenAndSaveZeros)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);

@@ -12,7 +12,6 @@
 #include "platform/text_codec.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 
@@ -31,7 +30,11 @@ struct DiskStamp {
     bool matches(const QByteArray& bytes) const;
 };
 
-// A stamp taken of bytes handed over block by block, as they are read or written.
+// A stamp taken of bytes handed over block by block, as they are read or written: however
+// the bytes are cut, the same bytes give the same stamp. The hash is one of 64 bits that goes
+// through memory about as fast as it is read (a file of hundreds of megabytes is hashed as it
+// opens); it tells changed bytes apart, and it is not meant to stand against bytes made to
+// look unchanged.
 class DiskStampBuilder {
 public:
     DiskStampBuilder();
@@ -39,7 +42,10 @@ public:
     DiskStamp result() const;
 
 private:
-    QCryptographicHash hash_;
+    void addStripes(const char* data, qsizetype stripes);
+    quint64 lanes_[4];
+    char pending_[32];  // the bytes of a stripe that the next bytes complete
+    qsizetype pendingSize_ = 0;
     qint64 size_ = 0;
 };
 

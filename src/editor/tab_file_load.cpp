@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -41,6 +42,46 @@ bool hasZeroByte(quint64 w)
 }
 
 }  // namespace
+
+qint64 longestLineBytes(const QString& path)
+{
+    FileReader reader(path);
+    if (!reader.open().isEmpty())
+        return -1;
+    qint64 longest = 0;
+    qint64 run = 0;  // bytes of the line that goes on
+    // A stretch up to a LF: only one longer than the longest line so far can hold a longer
+    // one, so only such a stretch is looked at for CRs.
+    const auto stretch = [&](const char* p, const char* e, bool ends) {
+        if (run + (e - p) <= longest) {
+            run = ends ? 0 : run + (e - p);
+            return;
+        }
+        while (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(e - p)))) {
+            longest = std::max(longest, run + (cr - p));
+            run = 0;
+            p = cr + 1;
+        }
+        run += e - p;
+        if (ends) {
+            longest = std::max(longest, run);
+            run = 0;
+        }
+    };
+    while (!reader.atEnd()) {
+        const QByteArray block = reader.read(TabLoadBlockBytes);
+        if (!reader.error().isEmpty())
+            return -1;
+        const char* p = block.constData();
+        const char* const e = p + block.size();
+        while (p < e) {
+            const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(e - p)));
+            stretch(p, lf ? lf : e, lf != nullptr);
+            p = lf ? lf + 1 : e;
+        }
+    }
+    return std::max(longest, run);
+}
 
 struct TabFileLoad::Impl {
     enum class Mode { GuessUtf8, MarkedUtf8, Table, Stream };

@@ -31,6 +31,10 @@ struct LineBreaksSeen {
     bool cr = false;    // any CR
 };
 
+// The most bytes of a file between two line breaks (CR or LF), or from its start or to its end
+// where there is none; -1 when the file cannot be read. Read a block at a time.
+qint64 longestLineBytes(const QString& path);
+
 class TabFileLoad {
 public:
     // Decoded, with `ansiCodePage` for text that is not Unicode; or byte for byte through `view`.

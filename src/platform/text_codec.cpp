@@ -368,7 +368,14 @@ int utf8SequenceAt(const char* data, qsizetype size, qsizetype i, char32_t* code
 bool isValidUtf8(const char* data, qsizetype size)
 {
     for (qsizetype i = 0; i < size;) {
-        // Runs of ASCII, the bulk of any script, eight bytes at a time.
+        // Runs of ASCII, the bulk of any script, 32 bytes at a time, then eight.
+        while (i + 32 <= size) {
+            quint64 w[4];
+            std::memcpy(w, data + i, 32);
+            if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)
+                break;
+            i += 32;
+        }
         while (i + 8 <= size) {
             quint64 word;
             std::memcpy(&word, data + i, 8);

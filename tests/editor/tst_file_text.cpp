@@ -23,6 +23,8 @@ private Q_SLOTS:
     void zeroStandInIsNoCharacterOfText();
     void diskStateAgainstAStamp_data();
     void diskStateAgainstAStamp();
+    void stampOfEveryByteHoweverCut_data();
+    void stampOfEveryByteHoweverCut();
     void sameFileUnderAnotherName();
     void openingTakesAwayCopiesLeftByStoppedSaves();
 };
@@ -195,6 +197,42 @@ void FileTextTest::diskStateAgainstAStamp()
     }
     const DiskStamp stamp = read == "-" ? DiskStamp{} : DiskStamp::of(read);
     QCOMPARE(int(diskStateOf(stamp, path)), state);
+}
+
+void FileTextTest::stampOfEveryByteHoweverCut_data()
+{
+    // 111 bytes: three stripes of 32, then 15 bytes the stamp takes eight, four and one at a time.
+    QTest::addColumn<int>("changed");
+    QTest::newRow("first byte") << 0;
+    QTest::newRow("second word of a stripe") << 9;
+    QTest::newRow("last word of a stripe") << 27;
+    QTest::newRow("last stripe") << 70;
+    QTest::newRow("after the stripes, a word") << 96;
+    QTest::newRow("after the stripes, a half word") << 105;
+    QTest::newRow("last byte") << 110;
+}
+
+void FileTextTest::stampOfEveryByteHoweverCut()
+{
+    QFETCH(int, changed);
+    QByteArray bytes(111, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + 3);
+    const DiskStamp whole = DiskStamp::of(bytes);
+    QVERIFY(whole.matches(bytes));
+    // Handed over in pieces, as a file is read: the same stamp.
+    for (const int cut : {1, 5, 31, 32, 33, 64, 110}) {
+        DiskStampBuilder b;
+        for (int i = 0; i < bytes.size(); i += cut)
+            b.add(QByteArrayView(bytes).sliced(i, std::min<int>(cut, bytes.size() - i)));
+        QCOMPARE(b.result().size, whole.size);
+        QCOMPARE(b.result().hash, whole.hash);
+    }
+    // One bit changed: another stamp.
+    QByteArray other = bytes;
+    other[changed] = char(other[changed] ^ 1);
+    QVERIFY(DiskStamp::of(other).hash != whole.hash);
+    QVERIFY(!whole.matches(other));
 }
 
 void FileTextTest::sameFileUnderAnotherName()

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void piecesMakeTheWholeText_data();
     void piecesMakeTheWholeText();
     void readFailureEndsTheLoad();
+    void longestLineOfAFile_data();
+    void longestLineOfAFile();
 };
 
 namespace {
@@ -183,6 +185,39 @@ void TabFileLoadTest::readFailureEndsTheLoad()
     QVERIFY(!missing.open().isEmpty());
     TabFileLoad folder(dir.path(), "windows-1252");
     QVERIFY(!folder.open().isEmpty());
+}
+
+void TabFileLoadTest::longestLineOfAFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("longest");
+    const QByteArray block(int(TabLoadBlockBytes), 'x');
+    QTest::newRow("empty") << QByteArray() << qint64(0);
+    QTest::newRow("no line break") << QByteArray(1000, '\0') << qint64(1000);
+    QTest::newRow("LF, longest first") << QByteArray(37, 'a') + "\n" + QByteArray(5, 'b') + "\n" << qint64(37);
+    QTest::newRow("CR LF, longest last") << "ab\r\ncd\r\n" + QByteArray(21, 'c') << qint64(21);
+    QTest::newRow("CR alone") << QByteArray(9, 'a') + "\r" + QByteArray(17, 'b') + "\r" + QByteArray(3, 'c') << qint64(17);
+    QTest::newRow("CR splits the longest stretch") << QByteArray(10, 'a') + "\n" + QByteArray(12, 'b') + "\r" + QByteArray(9, 'c') + "\n" << qint64(12);
+    QTest::newRow("CR in a shorter stretch") << QByteArray(20, 'a') + "\n" + QByteArray(12, 'b') + "\r" + QByteArray(5, 'c') << qint64(20);
+    QTest::newRow("breaks every byte") << repeated("\r\n", 100) << qint64(0);
+    // A line that goes on from one block of the read into the next.
+    QTest::newRow("across blocks") << "a\n" + block + QByteArray(11, 'y') + "\nz" << qint64(block.size() + 11);
+    // The same for a line whose part in the first block is shorter than a line before it.
+    const QByteArray before = QByteArray(1000, 'a') + "\n" + QByteArray("x\n").repeated((block.size() - 1501) / 2);
+    const qint64 firstPart = block.size() - before.size();
+    QTest::newRow("across blocks, after a longer line")
+        << before + QByteArray(firstPart + 700, 'c') + "\n" << qint64(firstPart + 700);
+}
+
+void TabFileLoadTest::longestLineOfAFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, longest);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.d"));
+    QCOMPARE(writeFileAtomically(path, bytes), QString());
+    QCOMPARE(longestLineBytes(path), longest);
+    QCOMPARE(longestLineBytes(dir.filePath(QStringLiteral("none.d"))), qint64(-1));
 }
 
 QTEST_GUILESS_MAIN(TabFileLoadTest)

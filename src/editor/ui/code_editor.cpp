@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 // The editor component's interface for filling a document that no view shows yet (its
 // loader; the component's headers do not declare it): AddData appends bytes, ConvertToDocument
@@ -594,16 +595,34 @@ void TCodeEditor::updateOwnName()
     if (!doc)
         return;
     const char first = char(kOwnName.at(0) | 0x20);
+    // Eight bytes at a time while none of them can start the name (the name's first letter in
+    // either case is the byte with the lower-case bit set).
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    const quint64 firsts = ones * quint8(first);
+    const auto mayStart = [&](quint64 w) {
+        const quint64 x = (w | (ones * 0x20)) ^ firsts;  // a zero byte where it may start
+        return ((x - ones) & ~x & (ones * 0x80)) != 0;
+    };
     int marked = 0;
-    for (qsizetype at = 0; at + nameLength <= length && marked < kMaxHighlights; ++at) {
-        if (char(doc[at] | 0x20) != first || qstrnicmp(doc + at, kOwnName.constData(), nameLength) != 0)
+    for (qsizetype at = 0; at + nameLength <= length && marked < kMaxHighlights;) {
+        if (at + 8 <= length) {
+            quint64 w;
+            std::memcpy(&w, doc + at, 8);
+            if (!mayStart(w)) {
+                at += 8;
+                continue;
+            }
+        }
+        if (char(doc[at] | 0x20) != first || qstrnicmp(doc + at, kOwnName.constData(), nameLength) != 0) {
+            ++at;
             continue;
+        }
         for (int ind : {int(IndicatorOwnName), int(IndicatorOwnNameText)}) {
             SendScintilla(SCI_SETINDICATORCURRENT, ind);
             SendScintilla(SCI_INDICATORFILLRANGE, at, nameLength);
         }
         ++marked;
-        at += nameLength - 1;
+        at += nameLength;
     }
 }
 

@@ -68,10 +68,15 @@ constexpr int LineVeryLarge = 1212;
 constexpr int LineTabCosts = 1213;
 constexpr int LineOpenAnyway = 1214;
 constexpr int LineOpenAsText = 1215;
+constexpr int LineLongLine = 1218;
+constexpr int LineHasLongLine = 1239;
 constexpr int LineOutOfMemory = 1217;
 
 // A file larger than this is asked about before it opens as text.
 constexpr qint64 AskAboveBytes = qint64(64) << 20;
+// So is a file with a line longer than this: the editor lays a line out whole when it shows
+// any of it, which for a line of tens of megabytes takes minutes.
+qint64 longLineBytes = qint64(4) << 20;
 // A load of a file larger than this shows how far it is, lets the window repaint and can be
 // stopped.
 constexpr qint64 ShownLoadBytes = qint64(16) << 20;
@@ -389,20 +394,34 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     return true;
 }
 
+qint64 SetLongLineLimitForTesting(qint64 bytes)
+{
+    return std::exchange(longLineBytes, bytes);
+}
+
 bool TFileCommands::mayOpenAsText(const QString& path, const vx::TabFileLoad& load)
 {
     const bool binary = vx::looksBinary(load.head());
-    if (!binary && load.size() <= AskAboveBytes)
+    // Only a file larger than the limit can hold a line longer than it.
+    const qint64 longestLine = load.size() > longLineBytes ? vx::longestLineBytes(path) : 0;
+    const bool longLine = longestLine > longLineBytes;
+    const bool large = load.size() > AskAboveBytes;
+    if (!binary && !large && !longLine)
         return true;
     const qint64 memory = 2 * tabTextBytes(load.size(), load.head());  // the text and a byte of style for each byte
-    const QString text =
+    QString text =
         path + QStringLiteral("\n\n") +
-        (binary ? lineOr(LineNotText, "This file does not look like text: it holds zero bytes, as programs, pictures "
-                                      "and archives do.")
-                : lineOr(LineVeryLarge, "This file is very large.")) +
-        QStringLiteral(" (") + megabytes(load.size()) + QStringLiteral(")\n") +
-        lineOr(LineTabCosts, "In a tab it takes about %1 of memory, and opening it takes a while.").arg(megabytes(memory)) +
-        QStringLiteral("\n\n") + lineOr(LineOpenAnyway, "Open it as text anyway?");
+        (binary  ? lineOr(LineNotText, "This file does not look like text: it holds zero bytes, as programs, pictures "
+                                       "and archives do.")
+         : large ? lineOr(LineVeryLarge, "This file is very large.")
+                 : lineOr(LineHasLongLine, "This file has a very long line.")) +
+        QStringLiteral(" (") + megabytes(load.size()) + QStringLiteral(")\n");
+    if (longLine)
+        text += lineOr(LineLongLine, "One of its lines is %1 long: showing a line that long can take minutes.")
+                    .arg(megabytes(longestLine)) +
+                QStringLiteral("\n");
+    text += lineOr(LineTabCosts, "In a tab it takes about %1 of memory, and opening it takes a while.").arg(megabytes(memory)) +
+            QStringLiteral("\n\n") + lineOr(LineOpenAnyway, "Open it as text anyway?");
     // Opening is given by a click alone, as an answer that may cost work is: a binary file
     // saved from a tab, or a program that runs out of memory, is not what a key press that
     // was meant for something else should bring.

@@ -32,6 +32,10 @@ QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const
 // Asks `question` with the answers "UTF-8 + BOM" and Cancel; true for "UTF-8 + BOM".
 bool AskUtf8BomInstead(QWidget* parent, const QString& question);
 
+// Test seam: the length of line above which a file is asked about before it opens as text
+// (a few megabytes); returns the one in force before.
+qint64 SetLongLineLimitForTesting(qint64 bytes);
+
 class TFileCommands : public QObject {
     Q_OBJECT
 public:

@@ -1745,32 +1745,47 @@ void FileCommandsTest::zeroBytesAndBinariesKeepTheirBytes()
 void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::addColumn<bool>("huge");
+    QTest::addColumn<QString>("kind");  // binary, huge, long line
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<bool>("opened");
     const QVariant enter = ScriptedDialogs::press(ScriptedDialogs::Key::Enter);
     const QVariant escape = ScriptedDialogs::press(ScriptedDialogs::Key::Escape);
-    QTest::newRow("Open, Enter") << "open" << false << enter << false;
-    QTest::newRow("Open ANSI, Escape") << "open ansi" << false << escape << false;
-    QTest::newRow("dropped, Escape") << "drop" << false << escape << false;
-    QTest::newRow("second start, Enter") << "second start" << false << enter << false;
-    QTest::newRow("reopen list, Escape") << "reopen" << false << escape << false;
-    QTest::newRow("box closed") << "open" << false << QVariant() << false;
-    QTest::newRow("Open, Open as text") << "open" << false << QVariant(0) << true;
-    QTest::newRow("Open ANSI, Open as text") << "open ansi" << false << QVariant(0) << true;
-    QTest::newRow("huge, Enter") << "open" << true << enter << false;
-    QTest::newRow("huge, Open as text") << "open" << true << QVariant(0) << true;
-    QTest::newRow("tab of the last run: not asked") << "last tabs" << false << QVariant() << true;
+    const QString binary = QStringLiteral("binary");
+    const QString huge = QStringLiteral("huge");
+    const QString longLine = QStringLiteral("long line");
+    QTest::newRow("Open, Enter") << "open" << binary << enter << false;
+    QTest::newRow("Open ANSI, Escape") << "open ansi" << binary << escape << false;
+    QTest::newRow("dropped, Escape") << "drop" << binary << escape << false;
+    QTest::newRow("second start, Enter") << "second start" << binary << enter << false;
+    QTest::newRow("reopen list, Escape") << "reopen" << binary << escape << false;
+    QTest::newRow("box closed") << "open" << binary << QVariant() << false;
+    QTest::newRow("Open, Open as text") << "open" << binary << QVariant(0) << true;
+    QTest::newRow("Open ANSI, Open as text") << "open ansi" << binary << QVariant(0) << true;
+    QTest::newRow("huge, Enter") << "open" << huge << enter << false;
+    QTest::newRow("huge, Open as text") << "open" << huge << QVariant(0) << true;
+    QTest::newRow("long line, Enter") << "open" << longLine << enter << false;
+    QTest::newRow("long line, Escape") << "drop" << longLine << escape << false;
+    QTest::newRow("long line, Open as text") << "open" << longLine << QVariant(0) << true;
+    QTest::newRow("tab of the last run: not asked") << "last tabs" << binary << QVariant() << true;
 }
 
 void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
 {
     QFETCH(QString, route);
-    QFETCH(bool, huge);
+    QFETCH(QString, kind);
     QFETCH(QVariant, answer);
     QFETCH(bool, opened);
-    const QString path = dir->filePath(huge ? QStringLiteral("Huge.d") : QStringLiteral("Sounds.vdf"));
-    if (huge) {
+    const bool huge = kind == QLatin1String("huge");
+    const bool longLine = kind == QLatin1String("long line");
+    // A line longer than 64 KB asks (a few megabytes in use); a file of that size with short
+    // lines does not.
+    const qint64 limit = SetLongLineLimitForTesting(64 << 10);
+    const auto restoreLimit = qScopeGuard([limit] { SetLongLineLimitForTesting(limit); });
+    const QString path = dir->filePath(huge ? QStringLiteral("Huge.d") : longLine ? QStringLiteral("Long.d") : QStringLiteral("Sounds.vdf"));
+    if (longLine) {
+        const QByteArray lines = QByteArray("func void B_Short () {};\r\n").repeated(4000);
+        writeFile(path, lines + "const string TEXT = \"" + QByteArray(200000, 'x') + "\";\r\n" + lines);
+    } else if (huge) {
         // Text, and more than 64 MB of it.
         QByteArray line = "instance PC_Hero (C_NPC) { name = \"Held\"; };\r\n";
         QByteArray block;
@@ -1819,7 +1834,12 @@ void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
         const ScriptedDialogs::Asked& q = dialogs->questions.first();
         QVERIFY(q.text.contains(path));
         QVERIFY(q.text.contains(QString::number(double(size) / 1e6, 'f', 1) + QStringLiteral(" MB")));
-        QVERIFY(q.text.contains(huge ? QStringLiteral("very large") : QStringLiteral("not look like text")));
+        QVERIFY(q.text.contains(huge       ? QStringLiteral("very large")
+                                : longLine ? QStringLiteral("has a very long line")
+                                           : QStringLiteral("not look like text")));
+        // The line, how long it is and what showing it costs.
+        QCOMPARE(q.text.contains(QStringLiteral("lines is 0.2 MB long")), longLine);
+        QCOMPARE(q.text.contains(QStringLiteral("can take minutes")), longLine);
         const QString cancel = form->GetLangString(68);
         QCOMPARE(q.answers, (QStringList{QStringLiteral("Open as text"), cancel}));
         QCOMPARE(q.enterAnswer(), cancel);
@@ -1833,6 +1853,15 @@ void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
     if (opened && huge) {
         QCOMPARE(Edits[0].Edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), size);
         QVERIFY(Edits[0].PassesLeftOut);
+    }
+    if (longLine) {
+        // As large, with short lines only: opened without a question.
+        const QString shortLines = dir->filePath(QStringLiteral("Short.d"));
+        writeFile(shortLines, QByteArray("func void B_Short () {};\r\n").repeated(12000));
+        const qsizetype asked = dialogs->questions.size();
+        form->OpenFile(shortLines, false);
+        QVERIFY(IndexOfTabPath(shortLines) >= 0);
+        QCOMPARE(dialogs->questions.size(), asked);
     }
 }
 

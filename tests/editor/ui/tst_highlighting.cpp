@@ -223,6 +223,9 @@ void HighlightingTest::ownNameIsMarkedInAnyCase_data()
     QTest::newRow("after wider characters") << QString::fromUtf8("äß vyxtrelda") << Ranges{{5, 9}};
     QTest::newRow("at the very end") << "end: Vyxtrelda" << Ranges{{5, 9}};
     QTest::newRow("cut short") << "Vyxtreld vyxtreldx" << Ranges{};
+    QTest::newRow("after a stretch without it") << "abcdefghijklmnopVyxtrelda" << Ranges{{16, 9}};
+    QTest::newRow("from the last byte of eight") << "abcdefgvyXTRELDA and on" << Ranges{{7, 9}};
+    QTest::newRow("one right after another (one range)") << "VyxtreldaVyxtrelda" << Ranges{{0, 18}};
 }
 
 void HighlightingTest::ownNameIsMarkedInAnyCase()
