@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 constexpr int kWidth = 1056;
@@ -297,11 +299,20 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     connect(BitBtn2, &QPushButton::clicked, this, &TForm30::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm30::BitBtn3Click);
 
-    Timer1 = new TTimer(QStringLiteral("Timer1"), 70, this);
-    Timer2 = new TTimer(QStringLiteral("Timer2"), 100, this);
+    // The captions' timers fire once for each move; a move falling due soon after another is
+    // made with it (see caption_slide.h).
+    Timer1 = new TTimer(QStringLiteral("Timer1"), Slide.interval[0], this);
+    Timer2 = new TTimer(QStringLiteral("Timer2"), Slide.interval[1], this);
     Timer3 = new TTimer(QStringLiteral("Timer3"), 70, this);
-    connect(Timer1, &QTimer::timeout, this, [this] { MoveLabelToRight(Label9); });
-    connect(Timer2, &QTimer::timeout, this, [this] { MoveLabelToRight(Label10); });
+    for (TTimer* t : {Timer1, Timer2}) {
+        t->setSingleShot(true);
+        connect(t, &QTimer::timeout, this, &TForm30::CaptionsTick);
+    }
+    PanelClock = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed();
+    };
     connect(Timer3, &QTimer::timeout, this, &TForm30::Timer3Timer);
 }
 
@@ -365,9 +376,23 @@ void TForm30::FormShow()
 {
     if (isMinimized())
         return;  // it moves once it is seen
-    Timer1->start();
-    Timer2->setInterval(100);
-    Timer2->start();
+    vx::captionSlideStart(Slide, PanelClock());
+    Timer1->start(Slide.interval[0]);
+    Timer2->start(Slide.interval[1]);
+}
+
+void TForm30::CaptionsTick()
+{
+    const qint64 now = PanelClock();
+    const unsigned moved = vx::captionSlideStep(Slide, now);
+    if (moved & 1u)
+        MoveLabelToRight(Label9);
+    if (moved & 2u)
+        MoveLabelToRight(Label10);
+    const std::array<TTimer*, vx::CaptionSlide::Count> timers{Timer1, Timer2};
+    for (int i = 0; i < vx::CaptionSlide::Count; ++i)
+        if ((moved & (1u << i)) || !timers[i]->isActive())
+            timers[i]->start(vx::captionSlideWait(Slide, i, now));
 }
 
 void TForm30::FormHide()
