@@ -17,7 +17,7 @@ struct CaptionSlide {
 };
 
 // The time captions are moved early to go with another's move.
-constexpr int kCaptionSlackMs = 20;
+constexpr int kCaptionSlackMs = 30;
 
 // Both captions start at `now`: each moves first one interval later.
 void captionSlideStart(CaptionSlide& s, qint64 now);

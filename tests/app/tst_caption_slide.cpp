@@ -22,7 +22,7 @@ void CaptionSlideTest::keepsPaceAndWakesLess_data()
     QTest::addColumn<int>("wakeups");  // in 7 seconds
     // Without slack every move wakes the program, except where both fall due together.
     QTest::newRow("no slack") << 0 << 160;
-    QTest::newRow("the panel's slack") << kCaptionSlackMs << 120;
+    QTest::newRow("the panel's slack") << kCaptionSlackMs << 100;
 }
 
 void CaptionSlideTest::keepsPaceAndWakesLess()

@@ -14,7 +14,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
@@ -92,6 +95,68 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+// A sliding caption: its text is drawn into a picture of its size when it moves, and its
+// paints copy from that picture, so that a caption passing behind the flags or the window's
+// edge is not laid out anew at every pixel it moves. Until it moves after a change (text,
+// colour, font, size) it paints as a label.
+class TSlidingCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void moveEvent(QMoveEvent* event) override
+    {
+        QLabel::moveEvent(event);
+        if (current())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        picture_ = QPixmap((QSizeF(size()) * ratio).toSize());
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(palette().color(backgroundRole()));
+        drawing_ = true;
+        render(&picture_, QPoint(), QRegion(), QWidget::RenderFlags());
+        drawing_ = false;
+        text_ = text();
+        paletteKey_ = palette().cacheKey();
+        font_ = font();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (drawing_ || !current()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const qreal ratio = picture_.devicePixelRatio();
+        const QRect r = event->rect();
+        QPainter p(this);
+        p.drawPixmap(QRectF(r), picture_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
+
+private:
+    // Whether the picture shows the caption as it stands.
+    bool current() const
+    {
+        return !picture_.isNull() && picture_.devicePixelRatio() == devicePixelRatioF()
+               && picture_.deviceIndependentSize() == QSizeF(size()) && text_ == text()
+               && paletteKey_ == palette().cacheKey() && font_ == font();
+    }
+
+    QPixmap picture_;
+    QString text_;
+    qint64 paletteKey_ = 0;
+    QFont font_;
+    bool drawing_ = false;
+};
+
+QLabel* slidingCaption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new TSlidingCaption(text, parent);
+    l->setObjectName(QLatin1String(name));
+    SetLabelColour(l, Qt::white);
+    return l;
+}
+
 // Flag button n (1..7) and the language it stands for.
 constexpr int kFlagLanguage[7] = {2, 0, 1, 3, 6, 4, 5};
 
@@ -154,14 +219,14 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     setPalette(pal);
 
     // The two sliding captions lie behind everything else.
-    Label9 = label(this, "Label9", vx::Website);
+    Label9 = slidingCaption(this, "Label9", vx::Website);
     QFont f9 = Label9->font();
     f9.setPointSize(f9.pointSize() + 3);
     Label9->setFont(f9);
     SetLabelColour(Label9, QColor(0x7a, 0x7e, 0x85));
     Label9->adjustSize();
     Label9->move(kWidth - Label9->width() - 300, 10);
-    Label10 = label(this, "Label10", QStringLiteral("Vyxtrelda The Modding Tool"));
+    Label10 = slidingCaption(this, "Label10", QStringLiteral("Vyxtrelda The Modding Tool"));
     QFont f10 = Label10->font();
     f10.setPointSize(f10.pointSize() + 14);
     f10.setBold(true);
