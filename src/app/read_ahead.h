@@ -160,14 +160,16 @@ private:
     std::vector<std::thread> threads_;  // started once everything they use is there
 };
 
-// Reads `count` items ahead into `ahead` (see ReadAhead) on `threads` threads; `ahead` stays
-// empty when the system gives no thread: the caller then makes every item in its turn.
+// Reads `count` items ahead into `ahead` (see ReadAhead) on `threads` threads, up to 8 items
+// per thread ahead; `ahead` stays empty when the system gives no thread: the caller then makes
+// every item in its turn.
 template <class T>
 void startReadingAhead(std::optional<ReadAhead<T>>& ahead, qsizetype count, std::function<T(qsizetype)> make,
                        std::function<qsizetype(const T&)> weight, int threads = 1)
 {
     try {
-        ahead.emplace(count, std::move(make), std::move(weight), 8, qsizetype(16) << 20, threads);
+        ahead.emplace(count, std::move(make), std::move(weight), 8 * qsizetype(std::max(threads, 1)),
+                      qsizetype(16) << 20, threads);
     } catch (const std::system_error&) {
         // no thread
     }
