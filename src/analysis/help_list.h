@@ -109,3 +109,6 @@ QString SaveDescriptionsFile(const QString& Path, const TDescriptions& List);
 QString HelpHeading(const THelpItem& Item);
 
 }  // namespace vx
+
+// An item is moved in memory as it stands when its list grows.
+Q_DECLARE_TYPEINFO(vx::THelpItem, Q_RELOCATABLE_TYPE);

@@ -19,8 +19,9 @@ enum Kind { KConst = 0, KVar = 1, KFunc = 2, KInstance = 3, KPrototype = 4, KCla
 // Reads declarations from the scanner's stream of words, code characters and strings.
 class DeclarationHooks {
 public:
-    DeclarationHooks(const QString& fileName, const QString& filePath, THelpList& into)
-        : fileName_(fileName), filePath_(filePath), into_(into)
+    DeclarationHooks(const QString& fileName, const QString& filePath, THelpList& into,
+                     std::array<int, HelpKindCount>* counts)
+        : fileName_(fileName), filePath_(filePath), into_(into), counts_(counts)
     {
     }
 
@@ -134,12 +135,15 @@ private:
         // tail_ keeps its room.
         into_.ItemNew(CheckString(first_), CheckString(second_), CheckString(third_), CheckString(QStringView(fourth)),
                       fileName_, filePath_);
+        if (counts_)
+            ++(*counts_)[kind_];
         stage_ = Idle;
     }
 
     const QString& fileName_;
     const QString& filePath_;
     THelpList& into_;
+    std::array<int, HelpKindCount>* counts_;
     Stage stage_ = Idle;
     int kind_ = 0;
     QString first_, second_, third_, tail_;
@@ -155,35 +159,51 @@ int HelpKindOf(QStringView keyword)
     return -1;
 }
 
-QString CheckString(QStringView What)
-{
-    QString out;
-    out.reserve(What.size());
-    for (QChar c : What) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u' ';
-        if (c == u' ' && out.endsWith(u' '))
-            continue;
-        out += c;
-    }
-    return out;
-}
+namespace {
 
-QString CheckString(const QString& What)
+// Whether CheckString() leaves `What` as it is.
+bool needsNoCheck(QStringView What)
 {
     bool blank = false;  // the character before was a blank
     for (const QChar c : What) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u == 0x7F || (u == u' ' && blank))
-            return CheckString(QStringView(What));
+            return false;
         blank = u == u' ';
     }
-    return What;
+    return true;
 }
 
-void ScanHelpDeclarations(QStringView Text, const QString& FileName, const QString& FilePath, THelpList& into)
+}  // namespace
+
+QString CheckString(QStringView What)
 {
-    DeclarationHooks hooks(FileName, FilePath, into);
+    if (needsNoCheck(What))
+        return What.toString();
+    QString out(What.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype n = 0;
+    for (QChar c : What) {
+        char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F)
+            u = u' ';
+        if (u == u' ' && n > 0 && o[n - 1] == u' ')
+            continue;
+        o[n++] = u;
+    }
+    out.truncate(n);
+    return out;
+}
+
+QString CheckString(const QString& What)
+{
+    return needsNoCheck(What) ? What : CheckString(QStringView(What));
+}
+
+void ScanHelpDeclarations(QStringView Text, const QString& FileName, const QString& FilePath, THelpList& into,
+                          std::array<int, HelpKindCount>* counts)
+{
+    DeclarationHooks hooks(FileName, FilePath, into, counts);
     scanDaedalus(withoutFinalLineBreak(Text), hooks);
 }
 
@@ -202,12 +222,13 @@ HelpRescanResult RescanHelpList(const QString& Folder, const QByteArray& AnsiCod
     HelpRescanResult r;
     const QStringList files = HelpRescanFiles(Folder);
     r.Files = int(files.size());
-    // The next files are read while one is scanned.
+    // The next files are read while one is scanned, on two threads: reading and decoding a
+    // file takes longer than scanning it.
     std::optional<ReadAhead<TextFileRead>> ahead;
     if (files.size() > 1) {
         startReadingAhead<TextFileRead>(
             ahead, files.size(), [&](qsizetype i) { return loadTextFile(files.at(i), AnsiCodePage); },
-            [](const TextFileRead& read) { return read.text.size(); });
+            [](const TextFileRead& read) { return read.text.size(); }, 2);
     }
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
@@ -218,12 +239,7 @@ HelpRescanResult RescanHelpList(const QString& Folder, const QByteArray& AnsiCod
             r.Unreadable.append(path);
             continue;
         }
-        ScanHelpDeclarations(read.text, fileNameOf(path), folderOf(path), r.List);
-    }
-    for (const THelpItem& item : std::as_const(r.List.Items)) {
-        const int k = HelpKindOf(item.First);
-        if (k >= 0)
-            ++r.Counts[k];
+        ScanHelpDeclarations(read.text, fileNameOf(path), folderOf(path), r.List, &r.Counts);
     }
     r.List.IdsRebuild();
     return r;

@@ -27,8 +27,9 @@ QString CheckString(const QString& What);
 
 // Appends the declarations of one script text (any line-break form) to `into`, in text order.
 // A declaration inside a parameter list that was read as the tail of a function is not taken
-// separately; declarations inside bodies are.
-void ScanHelpDeclarations(QStringView Text, const QString& FileName, const QString& FilePath, THelpList& into);
+// separately; declarations inside bodies are. `counts`, when given, counts them by kind.
+void ScanHelpDeclarations(QStringView Text, const QString& FileName, const QString& FilePath, THelpList& into,
+                          std::array<int, HelpKindCount>* counts = nullptr);
 
 struct HelpRescanResult {
     THelpList List;                     // keys built

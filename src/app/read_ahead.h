@@ -4,13 +4,17 @@
 // reading of the next go on at the same time. Items are taken in list order by whoever comes
 // first: the thread, or the caller, which makes the item it needs itself when nobody has taken
 // it yet, and makes the next free one rather than wait while the thread is still on the one it
-// needs. Both stay at most a few items (and a set weight, e.g. bytes) ahead of the caller.
+// needs. All stay at most a few items (and a set weight, e.g. bytes) ahead of the caller.
+// Where making an item is more work than what the caller does with it, more threads can make
+// items side by side.
 //
-// The constructor throws std::system_error when the system gives no thread; the caller then
-// makes every item in its turn itself (startReadingAhead() below does both).
+// The constructor throws std::system_error when the system gives no thread at all (with fewer
+// threads than asked for it goes on with those it got); the caller then makes every item in
+// its turn itself (startReadingAhead() below does both).
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -26,12 +30,22 @@ template <class T>
 class ReadAhead {
 public:
     // `make(i)` makes item i; it is called on either thread, for each item at most once.
-    // `weight` is what an item counts against `maxWeightAhead`.
+    // `weight` is what an item counts against `maxWeightAhead`; `threads` make items besides
+    // the caller.
     ReadAhead(qsizetype count, std::function<T(qsizetype)> make, std::function<qsizetype(const T&)> weight,
-              qsizetype maxItemsAhead = 8, qsizetype maxWeightAhead = qsizetype(16) << 20)
+              qsizetype maxItemsAhead = 8, qsizetype maxWeightAhead = qsizetype(16) << 20, int threads = 1)
         : count_(count), make_(std::move(make)), weight_(std::move(weight)), maxItemsAhead_(maxItemsAhead),
-          maxWeightAhead_(maxWeightAhead), slots_(std::size_t(count)), thread_([this] { run(); })
+          maxWeightAhead_(maxWeightAhead), slots_(std::size_t(count))
     {
+        threads_.reserve(std::size_t(std::max(threads, 1)));
+        threads_.emplace_back([this] { run(); });  // throws when there is no thread to be had
+        for (int t = 1; t < threads; ++t) {
+            try {
+                threads_.emplace_back([this] { run(); });
+            } catch (const std::system_error&) {
+                break;  // on with the threads there are
+            }
+        }
     }
     ~ReadAhead()
     {
@@ -40,7 +54,8 @@ public:
             stop_.store(true);
         }
         changed_.notify_all();
-        thread_.join();
+        for (std::thread& t : threads_)
+            t.join();
     }
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -71,7 +86,7 @@ public:
         }
         const std::lock_guard lock(mutex_);
         done_ = index + 1;
-        if (threadWaits_)
+        if (threadsWaiting_ > 0 && roomToGoOn(nextToTake_.load()))
             changed_.notify_all();
         return item;
     }
@@ -86,6 +101,12 @@ private:
     bool roomAhead(qsizetype next) const
     {
         return next - done_.load() < maxItemsAhead_ && weightAhead_.load() < maxWeightAhead_;
+    }
+    // A thread that went as far ahead as it may goes on once the caller has taken half of what
+    // was made, so that it is woken once for several items rather than for every one.
+    bool roomToGoOn(qsizetype next) const
+    {
+        return next - done_.load() <= maxItemsAhead_ / 2 && weightAhead_.load() <= maxWeightAhead_ / 2;
     }
 
     // Takes the next item nobody has taken and makes it into its slot. False when there is
@@ -116,9 +137,9 @@ private:
             std::unique_lock lock(mutex_);
             if (nextToTake_.load() >= count_)
                 return;  // all taken
-            threadWaits_ = true;
-            changed_.wait(lock, [&] { return stop_.load() || roomAhead(nextToTake_.load()); });
-            threadWaits_ = false;
+            ++threadsWaiting_;
+            changed_.wait(lock, [&] { return stop_.load() || roomToGoOn(nextToTake_.load()); });
+            --threadsWaiting_;
         }
     }
 
@@ -134,19 +155,21 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool callerWaits_ = false;  // under mutex_
-    bool threadWaits_ = false;  // under mutex_
+    int threadsWaiting_ = 0;    // under mutex_
     std::atomic<bool> stop_{false};  // set under mutex_
-    std::thread thread_;  // last: it starts once everything it uses is there
+    std::vector<std::thread> threads_;  // started once everything they use is there
 };
 
-// Reads `count` items ahead into `ahead` (see ReadAhead), which stays empty when the system
-// gives no thread: the caller then makes every item in its turn.
+// Reads `count` items ahead into `ahead` (see ReadAhead) on `threads` threads, up to 8 items
+// per thread ahead; `ahead` stays empty when the system gives no thread: the caller then makes
+// every item in its turn.
 template <class T>
 void startReadingAhead(std::optional<ReadAhead<T>>& ahead, qsizetype count, std::function<T(qsizetype)> make,
-                       std::function<qsizetype(const T&)> weight)
+                       std::function<qsizetype(const T&)> weight, int threads = 1)
 {
     try {
-        ahead.emplace(count, std::move(make), std::move(weight));
+        ahead.emplace(count, std::move(make), std::move(weight), 8 * qsizetype(std::max(threads, 1)),
+                      qsizetype(16) << 20, threads);
     } catch (const std::system_error&) {
         // no thread
     }

@@ -401,7 +401,8 @@ struct FolderSearchRun::Impl {
 
     // The starts of the files are read ahead once the walk is over, in a search run with more
     // than one file (a replace run reads every file in its turn, after the files before it
-    // were written back).
+    // were written back), on two threads: reading and decoding a file can take longer than
+    // searching it.
     void readAheadOnceListed()
     {
         if (request.Replace || files.size() < 2)
@@ -413,7 +414,7 @@ struct FolderSearchRun::Impl {
                 s.reader.reset();
                 return s;
             },
-            [](const FileStart& s) { return s.head.size() + (s.text ? s.text->size() * 2 : 0); });
+            [](const FileStart& s) { return s.head.size() + (s.text ? s.text->size() * 2 : 0); }, 2);
     }
 
     void continueFile()

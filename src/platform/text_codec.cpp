@@ -1,6 +1,7 @@
 #include "platform/text_codec.h"
 
 #include "platform/huge_pages.h"
+#include "platform/unit_search.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <optional>
 
@@ -145,35 +147,33 @@ const SingleByteTable* singleByteTable(const QByteArray& codePage)
     return table.get();
 }
 
-// Bytes of a single-byte code page as text: the bytes widened, then those that read as
-// another character than their own value put right.
+// Bytes of a single-byte code page as text, in one pass: sixteen bytes at a time are widened
+// where the processor has SSE2, and the few of them beyond ASCII looked up in the table.
 QString decodeSingleByte(QByteArrayView bytes, const SingleByteTable& table)
 {
-    QString out = QString::fromLatin1(bytes);
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return QString::fromLatin1(bytes);
+    QString out(n, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype n = bytes.size();
     qsizetype i = 0;
+#ifdef VX_UNIT_SEARCH_SSE2
     if (table.asciiAsIs) {
-        for (;;) {
-            // Runs of ASCII, eight bytes at a time.
-            while (i + 8 <= n) {
-                quint64 word;
-                std::memcpy(&word, p + i, 8);
-                if (word & 0x8080808080808080ULL)
-                    break;
-                i += 8;
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+            for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
+                const qsizetype k = i + std::countr_zero(high);
+                d[k] = table.chars[p[k]];
             }
-            if (i >= n)
-                break;
-            if (p[i] >= 0x80)
-                d[i] = table.chars[p[i]];
-            ++i;
         }
-    } else {
-        for (; i < n; ++i)
-            d[i] = table.chars[p[i]];
     }
+#endif
+    for (; i < n; ++i)
+        d[i] = table.chars[p[i]];
     return out;
 }
 

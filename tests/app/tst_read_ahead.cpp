@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,8 @@ class ReadAheadTest : public QObject {
 private Q_SLOTS:
     void takenItemsAreTheOnesAskedFor_data();
     void takenItemsAreTheOnesAskedFor();
+    void severalThreadsMakeEveryItemOnce_data();
+    void severalThreadsMakeEveryItemOnce();
 };
 
 void ReadAheadTest::takenItemsAreTheOnesAskedFor_data()
@@ -80,6 +83,41 @@ void ReadAheadTest::takenItemsAreTheOnesAskedFor()
         QVERIFY2(passedOver ? times == 0 : needed ? times == 1 : times <= 1,
                  qPrintable(QStringLiteral("item %1 made %2 times").arg(i).arg(times)));
     }
+}
+
+void ReadAheadTest::severalThreadsMakeEveryItemOnce_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("step");  // every step-th item is taken, the others passed over
+    QTest::newRow("three threads, every item") << 3 << 1;
+    QTest::newRow("three threads, every third item") << 3 << 3;
+    QTest::newRow("one thread, every item") << 1 << 1;
+}
+
+// With several threads (and the caller) making items side by side, and items a little
+// different in the time they take, each item taken is the one asked for and none is made twice.
+void ReadAheadTest::severalThreadsMakeEveryItemOnce()
+{
+    QFETCH(int, threads);
+    QFETCH(int, step);
+    constexpr qsizetype count = 400;
+    std::array<std::atomic<int>, count> made{};
+    {
+        ReadAhead<QString> ahead(
+            count,
+            [&](qsizetype i) {
+                ++made[std::size_t(i)];
+                if (i % 7 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                return QStringLiteral("item %1").arg(i);
+            },
+            [](const QString& s) { return s.size(); }, 4, qsizetype(1) << 20, threads);
+        for (qsizetype i = 0; i < count; i += step)
+            QCOMPARE(ahead.take(i), QStringLiteral("item %1").arg(i));
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        QVERIFY2(made[std::size_t(i)].load() <= 1 && (i % step != 0 || made[std::size_t(i)].load() == 1),
+                 qPrintable(QStringLiteral("item %1 made %2 times").arg(i).arg(made[std::size_t(i)].load())));
 }
 
 QTEST_GUILESS_MAIN(ReadAheadTest)

@@ -14,10 +14,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -90,6 +95,68 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+// A sliding caption: its text is drawn into a picture of its size when it moves, and its
+// paints copy from that picture, so that a caption passing behind the flags or the window's
+// edge is not laid out anew at every pixel it moves. Until it moves after a change (text,
+// colour, font, size) it paints as a label.
+class TSlidingCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void moveEvent(QMoveEvent* event) override
+    {
+        QLabel::moveEvent(event);
+        if (current())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        picture_ = QPixmap((QSizeF(size()) * ratio).toSize());
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(palette().color(backgroundRole()));
+        drawing_ = true;
+        render(&picture_, QPoint(), QRegion(), QWidget::RenderFlags());
+        drawing_ = false;
+        text_ = text();
+        paletteKey_ = palette().cacheKey();
+        font_ = font();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (drawing_ || !current()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const qreal ratio = picture_.devicePixelRatio();
+        const QRect r = event->rect();
+        QPainter p(this);
+        p.drawPixmap(QRectF(r), picture_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    }
+
+private:
+    // Whether the picture shows the caption as it stands.
+    bool current() const
+    {
+        return !picture_.isNull() && picture_.devicePixelRatio() == devicePixelRatioF()
+               && picture_.deviceIndependentSize() == QSizeF(size()) && text_ == text()
+               && paletteKey_ == palette().cacheKey() && font_ == font();
+    }
+
+    QPixmap picture_;
+    QString text_;
+    qint64 paletteKey_ = 0;
+    QFont font_;
+    bool drawing_ = false;
+};
+
+QLabel* slidingCaption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new TSlidingCaption(text, parent);
+    l->setObjectName(QLatin1String(name));
+    SetLabelColour(l, Qt::white);
+    return l;
+}
+
 // Flag button n (1..7) and the language it stands for.
 constexpr int kFlagLanguage[7] = {2, 0, 1, 3, 6, 4, 5};
 
@@ -152,14 +219,14 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     setPalette(pal);
 
     // The two sliding captions lie behind everything else.
-    Label9 = label(this, "Label9", vx::Website);
+    Label9 = slidingCaption(this, "Label9", vx::Website);
     QFont f9 = Label9->font();
     f9.setPointSize(f9.pointSize() + 3);
     Label9->setFont(f9);
     SetLabelColour(Label9, QColor(0x7a, 0x7e, 0x85));
     Label9->adjustSize();
     Label9->move(kWidth - Label9->width() - 300, 10);
-    Label10 = label(this, "Label10", QStringLiteral("Vyxtrelda The Modding Tool"));
+    Label10 = slidingCaption(this, "Label10", QStringLiteral("Vyxtrelda The Modding Tool"));
     QFont f10 = Label10->font();
     f10.setPointSize(f10.pointSize() + 14);
     f10.setBold(true);
@@ -297,11 +364,20 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     connect(BitBtn2, &QPushButton::clicked, this, &TForm30::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm30::BitBtn3Click);
 
-    Timer1 = new TTimer(QStringLiteral("Timer1"), 70, this);
-    Timer2 = new TTimer(QStringLiteral("Timer2"), 100, this);
+    // The captions' timers fire once for each move; a move falling due soon after another is
+    // made with it (see caption_slide.h).
+    Timer1 = new TTimer(QStringLiteral("Timer1"), Slide.interval[0], this);
+    Timer2 = new TTimer(QStringLiteral("Timer2"), Slide.interval[1], this);
     Timer3 = new TTimer(QStringLiteral("Timer3"), 70, this);
-    connect(Timer1, &QTimer::timeout, this, [this] { MoveLabelToRight(Label9); });
-    connect(Timer2, &QTimer::timeout, this, [this] { MoveLabelToRight(Label10); });
+    for (TTimer* t : {Timer1, Timer2}) {
+        t->setSingleShot(true);
+        connect(t, &QTimer::timeout, this, &TForm30::CaptionsTick);
+    }
+    PanelClock = [clock = std::make_shared<QElapsedTimer>()] {
+        if (!clock->isValid())
+            clock->start();
+        return clock->elapsed();
+    };
     connect(Timer3, &QTimer::timeout, this, &TForm30::Timer3Timer);
 }
 
@@ -365,9 +441,23 @@ void TForm30::FormShow()
 {
     if (isMinimized())
         return;  // it moves once it is seen
-    Timer1->start();
-    Timer2->setInterval(100);
-    Timer2->start();
+    vx::captionSlideStart(Slide, PanelClock());
+    Timer1->start(Slide.interval[0]);
+    Timer2->start(Slide.interval[1]);
+}
+
+void TForm30::CaptionsTick()
+{
+    const qint64 now = PanelClock();
+    const unsigned moved = vx::captionSlideStep(Slide, now);
+    if (moved & 1u)
+        MoveLabelToRight(Label9);
+    if (moved & 2u)
+        MoveLabelToRight(Label10);
+    const std::array<TTimer*, vx::CaptionSlide::Count> timers{Timer1, Timer2};
+    for (int i = 0; i < vx::CaptionSlide::Count; ++i)
+        if ((moved & (1u << i)) || !timers[i]->isActive())
+            timers[i]->start(vx::captionSlideWait(Slide, i, now));
 }
 
 void TForm30::FormHide()

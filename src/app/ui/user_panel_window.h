@@ -4,9 +4,13 @@
 // Starter; a row of boxes and buttons reaches the few settings such a user needs; two large
 // captions slide across it.
 
+#include "app/caption_slide.h"
 #include "app/ui/tool_window.h"
 
+#include <QElapsedTimer>
+
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -58,6 +62,9 @@ public:
     void BitBtn1Click();  // Close
     void BitBtn3Click();  // Exit Vyxtrelda
     void MoveLabelToRight(QLabel* Label);
+    // Timer1 (the web site) or Timer2 (the name) fired: the captions due move, and their
+    // timers are set for their next moves.
+    void CaptionsTick();
     void Timer3Timer();   // next marker shape
     // Lays out the row of switches and buttons for its captions, growing the window when the
     // row needs a second line.
@@ -83,8 +90,10 @@ public:
     QPushButton* BitBtn3 = nullptr;
     QLabel* Label9 = nullptr;   // the web site, sliding
     QLabel* Label10 = nullptr;  // "Vyxtrelda The Modding Tool", sliding
-    TTimer* Timer1 = nullptr;
-    TTimer* Timer2 = nullptr;
+    TTimer* Timer1 = nullptr;  // Label9's next move
+    TTimer* Timer2 = nullptr;  // Label10's next move
+    vx::CaptionSlide Slide;    // Label9 a pixel per 70 ms, Label10 per 100 ms
+    std::function<qint64()> PanelClock;  // milliseconds, steady
     TTimer* Timer3 = nullptr;
     QWidget* Panel1 = nullptr;  // the switches and the buttons
 

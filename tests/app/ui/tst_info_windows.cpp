@@ -6,6 +6,7 @@
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
 #include "app/ui/help_window.h"
+#include "app/ui/label_events.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/main_window.h"
 #include "app/ui/splash_window.h"
@@ -443,6 +444,26 @@ void InfoWindowsTest::userPanelTilesAndCaptions()
     Settings.MovingTextsStopped = true;
     Form30->MoveLabelToRight(l);
     QCOMPARE(l->x(), -l->width());
+    // A caption paints from a picture of its text: after a new text, colour and font and a
+    // step, it looks as a label of the same text, colour and font does.
+    for (int change = 0; change < 3; ++change) {
+        if (change == 0)
+            l->setText(QStringLiteral("Another caption"));
+        else if (change == 1)
+            SetLabelColour(l, QColor(200, 40, 40));
+        else
+            l->setFont(QFont(l->font().family(), l->font().pointSize() + 4));
+        l->move(40 + change, l->y());
+        QLabel plain(l->text());
+        QPalette colours = l->palette();
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+            colours.setColor(role, l->palette().color(role));
+        plain.setPalette(colours);
+        plain.setFont(l->font());
+        plain.setAutoFillBackground(true);
+        plain.resize(l->size());
+        QCOMPARE(l->grab().toImage(), plain.grab().toImage());
+    }
 
     // A flag grows under the mouse and shrinks back exactly.
     QToolButton* flag = Form30->SpeedButtons[1];
