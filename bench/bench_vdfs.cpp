@@ -7,8 +7,9 @@
 // Into an empty folder the copies are the baseline as they are. Over a folder that holds every
 // file already, each replaced file has to be on the disk before it takes its name: there the
 // baseline is the copies over a folder that holds every file already, followed by one sync of
-// the disks, the cost of getting the same bytes onto the disk in place of the old ones. Before each timed run the disks are synced (not timed), so that neither side
-// pays for what the other left unwritten.
+// the disks, the cost of getting the same bytes onto the disk in place of the old ones. Before
+// each timed run the disks are synced (not timed), so that neither side pays for what the
+// other left unwritten.
 
 #include "gamefiles/vdfs.h"
 #include "support/vdfs_writer.h"
