@@ -51,10 +51,11 @@ qint64 longestLineBytes(const QString& path)
     qint64 longest = 0;
     qint64 run = 0;  // bytes of the line that goes on
     // A stretch up to a LF: only one longer than the longest line so far can hold a longer
-    // one, so only such a stretch is looked at for CRs.
+    // one, so only such a stretch is looked at for CRs. The stretch at a block's end is always
+    // looked at: a CR in it starts the line that goes on into the next block.
     const auto stretch = [&](const char* p, const char* e, bool ends) {
-        if (run + (e - p) <= longest) {
-            run = ends ? 0 : run + (e - p);
+        if (ends && run + (e - p) <= longest) {
+            run = 0;
             return;
         }
         while (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(e - p)))) {

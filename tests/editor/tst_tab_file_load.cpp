@@ -207,6 +207,10 @@ void TabFileLoadTest::longestLineOfAFile_data()
     const qint64 firstPart = block.size() - before.size();
     QTest::newRow("across blocks, after a longer line")
         << before + QByteArray(firstPart + 700, 'c') + "\n" << qint64(firstPart + 700);
+    // A CR in the part of a line before a block's end, that part shorter than a line before it.
+    QTest::newRow("across blocks, CR before the block's end")
+        << before + QByteArray(200, 'b') + "\r" + QByteArray(firstPart - 201, 'c') + QByteArray(800, 'd') + "\n"
+        << qint64(firstPart - 201 + 800);
 }
 
 void TabFileLoadTest::longestLineOfAFile()

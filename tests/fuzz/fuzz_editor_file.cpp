@@ -4,11 +4,13 @@
 // (unless the file itself holds the character that stands in for a zero byte). Read block by
 // block, as a tab reads it, it gives the same text, encoding and stamp in any block size, and
 // the plans of a save made from that UTF-8 piece by piece are those made from the whole text.
+// Its longest line is that of a plain count.
 #include "editor/file_text.h"
 #include "editor/raw_bytes.h"
 #include "editor/tab_file_load.h"
 #include "support/fuzz_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = writeFuzzFile(bytes);
+
+    // The longest line, as the question before opening measures it, is the plain count's.
+    qint64 longest = 0;
+    qint64 run = 0;
+    for (const char c : bytes) {
+        if (c == '\r' || c == '\n') {
+            longest = std::max(longest, run);
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    if (vx::longestLineBytes(path) != std::max(longest, run))
+        std::abort();
 
     const vx::OpenedText decoded = vx::readTextForEditor(path, QByteArrayLiteral("windows-1252"));
     if (!decoded.ok || decoded.text.contains(QChar(0)) || !decoded.stamp.matches(bytes))
