@@ -19,6 +19,7 @@ namespace {
 
 // The note of a file node whose file was too large to be scanned on opening.
 constexpr int LineNotScanned = 1216;
+constexpr int LineDeclarations = 736;  // "declarations", in the form for its count
 
 }  // namespace
 
@@ -130,6 +131,37 @@ void TSymbolTree::SetTexts()
         if (!t.isEmpty())
             action->setText(t);
     }
+    if (!TreeView1)
+        return;
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* file = TreeView1->topLevelItem(i);
+        for (int j = 0; j < file->childCount(); ++j) {
+            QTreeWidgetItem* item = file->child(j);
+            const QVariant line = item->data(0, RoleCaptionLine);
+            if (line.isValid())
+                setCaption(item, line.toInt(), item->data(0, RoleCount).toInt());
+        }
+    }
+}
+
+QString TSymbolTree::caption(int line, int count) const
+{
+    if (line == LineNotScanned)
+        return form_->GetLangStringOr(LineNotScanned, "Not scanned on opening: the file is too large. "
+                                                      "Reload Location scans it.");
+    if (line == LineDeclarations)
+        return u'(' + QString::number(count) + u' ' +
+               vx::countedLine([this](int n) { return lang(n); }, LineDeclarations, count) + u')';
+    return lang(line) + u" (" + QString::number(count) + u')';
+}
+
+void TSymbolTree::setCaption(QTreeWidgetItem* item, int line, int count)
+{
+    item->setData(0, RoleCaptionLine, line);
+    item->setData(0, RoleCount, count);
+    item->setText(0, caption(line, count));
+    if (line == LineNotScanned)
+        item->setToolTip(0, item->text(0));  // wider than the panel
 }
 
 void TSymbolTree::PopupFor(QTreeWidget* tree, const QPoint& globalPos)
@@ -195,9 +227,7 @@ void TSymbolTree::NewTreeNodeA(int Index, bool Reload)
     node->setText(0, tab.FileName);
     if (leftOut) {
         auto* note = new QTreeWidgetItem(node);
-        note->setText(0, form_->GetLangStringOr(LineNotScanned, "Not scanned on opening: the file is too large. "
-                                                                "Reload Location scans it."));
-        note->setToolTip(0, note->text(0));  // wider than the panel
+        setCaption(note, LineNotScanned, -1);
         note->setData(0, RoleLevel, 1);
     } else {
         fillFileNode(node, Index, scan);
@@ -211,8 +241,7 @@ void TSymbolTree::fillFileNode(QTreeWidgetItem* fileNode, int Index, const vx::S
 {
     Q_UNUSED(Index);
     auto* total = new QTreeWidgetItem(fileNode);
-    total->setText(0, u'(' + QString::number(scan.total()) + u' ' +
-                          vx::countedLine([this](int n) { return lang(n); }, 736, scan.total()) + u')');
+    setCaption(total, LineDeclarations, scan.total());
     total->setIcon(0, NodeImage(0));
     total->setData(0, RoleLevel, 1);
     for (int k = 0; k < vx::SymbolKindCount; ++k) {
@@ -221,7 +250,7 @@ void TSymbolTree::fillFileNode(QTreeWidgetItem* fileNode, int Index, const vx::S
             continue;
         const QIcon icon = NodeImage(10 + k);
         auto* kind = new QTreeWidgetItem(fileNode);
-        kind->setText(0, lang(vx::SymbolKinds[k].langLine) + u" (" + QString::number(list.size()) + u')');
+        setCaption(kind, vx::SymbolKinds[k].langLine, int(list.size()));
         kind->setIcon(0, icon);
         kind->setData(0, RoleLevel, 1);
         QList<QTreeWidgetItem*> children;

@@ -27,7 +27,13 @@ class TForm1;
 class TSymbolTree : public QObject {
     Q_OBJECT
 public:
-    enum : int { RoleTabId = Qt::UserRole + 1, RoleLine, RoleLevel };
+    enum : int {
+        RoleTabId = Qt::UserRole + 1,
+        RoleLine,
+        RoleLevel,
+        RoleCaptionLine,  // language line of a node's caption (total, kind, note)
+        RoleCount,        // the count shown beside it
+    };
 
     explicit TSymbolTree(TForm1* form);
 
@@ -53,7 +59,8 @@ public:
     void MenuItem349Click();  // Reload All The Tree
     void MenuItem350Click();  // Reload Location
 
-    // Texts of the menu items from the language lines.
+    // Texts of the menu items and the captions of the nodes (totals, kinds, notes) from the
+    // language lines.
     void SetTexts();
     // Opens PopupMenu8 for `tree` (TreeView1 or the converter's tree) on the node at `globalPos`.
     void PopupFor(QTreeWidget* tree, const QPoint& globalPos);
@@ -87,6 +94,10 @@ private:
     // NewTreeNodeA that scans also a file left unscanned on opening (the user asked for it).
     void scanned(int Index, bool Reload);
     QString lang(int n) const;
+    // Gives `item` the caption of language line `line` with `count` (-1: none), and keeps both
+    // so that a language switch writes it again.
+    void setCaption(QTreeWidgetItem* item, int line, int count);
+    QString caption(int line, int count) const;
     bool reloadConverterTree(QTreeWidget* tree);  // true when `tree` is the converter's
 
     TForm1* form_;

@@ -642,6 +642,9 @@ void TForm1::SetLanguage()
     // Texts that the file commands put together themselves (reopen entries, encodings).
     if (files_)
         files_->SetTexts();
+    // The symbol tree's totals, kinds and notes.
+    if (symbolTree_)
+        symbolTree_->SetTexts();
     // Texts the main window writes itself: the tab count, the modified mark and the
     // dialogue context of the active tab take the new language at once.
     if (tabs_) {

@@ -243,6 +243,17 @@ void ChecksUiTest::treeNodesBelongToTabs()
     QCOMPARE(tree->topLevelItem(2)->childCount(), 1);
     QCOMPARE(tree->topLevelItem(2)->child(0)->text(0), QStringLiteral("(0 L736)"));
 
+    // A language switch writes the totals and kinds again in the new language, counts kept.
+    QStringList switched;
+    for (int i = 0; i <= 950; ++i)
+        switched.append(QStringLiteral("M%1").arg(i));
+    form->Language().setLines(switched);
+    form->SymbolTree()->SetTexts();
+    QCOMPARE(na->child(0)->text(0), QStringLiteral("(2 M736)"));
+    QCOMPARE(na->child(1)->text(0), QStringLiteral("M731 (2)"));
+    QCOMPARE(nb->child(1)->text(0), QStringLiteral("M732 (1)"));
+    QCOMPARE(na->child(1)->child(1)->text(0), QStringLiteral("var int b"));
+
     // Reloading the second tab refills its own node, not the first one with the same name.
     Edits[b].Edit->setTextSilently(QStringLiteral("const int X = 1;\n"));
     form->NewTreeNodeA(b, true);
