@@ -138,8 +138,8 @@ QString TForm19::ResetRedefix()
 bool TForm19::MissingFoldersAccepted()
 {
     // Folders typed or chosen now are looked at, and the defaults of a fresh installation,
-    // which nobody chose; a folder stored before (after this question, when it was missing) is
-    // no news.
+    // which nobody chose. A folder the user stored before is no news: when it was missing, it
+    // was asked about then.
     QStringList missing;
     QLineEdit* first = nullptr;
     const std::tuple<QLineEdit*, QString, QString> fields[] = {
