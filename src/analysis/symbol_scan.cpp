@@ -48,7 +48,9 @@ public:
                 if (equalsAsciiKeyword(w, QStringView(SymbolKinds[k].keyword))) {
                     kind_ = k;
                     awaited_ = SymbolKinds[k].wordsAfter;
-                    scan_.Keys[k].append(SymbolDeclaration{w.toString(), line_});
+                    if (k >= OutermostOnly)
+                        depth_ = 0;
+                    scan_.Keys[k].append(SymbolDeclaration{w.toString(), line_, depth_ == 0});
                     return;
                 }
             }
@@ -62,8 +64,21 @@ public:
 
     void lineBreak(ScanPhase) { ++line_; }
 
+    // Parameter lists and bodies (arrays' initialisers too) open and close.
+    void code(char16_t c)
+    {
+        if (c == u'(' || c == u'{')
+            ++depth_;
+        else if ((c == u')' || c == u'}') && depth_ > 0)
+            --depth_;
+    }
+
 private:
+    // The kinds from FUNC on stand only at the outermost level.
+    static constexpr int OutermostOnly = 2;
+
     SymbolScan& scan_;
+    int depth_ = 0;
     int awaited_ = 0;
     int kind_ = 0;
     int line_ = 1;

@@ -24,6 +24,11 @@ extern const std::array<SymbolKind, SymbolKindCount> SymbolKinds;
 struct SymbolDeclaration {
     QString Text;  // the keyword as written, then the words after it, joined with one space
     int Line = 0;  // 1-based line of the keyword
+    // Declared at the outermost level of the script, where the compiler keeps each name once:
+    // not a parameter, a local of a function or a member of a class (inside parentheses or
+    // braces). Functions, prototypes, instances and classes stand only there, so each of them
+    // closes what an unfinished body before it left open.
+    bool TopLevel = true;
     bool operator==(const SymbolDeclaration&) const = default;
 };
 
@@ -34,7 +39,7 @@ struct SymbolScan {
 
 // Scans the editor's text (any line-break form). Keywords are recognised in any letter
 // case wherever they stand in code, so declarations in parameter lists and inside
-// functions are listed too; comments and strings are skipped.
+// functions are listed too (not TopLevel); comments and strings are skipped.
 SymbolScan scanSymbols(QStringView editorText);
 
 }  // namespace vx

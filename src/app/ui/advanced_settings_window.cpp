@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+
 namespace {
 
 // Language lines of the question about game folders that do not exist.
@@ -135,15 +137,18 @@ QString TForm19::ResetRedefix()
 
 bool TForm19::MissingFoldersAccepted()
 {
-    // Only folders typed or chosen now are looked at: a stored one that does not exist (the
-    // default of a fresh installation) is no news.
+    // Folders typed or chosen now are looked at, and the defaults of a fresh installation,
+    // which nobody chose. A folder the user stored before is no news: when it was missing, it
+    // was asked about then.
     QStringList missing;
     QLineEdit* first = nullptr;
-    const std::pair<QLineEdit*, QString> fields[] = {{LabeledEdit1->Edit, Settings.PathGothic1},
-                                                     {LabeledEdit2->Edit, Settings.PathGothic2}};
-    for (const auto& [edit, stored] : fields) {
+    const std::tuple<QLineEdit*, QString, QString> fields[] = {
+        {LabeledEdit1->Edit, Settings.PathGothic1, vx::PathGothic1Default},
+        {LabeledEdit2->Edit, Settings.PathGothic2, vx::PathGothic2Default}};
+    for (const auto& [edit, stored, byDefault] : fields) {
         const QString typed = edit->text();
-        if (typed.isEmpty() || typed == stored || QFileInfo(vx::toProgramPath(typed)).isDir())
+        if (typed.isEmpty() || (typed == stored && typed != byDefault) ||
+            QFileInfo(vx::toProgramPath(typed)).isDir())
             continue;
         missing.append(typed);
         if (!first)

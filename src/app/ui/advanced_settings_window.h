@@ -43,7 +43,8 @@ protected:
 
 private:
     void browse(TLabeledEdit* edit, const QString& stored);
-    // True when every folder typed or chosen now exists, or the user keeps those that do not;
-    // otherwise the window stays open with the folders as typed.
+    // True when every folder typed or chosen now, and every default folder in a field, exists,
+    // or the user keeps those that do not; otherwise the window stays open with the folders as
+    // typed.
     bool MissingFoldersAccepted();
 };

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void advancedSettingsOk_data();
     void advancedSettingsOk();
     void advancedSettingsBackFromAMissingFolder();
+    void advancedSettingsAsksAboutMissingDefaultFolders();
     void advancedSettingsCancelAndBrowse();
     void advancedSettingsReportsAWriteErrorAndStillRefills();
     void servicesReachTheWindowAndTheView();
@@ -529,6 +530,49 @@ void FolderViewTest::advancedSettingsBackFromAMissingFolder()
     Form19->hide();
 }
 
+// The default folders of a fresh installation were never chosen: Ok asks about those that do
+// not exist as about a folder typed now.
+void FolderViewTest::advancedSettingsAsksAboutMissingDefaultFolders()
+{
+    if (QFileInfo(vx::PathGothic1Default).isDir() || QFileInfo(vx::PathGothic2Default).isDir())
+        QSKIP("a game is installed in a default folder here");
+    Settings.PathGothic1 = vx::PathGothic1Default;
+    Settings.PathGothic2 = vx::PathGothic2Default;
+    Settings.UseGothic2 = true;
+    Settings.PathGothic = Settings.PathGothic2;
+    const QString question = QStringLiteral("question: These game folders do not exist:\n") + vx::PathGothic1Default +
+                             u'\n' + vx::PathGothic2Default +
+                             QStringLiteral("\n\nSave the game folders as typed all the same?");
+    Form19->show();
+    // No: the window stays open and nothing is stored.
+    Form19->RadioButton1->setChecked(true);
+    dialogs->answers = {false};
+    dialogs->asked.clear();
+    Form19->Button12->click();
+    QCOMPARE(dialogs->asked, QStringList{question});
+    QVERIFY(Form19->isVisible());
+    QVERIFY(Settings.UseGothic2);
+    QVERIFY(!settingsWritten());
+    // Enter keeps them.
+    dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Enter)};
+    Form19->Button12->click();
+    QCOMPARE(dialogs->asked, (QStringList{question, question}));
+    QCOMPARE(Form19->result(), int(QDialog::Accepted));
+    QVERIFY(!Settings.UseGothic2);
+    QCOMPARE(Settings.PathGothic, vx::PathGothic1Default);
+
+    // A default beside a folder that exists: the default alone is named.
+    Form19->FormShow();
+    Form19->LabeledEdit2->Edit->setText(game().chopped(1));
+    dialogs->answers = {true};
+    dialogs->asked.clear();
+    Form19->Button12->click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: This game folder does not exist:\n") +
+                                         vx::PathGothic1Default +
+                                         QStringLiteral("\n\nSave the game folders as typed all the same?")});
+    QCOMPARE(Settings.PathGothic2, game().chopped(1));
+}
+
 void FolderViewTest::advancedSettingsCancelAndBrowse()
 {
     Settings.PathGothic1 = QStringLiteral("C:\\Program Files\\Gothic I");
@@ -557,6 +601,8 @@ void FolderViewTest::advancedSettingsReportsAWriteErrorAndStillRefills()
     Settings.PathGothic = QStringLiteral("/nowhere");
     form->FillFolderView(Settings.PathGothic);
     QVERIFY(view->ShowsNotice());
+    // A Gothic I folder chosen before (a missing default would be asked about).
+    Settings.PathGothic1 = QStringLiteral("C:\\Old\\Gothic I");
     Settings.PathGothic2 = game().chopped(1);
     Settings.UseGothic2 = true;
     Form19->FormShow();
@@ -576,6 +622,7 @@ void FolderViewTest::servicesReachTheWindowAndTheView()
         window->Button12Click();
         return d->result();
     };
+    Settings.PathGothic1 = QStringLiteral("C:\\Old\\Gothic I");
     Settings.PathGothic2 = game().chopped(1);
     Settings.UseGothic2 = true;
     QCOMPARE(vx::shellService().showAdvancedSettings(), int(QDialog::Accepted));

@@ -3,6 +3,7 @@
 #include "generators/npc/basic_scripts.h"
 #include "generators/npc/code_templates.h"
 #include "generators/npc/comment_notes.h"
+#include "generators/npc/defined_names.h"
 #include "generators/npc/dialogue_code.h"
 #include "generators/npc/npc_batch.h"
 #include "generators/npc/npc_looks.h"
@@ -10,6 +11,7 @@
 #include "platform/random_source.h"
 #include "support/daedalus_grammar.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vx;
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void dialogues();
     void basicScripts();
     void templatesAndNotes();
+    void namesDefinedAgainAreThoseTheCompilerRefuses();
 };
 
 void GeneratedGrammarTest::checkerRefusesWhatTheCompilerRefuses_data()
@@ -540,6 +543,70 @@ void GeneratedGrammarTest::templatesAndNotes()
     VERIFY_COMPILES(one(text(UpperNote(QStringLiteral("Me"), QStringLiteral("A note"), Stamp, lang(73), lang(74)) +
                              SectionNote(QStringLiteral("Title"), QStringLiteral("Note"), true, lang(1), lang(2)) +
                              CodeBanner(Stamp) + DialogNote(QStringLiteral("Prim\u00E4re Daten")))));
+}
+
+// What the pages ask about before they write code into a tab that holds the same code already
+// (or other code): exactly the names the compiler would find declared twice.
+void GeneratedGrammarTest::namesDefinedAgainAreThoseTheCompilerRefuses()
+{
+    QList<std::pair<QString, QStringList>> pieces;
+    for (int kind = 0; kind < ItemKindCount; ++kind) {
+        TItemForm f;
+        f.Kind = kind;
+        f.Identifier = QStringLiteral("Item_%1").arg(kind);
+        pieces.append({f.Identifier, buildItem(f, Stamp).Lines});
+        // Every option: use, equip and document functions with their locals, a use counter.
+        f.Identifier += QStringLiteral("_All");
+        f.CounterName = f.Identifier + QStringLiteral("_Var");
+        f.Life = f.Mana = f.Strength = f.Speed = f.SlowTime = f.Sound = f.Funct = true;
+        f.Counter = f.Document = f.Damage = f.Equip = true;
+        f.DocumentKind = DocumentBook;
+        f.Bonuses.fill(QStringLiteral("3"));
+        pieces.append({f.Identifier, buildItem(f, Stamp).Lines});
+    }
+    SeededRandomSource random(7);
+    TCreatureForm series;
+    series.Proto = QStringLiteral("Beast02");
+    series.CountIndex = 3;
+    series.NewVisual = true;
+    pieces.append({series.Proto, createAnimals(series, random, Stamp).Lines});
+    NpcRequest npc;
+    npc.NPC = QStringLiteral("NPC_901_Atmus");
+    npc.NPCName = QStringLiteral("Atmus");
+    npc.WP = QStringLiteral("NW_CITY_01");
+    pieces.append({npc.NPC, CreateNPC(npc, Stamp, random).Lines});
+
+    static const QRegularExpression twice(QStringLiteral("\"([^\"]+)\" is declared twice \\(first"));
+    const auto declaredTwice = [](const QString& Script, const QStringList& Lines) {
+        QStringList names;
+        for (const QString& p : grammar::check({{QStringLiteral("tab.d"), Script}, {QStringLiteral("new.d"), text(Lines)}},
+                                               grammar::BaseNames())) {
+            const QRegularExpressionMatch m = twice.match(p);
+            if (m.hasMatch())
+                names << m.captured(1);
+        }
+        return names;
+    };
+    const auto folded = [](QStringList Names) {
+        for (QString& n : Names)
+            n = n.toCaseFolded();
+        Names.sort();
+        return Names;
+    };
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const auto& [name, lines] = pieces[i];
+        QVERIFY2(!lines.isEmpty(), qPrintable(name));
+        // The same code again, and beside the code before it.
+        const QString same = text(lines);
+        const QStringList again = NamesDefinedAlready(lines, same);
+        QVERIFY2(!again.isEmpty(), qPrintable(name));
+        QCOMPARE(folded(again), folded(declaredTwice(same, lines)));
+        if (i > 0) {
+            const QString before = text(pieces[i - 1].second);
+            QVERIFY2(NamesDefinedAlready(lines, before).isEmpty(), qPrintable(name));
+            QVERIFY(declaredTwice(before, lines).isEmpty());
+        }
+    }
 }
 
 QTEST_MAIN(GeneratedGrammarTest)

@@ -401,6 +401,8 @@ void TAnimalPage::BitBtn50Click()
         refuseField(this, edit, reason);
         return;
     }
+    if (!MayWriteNamesDefinedAlready(this, run.Lines))
+        return;
     editorService().insertLines(run.Lines);
 }
 

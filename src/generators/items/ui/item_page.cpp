@@ -565,7 +565,7 @@ void TItemPage::Button140Click()
     for (int i = 0; i < 8; ++i)
         if (Bonuses[i]->Edit->text().isEmpty())
             Bonuses[i]->Edit->setText(run.Form.Bonuses[i]);
-    if (Refused(run.Problem))
+    if (Refused(run.Problem) || !MayWriteNamesDefinedAlready(this, run.Lines))
         return;
     editorService().insertLines(run.Lines);
 }

@@ -234,7 +234,7 @@ void TNpcPage::Button23Click()
                                                        vx::NpcRefusalEnglish(script.Refused))));
         return;
     }
-    if (!script.Lines.isEmpty())
+    if (!script.Lines.isEmpty() && MayWriteNamesDefinedAlready(this, script.Lines))
         editor.insertLines(script.Lines);
 }
 

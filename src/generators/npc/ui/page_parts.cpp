@@ -1,7 +1,11 @@
 #include "generators/npc/ui/page_parts.h"
 
+#include "app/shell_service.h"
 #include "app/ui/controls.h"
+#include "app/ui/dialog_service.h"
 #include "app/ui/link_label.h"
+#include "editor/editor_service.h"
+#include "generators/npc/defined_names.h"
 #include "generators/npc/ui/digit_filter.h"
 #include "generators/npc/ui/preview_pictures.h"
 
@@ -92,4 +96,45 @@ void LookSection(QVBoxLayout* Layout, QLabel* Title, QWidget* Extra, TPictureBox
     col->addStretch();
     row->addLayout(col, 1);
     Layout->addLayout(row);
+}
+
+namespace {
+
+// Language lines of the question about names the tab defines already.
+enum : int {
+    LineNamesDefinedAlready = 1298,
+    LineWriteNamesAgain = 1299,
+    LineAndMore = 1292,
+};
+// The names listed one a line; the rest are counted.
+constexpr qsizetype NamesShown = 12;
+
+}  // namespace
+
+bool MayWriteNamesDefinedAlready(QWidget* Page, const QStringList& Lines)
+{
+    if (!vx::hasEditorService())
+        return true;
+    const vx::EditorService& editor = vx::editorService();
+    const int tab = editor.activeTab();
+    if (tab < 0)
+        return true;
+    const QStringList taken = vx::NamesDefinedAlready(Lines, editor.tabText(tab));
+    if (taken.isEmpty())
+        return true;
+    QStringList listed = taken.mid(0, NamesShown);
+    if (taken.size() > NamesShown) {
+        const qsizetype more = taken.size() - NamesShown;
+        listed.append(vx::countedLangOr(LineAndMore, more, "... and %1 more").arg(more));
+    }
+    const QString path = editor.tab(tab).fullPath();
+    const QString question =
+        (path.isEmpty() ? QString() : path + QStringLiteral("\n\n")) +
+        vx::countedLangOr(LineNamesDefinedAlready, taken.size(),
+                          "The script already defines this name:|The script already defines these names:") +
+        u'\n' + listed.join(u'\n') + QStringLiteral("\n\n") +
+        vx::langOr(LineWriteNamesAgain, "The game's script compiler refuses a name that is defined twice. "
+                                        "Write the new code all the same?");
+    // Yes writes code that will not compile: only a click gives it.
+    return DialogService::instance().askYesNo(Page, question, DialogService::Destroys);
 }

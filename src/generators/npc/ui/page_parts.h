@@ -2,6 +2,7 @@
 // Building blocks shared by the pages of the main window's generator notebook.
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -34,3 +35,9 @@ QWidget* CheckPair(QWidget* Parent, QCheckBox* Box, QLabel* Label);
 // below it the preview picture beside its pickers.
 void LookSection(QVBoxLayout* Layout, QLabel* Title, QWidget* Extra, TPictureBox* Picture,
                  std::initializer_list<QComboBox*> Pickers);
+
+// Before a page writes Lines into the active tab: when they would define names the tab defines
+// already (which the game's script compiler refuses), a question belonging to Page names the
+// tab's file and those names. True when nothing is defined twice or the user chose to write all
+// the same; Enter, Escape and closing the box answer No.
+bool MayWriteNamesDefinedAlready(QWidget* Page, const QStringList& Lines);

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void refusedValueInsertsNothing();
     void namesThatMakeNoIdentifierAreRefused_data();
     void namesThatMakeNoIdentifierAreRefused();
+    void namesTheTabDefinesAreAskedAbout();
     void pictureClickShowsItEnlarged();
     void hiddenTableToolsUseTheClipboard();
 
@@ -291,6 +292,53 @@ void AnimalPageTest::namesThatMakeNoIdentifierAreRefused()
     // The names stay as typed.
     QCOMPARE(page->LabeledEdit42->Edit->text(), proto);
     QCOMPARE(page->LabeledEdit54->Edit->text(), name);
+}
+
+void AnimalPageTest::namesTheTabDefinesAreAskedAbout()
+{
+    shell->Lines.insert(1298, QStringLiteral("Defines this:|Defines these:"));
+    shell->Lines.insert(1299, QStringLiteral("Write all the same?"));
+    shell->Lines.insert(1292, QStringLiteral("and %1 more"));
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("monsters.d"), QStringLiteral("// end"));
+    page->ComboBox21->setCurrentIndex(TypePrototype);
+    page->LabeledEdit42->Edit->setText(QStringLiteral("CrDup"));
+    page->BitBtn50->click();
+    QVERIFY(dialogs->asked.isEmpty());
+    const QString once = editor->Tabs[0].Text;
+
+    // The same prototype again: Enter and Escape write nothing.
+    const QString question = QStringLiteral("question: /mod/monsters.d\n\nDefines these:\nMst_Default_CrDup\nB_SetVisuals_CrDup\n\n"
+                                            "Write all the same?");
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        dialogs->answers = {ScriptedDialogs::press(key)};
+        page->BitBtn50->click();
+        QCOMPARE(dialogs->asked.last(), question);
+        QCOMPARE(editor->Tabs[0].Text, once);
+    }
+    QCOMPARE(dialogs->asked.size(), 2);
+    QCOMPARE(editor->Tabs[0].UndoSteps, 1);
+    // Yes, clicked, writes it.
+    dialogs->answers = {true};
+    page->BitBtn50->click();
+    QCOMPARE(editor->Tabs[0].Text.count(QStringLiteral("prototype Mst_Default_CrDup(C_Npc)")), 2);
+    // A prototype of a new name is written without a question.
+    page->LabeledEdit42->Edit->setText(QStringLiteral("CrNew"));
+    page->BitBtn50->click();
+    QCOMPARE(dialogs->asked.size(), 3);
+    QCOMPARE(editor->Tabs[0].UndoSteps, 3);
+
+    // A whole series again: the first names are listed, the others counted.
+    editor->Tabs[0].Text.clear();
+    page->ComboBox22->setCurrentText(QStringLiteral("Wolf"));
+    page->ButtonCreatures->click();
+    const QString series = editor->Tabs[0].Text;
+    page->ButtonCreatures->click();
+    QCOMPARE(editor->Tabs[0].Text, series);
+    QStringList names{QStringLiteral("Mst_Default_Wolf"), QStringLiteral("B_SetVisuals_Wolf")};
+    for (const QChar letter : QStringLiteral("ABCDEFGHIJ"))
+        names << QStringLiteral("Wolf") + letter;
+    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/monsters.d\n\nDefines these:\n") + names.join(u'\n') +
+                                        QStringLiteral("\nand 16 more\n\nWrite all the same?"));
 }
 
 void AnimalPageTest::pictureClickShowsItEnlarged()

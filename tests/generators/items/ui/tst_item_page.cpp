@@ -40,6 +40,8 @@ private Q_SLOTS:
     void twoCounterItemsInARow();
     void namesThatMakeNoIdentifierAreRefused_data();
     void namesThatMakeNoIdentifierAreRefused();
+    void namesTheTabDefinesAreAskedAbout_data();
+    void namesTheTabDefinesAreAskedAbout();
 
 private:
     std::unique_ptr<FakeShellService> shell;
@@ -408,11 +410,13 @@ void ItemPageTest::twoCounterItemsInARow()
     QFETCH(QStringList, counters);
     editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"));
     QStringList items;
+    // A counter the tab declares already is asked about: the question is answered Yes.
+    const bool shared = counters[0] == counters[1];
+    dialogs->answers = {true};
     const auto add = [&] {
         const int at = editor->Tabs[0].CaretLine;
         const qsizetype had = editor->Tabs[0].Text.split(u'\n').size();
         page->Button140->click();
-        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
         const QStringList now = editor->Tabs[0].Text.split(u'\n');
         items << now.mid(at, now.size() - had).join(u'\n');
     };
@@ -426,6 +430,7 @@ void ItemPageTest::twoCounterItemsInARow()
     for (const QChar c : second)
         page->LabeledEdit12->Edit->insert(c);
     add();
+    QCOMPARE(dialogs->asked.size(), shared ? 1 : 0);
     QCOMPARE(items.size(), 2);
     for (int i = 0; i < 2; ++i)
         QVERIFY2(items[i].contains(QStringLiteral("var int ") + counters[i] + u';'), qPrintable(items[i]));
@@ -435,6 +440,68 @@ void ItemPageTest::twoCounterItemsInARow()
             {{QStringLiteral("first.d"), items[0]}, {QStringLiteral("second.d"), items[1]}}, grammar::BaseNames());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
+}
+
+void ItemPageTest::namesTheTabDefinesAreAskedAbout_data()
+{
+    QTest::addColumn<QString>("counter");    // a counter name typed for both items; empty: no counter
+    QTest::addColumn<QString>("second");     // the identifier of the second item
+    QTest::addColumn<QVariant>("answer");    // to the question
+    QTest::addColumn<QStringList>("names");  // the names it lists; empty: no question
+    QTest::addColumn<bool>("written");       // the second item
+    const auto enter = ScriptedDialogs::press(ScriptedDialogs::Key::Enter);
+    const auto escape = ScriptedDialogs::press(ScriptedDialogs::Key::Escape);
+    const QStringList apple{"Value_Pl_Apfel", "ItPl_Apfel"};
+    QTest::newRow("Add twice, Enter") << QString() << "Apfel" << enter << apple << false;
+    QTest::newRow("Add twice, Escape") << QString() << "Apfel" << escape << apple << false;
+    QTest::newRow("Add twice, closed") << QString() << "Apfel" << QVariant() << apple << false;
+    QTest::newRow("Add twice, Yes clicked") << QString() << "Apfel" << QVariant(true) << apple << true;
+    QTest::newRow("Add twice in other letter case")
+        << QString() << "APFEL" << escape << QStringList{"Value_Pl_APFEL", "ItPl_APFEL"} << false;
+    QTest::newRow("one typed counter for two items, Enter")
+        << "Obst_Zaehler" << "Birne" << enter << QStringList{"Obst_Zaehler"} << false;
+    QTest::newRow("one typed counter for two items, Escape")
+        << "Obst_Zaehler" << "Birne" << escape << QStringList{"Obst_Zaehler"} << false;
+    QTest::newRow("a new name") << QString() << "Birne" << QVariant() << QStringList{} << true;
+}
+
+void ItemPageTest::namesTheTabDefinesAreAskedAbout()
+{
+    QFETCH(QString, counter);
+    QFETCH(QString, second);
+    QFETCH(QVariant, answer);
+    QFETCH(QStringList, names);
+    QFETCH(bool, written);
+    shell->Lines.insert(1298, QStringLiteral("Defines this:|Defines these:"));
+    shell->Lines.insert(1299, QStringLiteral("Write all the same?"));
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"), QStringLiteral("// end"));
+    page->LabeledEdit12->Edit->setText(QStringLiteral("Apfel"));
+    page->CheckBox19->setChecked(!counter.isEmpty());
+    if (!counter.isEmpty())
+        page->LabeledEdit26->Edit->setText(counter);
+    page->Button140->click();
+    QVERIFY(dialogs->asked.isEmpty());
+    const QString once = editor->Tabs[0].Text;
+
+    page->LabeledEdit12->Edit->setText(second);
+    dialogs->answers = {answer};
+    page->Button140->click();
+    if (names.isEmpty()) {
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+    } else {
+        // The tab's file, the names, and Enter and Escape give No.
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("question: /mod/items.d\n\n") +
+                                             (names.size() == 1 ? QStringLiteral("Defines this:")
+                                                                : QStringLiteral("Defines these:")) +
+                                             u'\n' + names.join(u'\n') + QStringLiteral("\n\nWrite all the same?")});
+        QCOMPARE(dialogs->questions.first().enterAnswer(), dialogs->questions.first().answers.at(1));
+        QCOMPARE(dialogs->questions.first().escapeAnswer(), dialogs->questions.first().answers.at(1));
+    }
+    QCOMPARE(editor->Tabs[0].UndoSteps, written ? 2 : 1);
+    if (!written)
+        QCOMPARE(editor->Tabs[0].Text, once);
+    else
+        QCOMPARE(editor->Tabs[0].Text.count(QStringLiteral("instance ItPl_")), 2);
 }
 
 QTEST_MAIN(ItemPageTest)

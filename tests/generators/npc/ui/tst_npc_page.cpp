@@ -60,6 +60,7 @@ private Q_SLOTS:
     void createNpcFillsDefaultsAndKeepsRoutinesInRange();
     void createNpcUsesTheTabsDialogueAndPickedLooks();
     void createNpcRefusesBadInput();
+    void namesTheTabDefinesAreAskedAbout();
     void nothingHappensWithoutATab();
     void labelTogglesAndDigitFilter();
     void enlargedPreviewShowsAndHides();
@@ -282,6 +283,45 @@ void NpcPageTest::createNpcRefusesBadInput()
     QVERIFY(shell->Random.ranges.isEmpty());
 }
 
+void NpcPageTest::namesTheTabDefinesAreAskedAbout()
+{
+    shell->Lines.insert(1298, QStringLiteral("Defines this:|Defines these:"));
+    shell->Lines.insert(1299, QStringLiteral("Write all the same?"));
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("npcs.d"), QStringLiteral("// end"));
+    page->Button23Click();
+    QVERIFY(dialogs->asked.isEmpty());
+    const QString once = editor->Tabs[t].Text;
+
+    // The same NPC again: Enter and Escape write nothing.
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        dialogs->answers = {ScriptedDialogs::press(key)};
+        page->Button23Click();
+        QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/npcs.d\n\nDefines these:\nNPC_901_Atmus\n"
+                                                       "Rtn_Start_901\n\nWrite all the same?"));
+        QCOMPARE(editor->Tabs[t].Text, once);
+    }
+    // Its daily routine alone, answered Yes with a click: written.
+    page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCDailyRoutines);
+    dialogs->answers = {true};
+    page->Button23Click();
+    QCOMPARE(dialogs->asked.last(),
+             QStringLiteral("question: /mod/npcs.d\n\nDefines this:\nRtn_Start_901\n\nWrite all the same?"));
+    QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("func void Rtn_Start_901 ()")), 2);
+    QCOMPARE(dialogs->asked.size(), 3);
+    // Another NPC of its own ID, and looks alone, are written without a question.
+    vx::TDialog d;
+    d.NPC = QStringLiteral("NPC_902_Bodo");
+    d.NPCName = QStringLiteral("Bodo");
+    editor->setTabDialog(t, d);
+    page->LabeledEdit7->Edit->setText(QStringLiteral("902"));
+    page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCFull);
+    page->Button23Click();
+    page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCAppearance);
+    page->Button23Click();
+    QCOMPARE(dialogs->asked.size(), 3);
+    QCOMPARE(editor->Tabs[t].UndoSteps, 4);
+}
+
 void NpcPageTest::nothingHappensWithoutATab()
 {
     page->LabeledEdit7->Edit->clear();
@@ -418,7 +458,10 @@ void NpcPageTest::pageInTheMainWindow()
     frame->Action(QStringLiteral("MenuItem146"))->trigger();
     auto* tool = form->findChild<QToolButton*>(QStringLiteral("ToolButton58"));
     QVERIFY(tool);
+    // The same NPC again: asked about, written after Yes.
+    dialogs->answers = {true};
     tool->click();
+    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("question: ") + dir->path() + QStringLiteral("/n.d\n\n")));
     QCOMPARE(form->ActiveEditor()->text().count(QStringLiteral("instance NPC_901_Atmus (Npc_Default)")), 2);
     form.reset();
     Form1 = nullptr;

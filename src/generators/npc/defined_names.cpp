@@ -1,0 +1,53 @@
+#include "generators/npc/defined_names.h"
+
+#include "analysis/symbol_scan.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace vx {
+
+QStringList TopLevelNames(QStringView Text)
+{
+    // The scan lists the declarations kind by kind: they are put back in the order of their lines.
+    QList<std::pair<int, QString>> found;
+    const SymbolScan scan = scanSymbols(Text);
+    for (int k = 0; k < SymbolKindCount; ++k)
+        for (const SymbolDeclaration& d : scan.Keys[k]) {
+            // The name is the last of the words after the keyword; a declaration cut short by
+            // the end of the text names nothing.
+            if (d.TopLevel && d.Text.count(u' ') == SymbolKinds[k].wordsAfter)
+                found.append({d.Line, d.Text.mid(d.Text.lastIndexOf(u' ') + 1)});
+        }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList names;
+    names.reserve(found.size());
+    for (const auto& [line, name] : found)
+        names.append(name);
+    return names;
+}
+
+QStringList NamesDefinedAlready(const QStringList& Lines, QStringView Script)
+{
+    QStringList taken;
+    const QStringList created = TopLevelNames(Lines.join(u'\n'));
+    if (created.isEmpty())
+        return taken;
+    QSet<QString> declared;
+    for (const QString& name : TopLevelNames(Script))
+        declared.insert(name.toCaseFolded());
+    QSet<QString> listed;
+    for (const QString& name : created) {
+        const QString folded = name.toCaseFolded();
+        if (declared.contains(folded) && !listed.contains(folded)) {
+            taken.append(name);
+            listed.insert(folded);
+        }
+    }
+    return taken;
+}
+
+}  // namespace vx

@@ -1,0 +1,22 @@
+#pragma once
+// The names a piece of generated code would define a second time in the script it goes into.
+// The game's script compiler keeps one symbol per name at the outermost level of a script
+// (constants, variables, functions, prototypes, instances and classes, letter case aside) and
+// refuses a second declaration, so a generator asks before it writes such code.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace vx {
+
+// The names Text declares at its outermost level, as written, in text order (a name declared
+// twice is listed twice). Parameters, locals and class members are not among them.
+QStringList TopLevelNames(QStringView Text);
+
+// The names that Lines declare at their outermost level and that Script declares there
+// already, compared as the compiler compares them; each once, as Lines write it, in their
+// order. Empty when the code can go into the script as it is.
+QStringList NamesDefinedAlready(const QStringList& Lines, QStringView Script);
+
+}  // namespace vx
