@@ -2,14 +2,17 @@
 #include "platform/file_io.h"
 #include "platform/single_instance.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // Starts the real executable from a temporary program folder.
 class SmokeTest : public QObject {
@@ -19,11 +22,14 @@ private Q_SLOTS:
     void versionQueryWritesThreeLinesHeadless();
     void versionQueryToAnUnwritableFileFails();
     void startUpSequenceFinishes();
-    void secondStartHandsItsFilesToTheRunningOne();
+    void secondStartWaitsForABusyInstanceAndHandsItsFilesOver();
+    void aStartTakesOverTheLeftoversOfAKilledInstance();
 
 private:
     QString exe() const { return programDir.filePath(QStringLiteral("vyxtrelda")); }
     QProcessEnvironment guiEnvironment() const;
+    // Starts the program with no parameter; true once its start-up sequence has finished.
+    bool startsUp(QProcess& p) const;
 
     QTemporaryDir programDir;
 };
@@ -46,6 +52,36 @@ void SmokeTest::initTestCase()
     const QString library = QStringLiteral(VX_PROGRAM_LIBRARY);
     QVERIFY(QFile::copy(library, programDir.filePath(QFileInfo(library).fileName())));
     copyTree(QStringLiteral(VX_RESOURCES_DIR), programDir.path());
+}
+
+// Names, sizes and times of everything below `folder`.
+static QStringList snapshot(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo f = it.fileInfo();
+        out << f.filePath() + u' ' + QString::number(f.size()) + u' ' + f.lastModified().toString(Qt::ISODateWithMs);
+    }
+    out.sort();
+    return out;
+}
+
+bool SmokeTest::startsUp(QProcess& p) const
+{
+    p.start(exe(), {});
+    if (!p.waitForStarted())
+        return false;
+    QByteArray err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains("start-up sequence finished") && clock.elapsed() < 60000 &&
+           p.state() == QProcess::Running) {
+        p.waitForReadyRead(500);
+        err += p.readAllStandardError();
+    }
+    return err.contains("start-up sequence finished");
 }
 
 QProcessEnvironment SmokeTest::guiEnvironment() const
@@ -125,30 +161,66 @@ void SmokeTest::startUpSequenceFinishes()
     QVERIFY(!QFile::exists(caller.filePath(QStringLiteral("version.txt"))));
 }
 
-void SmokeTest::secondStartHandsItsFilesToTheRunningOne()
+void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
 {
-    // This test process plays the running instance of the temporary program folder.
-    vx::SingleInstance running(vx::SingleInstance::identifierFor(programDir.path()));
+    // This test process plays the running instance of the temporary program folder (the
+    // instance an earlier test killed left its lock behind: taken over here). It holds the
+    // lock and listens, and then answers nothing for longer than a start ever waited.
+    const QString folder = programDir.path();
+    vx::SingleInstance running(vx::SingleInstance::identifierFor(folder), vx::SingleInstance::lockFileFor(folder));
     QVERIFY(running.listen());
     QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
+    const QStringList dataBefore = snapshot(programDir.filePath(QStringLiteral("data")));
 
     QTemporaryDir caller;
     QProcess second;
-    second.setProcessEnvironment(guiEnvironment());
+    QProcessEnvironment env = guiEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vyxtrelda.startup.debug=true;qt.*=false"));
+    second.setProcessEnvironment(env);
     second.setWorkingDirectory(caller.path());
     second.start(exe(), {QStringLiteral("scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
                          QStringLiteral("../up.d")});
     QVERIFY(second.waitForStarted());
+    QThread::msleep(6000);
+    QCOMPARE(second.state(), QProcess::Running);  // still waiting
+    QCOMPARE(received.count(), 0);
+
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 20000);
     // The second start may already have ended while the event loop ran.
     QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
+    const QByteArray log = second.readAllStandardError();
+    QVERIFY2(!log.contains("step done"), log.constData());
 
     const QString base = QDir(caller.path()).absolutePath();
     const QStringList expected{base + QStringLiteral("/scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
                                QDir::cleanPath(base + QStringLiteral("/../up.d"))};
     QCOMPARE(received.at(0).at(0).toStringList(), expected);
+    // It wrote nothing of the program's own.
+    QCOMPARE(snapshot(programDir.filePath(QStringLiteral("data"))), dataBefore);
+}
+
+// A killed instance leaves its lock file and its channel behind; the next start finds nobody
+// alive and is the instance: it runs its start-up and takes later starts' files.
+void SmokeTest::aStartTakesOverTheLeftoversOfAKilledInstance()
+{
+    const QString folder = programDir.path();
+    QProcess first;
+    first.setProcessEnvironment(guiEnvironment());
+    QVERIFY2(startsUp(first), "the first start did not finish its start-up");
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QVERIFY(QFile::exists(vx::SingleInstance::lockFileFor(folder)));
+
+    QProcess next;
+    next.setProcessEnvironment(guiEnvironment());
+    QVERIFY2(startsUp(next), "a start after a killed instance did not become the instance");
+    const bool handed =
+        vx::SingleInstance::sendToRunning(vx::SingleInstance::identifierFor(folder), {}, 20000);
+    next.kill();
+    next.waitForFinished();
+    QVERIFY(handed);
 }
 
 QTEST_GUILESS_MAIN(SmokeTest)
