@@ -50,7 +50,7 @@ TBusyInstanceWindow::TBusyInstanceWindow(const QStringList& lines, QWidget* pare
     all->addWidget(Label2);
     all->addSpacing(4);
     all->addLayout(buttons);
-    setMinimumWidth(380);
+    setMinimumWidth(460);
     setMaximumWidth(520);
     adjustSize();
 }
