@@ -1,9 +1,8 @@
 #include "app/ui/busy_instance_window.h"
 #include "platform/single_instance.h"
+#include "support/program_files.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QDirIterator>
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
@@ -90,20 +89,6 @@ TBusyInstanceWindow* busyWindow()
     return nullptr;
 }
 
-// Names, sizes and times of everything below `folder`.
-QStringList snapshot(const QString& folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo f = it.fileInfo();
-        out << f.filePath() + u' ' + QString::number(f.size()) + u' ' +
-                   f.lastModified().toString(Qt::ISODateWithMs);
-    }
-    out.sort();
-    return out;
-}
 
 }  // namespace
 
@@ -131,11 +116,7 @@ void BusyInstanceTest::init()
 {
     program = std::make_unique<QTemporaryDir>();
     QVERIFY(program->isValid());
-    QVERIFY(QDir(program->path()).mkpath(QStringLiteral("data")));
-    QFile settings(program->filePath(QStringLiteral("data/lists.dat")));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("kept as it is\r\n");
-    settings.close();
+    QVERIFY(writeTestFile(program->filePath(QStringLiteral("data/lists.dat")), "kept as it is\r\n"));
     id = vx::SingleInstance::identifierFor(program->path());
     lock = vx::SingleInstance::lockFileFor(program->path());
     lines = QStringList(1300);
@@ -156,8 +137,10 @@ HandOverOutcome BusyInstanceTest::handOver(const QStringList& files,
                                            const std::function<void(TBusyInstanceWindow*)>& whileBusy)
 {
     guard = std::make_unique<vx::SingleInstance>(id, lock);
-    if (guard->listen())
-        return HandOverOutcome::HandedOver;  // found no instance: the test fails on it
+    if (guard->listen()) {
+        seen << QStringLiteral("found no running instance");
+        return HandOverOutcome::BecameInstance;
+    }
     QTimer watch;
     bool acted = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -178,20 +161,20 @@ void BusyInstanceTest::filesWaitForTheBusyInstanceAndGoOnceItAnswers()
 {
     RunningInstance running(id, lock);
     QVERIFY(running.listening());
-    const QStringList before = snapshot(program->path());
+    const QMap<QString, QByteArray> before = folderTree(program->path());
     const QStringList files{QStringLiteral("/mod/a.d"), QStringLiteral("/mod/\u00e4 b.d")};
 
     running.hold();
     QStringList texts;
     bool enterKeptIt = false;
     QList<QStringList> receivedMeanwhile{{QStringLiteral("unset")}};
-    QStringList folderMeanwhile;
+    QMap<QString, QByteArray> folderMeanwhile;
     const HandOverOutcome outcome = handOver(files, [&](TBusyInstanceWindow* window) {
         texts << window->windowTitle() << window->Label1->text() << window->Label2->text() << window->Button1->text();
         QTest::keyClick(window, Qt::Key_Return);  // Enter gives nothing up
         enterKeptIt = window->isVisible();
         receivedMeanwhile = running.received();
-        folderMeanwhile = snapshot(program->path());
+        folderMeanwhile = folderTree(program->path());
         running.release();
     });
     QCOMPARE(int(outcome), int(HandOverOutcome::HandedOver));
@@ -204,7 +187,7 @@ void BusyInstanceTest::filesWaitForTheBusyInstanceAndGoOnceItAnswers()
     QVERIFY(enterKeptIt);
     QCOMPARE(receivedMeanwhile, QList<QStringList>{});
     QCOMPARE(folderMeanwhile, before);
-    QCOMPARE(snapshot(program->path()), before);
+    QCOMPARE(folderTree(program->path()), before);
     QTRY_COMPARE(running.received(), QList<QStringList>{files});
     QVERIFY(!busyWindow());
 }
@@ -220,6 +203,7 @@ void BusyInstanceTest::cancelEndsTheStartAndNothingIsHandedOver()
         QTest::keyClick(window, Qt::Key_Escape);
     });
     QCOMPARE(int(outcome), int(HandOverOutcome::Cancelled));
+    QCOMPARE(seen, QStringList{QStringLiteral("BusyInstanceWindow")});
     QVERIFY(!busyWindow());
     running.release();
 
@@ -241,6 +225,7 @@ void BusyInstanceTest::aStartTakesOverWhenTheRunningOneEndsMeanwhile()
     const HandOverOutcome outcome =
         handOver({QStringLiteral("/mod/a.d")}, [&](TBusyInstanceWindow*) { running.release(); });
     QCOMPARE(int(outcome), int(HandOverOutcome::BecameInstance));
+    QCOMPARE(seen, QStringList{QStringLiteral("BusyInstanceWindow")});  // it waited first
     QVERIFY(!busyWindow());
     QCOMPARE(running.received(), QList<QStringList>{});
     // The lock and the channel are this start's now.

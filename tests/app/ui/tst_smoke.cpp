@@ -1,8 +1,8 @@
 #include "app/settings_file.h"
 #include "platform/file_io.h"
 #include "platform/single_instance.h"
+#include "support/program_files.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,8 +28,9 @@ private Q_SLOTS:
 private:
     QString exe() const { return programDir.filePath(QStringLiteral("vyxtrelda")); }
     QProcessEnvironment guiEnvironment() const;
-    // Starts the program with no parameter; true once its start-up sequence has finished.
-    bool startsUp(QProcess& p) const;
+    // Starts the program and waits until its start-up sequence has finished, it ended or a
+    // minute passed; returns what it said on stderr meanwhile.
+    QByteArray startUp(QProcess& p, const QStringList& parameters = {}) const;
 
     QTemporaryDir programDir;
 };
@@ -54,26 +55,12 @@ void SmokeTest::initTestCase()
     copyTree(QStringLiteral(VX_RESOURCES_DIR), programDir.path());
 }
 
-// Names, sizes and times of everything below `folder`.
-static QStringList snapshot(const QString& folder)
+QByteArray SmokeTest::startUp(QProcess& p, const QStringList& parameters) const
 {
-    QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo f = it.fileInfo();
-        out << f.filePath() + u' ' + QString::number(f.size()) + u' ' + f.lastModified().toString(Qt::ISODateWithMs);
-    }
-    out.sort();
-    return out;
-}
-
-bool SmokeTest::startsUp(QProcess& p) const
-{
-    p.start(exe(), {});
-    if (!p.waitForStarted())
-        return false;
+    p.start(exe(), parameters);
     QByteArray err;
+    if (!p.waitForStarted())
+        return err;
     QElapsedTimer clock;
     clock.start();
     while (!err.contains("start-up sequence finished") && clock.elapsed() < 60000 &&
@@ -81,7 +68,7 @@ bool SmokeTest::startsUp(QProcess& p) const
         p.waitForReadyRead(500);
         err += p.readAllStandardError();
     }
-    return err.contains("start-up sequence finished");
+    return err;
 }
 
 QProcessEnvironment SmokeTest::guiEnvironment() const
@@ -144,16 +131,7 @@ void SmokeTest::startUpSequenceFinishes()
     p.setProcessEnvironment(guiEnvironment());
     p.setWorkingDirectory(caller.path());
     // A first parameter other than 1: a normal start that writes nothing.
-    p.start(exe(), {QStringLiteral("2"), QStringLiteral("version.txt")});
-    QVERIFY(p.waitForStarted());
-    QByteArray err;
-    QElapsedTimer clock;
-    clock.start();
-    while (!err.contains("start-up sequence finished") && clock.elapsed() < 60000 &&
-           p.state() == QProcess::Running) {
-        p.waitForReadyRead(500);
-        err += p.readAllStandardError();
-    }
+    const QByteArray err = startUp(p, {QStringLiteral("2"), QStringLiteral("version.txt")});
     const bool finished = err.contains("start-up sequence finished");
     p.kill();
     p.waitForFinished();
@@ -170,7 +148,7 @@ void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
     vx::SingleInstance running(vx::SingleInstance::identifierFor(folder), vx::SingleInstance::lockFileFor(folder));
     QVERIFY(running.listen());
     QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
-    const QStringList dataBefore = snapshot(programDir.filePath(QStringLiteral("data")));
+    const QMap<QString, QByteArray> dataBefore = folderTree(programDir.filePath(QStringLiteral("data")));
 
     QTemporaryDir caller;
     QProcess second;
@@ -198,7 +176,7 @@ void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
                                QDir::cleanPath(base + QStringLiteral("/../up.d"))};
     QCOMPARE(received.at(0).at(0).toStringList(), expected);
     // It wrote nothing of the program's own.
-    QCOMPARE(snapshot(programDir.filePath(QStringLiteral("data"))), dataBefore);
+    QCOMPARE(folderTree(programDir.filePath(QStringLiteral("data"))), dataBefore);
 }
 
 // A killed instance leaves its lock file and its channel behind; the next start finds nobody
@@ -208,14 +186,15 @@ void SmokeTest::aStartTakesOverTheLeftoversOfAKilledInstance()
     const QString folder = programDir.path();
     QProcess first;
     first.setProcessEnvironment(guiEnvironment());
-    QVERIFY2(startsUp(first), "the first start did not finish its start-up");
+    QVERIFY(startUp(first).contains("start-up sequence finished"));
     first.kill();
     QVERIFY(first.waitForFinished());
     QVERIFY(QFile::exists(vx::SingleInstance::lockFileFor(folder)));
 
     QProcess next;
     next.setProcessEnvironment(guiEnvironment());
-    QVERIFY2(startsUp(next), "a start after a killed instance did not become the instance");
+    // A start after a killed instance is the instance.
+    QVERIFY(startUp(next).contains("start-up sequence finished"));
     const bool handed =
         vx::SingleInstance::sendToRunning(vx::SingleInstance::identifierFor(folder), {}, 20000);
     next.kill();

@@ -108,6 +108,35 @@ bool activate(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// A window of the program with a page of pickers in a scroll area.
+struct PageInAToolWindow {
+    TToolWindow window{QStringLiteral("WheelWindow"), QStringLiteral("Wheel")};
+    QScrollArea* area = new QScrollArea(&window);
+    QWidget* content = new QWidget(area);  // in the window from the start, as the program builds its pages
+    QVBoxLayout* rows = new QVBoxLayout(content);
+
+    PageInAToolWindow()
+    {
+        area->setWidgetResizable(true);
+        (new QVBoxLayout(&window))->addWidget(area);
+    }
+    // A number box or a slider from 0 to 50, at 10.
+    template <class Picker>
+    Picker* add(Picker* w)
+    {
+        w->setRange(0, 50);
+        w->setValue(10);
+        rows->addWidget(w);
+        return w;
+    }
+    bool show()
+    {
+        area->setWidget(content);
+        window.resize(300, 300);
+        return activate(&window);
+    }
+};
+
 }  // namespace
 
 class WheelOverPickersTest : public QObject {
@@ -243,25 +272,12 @@ void WheelOverPickersTest::wheelOverAPickerScrollsTheNpcPage()
 void WheelOverPickersTest::numberBoxesAndSlidersOfAToolWindow()
 {
     // A window of the program with a number box and a slider in a scroll area.
-    TToolWindow window(QStringLiteral("WheelWindow"), QStringLiteral("Wheel"));
-    auto* outer = new QVBoxLayout(&window);
-    auto* area = new QScrollArea(&window);
-    area->setWidgetResizable(true);
-    outer->addWidget(area);
-    auto* content = new QWidget;
-    auto* v = new QVBoxLayout(content);
-    auto* number = new QSpinBox(content);
-    number->setRange(0, 50);
-    number->setValue(10);
-    auto* slider = new QSlider(Qt::Horizontal, content);
-    slider->setRange(0, 50);
-    slider->setValue(10);
-    v->addWidget(number);
-    v->addSpacing(2000);
-    v->addWidget(slider);
-    area->setWidget(content);
-    window.resize(300, 300);
-    QVERIFY(activate(&window));
+    PageInAToolWindow page;
+    QScrollArea* area = page.area;
+    auto* number = page.add(new QSpinBox(page.content));
+    page.rows->addSpacing(2000);
+    auto* slider = page.add(new QSlider(Qt::Horizontal, page.content));
+    QVERIFY(page.show());
     QCOMPARE(number->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(slider->focusPolicy(), Qt::StrongFocus);
     area->setFocus();
@@ -286,36 +302,25 @@ void WheelOverPickersTest::numberBoxesAndSlidersOfAToolWindow()
 // leaves it to the box.
 void WheelOverPickersTest::aWheelFromTheWindowSystemScrollsOnceAndGoesNoFurther()
 {
-    TToolWindow window(QStringLiteral("WheelWindow"), QStringLiteral("Wheel"));
-    auto* outer = new QVBoxLayout(&window);
-    auto* area = new QScrollArea(&window);
-    area->setWidgetResizable(true);
-    outer->addWidget(area);
-    auto* content = new QWidget(area);  // in the window from the start, as the program builds its pages
-    auto* v = new QVBoxLayout(content);
+    PageInAToolWindow page;
+    QWidget* content = page.content;
     auto* editable = new QComboBox(content);
     editable->setEditable(true);
     auto* plain = new QComboBox(content);
     for (QComboBox* c : {editable, plain}) {
         c->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
         c->setCurrentIndex(1);
+        page.rows->addWidget(c);
     }
-    auto* number = new QSpinBox(content);
-    number->setRange(0, 50);
-    number->setValue(10);
-    auto* slider = new QSlider(Qt::Horizontal, content);
-    slider->setRange(0, 50);
-    slider->setValue(10);
+    auto* number = page.add(new QSpinBox(content));
+    auto* slider = page.add(new QSlider(Qt::Horizontal, content));
     auto* blank = new QWidget(content);
     blank->setMinimumHeight(40);
-    for (QWidget* w : std::initializer_list<QWidget*>{editable, plain, number, slider, blank})
-        v->addWidget(w);
-    v->addSpacing(4000);
-    area->setWidget(content);
-    window.resize(300, 300);
-    QVERIFY(activate(&window));
-    area->setFocus();
-    QScrollBar* bar = area->verticalScrollBar();
+    page.rows->addWidget(blank);
+    page.rows->addSpacing(4000);
+    QVERIFY(page.show());
+    page.area->setFocus();
+    QScrollBar* bar = page.area->verticalScrollBar();
 
     // One notch over the page.
     bar->setValue(0);
