@@ -1,6 +1,8 @@
 #include "platform/single_instance.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void manyParametersGoInSeveralMessages();
     void oversizeAndSilentConnectionsAreDropped();
     void aLiveLockHolderIsTheInstance();
+    void anEmptyLockFileIsTakenOverOnceItIsOld();
 
 private:
     QString id;
@@ -210,6 +213,27 @@ void SingleInstanceTest::aLiveLockHolderIsTheInstance()
     vx::HandOver handOver(id, {QStringLiteral("/x.d")});
     handOver.start();
     QTRY_COMPARE(received.size(), 1);
+}
+
+// A lock file that names no process (the machine stopped while a start wrote it) is taken over
+// once it is older than the moment a start takes to fill it; a fresh one is left to its writer.
+void SingleInstanceTest::anEmptyLockFileIsTakenOverOnceItIsOld()
+{
+    const QString lock = vx::SingleInstance::lockFileFor(folder->path());
+    QFile file(lock);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    vx::SingleInstance fresh(id, lock);
+    QVERIFY(!fresh.listen());
+
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    vx::SingleInstance later(id, lock);
+    QVERIFY(later.listen());
+    QVERIFY(later.isListening());
+    QVERIFY(QFileInfo(lock).size() > 0);
 }
 
 QTEST_MAIN(SingleInstanceTest)
