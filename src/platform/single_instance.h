@@ -1,36 +1,84 @@
 #pragma once
-// One running program per user and program folder. The first start listens on a local
-// channel; a later start hands its parameters over that channel and ends. The channel is
-// created for the current user only.
+// One running program per user and program folder. The running instance holds a lock file in
+// its program folder and listens on a local channel; a later start hands its parameters over
+// that channel and ends. The lock tells a live instance from the leftovers of one that died:
+// a start that finds the lock held never becomes an instance itself, however long the running
+// one takes to answer. The channel is created for the current user only.
+//
+// On the channel the instance greets every connection; the start sends its message only then
+// (a message is never left waiting in a held instance, to be read after the start gave up),
+// and the instance answers "ok" once it has the whole message. A message has a bound, checked
+// from its header before anything more is kept; a connection that sends nothing for a few
+// seconds is dropped.
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLockFile>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace vx {
+
+// One message on the channel, read from the bytes received so far.
+struct HandOverRead {
+    enum class State {
+        Incomplete,  // more bytes are needed: `size` of them in all, or the header when 0
+        Invalid,     // not a message of ours, or larger than the bound: the connection is dropped
+        Whole,       // `size` bytes are the whole message; `parameters` holds what it hands over
+    };
+    State state = State::Incomplete;
+    qsizetype size = 0;
+    QStringList parameters;
+};
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // Without a lock file: the instance is told only by its answer on the channel.
     explicit SingleInstance(const QString& identifier, QObject* parent = nullptr);
+    // With the lock file of a program folder (lockFileFor).
+    SingleInstance(const QString& identifier, const QString& lockFile, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // The channel name for a program folder: per user, per installation.
     static QString identifierFor(const QString& applicationFolder);
+    // The lock file the running instance of a program folder holds.
+    static QString lockFileFor(const QString& applicationFolder);
 
-    // Starts listening unless another instance already does. Returns true when this
-    // process is now the running instance.
+    // The bound on one message after its header: the parameters of a start, a few thousand
+    // paths at most. A start with more hands them over in several messages.
+    static constexpr qsizetype MaxMessageBytes = 1 << 20;
+    static constexpr qsizetype HeaderBytes = 8;
+    // A connection that sends nothing for this long is dropped.
+    static constexpr int SilenceLimitMs = 3000;
+
+    // Makes this process the running instance unless another live instance is: takes the lock
+    // (a lock left by a process that ended is taken over) and listens. Returns true when this
+    // process is now the running instance; false while another one holds the lock (or, where
+    // the folder takes no lock file, answers on the channel). May be called again later.
     bool listen();
-
-    // The message that hands `parameters` over, as sendToRunning writes it.
-    static QByteArray messageFor(const QStringList& parameters);
-
-    // Sends parameters to the running instance; true when they were delivered.
-    static bool sendToRunning(const QString& identifier, const QStringList& parameters, int timeoutMs = 3000);
-
     bool isListening() const;
+    QString identifier() const { return identifier_; }
+
+    // The message that hands `parameters` over; the parameters go as they are, the bound is
+    // not applied (messagesFor applies it).
+    static QByteArray messageFor(const QStringList& parameters);
+    // The messages that hand `parameters` over, each within the bound, in their order. A
+    // parameter that alone exceeds the bound names no file on any system and is left out.
+    static QList<QByteArray> messagesFor(const QStringList& parameters);
+    // Reads one message from the start of `bytes`.
+    static HandOverRead readMessage(QByteArrayView bytes);
+
+    // Sends parameters to the running instance and waits for its receipt; true when they were
+    // delivered. Blocks for up to `timeoutMs` at every step.
+    static bool sendToRunning(const QString& identifier, const QStringList& parameters, int timeoutMs = 3000);
 
 Q_SIGNALS:
     // Emitted from the event loop once the channel to the sender is closed, never from
@@ -38,11 +86,47 @@ Q_SIGNALS:
     void parametersReceived(const QStringList& parameters);
 
 private:
+    enum class LockState { Taken, HeldByOther, Unavailable };
+    LockState takeLock();
     void acceptConnections();
     void readParameters(QLocalSocket* socket);
+    void dropIfSilent(QLocalSocket* socket);
+    static void drop(QLocalSocket* socket);
 
     QString identifier_;
+    std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
+};
+
+// Hands a start's parameters to the running instance, trying as long as it takes: the
+// instance answers from its event loop, which a long task, a slow disk or a debugger may hold
+// for any time. A connection that fails or closes before the receipt is made again after a
+// short pause; each such failed attempt is signalled, so that the owner may look whether an
+// instance still runs.
+class HandOver : public QObject {
+    Q_OBJECT
+public:
+    HandOver(const QString& identifier, const QStringList& parameters, QObject* parent = nullptr);
+    ~HandOver() override;
+
+    void start();
+    bool isDelivered() const { return next_ >= messages_.size(); }
+
+Q_SIGNALS:
+    void delivered();
+    void attemptFailed();
+
+private:
+    void connectNow();
+    void readAnswer();
+    void failed();
+
+    QString identifier_;
+    QList<QByteArray> messages_;
+    int next_ = 0;
+    bool greeted_ = false;
+    QPointer<QLocalSocket> socket_;
+    QTimer* retry_ = nullptr;
 };
 
 }  // namespace vx

@@ -7,9 +7,11 @@
 #include "analysis/ui/spell_check_host.h"
 #include "app/app_paths.h"
 #include "app/command_line.h"
+#include "app/language_table.h"
 #include "app/ui/about_window.h"
 #include "app/ui/controls.h"
 #include "app/ui/advanced_settings_window.h"
+#include "app/ui/busy_instance_window.h"
 #include "app/ui/contribute_window.h"
 #include "app/ui/feature_not_available_window.h"
 #include "app/ui/globals.h"
@@ -169,15 +171,20 @@ int RunProgram(int argc, char** argv)
         ApplicationFolder += QLatin1Char('/');
     QDir::setCurrent(ApplicationFolder);
 
-    // A running instance takes over this start's files.
-    vx::SingleInstance guard(vx::SingleInstance::identifierFor(ApplicationFolder));
-    const bool onlyInstance = guard.listen();
+    // A running instance takes over this start's files, however long it takes to answer;
+    // only a start that finds no live instance becomes one.
+    vx::SingleInstance guard(vx::SingleInstance::identifierFor(ApplicationFolder),
+                             vx::SingleInstance::lockFileFor(ApplicationFolder));
+    bool onlyInstance = guard.listen();
     if (!onlyInstance) {
         QStringList absolute;
         for (const QString& p : parameters)
             absolute.append(vx::absoluteParameter(p, callerFolder));
-        if (vx::SingleInstance::sendToRunning(guard.identifierFor(ApplicationFolder), absolute))
-            return 0;
+        const HandOverOutcome handed =
+            HandOverToRunningInstance(guard, absolute, vx::interfaceLanguageLines(ApplicationFolder));
+        if (handed != HandOverOutcome::BecameInstance)
+            return handed == HandOverOutcome::HandedOver ? 0 : 1;
+        onlyInstance = true;
     }
 
     // Temporary copies of saves that an earlier run never finished (it was killed or the

@@ -239,12 +239,16 @@ void SecondStartTest::messageInTwoPiecesIsReadWhole()
     const QByteArray message = vx::SingleInstance::messageFor(files);
     const qsizetype cut = message.size() / 2;  // inside the list of names
     QSemaphore restMayGo;
-    QByteArray receipt;
+    QByteArray greeting, receipt;
     std::unique_ptr<QThread> sender(QThread::create([&] {
         QLocalSocket socket;
         socket.connectToServer(id);
         if (!socket.waitForConnected(15000))
             return;
+        // The message goes once the running one greets.
+        while (socket.bytesAvailable() < 2 && socket.waitForReadyRead(15000)) {
+        }
+        greeting = socket.read(2);
         socket.write(message.left(cut));
         socket.waitForBytesWritten(15000);
         restMayGo.acquire();
@@ -272,6 +276,7 @@ void SecondStartTest::messageInTwoPiecesIsReadWhole()
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 15000);
     sender->wait();
     QCOMPARE(received.first().first().toStringList(), files);
+    QCOMPARE(greeting, QByteArray("hi"));
     QCOMPARE(receipt, QByteArray("ok"));
 }
 

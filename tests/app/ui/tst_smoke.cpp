@@ -1,15 +1,18 @@
 #include "app/settings_file.h"
 #include "platform/file_io.h"
 #include "platform/single_instance.h"
+#include "support/program_files.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // Starts the real executable from a temporary program folder.
 class SmokeTest : public QObject {
@@ -19,11 +22,15 @@ private Q_SLOTS:
     void versionQueryWritesThreeLinesHeadless();
     void versionQueryToAnUnwritableFileFails();
     void startUpSequenceFinishes();
-    void secondStartHandsItsFilesToTheRunningOne();
+    void secondStartWaitsForABusyInstanceAndHandsItsFilesOver();
+    void aStartTakesOverTheLeftoversOfAKilledInstance();
 
 private:
     QString exe() const { return programDir.filePath(QStringLiteral("vyxtrelda")); }
     QProcessEnvironment guiEnvironment() const;
+    // Starts the program and waits until its start-up sequence has finished, it ended or a
+    // minute passed; returns what it said on stderr meanwhile.
+    QByteArray startUp(QProcess& p, const QStringList& parameters = {}) const;
 
     QTemporaryDir programDir;
 };
@@ -46,6 +53,22 @@ void SmokeTest::initTestCase()
     const QString library = QStringLiteral(VX_PROGRAM_LIBRARY);
     QVERIFY(QFile::copy(library, programDir.filePath(QFileInfo(library).fileName())));
     copyTree(QStringLiteral(VX_RESOURCES_DIR), programDir.path());
+}
+
+QByteArray SmokeTest::startUp(QProcess& p, const QStringList& parameters) const
+{
+    p.start(exe(), parameters);
+    QByteArray err;
+    if (!p.waitForStarted())
+        return err;
+    QElapsedTimer clock;
+    clock.start();
+    while (!err.contains("start-up sequence finished") && clock.elapsed() < 60000 &&
+           p.state() == QProcess::Running) {
+        p.waitForReadyRead(500);
+        err += p.readAllStandardError();
+    }
+    return err;
 }
 
 QProcessEnvironment SmokeTest::guiEnvironment() const
@@ -108,16 +131,7 @@ void SmokeTest::startUpSequenceFinishes()
     p.setProcessEnvironment(guiEnvironment());
     p.setWorkingDirectory(caller.path());
     // A first parameter other than 1: a normal start that writes nothing.
-    p.start(exe(), {QStringLiteral("2"), QStringLiteral("version.txt")});
-    QVERIFY(p.waitForStarted());
-    QByteArray err;
-    QElapsedTimer clock;
-    clock.start();
-    while (!err.contains("start-up sequence finished") && clock.elapsed() < 60000 &&
-           p.state() == QProcess::Running) {
-        p.waitForReadyRead(500);
-        err += p.readAllStandardError();
-    }
+    const QByteArray err = startUp(p, {QStringLiteral("2"), QStringLiteral("version.txt")});
     const bool finished = err.contains("start-up sequence finished");
     p.kill();
     p.waitForFinished();
@@ -125,30 +139,67 @@ void SmokeTest::startUpSequenceFinishes()
     QVERIFY(!QFile::exists(caller.filePath(QStringLiteral("version.txt"))));
 }
 
-void SmokeTest::secondStartHandsItsFilesToTheRunningOne()
+void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
 {
-    // This test process plays the running instance of the temporary program folder.
-    vx::SingleInstance running(vx::SingleInstance::identifierFor(programDir.path()));
+    // This test process plays the running instance of the temporary program folder (the
+    // instance an earlier test killed left its lock behind: taken over here). It holds the
+    // lock and listens, and then answers nothing for longer than a start ever waited.
+    const QString folder = programDir.path();
+    vx::SingleInstance running(vx::SingleInstance::identifierFor(folder), vx::SingleInstance::lockFileFor(folder));
     QVERIFY(running.listen());
     QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
+    const QMap<QString, QByteArray> dataBefore = folderTree(programDir.filePath(QStringLiteral("data")));
 
     QTemporaryDir caller;
     QProcess second;
-    second.setProcessEnvironment(guiEnvironment());
+    QProcessEnvironment env = guiEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vyxtrelda.startup.debug=true;qt.*=false"));
+    second.setProcessEnvironment(env);
     second.setWorkingDirectory(caller.path());
     second.start(exe(), {QStringLiteral("scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
                          QStringLiteral("../up.d")});
     QVERIFY(second.waitForStarted());
+    QThread::msleep(6000);
+    QCOMPARE(second.state(), QProcess::Running);  // still waiting
+    QCOMPARE(received.count(), 0);
+
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 20000);
     // The second start may already have ended while the event loop ran.
     QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
+    const QByteArray log = second.readAllStandardError();
+    QVERIFY2(!log.contains("step done"), log.constData());
 
     const QString base = QDir(caller.path()).absolutePath();
     const QStringList expected{base + QStringLiteral("/scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
                                QDir::cleanPath(base + QStringLiteral("/../up.d"))};
     QCOMPARE(received.at(0).at(0).toStringList(), expected);
+    // It wrote nothing of the program's own.
+    QCOMPARE(folderTree(programDir.filePath(QStringLiteral("data"))), dataBefore);
+}
+
+// A killed instance leaves its lock file and its channel behind; the next start finds nobody
+// alive and is the instance: it runs its start-up and takes later starts' files.
+void SmokeTest::aStartTakesOverTheLeftoversOfAKilledInstance()
+{
+    const QString folder = programDir.path();
+    QProcess first;
+    first.setProcessEnvironment(guiEnvironment());
+    QVERIFY(startUp(first).contains("start-up sequence finished"));
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QVERIFY(QFile::exists(vx::SingleInstance::lockFileFor(folder)));
+
+    QProcess next;
+    next.setProcessEnvironment(guiEnvironment());
+    // A start after a killed instance is the instance.
+    QVERIFY(startUp(next).contains("start-up sequence finished"));
+    const bool handed =
+        vx::SingleInstance::sendToRunning(vx::SingleInstance::identifierFor(folder), {}, 20000);
+    next.kill();
+    next.waitForFinished();
+    QVERIFY(handed);
 }
 
 QTEST_GUILESS_MAIN(SmokeTest)

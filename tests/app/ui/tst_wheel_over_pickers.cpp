@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -77,6 +78,17 @@ void wheel(QWidget* w, int notch)
     QCoreApplication::sendEvent(w, &e);
 }
 
+// One notch as the window system delivers it: a spontaneous event, which the toolkit passes on
+// to the parent while a widget leaves it ignored.
+void systemWheel(QWidget* w, int notch)
+{
+    const QPointF at = QRectF(w->rect()).center();
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notch), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
+}
+
 QString nameOf(QWidget* w) { return w->window()->objectName() + u'/' + w->objectName(); }
 
 // Brings the page that holds `w` to the front, in every stack above it.
@@ -96,6 +108,35 @@ bool activate(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// A window of the program with a page of pickers in a scroll area.
+struct PageInAToolWindow {
+    TToolWindow window{QStringLiteral("WheelWindow"), QStringLiteral("Wheel")};
+    QScrollArea* area = new QScrollArea(&window);
+    QWidget* content = new QWidget(area);  // in the window from the start, as the program builds its pages
+    QVBoxLayout* rows = new QVBoxLayout(content);
+
+    PageInAToolWindow()
+    {
+        area->setWidgetResizable(true);
+        (new QVBoxLayout(&window))->addWidget(area);
+    }
+    // A number box or a slider from 0 to 50, at 10.
+    template <class Picker>
+    Picker* add(Picker* w)
+    {
+        w->setRange(0, 50);
+        w->setValue(10);
+        rows->addWidget(w);
+        return w;
+    }
+    bool show()
+    {
+        area->setWidget(content);
+        window.resize(300, 300);
+        return activate(&window);
+    }
+};
+
 }  // namespace
 
 class WheelOverPickersTest : public QObject {
@@ -106,6 +147,7 @@ private Q_SLOTS:
     void pickersOfTheDialogPanelAndTheToolWindows();
     void wheelOverAPickerScrollsTheNpcPage();
     void numberBoxesAndSlidersOfAToolWindow();
+    void aWheelFromTheWindowSystemScrollsOnceAndGoesNoFurther();
 
 private:
     QList<QWidget*> roots() const;
@@ -230,25 +272,12 @@ void WheelOverPickersTest::wheelOverAPickerScrollsTheNpcPage()
 void WheelOverPickersTest::numberBoxesAndSlidersOfAToolWindow()
 {
     // A window of the program with a number box and a slider in a scroll area.
-    TToolWindow window(QStringLiteral("WheelWindow"), QStringLiteral("Wheel"));
-    auto* outer = new QVBoxLayout(&window);
-    auto* area = new QScrollArea(&window);
-    area->setWidgetResizable(true);
-    outer->addWidget(area);
-    auto* content = new QWidget;
-    auto* v = new QVBoxLayout(content);
-    auto* number = new QSpinBox(content);
-    number->setRange(0, 50);
-    number->setValue(10);
-    auto* slider = new QSlider(Qt::Horizontal, content);
-    slider->setRange(0, 50);
-    slider->setValue(10);
-    v->addWidget(number);
-    v->addSpacing(2000);
-    v->addWidget(slider);
-    area->setWidget(content);
-    window.resize(300, 300);
-    QVERIFY(activate(&window));
+    PageInAToolWindow page;
+    QScrollArea* area = page.area;
+    auto* number = page.add(new QSpinBox(page.content));
+    page.rows->addSpacing(2000);
+    auto* slider = page.add(new QSlider(Qt::Horizontal, page.content));
+    QVERIFY(page.show());
     QCOMPARE(number->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(slider->focusPolicy(), Qt::StrongFocus);
     area->setFocus();
@@ -264,6 +293,63 @@ void WheelOverPickersTest::numberBoxesAndSlidersOfAToolWindow()
         wheel(w, 1);
         QVERIFY2(valueOf(w) != QLatin1String("10"), qPrintable(valueOf(w)));
         area->setFocus();
+    }
+}
+
+// The wheel over a picker without the focus, as the window system sends it: the picker keeps its
+// value and the page moves one notch, as over the page itself; the wheel passed on goes no
+// further. Over an editable box or a number box the wheel reaches their edit first, which
+// leaves it to the box.
+void WheelOverPickersTest::aWheelFromTheWindowSystemScrollsOnceAndGoesNoFurther()
+{
+    PageInAToolWindow page;
+    QWidget* content = page.content;
+    auto* editable = new QComboBox(content);
+    editable->setEditable(true);
+    auto* plain = new QComboBox(content);
+    for (QComboBox* c : {editable, plain}) {
+        c->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        c->setCurrentIndex(1);
+        page.rows->addWidget(c);
+    }
+    auto* number = page.add(new QSpinBox(content));
+    auto* slider = page.add(new QSlider(Qt::Horizontal, content));
+    auto* blank = new QWidget(content);
+    blank->setMinimumHeight(40);
+    page.rows->addWidget(blank);
+    page.rows->addSpacing(4000);
+    QVERIFY(page.show());
+    page.area->setFocus();
+    QScrollBar* bar = page.area->verticalScrollBar();
+
+    // One notch over the page.
+    bar->setValue(0);
+    systemWheel(blank, -1);
+    const int notch = bar->value();
+    QVERIFY(notch > 0);
+
+    auto* numberEdit = number->findChild<QLineEdit*>();
+    QVERIFY(numberEdit && editable->lineEdit());
+    const struct {
+        const char* name;
+        QWidget* picker;
+        QWidget* under;  // what the window system sends the wheel to
+    } cases[] = {
+        {"editable box, over its edit", editable, editable->lineEdit()},
+        {"box", plain, plain},
+        {"number box, over its edit", number, numberEdit},
+        {"slider", slider, slider},
+    };
+    for (const auto& c : cases) {
+        bar->setValue(0);
+        const QString before = valueOf(c.picker);
+        systemWheel(c.under, -1);
+        QVERIFY2(!c.picker->hasFocus(), c.name);
+        QVERIFY2(valueOf(c.picker) == before, c.name);
+        QVERIFY2(bar->value() == notch, qPrintable(QStringLiteral("%1: scrolled %2, one notch is %3")
+                                                        .arg(QLatin1String(c.name))
+                                                        .arg(bar->value())
+                                                        .arg(notch)));
     }
 }
 

@@ -192,7 +192,8 @@ void EditorTabsTest::editInBackgroundTabMarksThatTab()
     // ... so closing it asks first.
     dialogs->answers = {false};
     QVERIFY(form->CloseFile(0));
-    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(dialogs->asked,
+             QStringList{QStringLiteral("question: /mod/t0.d\n\n") + form->GetLangString(12)});
     QCOMPARE(Edits.size(), 3);
 }
 
@@ -252,29 +253,37 @@ void EditorTabsTest::closeCommands_data()
     QTest::addColumn<int>("modified");  // index of a modified tab, -1 for none
     QTest::addColumn<QVariantList>("answers");
     QTest::addColumn<QStringList>("remaining");
-    QTest::addColumn<int>("questions");
+    // The questions in their order: "close tN" names the modified tab it closes, "but tN" the
+    // tab that stays, "sides" closing the tabs on one side.
+    QTest::addColumn<QStringList>("asked");
 
     const QStringList none;
-    QTest::newRow("close active") << "close" << 2 << -1 << QVariantList{} << QStringList{"t0", "t1", "t3", "t4"} << 0;
+    QTest::newRow("close active") << "close" << 2 << -1 << QVariantList{} << QStringList{"t0", "t1", "t3", "t4"} << none;
     QTest::newRow("close modified, answered No") << "close" << 2 << 2 << QVariantList{false}
-                                                 << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
-    QTest::newRow("all") << "all" << 2 << -1 << QVariantList{} << none << 0;
-    QTest::newRow("all, modified kept") << "all" << 2 << 3 << QVariantList{false} << QStringList{"t3"} << 1;
-    QTest::newRow("all but this from 0") << "butthis" << 0 << -1 << QVariantList{true} << QStringList{"t0"} << 1;
+                                                 << QStringList{"t0", "t1", "t2", "t3", "t4"}
+                                                 << QStringList{"close t2"};
+    QTest::newRow("all") << "all" << 2 << -1 << QVariantList{} << none << none;
+    QTest::newRow("all, modified beside the active one kept")
+        << "all" << 2 << 3 << QVariantList{false} << QStringList{"t3"} << QStringList{"close t3"};
+    QTest::newRow("all but this from 0") << "butthis" << 0 << -1 << QVariantList{true} << QStringList{"t0"}
+                                         << QStringList{"but t0"};
     QTest::newRow("all but this declined") << "butthis" << 0 << -1 << QVariantList{false}
-                                           << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
+                                           << QStringList{"t0", "t1", "t2", "t3", "t4"} << QStringList{"but t0"};
     QTest::newRow("all but this, modified left of it kept, asked once")
-        << "butthis" << 3 << 1 << QVariantList{true, false} << QStringList{"t1", "t3"} << 2;
-    QTest::newRow("left") << "left" << 3 << -1 << QVariantList{true} << QStringList{"t3", "t4"} << 1;
+        << "butthis" << 3 << 1 << QVariantList{true, false} << QStringList{"t1", "t3"}
+        << QStringList{"but t3", "close t1"};
+    QTest::newRow("left") << "left" << 3 << -1 << QVariantList{true} << QStringList{"t3", "t4"} << QStringList{"sides"};
     QTest::newRow("left, modified kept, the tabs behind it closed")
-        << "left" << 3 << 0 << QVariantList{true, false} << QStringList{"t0", "t3", "t4"} << 2;
+        << "left" << 3 << 0 << QVariantList{true, false} << QStringList{"t0", "t3", "t4"}
+        << QStringList{"sides", "close t0"};
     QTest::newRow("left of the first") << "left" << 0 << -1 << QVariantList{true}
-                                       << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
-    QTest::newRow("right") << "right" << 1 << -1 << QVariantList{true} << QStringList{"t0", "t1"} << 1;
+                                       << QStringList{"t0", "t1", "t2", "t3", "t4"} << QStringList{"sides"};
+    QTest::newRow("right") << "right" << 1 << -1 << QVariantList{true} << QStringList{"t0", "t1"}
+                           << QStringList{"sides"};
     QTest::newRow("right, modified answered No") << "right" << 1 << 3 << QVariantList{true, false}
-                                                 << QStringList{"t0", "t1", "t3"} << 2;
+                                                 << QStringList{"t0", "t1", "t3"} << QStringList{"sides", "close t3"};
     QTest::newRow("right declined") << "right" << 1 << -1 << QVariantList{false}
-                                    << QStringList{"t0", "t1", "t2", "t3", "t4"} << 1;
+                                    << QStringList{"t0", "t1", "t2", "t3", "t4"} << QStringList{"sides"};
 }
 
 void EditorTabsTest::closeCommands()
@@ -284,7 +293,7 @@ void EditorTabsTest::closeCommands()
     QFETCH(int, modified);
     QFETCH(QVariantList, answers);
     QFETCH(QStringList, remaining);
-    QFETCH(int, questions);
+    QFETCH(QStringList, asked);
 
     makeTabs(5);
     if (modified >= 0) {
@@ -307,7 +316,18 @@ void EditorTabsTest::closeCommands()
         form->MenuItem221Click();
 
     QCOMPARE(names(), remaining);
-    QCOMPARE(dialogs->asked.size(), questions);
+    // Each question names the tab it is about, whichever tab is shown.
+    QStringList expected;
+    for (const QString& a : std::as_const(asked)) {
+        const QString tab = QStringLiteral("/mod/") + a.section(u' ', 1) + QStringLiteral(".d\n\n");
+        if (a.startsWith(QLatin1String("close")))
+            expected << QStringLiteral("question: ") + tab + form->GetLangString(12);
+        else if (a.startsWith(QLatin1String("but")))
+            expected << QStringLiteral("question: ") + tab + form->GetLangString(13);
+        else
+            expected << QStringLiteral("question: ") + form->GetLangString(9);
+    }
+    QCOMPARE(dialogs->asked, expected);
     QVERIFY(recordsMatchPages() || remaining.isEmpty());
     if (command != QLatin1String("close") && command != QLatin1String("all") && IndexOfTabId(activeId) >= 0)
         QCOMPARE(form->ActiveTabIndex(), IndexOfTabId(activeId));

@@ -1,0 +1,94 @@
+#include "app/ui/busy_instance_window.h"
+
+#include "platform/single_instance.h"
+
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TBusyInstanceWindow::TBusyInstanceWindow(const QStringList& lines, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    const auto line = [&lines](int n, const char* english) {
+        const QString text = lines.value(n);
+        return text.isEmpty() || text == u'~' + QString::number(n) ? QString::fromUtf8(english) : text;
+    };
+    setObjectName(QStringLiteral("BusyInstanceWindow"));
+    setWindowTitle(line(1248, "Vyxtrelda is busy"));
+
+    Label1 = new QLabel(line(1249, "Vyxtrelda is already running but does not answer yet."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(
+        line(1250, "The files will open in it as soon as it answers. Cancel ends this start without opening them."),
+        this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    for (QLabel* l : {Label1, Label2}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+    }
+    QFont strong = Label1->font();
+    strong.setBold(true);
+    Label1->setFont(strong);
+
+    Button1 = new QPushButton(line(68, "Cancel"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    // Enter gives up nothing: only a click, Space on the button or Escape does.
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(18, 16, 18, 14);
+    all->setSpacing(10);
+    all->addWidget(Label1);
+    all->addWidget(Label2);
+    all->addSpacing(4);
+    all->addLayout(buttons);
+    setMinimumWidth(460);
+    setMaximumWidth(520);
+    adjustSize();
+}
+
+HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStringList& parameters,
+                                          const QStringList& languageLines)
+{
+    if (parameters.isEmpty())
+        return HandOverOutcome::HandedOver;
+    HandOverOutcome outcome = HandOverOutcome::HandedOver;
+    QEventLoop loop;
+    vx::HandOver handOver(guard.identifier(), parameters);
+    TBusyInstanceWindow window(languageLines);
+    QTimer showWindow;
+    showWindow.setSingleShot(true);
+    QObject::connect(&showWindow, &QTimer::timeout, &window, [&window] {
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    QObject::connect(&handOver, &vx::HandOver::delivered, &loop, [&] {
+        outcome = HandOverOutcome::HandedOver;
+        loop.quit();
+    });
+    // Nobody takes the connection: the instance may have ended, and then this start is the one.
+    QObject::connect(&handOver, &vx::HandOver::attemptFailed, &loop, [&] {
+        if (guard.listen()) {
+            outcome = HandOverOutcome::BecameInstance;
+            loop.quit();
+        }
+    });
+    QObject::connect(&window, &QDialog::rejected, &loop, [&] {
+        outcome = HandOverOutcome::Cancelled;
+        loop.quit();
+    });
+    showWindow.start(BusyWindowDelayMs);
+    handOver.start();
+    loop.exec();
+    window.hide();
+    return outcome;
+}

@@ -1,0 +1,240 @@
+#include "platform/single_instance.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+// The channel between a start and the running program: what a message may be, what the
+// running program keeps of a connection, and the lock that tells a live instance.
+
+namespace {
+
+QByteArray u32(quint32 v)
+{
+    char b[4];
+    qToBigEndian(v, b);
+    return QByteArray(b, 4);
+}
+
+QByteArray header(quint32 length)
+{
+    return u32(0x56595832) + u32(length);
+}
+
+// The sockets the running instance keeps.
+int keptConnections(const vx::SingleInstance& instance)
+{
+    return int(instance.findChildren<QLocalSocket*>().size());
+}
+
+}  // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void readingAMessage_data();
+    void readingAMessage();
+    void manyParametersGoInSeveralMessages();
+    void oversizeAndSilentConnectionsAreDropped();
+    void aLiveLockHolderIsTheInstance();
+    void anEmptyLockFileIsTakenOverOnceItIsOld();
+
+private:
+    QString id;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void SingleInstanceTest::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    id = vx::SingleInstance::identifierFor(folder->path());
+}
+
+void SingleInstanceTest::readingAMessage_data()
+{
+    using State = vx::HandOverRead::State;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QStringList>("parameters");
+
+    const QStringList names{QStringLiteral("/mod/B_Story.d"), QString(), QStringLiteral("C:/Spiel/zwei \u00e4\u00f6 \u0436.d")};
+    const QByteArray whole = vx::SingleInstance::messageFor(names);
+    const QStringList none;
+    QTest::newRow("whole, with an empty name and letters beyond ASCII")
+        << whole + "next" << int(State::Whole) << whole.size() << names;
+    QTest::newRow("no parameters") << vx::SingleInstance::messageFor({}) << int(State::Whole) << qsizetype(12) << none;
+    QTest::newRow("the header alone says how much is coming")
+        << whole.left(8) << int(State::Incomplete) << whole.size() << none;
+    QTest::newRow("all but the last byte") << whole.chopped(1) << int(State::Incomplete) << whole.size() << none;
+    QTest::newRow("less than a header") << whole.left(7) << int(State::Incomplete) << qsizetype(0) << none;
+    QTest::newRow("another program's tag") << u32(0x56595831) + whole.mid(4) << int(State::Invalid) << qsizetype(0)
+                                           << none;
+    QTest::newRow("a header that claims 2^31 bytes")
+        << header(0x80000000u) << int(State::Invalid) << qsizetype(0) << none;
+    QTest::newRow("one byte over the bound")
+        << header(quint32(vx::SingleInstance::MaxMessageBytes + 1)) << int(State::Invalid) << qsizetype(0) << none;
+    QTest::newRow("the bound itself is waited for")
+        << header(quint32(vx::SingleInstance::MaxMessageBytes)) << int(State::Incomplete)
+        << vx::SingleInstance::HeaderBytes + vx::SingleInstance::MaxMessageBytes << none;
+    QTest::newRow("2^31 parameters in a few bytes")
+        << header(8) + u32(0x80000000u) + u32(0) << int(State::Invalid) << qsizetype(16) << none;
+    QTest::newRow("a name longer than the rest")
+        << header(12) + u32(1) + u32(5) + "abcd" << int(State::Invalid) << qsizetype(20) << none;
+    QTest::newRow("a name whose length runs past the end")
+        << header(8) + u32(1) + u32(0xFFFFFFFFu) << int(State::Invalid) << qsizetype(16) << none;
+    QTest::newRow("bytes after the parameters")
+        << header(9) + u32(0) + u32(0) + "x" << int(State::Invalid) << qsizetype(17) << none;
+    QTest::newRow("too short for the count") << header(2) + "ab" << int(State::Invalid) << qsizetype(0) << none;
+}
+
+void SingleInstanceTest::readingAMessage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, state);
+    QFETCH(qsizetype, size);
+    QFETCH(QStringList, parameters);
+    const vx::HandOverRead r = vx::SingleInstance::readMessage(bytes);
+    QCOMPARE(int(r.state), state);
+    if (r.state != vx::HandOverRead::State::Invalid)
+        QCOMPARE(r.size, size);
+    QCOMPARE(r.parameters, parameters);
+}
+
+// A start with more than one message holds goes in several, each within the bound, nothing
+// lost and nothing out of order; what cannot be a path is left out.
+void SingleInstanceTest::manyParametersGoInSeveralMessages()
+{
+    QStringList paths;
+    for (int i = 0; i < 3000; ++i)
+        paths << QStringLiteral("/mods/%1/").arg(i) + QString(400, u'\u00e4') + QStringLiteral(".d");
+    QStringList handed = paths;
+    handed.insert(1500, QString(vx::SingleInstance::MaxMessageBytes, u'x'));
+
+    const QList<QByteArray> messages = vx::SingleInstance::messagesFor(handed);
+    QVERIFY2(messages.size() >= 3, qPrintable(QString::number(messages.size())));
+    QStringList read;
+    for (const QByteArray& m : messages) {
+        QVERIFY(m.size() <= vx::SingleInstance::HeaderBytes + vx::SingleInstance::MaxMessageBytes);
+        const vx::HandOverRead r = vx::SingleInstance::readMessage(m);
+        QCOMPARE(int(r.state), int(vx::HandOverRead::State::Whole));
+        QCOMPARE(r.size, m.size());
+        read += r.parameters;
+    }
+    QCOMPARE(read, paths);
+    QCOMPARE(vx::SingleInstance::messagesFor({}), QList<QByteArray>{vx::SingleInstance::messageFor({})});
+
+    // They all arrive.
+    vx::SingleInstance instance(id);
+    QVERIFY(instance.listen());
+    QSignalSpy received(&instance, &vx::SingleInstance::parametersReceived);
+    vx::HandOver handOver(id, handed);
+    QSignalSpy delivered(&handOver, &vx::HandOver::delivered);
+    handOver.start();
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 20000);
+    QTRY_COMPARE(received.size(), int(messages.size()));
+    read.clear();
+    for (const QList<QVariant>& r : std::as_const(received))
+        read += r.first().toStringList();
+    QCOMPARE(read, paths);
+}
+
+// A connection whose header claims too much is dropped on its header; one that says nothing
+// is dropped after the silence limit; neither stays kept, and a real hand-over meanwhile
+// delivers its files.
+void SingleInstanceTest::oversizeAndSilentConnectionsAreDropped()
+{
+    vx::SingleInstance instance(id);
+    QVERIFY(instance.listen());
+    QSignalSpy received(&instance, &vx::SingleInstance::parametersReceived);
+
+    QLocalSocket oversize, silent;
+    for (QLocalSocket* s : {&oversize, &silent}) {
+        s->connectToServer(id);
+        QVERIFY(s->waitForConnected(5000));
+    }
+    QTRY_COMPARE(keptConnections(instance), 2);
+    // The header alone: the instance does not wait for the 2 GB it announces.
+    oversize.write(header(0x80000000u) + QByteArray(4096, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(oversize.state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(silent.state(), QLocalSocket::ConnectedState);
+
+    const QStringList files{QStringLiteral("/mod/a.d"), QStringLiteral("/mod/b.d")};
+    vx::HandOver handOver(id, files);
+    QSignalSpy delivered(&handOver, &vx::HandOver::delivered);
+    handOver.start();
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+    QCOMPARE(received.first().first().toStringList(), files);
+    QTRY_COMPARE(delivered.size(), 1);
+    QCOMPARE(silent.state(), QLocalSocket::ConnectedState);
+
+    // Nothing was ever read from the silent one; it goes, and nothing of either is kept.
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState,
+                              vx::SingleInstance::SilenceLimitMs + 5000);
+    QTRY_COMPARE(keptConnections(instance), 0);
+    QCOMPARE(received.size(), 1);
+}
+
+// While a live process holds the lock, a start is no instance, whether the holder answers on
+// the channel or not; once the holder lets go, the next start takes over.
+void SingleInstanceTest::aLiveLockHolderIsTheInstance()
+{
+    const QString lock = vx::SingleInstance::lockFileFor(folder->path());
+    QCOMPARE(lock, QDir(folder->path()).filePath(QStringLiteral("vyxtrelda.lock")));
+    auto running = std::make_unique<vx::SingleInstance>(id, lock);
+    QVERIFY(running->listen());
+    QVERIFY(running->isListening());
+    QVERIFY(QFile::exists(lock));
+
+    vx::SingleInstance second(id, lock);
+    QVERIFY(!second.listen());
+    QVERIFY(!second.isListening());
+
+    // Held, and not on the channel at all (as between taking the lock and listening).
+    vx::SingleInstance elsewhere(vx::SingleInstance::identifierFor(folder->filePath(QStringLiteral("x"))), lock);
+    QVERIFY(!elsewhere.listen());
+
+    // Without a lock, the answer on the channel tells.
+    vx::SingleInstance noLock(id);
+    QVERIFY(!noLock.listen());
+
+    running.reset();
+    QVERIFY(!QFile::exists(lock));
+    QVERIFY(second.listen());
+    QVERIFY(second.isListening());
+    QSignalSpy received(&second, &vx::SingleInstance::parametersReceived);
+    vx::HandOver handOver(id, {QStringLiteral("/x.d")});
+    handOver.start();
+    QTRY_COMPARE(received.size(), 1);
+}
+
+// A lock file that names no process (the machine stopped while a start wrote it) is taken over
+// once it is older than the moment a start takes to fill it; a fresh one is left to its writer.
+void SingleInstanceTest::anEmptyLockFileIsTakenOverOnceItIsOld()
+{
+    const QString lock = vx::SingleInstance::lockFileFor(folder->path());
+    QFile file(lock);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    vx::SingleInstance fresh(id, lock);
+    QVERIFY(!fresh.listen());
+
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    vx::SingleInstance later(id, lock);
+    QVERIFY(later.listen());
+    QVERIFY(later.isListening());
+    QVERIFY(QFileInfo(lock).size() > 0);
+}
+
+QTEST_MAIN(SingleInstanceTest)
+#include "tst_single_instance.moc"
