@@ -150,6 +150,7 @@ private Q_SLOTS:
     void stoppedUnpackingIsUndoneAtTheNextStart_data();
     void stoppedUnpackingIsUndoneAtTheNextStart();
     void stoppedUnpackingThatCannotBePutBackIsTriedAgain();
+    void undoThatFailsLeavesItsRecordForTheNextStart();
     void fullDiskOnARealFileSystem_data();
     void fullDiskOnARealFileSystem();
 };
@@ -651,6 +652,41 @@ void ArchiveUnpackTest::stoppedUnpackingThatCannotBePutBackIsTriedAgain()
     setBatchRecordFolder({});
     QCOMPARE(second.size(), 1);
     QVERIFY(second.first().putBack);
+    QCOMPARE(folderTree(p.folder), p.before);
+    QCOMPARE(copiesBelow(work.path()), QStringList());
+    QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A rename refused half way, and one of the files already replaced cannot be put back (a
+// folder took its place meanwhile): the result names it, its old file stays under its second
+// name, which no clean-up removes, and the record stays, so that the next start puts it back.
+void ArchiveUnpackTest::undoThatFailsLeavesItsRecordForTheNextStart()
+{
+    QTemporaryDir work;
+    const PluginUpdate p = pluginUpdate(work);
+    const QString blocked = p.folder + QStringLiteral("/Hum/model0.asc");
+    setBatchRecordFolder(p.records);
+    int renames = 0;
+    setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
+        if (s != AtomicWriteStep::Replace || ++renames != 30)
+            return std::error_code();
+        QFile::remove(blocked);
+        writeTestFile(blocked + QStringLiteral("/in the way"), "x");
+        return std::make_error_code(std::errc::io_error);
+    });
+    const UnpackResult r = unpackArchive(p.archive, p.folder);
+    setAtomicWriteFaultForTesting({});
+    QVERIFY(r.undone);
+    QCOMPARE(r.notRestored, QStringList{QStringLiteral("Hum/model0.asc")});
+    QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
+    removeStaleSaveTemporaries(work.path(), true);
+    QCOMPARE(copiesBelow(p.folder).size(), 1);
+
+    QVERIFY(QDir(blocked).removeRecursively());
+    const QList<StoppedBatch> undone = putBackStoppedBatches();
+    setBatchRecordFolder({});
+    QCOMPARE(undone.size(), 1);
+    QVERIFY(undone.first().putBack);
     QCOMPARE(folderTree(p.folder), p.before);
     QCOMPARE(copiesBelow(work.path()), QStringList());
     QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
