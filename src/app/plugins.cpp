@@ -162,6 +162,7 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
             case UnpackRefusal::Reason::Special: line = 1064; break;
             case UnpackRefusal::Reason::WriteFailed: line = 1065; break;
             case UnpackRefusal::Reason::NoSpace: line = 1089; break;
+            case UnpackRefusal::Reason::NotRecorded: line = 1302; break;
             }
             QString text = r.entry + QStringLiteral(" - ") + lang(line);
             if (!r.detail.isEmpty())
@@ -183,6 +184,44 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
                 lines.append(QStringLiteral("... (+%1)").arg(result.notRestored.size() - kShown));
         }
     }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString batchRecordFolderIn(const QString& programFolder)
+{
+    return programFolder + FolderData + QStringLiteral("unfinished");
+}
+
+QList<StoppedBatch> undoStoppedUnpacks(const QString& programFolder, bool onlyInstance)
+{
+    setBatchRecordFolder(batchRecordFolderIn(programFolder));
+    return onlyInstance ? putBackStoppedBatches() : QList<StoppedBatch>();
+}
+
+QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::function<QString(int)>& lang)
+{
+    constexpr int kShown = 20;
+    const auto named = [](const StoppedBatch& b) {
+        return b.what.isEmpty() ? b.where : b.what + QStringLiteral(": ") + b.where;
+    };
+    QStringList undone;
+    QStringList notUndone;
+    for (const StoppedBatch& b : stopped) {
+        if (b.putBack) {
+            undone.append(named(b));
+            continue;
+        }
+        notUndone.append(named(b) + (b.reason.isEmpty() ? QString() : QStringLiteral(" (") + b.reason + u')'));
+        for (int i = 0; i < b.notPutBack.size() && i < kShown; ++i)
+            notUndone.append(b.notPutBack.at(i));
+        if (b.notPutBack.size() > kShown)
+            notUndone.append(QStringLiteral("... (+%1)").arg(b.notPutBack.size() - kShown));
+    }
+    QStringList lines;
+    if (!undone.isEmpty())
+        lines << lang(1246) << undone;
+    if (!notUndone.isEmpty())
+        lines << lang(1247) << notUndone;
     return lines.join(QLatin1Char('\n'));
 }
 

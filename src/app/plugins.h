@@ -5,6 +5,7 @@
 
 #include "app/version.h"
 #include "platform/archive_unpack.h"
+#include "platform/file_io.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,7 +57,20 @@ QStringList archivesInFolder(const QString& folder);
 // cancelled, or a heading followed by one line per entry left out or failed (at most 20,
 // then how many more); an unpacking given up part way then says that the folder is as it was
 // before, or names the files that could not be put back. Language lines 1060-1066,
-// 1087-1089 and 1243-1245; empty when everything landed.
+// 1087-1089, 1243-1245 and 1302; empty when everything landed.
 QString describeUnpackFailure(const UnpackResult& result, const std::function<QString(int)>& lang);
+
+// The folder of the records that let an unpacking stopped half way be undone, below the
+// program folder (ending with '/').
+QString batchRecordFolderIn(const QString& programFolder);
+// At start: keeps the records of unpackings in the program's folder and, in the one instance
+// that runs, undoes the unpackings a kill or a power cut stopped half way (see
+// putBackStoppedBatches()); what it found.
+QList<StoppedBatch> undoStoppedUnpacks(const QString& programFolder, bool onlyInstance);
+// What undoStoppedUnpacks() did, for the user: language line 1246 and a line "<archive>:
+// <folder>" for each unpacking undone; line 1247, then for each one that could not be, its
+// line with the reason and the files not yet put back (at most 20 each). Empty when nothing
+// was found.
+QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::function<QString(int)>& lang);
 
 }  // namespace vx

@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -78,13 +79,6 @@ Folders makeFoldersInside(const QString& root, const QString& relative, QStringL
     return Folders::Ready;
 }
 
-// Removes the folders an unpacking made, the last made first; only empty ones go.
-void removeFolders(const QStringList& made)
-{
-    for (auto it = made.crbegin(); it != made.crend(); ++it)
-        QDir().rmdir(*it);
-}
-
 // What an entry is: a plain file or a folder that may land at `where`, or the reason it may not.
 struct EntryKind {
     bool file = false;
@@ -127,11 +121,20 @@ bool cancelled(const UnpackOptions& options)
 
 constexpr qint64 ProgressStep = 1 << 20;
 
+// What an unpacking will write, relative to its folder: every file, and every folder that
+// holds one or that the archive names.
+struct Plan {
+    QStringList files;
+    QSet<QString> folders;
+};
+
 // The first reading: the size of the files that would land (as the headers declare it), and
 // the room they take on a disk of `blockSize` bytes per block: each file in whole blocks,
-// each folder one block, and room in the folders for the entries' names. False (with the
-// reason in `r`) when the archive cannot be read or the reading was cancelled.
-bool countEntries(archive* a, qint64 archiveSize, qint64 blockSize, const UnpackOptions& options, UnpackResult& r)
+// each folder one block, and room in the folders for the entries' names; with `plan`, what
+// will be written. False (with the reason in `r`) when the archive cannot be read or the
+// reading was cancelled.
+bool countEntries(archive* a, qint64 archiveSize, qint64 blockSize, const UnpackOptions& options, UnpackResult& r,
+                  Plan* plan = nullptr)
 {
     constexpr qint64 NameRoom = 64;  // a folder entry's share of its folder, with the copy's name
     const auto blocks = [blockSize](qint64 bytes) { return (bytes + blockSize - 1) / blockSize * blockSize; };
@@ -148,6 +151,8 @@ bool countEntries(archive* a, qint64 archiveSize, qint64 blockSize, const Unpack
         const int status = archive_read_next_header(a, &e);
         if (status == ARCHIVE_EOF) {
             r.neededOnDisk += qint64(folders.size()) * blockSize + blocks(entries * NameRoom);
+            if (plan)
+                plan->folders = folders;
             return true;
         }
         if (status < ARCHIVE_WARN) {
@@ -156,6 +161,8 @@ bool countEntries(archive* a, qint64 archiveSize, qint64 blockSize, const Unpack
         }
         const QString name = entryName(e);
         const EntryKind k = kindOfEntry(e, name);
+        if (plan && k.file)
+            plan->files.append(k.where.relative);
         if (k.file || k.folder) {
             ++entries;
             QString folder = k.folder ? k.where.relative : k.where.relative.section(u'/', 0, -2);
@@ -179,11 +186,11 @@ bool countEntries(archive* a, qint64 archiveSize, qint64 blockSize, const Unpack
 }
 
 // Reads the entries of an opened archive. With a folder, plain files and folders are
-// written there, each file in blocks to a copy that takes its name only when the whole
-// archive has been written; without one nothing is written. `made` holds the folders made
-// for this unpacking so far: when it is given up, they go again with everything else.
-UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& options, UnpackResult r,
-                         QStringList made = {})
+// written there through `batch`, each file in blocks to a copy that takes its name only when
+// the whole archive has been written; without one nothing is written. The folders made for
+// the unpacking are the batch's: when it is given up, they go again with everything else.
+UnpackResult readEntries(archive* a, const QString* root, std::optional<AtomicWriteBatch>* batch,
+                         const UnpackOptions& options, UnpackResult r)
 {
     // More than `space` bytes coming out means the headers understated the sizes: the disk
     // would fill up, and the unpacking stops there.
@@ -196,21 +203,24 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
             options.progress({false, total, r.needed, entry});
         }
     };
-    std::optional<AtomicWriteBatch> batch;
-    if (root)
-        batch.emplace(AtomicWriteBatch::Mode::AllOrNothing);
     // Gives the unpacking up: no copy takes its name, and the folders made for it go.
     const auto giveUp = [&]() -> UnpackResult {
         if (!root)
             return r;
-        batch.reset();
-        removeFolders(made);
+        batch->reset();
         r.written.clear();
         r.folders.clear();
         r.undone = true;
         return r;
     };
     const auto relativeOf = [&](const QString& path) { return root ? path.mid(root->size() + 1) : path; };
+    const auto makeFolders = [&](const QString& relative, QString* why) {
+        QStringList made;
+        const Folders f = makeFoldersInside(*root, relative, made, why);
+        for (const QString& folder : std::as_const(made))
+            (*batch)->addFolder(folder);
+        return f;
+    };
     std::vector<char> block(65536);
     archive_entry* e = nullptr;
     for (;;) {
@@ -246,7 +256,7 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
                 continue;  // the folder itself
             if (root) {
                 QString why;
-                const Folders f = makeFoldersInside(*root, where.relative, made, &why);
+                const Folders f = makeFolders(where.relative, &why);
                 if (f != Folders::Ready) {
                     if (folderFailed(f, why)) {
                         r.readable = true;
@@ -263,7 +273,7 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
             const int slash = where.relative.lastIndexOf(u'/');
             if (slash > 0) {
                 QString why;
-                const Folders f = makeFoldersInside(*root, where.relative.left(slash), made, &why);
+                const Folders f = makeFolders(where.relative.left(slash), &why);
                 if (f != Folders::Ready) {
                     if (folderFailed(f, why)) {
                         r.readable = true;
@@ -278,7 +288,7 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
                 refuse(UnpackRefusal::Reason::Outside);
                 continue;
             }
-            if (const QString why = batch->begin(target); !why.isEmpty()) {
+            if (const QString why = (*batch)->begin(target); !why.isEmpty()) {
                 refuse(UnpackRefusal::Reason::WriteFailed, why);
                 r.readable = true;
                 return giveUp();
@@ -308,15 +318,15 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
                 r.readable = true;
                 return giveUp();
             }
-            if (!batch->write(block.data(), qint64(n))) {
-                refuse(UnpackRefusal::Reason::WriteFailed, batch->error());
+            if (!(*batch)->write(block.data(), qint64(n))) {
+                refuse(UnpackRefusal::Reason::WriteFailed, (*batch)->error());
                 r.readable = true;
                 return giveUp();
             }
             progress(where.relative, false);
         }
         if (root) {
-            if (const QString why = batch->end(); !why.isEmpty()) {
+            if (const QString why = (*batch)->end(); !why.isEmpty()) {
                 refuse(UnpackRefusal::Reason::WriteFailed, why);
                 r.readable = true;
                 return giveUp();
@@ -327,10 +337,12 @@ UnpackResult readEntries(archive* a, const QString* root, const UnpackOptions& o
     r.readable = true;
     if (root) {
         // Every entry is read and written: now all take their names, or none does.
-        const AtomicWriteBatch::Outcome placed = batch->commit();
+        const AtomicWriteBatch::Outcome placed = (*batch)->commit();
         if (!placed.ok()) {
             for (const AtomicWriteBatch::Failure& f : placed.failed)
-                r.refused.append(UnpackRefusal{relativeOf(f.path), UnpackRefusal::Reason::WriteFailed, f.reason});
+                r.refused.append(f.record ? UnpackRefusal{f.path, UnpackRefusal::Reason::NotRecorded, f.reason}
+                                          : UnpackRefusal{relativeOf(f.path), UnpackRefusal::Reason::WriteFailed,
+                                                          f.reason});
             for (const QString& path : placed.notRestored)
                 r.notRestored.append(relativeOf(path));
             return giveUp();
@@ -389,32 +401,33 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder
         r.error = QStringLiteral("No such file");
         return r;
     }
-    // The folders made for the unpacking go again when it is given up.
-    QStringList made;
-    for (QString f = QFileInfo(destFolder).absoluteFilePath(); !f.isEmpty() && !QFileInfo::exists(f);) {
-        made.prepend(f);
-        const QString parent = QFileInfo(f).absolutePath();
-        if (parent == f)
+    // The folder, its links followed as far as it exists; the folders still missing are made
+    // once the archive has been checked.
+    QStringList missing;
+    QString existing = QDir::cleanPath(QFileInfo(destFolder).absoluteFilePath());
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
             break;
-        f = parent;
+        missing.prepend(QFileInfo(existing).fileName());
+        existing = parent;
     }
-    if (!QDir().mkpath(destFolder)) {
+    QString root = QFileInfo(existing).canonicalFilePath();
+    if (root.isEmpty() || !QFileInfo(root).isDir()) {
         r.error = QStringLiteral("The folder cannot be created");
-        removeFolders(made);
         return r;
     }
-    const QString root = QFileInfo(destFolder).canonicalFilePath();
-    if (root.isEmpty()) {
-        r.error = QStringLiteral("The folder cannot be created");
-        removeFolders(made);
-        return r;
+    QStringList made;  // the folders of the path that are made, parents first
+    for (const QString& part : std::as_const(missing)) {
+        root += (root.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+        made.append(root);
     }
-    const QStorageInfo disk(root);
+    const QStorageInfo disk(existing);
     const qint64 blockSize = disk.blockSize() > 0 ? disk.blockSize() : 4096;
+    Plan plan;
     {
         ArchivePtr a = openFile(archivePath, &r.error);
-        if (!a || !countEntries(a.get(), QFileInfo(archivePath).size(), blockSize, options, r)) {
-            removeFolders(made);
+        if (!a || !countEntries(a.get(), QFileInfo(archivePath).size(), blockSize, options, r, &plan)) {
             r.undone = true;
             return r;
         }
@@ -423,7 +436,6 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder
     if (r.available >= 0 && r.neededOnDisk > r.available) {
         r.tooLarge = true;
         r.readable = true;
-        removeFolders(made);
         r.undone = true;
         return r;
     }
@@ -431,11 +443,37 @@ UnpackResult unpackArchive(const QString& archivePath, const QString& destFolder
         r.available = std::numeric_limits<qint64>::max();
     ArchivePtr a = openFile(archivePath, &r.error);
     if (!a) {
-        removeFolders(made);
         r.undone = true;
         return r;
     }
-    return readEntries(a.get(), &root, options, r, made);
+
+    // What will be written is on record before anything is.
+    std::optional<AtomicWriteBatch> batch(std::in_place, AtomicWriteBatch::Mode::AllOrNothing);
+    QStringList files;
+    for (const QString& file : std::as_const(plan.files))
+        files.append(root + u'/' + file);
+    QStringList folders = made;
+    QStringList inside(plan.folders.cbegin(), plan.folders.cend());
+    inside.sort();  // parents first
+    for (const QString& folder : std::as_const(inside))
+        if (!QFileInfo::exists(root + u'/' + folder))
+            folders.append(root + u'/' + folder);
+    if (const QString why = batch->announce(QFileInfo(archivePath).fileName(), root, files, folders); !why.isEmpty()) {
+        r.refused.append(UnpackRefusal{batchRecordFolder(), UnpackRefusal::Reason::NotRecorded, why});
+        r.readable = true;
+        r.undone = true;
+        return r;
+    }
+    for (const QString& folder : std::as_const(made)) {
+        batch->addFolder(folder);
+        if (!QDir().mkdir(folder)) {
+            r.error = QStringLiteral("The folder cannot be created");
+            batch.reset();
+            r.undone = true;
+            return r;
+        }
+    }
+    return readEntries(a.get(), &root, &batch, options, r);
 }
 
 UnpackResult inspectArchive(const QByteArray& bytes)
@@ -455,7 +493,7 @@ UnpackResult inspectArchive(const QByteArray& bytes)
         r.error = lastError(a.get());
         return r;
     }
-    return readEntries(a.get(), nullptr, {}, r);
+    return readEntries(a.get(), nullptr, nullptr, {}, r);
 }
 
 }  // namespace vx

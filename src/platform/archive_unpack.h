@@ -16,7 +16,9 @@
 // whole archive was read and written do the copies take their names. When an entry cannot be
 // read or written, the disk fills up or the unpacking is cancelled, nothing it wrote stays:
 // every file it would have replaced is as it was, every new file and folder is gone. (Entries
-// left out for safety, below, do not stop the others.)
+// left out for safety, below, do not stop the others.) An unpacking stopped half way by a kill
+// or a power cut leaves a record of what it changed (see setBatchRecordFolder() in
+// file_io.h), and the next start undoes it; without room for that record nothing is unpacked.
 
 #include <QByteArray>
 #include <QList>
@@ -36,6 +38,8 @@ struct UnpackRefusal {
         Special,      // a device, pipe or socket
         WriteFailed,  // the file could not be written (detail: the system's reason); nothing stays
         NoSpace,      // more came out than the archive declared and the disk would fill; nothing stays
+        NotRecorded,  // the record that lets a stopped unpacking be undone could not be written or
+                      // removed (entry: the record or its folder; detail: the system's reason); nothing stays
     };
     QString entry;  // the entry's name as the archive gives it
     Reason reason = Reason::Outside;

@@ -9,8 +9,12 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThreadPool>
 #include <QRegularExpression>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,10 +31,11 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -63,8 +68,14 @@ void reportWritten(const QString& path)
         observer(path);
 }
 
+// Set while a batch writes its record: the hook is asked about the record as a whole (the
+// Record step), not about the steps of its save.
+thread_local bool hookSilenced = false;
+
 std::error_code injectedFault(AtomicWriteStep step, qint64 written)
 {
+    if (hookSilenced)
+        return {};
     const AtomicWriteFault& hook = faultHook();
     return hook ? hook(step, written) : std::error_code();
 }
@@ -230,10 +241,22 @@ QString replacedTarget(const QString& path)
     return info.symLinkTarget();
 }
 
+// The kept files that records of stopped batches name, which no clean-up removes: the records
+// are read when a clean-up first meets a copy it would remove.
+class KeptByRecords {
+public:
+    bool contains(const QString& path);
+
+private:
+    bool read_ = false;
+    std::optional<QSet<QString>> names_;  // none: a record could not be read
+};
+
 // Deletes the stale copies beside each of `targets`, one look at each folder.
 QStringList removeStaleCopiesOf(const QStringList& targets)
 {
     QStringList removed;
+    KeptByRecords kept;
     QHash<QString, QSet<QString>> stemsByFolder;
     for (const QString& target : targets) {
         const QString name = fileNameOf(target);
@@ -252,7 +275,7 @@ QStringList removeStaleCopiesOf(const QStringList& targets)
             const QFileInfo info = files.fileInfo();
             const QString fileName = info.fileName();
             if (fileName.size() <= RandomLetters || !stems.contains(fileName.chopped(RandomLetters)) ||
-                !isSaveTemporaryName(fileName) || info.isSymLink() || isRunning(path))
+                !isSaveTemporaryName(fileName) || info.isSymLink() || isRunning(path) || kept.contains(path))
                 continue;
             if (QFile::remove(path))
                 removed.append(path);
@@ -419,15 +442,25 @@ std::error_code renameCopy(TempCopy& c, const QString& to)
 }
 
 // Puts a file renamed over `to` back from `from` (no test hook: it undoes a failure).
-bool renameBack(const QString& from, const QString& to)
+std::error_code renameBack(const QString& from, const QString& to)
 {
-    return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return systemError(GetLastError());
+    return {};
 }
 
-bool removeFile(const QString& path)
+std::error_code removeFile(const QString& path)
 {
-    return DeleteFileW(nativePath(path).c_str());
+    if (!DeleteFileW(nativePath(path).c_str()))
+        return systemError(GetLastError());
+    return {};
+}
+
+// Renames and removals in a folder are written through on this system (see renameBack()).
+std::error_code syncFolder(const QString&)
+{
+    return {};
 }
 
 // See the other systems' holdFile(): here a replaced file goes with its rename.
@@ -532,10 +565,12 @@ int flushData(int fd)
 int syncToDisk(int fd, qint64 written)
 {
     const int synced = ::fsync(fd);
-    if (synced == 0 || errno != EINTR) {
+    const int e = errno;
+    if (synced == 0 || e != EINTR) {
         if (injected(AtomicWriteStep::Sync, written))
             return -1;
     }
+    errno = e;
     return synced;
 }
 
@@ -691,14 +726,34 @@ std::error_code renameCopy(TempCopy& c, const QString& to)
 }
 
 // Puts a file renamed over `to` back from `from` (no test hook: it undoes a failure).
-bool renameBack(const QString& from, const QString& to)
+std::error_code renameBack(const QString& from, const QString& to)
 {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return errnoError(errno);
+    return {};
 }
 
-bool removeFile(const QString& path)
+std::error_code removeFile(const QString& path)
 {
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return errnoError(errno);
+    return {};
+}
+
+// Brings the names in `folder` (files renamed, linked or removed there) to the disk. A file
+// system that cannot sync a folder (EINVAL) keeps its names some other way.
+std::error_code syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errnoError(errno);
+    int synced;
+    do {
+        synced = ::fsync(fd);
+    } while (synced != 0 && errno == EINTR);
+    const int e = errno;
+    ::close(fd);
+    return synced == 0 || e == EINVAL ? std::error_code() : errnoError(e);
 }
 
 // Holds on to the file at `path` itself (not to its name), -1 when there is none: a file
@@ -834,102 +889,316 @@ std::error_code syncClosedCopy(const TempCopy& c)
     return ec;
 }
 
-// Threads that bring closed copies to the disk, each copy by a sync of its own. A sync costs
-// a round trip to the disk, mostly waiting: several at once share those trips, and they go on
-// while the next files are written.
+// The threads that bring closed copies to the disk, shared by every batch of the program. A
+// sync costs a round trip to the disk, mostly waiting: several at once share those trips.
+QThreadPool& diskThreads()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(8);
+        pool.setObjectName(QStringLiteral("disk syncs"));
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+// The work a batch hands to the disk threads: each copy synced by a sync of its own while the
+// next files are written, and replaced files let go. The batch waits for all of it before it
+// goes.
 class CopySyncs {
 public:
-    // Lets go of a replaced file on one of the threads; at once without a thread, or when
-    // many are held already (each holds one of the process's open files).
+    // Lets go of a replaced file on one of the threads; at once when many are held already
+    // (each holds one of the process's open files).
     void letGoLater(HeldFile held)
     {
         if (held < 0)
             return;
-        if (held_.load() >= MostHeld || !start()) {
+        if (state_->held.load() >= MostHeld) {
             letGo(held);
             return;
         }
-        ++held_;
-        {
-            const std::lock_guard lock(mutex_);
-            queue_.push_back(std::packaged_task<std::error_code()>([this, held] {
-                letGo(held);
-                --held_;
-                return std::error_code();
-            }));
-        }
-        changed_.notify_one();
+        ++state_->held;
+        post([state = state_.get(), held] {
+            letGo(held);
+            --state->held;
+        });
     }
 
-    // Hands the sync of the closed copy to the threads; without a thread, the copy is synced
-    // when its turn comes.
+    // Hands the sync of the closed copy to the threads.
     void add(TempCopy& c)
     {
-        if (!start())
-            return;
-        std::packaged_task<std::error_code()> task([name = c.name] { return flushClosedFile(name); });
-        c.synced = task.get_future().share();
-        {
-            const std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(task));
-        }
-        changed_.notify_one();
+        auto synced = std::make_shared<std::promise<std::error_code>>();
+        c.synced = synced->get_future().share();
+        post([synced, name = c.name] { synced->set_value(flushClosedFile(name)); });
     }
 
     ~CopySyncs()
     {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        for (std::thread& t : threads_)
-            t.join();
+        std::unique_lock lock(state_->mutex);
+        state_->done.wait(lock, [&] { return state_->pending == 0; });
     }
 
 private:
-    static constexpr int Threads = 8;
     static constexpr int MostHeld = 64;
 
-    bool start()
-    {
-        if (!threads_.empty())
-            return true;
-        if (noThread_)
-            return false;
-        try {
-            for (int i = 0; i < Threads; ++i)
-                threads_.emplace_back([this] { run(); });
-        } catch (const std::system_error&) {
-            noThread_ = threads_.empty();
-        }
-        return !threads_.empty();
-    }
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        int pending = 0;  // under mutex
+        std::atomic<int> held{0};  // replaced files held until a thread lets them go
+    };
 
-    void run()
+    void post(std::function<void()> work)
     {
-        for (;;) {
-            std::packaged_task<std::error_code()> task;
+        {
+            const std::lock_guard lock(state_->mutex);
+            ++state_->pending;
+        }
+        diskThreads().start([state = state_, work = std::move(work)] {
+            work();
             {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-                if (queue_.empty())
-                    return;
-                task = std::move(queue_.front());
-                queue_.pop_front();
+                const std::lock_guard lock(state->mutex);
+                --state->pending;
             }
-            task();
-        }
+            state->done.notify_all();
+        });
     }
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::packaged_task<std::error_code()>> queue_;  // under mutex_
-    bool stop_ = false;                                       // under mutex_; the queue is still emptied
-    bool noThread_ = false;
-    std::atomic<int> held_{0};  // replaced files held until a thread lets them go
-    std::vector<std::thread> threads_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
+
+// --- Records of all-or-nothing batches ---
+
+struct RecordFolder {
+    QMutex mutex;
+    QString folder;
+};
+
+RecordFolder& recordFolder()
+{
+    static RecordFolder f;
+    return f;
+}
+
+constexpr char RecordEnding[] = ".vxrecord";
+constexpr char RecordKind[] = "vyxtrelda all-or-nothing batch";
+
+// What a batch has changed on the disk so far. While it is written (not `committing`), `files`
+// holds the targets only; once it puts its files in place, each target with its copy and the
+// second name of the file it replaces (none for a file it adds).
+struct BatchRecord {
+    QString what;
+    QString where;
+    bool committing = false;
+    struct File {
+        QString target;
+        QString copy;
+        QString kept;
+    };
+    QList<File> files;
+    QStringList folders;  // made for the batch, parents first
+};
+
+QByteArray recordBytes(const BatchRecord& r)
+{
+    QJsonArray files;
+    for (const BatchRecord::File& f : r.files) {
+        QJsonObject o{{QStringLiteral("target"), f.target}};
+        if (!f.copy.isEmpty())
+            o.insert(QStringLiteral("copy"), f.copy);
+        if (!f.kept.isEmpty())
+            o.insert(QStringLiteral("kept"), f.kept);
+        files.append(o);
+    }
+    const QJsonObject root{{QStringLiteral("kind"), QLatin1String(RecordKind)},
+                           {QStringLiteral("version"), 1},
+                           {QStringLiteral("what"), r.what},
+                           {QStringLiteral("where"), r.where},
+                           {QStringLiteral("committing"), r.committing},
+                           {QStringLiteral("files"), files},
+                           {QStringLiteral("folders"), QJsonArray::fromStringList(r.folders)}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// A copy or a kept file named by a record lies beside its target and has a copy's name.
+bool isCopyOf(const QString& copy, const QString& target)
+{
+    return copy.isEmpty() || (folderOf(copy) == folderOf(target) && isSaveTemporaryName(fileNameOf(copy)));
+}
+
+// False for anything that is not a record of ours, or names paths it could not have written.
+bool recordFromBytes(const QByteArray& bytes, BatchRecord* r)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject root = doc.object();
+    if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("kind")).toString() != QLatin1String(RecordKind) ||
+        root.value(QStringLiteral("version")).toInt() != 1)
+        return false;
+    r->what = root.value(QStringLiteral("what")).toString();
+    r->where = root.value(QStringLiteral("where")).toString();
+    r->committing = root.value(QStringLiteral("committing")).toBool();
+    r->files.clear();
+    for (const QJsonValue& v : root.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject o = v.toObject();
+        BatchRecord::File f{o.value(QStringLiteral("target")).toString(), o.value(QStringLiteral("copy")).toString(),
+                            o.value(QStringLiteral("kept")).toString()};
+        if (!QDir::isAbsolutePath(f.target) || fileNameOf(f.target).isEmpty() || !isCopyOf(f.copy, f.target) ||
+            !isCopyOf(f.kept, f.target))
+            return false;
+        r->files.append(f);
+    }
+    r->folders.clear();
+    for (const QJsonValue& v : root.value(QStringLiteral("folders")).toArray()) {
+        if (!QDir::isAbsolutePath(v.toString()))
+            return false;
+        r->folders.append(v.toString());
+    }
+    return true;
+}
+
+QStringList recordsIn(const QString& folder)
+{
+    QStringList paths;
+    if (folder.isEmpty())
+        return paths;
+    QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*") + QLatin1String(RecordEnding)}, QDir::Files | QDir::Hidden, QDir::Name))
+        paths.append(dir.filePath(name));
+    return paths;
+}
+
+// The file names of the kept files that the records name. Nothing is known (and so nothing
+// may be removed) when a record cannot be read.
+std::optional<QSet<QString>> keptNamesInRecords()
+{
+    QSet<QString> names;
+    for (const QString& path : recordsIn(batchRecordFolder())) {
+        BatchRecord r;
+        const ReadResult read = readWholeFile(path);
+        if (!read.ok || !recordFromBytes(read.bytes, &r))
+            return std::nullopt;
+        for (const BatchRecord::File& f : r.files)
+            if (!f.kept.isEmpty())
+                names.insert(fileNameOf(f.kept));
+    }
+    return names;
+}
+
+bool KeptByRecords::contains(const QString& path)
+{
+    if (!read_) {
+        read_ = true;
+        names_ = keptNamesInRecords();
+    }
+    return !names_ || names_->contains(fileNameOf(path));
+}
+
+// Writes the record to `path` (a new name in the record folder when empty) as a save is
+// written; empty on success, else the reason.
+QString writeRecord(const BatchRecord& r, QString& path)
+{
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Record, r.files.size()))
+        return reasonOf(ec);
+    if (path.isEmpty()) {
+        const QString folder = batchRecordFolder();
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), ec);
+        if (ec)
+            return reasonOf(ec);
+        do {
+            path = folder + QStringLiteral("/batch-");
+            for (int i = 0; i < 8; ++i)
+                path += QLatin1Char("abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
+            path += QLatin1String(RecordEnding);
+        } while (existsAt(path));
+    }
+    hookSilenced = true;
+    const QString why = writeAtomicallyNative(path, recordBytes(r));
+    hookSilenced = false;
+    return why;
+}
+
+// Removes the record at `path`, and with it the name from the disk; empty on success.
+QString removeRecord(const QString& path, qint64 files)
+{
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Unrecord, files))
+        return reasonOf(ec);
+    if (const std::error_code ec = removeFile(path); ec && ec != std::errc::no_such_file_or_directory)
+        return reasonOf(ec);
+    if (const std::error_code ec = syncFolder(folderOf(path)))
+        return reasonOf(ec);
+    return {};
+}
+
+// Removes the folders made for a batch, the last made first; only empty ones go.
+void removeMadeFolders(const QStringList& folders)
+{
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+        QDir().rmdir(*it);
+}
+
+// Undoes the batch of one record; see putBackStoppedBatches().
+StoppedBatch putBack(const QString& recordPath)
+{
+    StoppedBatch out;
+    BatchRecord r;
+    const ReadResult read = readWholeFile(recordPath);
+    if (!read.ok || !recordFromBytes(read.bytes, &r)) {
+        out.where = recordPath;
+        out.reason = read.ok ? QStringLiteral("The record cannot be read.") : read.error;
+        return out;
+    }
+    out.what = r.what;
+    out.where = r.where;
+    const auto failed = [&](const QString& target, const std::error_code& ec) {
+        out.notPutBack.append(target);
+        if (out.reason.isEmpty())
+            out.reason = reasonOf(ec);
+    };
+    QSet<QString> folders;
+    QStringList targets;
+    for (const BatchRecord::File& f : r.files) {
+        targets.append(f.target);
+        folders.insert(folderOf(f.target));
+        if (!r.committing)
+            continue;
+        if (!f.kept.isEmpty()) {
+            // The old file goes back to its name. Not renamed over yet, the target is the old
+            // file itself, and its second name just goes.
+            if (existsAt(f.kept)) {
+                std::error_code same;
+                const bool unchanged =
+                    existsAt(f.target) && std::filesystem::equivalent(std::filesystem::path(f.kept.toStdU16String()),
+                                                                      std::filesystem::path(f.target.toStdU16String()),
+                                                                      same);
+                if (const std::error_code ec = unchanged ? removeFile(f.kept) : renameBack(f.kept, f.target))
+                    failed(f.target, ec);
+            }
+        } else if (existsAt(f.target)) {
+            // A file the batch added.
+            if (const std::error_code ec = removeFile(f.target))
+                failed(f.target, ec);
+        }
+        if (!f.copy.isEmpty() && existsAt(f.copy))
+            removeFile(f.copy);
+    }
+    // Copies still being written when the batch stopped.
+    removeStaleCopiesOf(targets);
+    removeMadeFolders(r.folders);
+    for (const QString& folder : std::as_const(folders))
+        syncFolder(folder);
+    if (!out.notPutBack.isEmpty())
+        return out;
+    if (const QString why = removeRecord(recordPath, r.files.size()); !why.isEmpty()) {
+        out.reason = why;
+        return out;
+    }
+    out.putBack = true;
+    return out;
+}
 
 }  // namespace
 
@@ -1027,13 +1296,14 @@ QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive)
     QStringList removed;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return removed;
+    KeptByRecords kept;
     QDirIterator it(folder, {QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + QStringLiteral("*")},
                     QDir::Files | QDir::Hidden | QDir::System,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.isSymLink() || !isSaveTemporaryName(info.fileName()) || isRunning(path))
+        if (info.isSymLink() || !isSaveTemporaryName(info.fileName()) || isRunning(path) || kept.contains(path))
             continue;
         if (QFile::remove(path))
             removed.append(path);
@@ -1048,6 +1318,30 @@ QStringList removeStaleSaveTemporariesOf(const QString& path)
     // Saves through a link write beside the file it leads to.
     const QString real = replacedTarget(path);
     return removeStaleCopiesOf(real == path ? QStringList{path} : QStringList{path, real});
+}
+
+void setBatchRecordFolder(const QString& folder)
+{
+    RecordFolder& f = recordFolder();
+    QMutexLocker lock(&f.mutex);
+    f.folder = folder.endsWith(u'/') && folder.size() > 1 ? folder.chopped(1) : folder;
+}
+
+QString batchRecordFolder()
+{
+    RecordFolder& f = recordFolder();
+    QMutexLocker lock(&f.mutex);
+    return f.folder;
+}
+
+QList<StoppedBatch> putBackStoppedBatches()
+{
+    QList<StoppedBatch> found;
+    for (const QString& path : recordsIn(batchRecordFolder()))
+        found.append(putBack(path));
+    // Copies of records that never were (a kill while one was written).
+    removeStaleSaveTemporaries(batchRecordFolder());
+    return found;
 }
 
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault)
@@ -1067,7 +1361,12 @@ struct AtomicWriteBatch::Private {
     std::vector<TempCopy> waiting;  // ended, not yet in place
     qint64 waitingBytes = 0;
     QStringList placed;  // in place since the last commit
-    // The threads that sync the copies; declared last, it goes first, its threads done.
+    // All or nothing: the batch's record and its path (empty while there is none), and the
+    // folders made for its files.
+    BatchRecord record;
+    QString recordPath;
+    QStringList folders;
+    // The work handed to the disk threads; declared last, it goes first, all of it done.
     std::unique_ptr<CopySyncs> syncs;
     // Brings the given closed copies to the disk, one by one; the first failure is the answer.
     static std::error_code sync(const std::vector<TempCopy*>& copies)
@@ -1077,6 +1376,8 @@ struct AtomicWriteBatch::Private {
                 return ec;
         return {};
     }
+
+    bool recording() const { return mode == Mode::AllOrNothing && !batchRecordFolder().isEmpty(); }
 
     void dropCurrent()
     {
@@ -1092,6 +1393,27 @@ struct AtomicWriteBatch::Private {
             discardCopy(c);
         waiting.clear();
         waitingBytes = 0;
+    }
+
+    // Removes the record, when there is one; empty on success, else the reason.
+    QString forgetRecord()
+    {
+        if (recordPath.isEmpty())
+            return {};
+        const QString why = removeRecord(recordPath, record.files.size());
+        if (why.isEmpty())
+            recordPath.clear();
+        return why;
+    }
+
+    // Nothing of the batch stays: its copies, then the folders made for it, then its record.
+    void giveUp()
+    {
+        dropCurrent();
+        dropWaiting();
+        removeMadeFolders(folders);
+        folders.clear();
+        forgetRecord();
     }
 
     // The files put in place are reported and their stale copies (left by a run that was
@@ -1154,44 +1476,102 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
         }
         waiting.swap(last);
     }
-    const auto failAll = [&](const QString& path, const std::error_code& ec, std::vector<TempCopy>& backups) {
-        out.failed.append({path, reasonOf(ec)});
-        for (TempCopy& b : backups)
-            discardCopy(b);
-        dropWaiting();
-        return out;
-    };
-
     // Each file that is replaced stays under a second name until all are in place.
     std::vector<TempCopy> backups(waiting.size());
+    // Gives everything up and names what failed first. Files that could not be put back keep
+    // their second names, and the record that names them stays for the next start.
+    const auto failAll = [&](const QString& path, const QString& why, bool ofRecord) {
+        out.failed.append({path, why, ofRecord});
+        for (TempCopy& b : backups)
+            discardCopy(b);
+        if (out.notRestored.isEmpty()) {
+            giveUp();
+        } else {
+            dropWaiting();
+            removeMadeFolders(folders);
+            folders.clear();
+            recordPath.clear();  // the record stays on the disk
+        }
+        return out;
+    };
+    if (waiting.empty()) {
+        if (const QString why = forgetRecord(); !why.isEmpty())
+            return failAll(recordPath, why, true);
+        folders.clear();
+        return out;
+    }
+
     std::vector<TempCopy*> replacing;
     for (size_t i = 0; i < waiting.size(); ++i) {
         if (!existsAt(waiting[i].target))
             continue;
         if (const std::error_code ec = keepAside(waiting[i].target, backups[i]))
-            return failAll(waiting[i].target, ec, backups);
+            return failAll(waiting[i].target, reasonOf(ec), false);
         replacing.push_back(&waiting[i]);
     }
     // No file is replaced by one the disk does not hold.
     if (const std::error_code ec = sync(replacing))
-        return failAll(replacing.front()->target, ec, backups);
+        return failAll(replacing.front()->target, reasonOf(ec), false);
 
+    // Before the first rename the record names every target, its copy and the second name of
+    // the file it replaces, and the disk holds those second names: a kill or a power cut from
+    // here on is undone at the next start.
+    const bool recorded = recording();
+    QStringList targetFolders;
+    if (recorded) {
+        for (const TempCopy& c : waiting)
+            if (!targetFolders.contains(folderOf(c.target)))
+                targetFolders.append(folderOf(c.target));
+        for (const QString& folder : std::as_const(targetFolders))
+            if (const std::error_code ec = syncFolder(folder))
+                return failAll(folder, reasonOf(ec), false);
+        record.committing = true;
+        record.files.clear();
+        for (size_t i = 0; i < waiting.size(); ++i)
+            record.files.append({waiting[i].target, waiting[i].name, backups[i].name});
+        record.folders = folders;
+        if (const QString why = writeRecord(record, recordPath); !why.isEmpty()) {
+            const QString path = recordPath.isEmpty() ? batchRecordFolder() : recordPath;
+            return failAll(path, why, true);
+        }
+    }
+
+    // Puts back every file replaced among the first `count` and removes every new one.
+    const auto undo = [&](size_t count) {
+        for (size_t k = count; k-- > 0;) {
+            const QString& target = waiting[k].target;
+            const std::error_code ec =
+                backups[k].name.isEmpty() ? removeFile(target) : renameBack(backups[k].name, target);
+            if (ec)
+                out.notRestored.append(target);
+            // Put back, its second name is gone; not put back, it is the only copy of the old
+            // file and stays.
+            if (!backups[k].name.isEmpty()) {
+                markRunning(backups[k].name, false);
+                backups[k].name.clear();
+            }
+        }
+        for (const QString& folder : std::as_const(targetFolders))
+            syncFolder(folder);
+    };
     for (size_t i = 0; i < waiting.size(); ++i) {
         if (const std::error_code ec = renameCopy(waiting[i], waiting[i].target)) {
-            // Every file replaced so far is put back, every new one removed.
-            for (size_t k = i; k-- > 0;) {
-                const QString& target = waiting[k].target;
-                const bool back = backups[k].name.isEmpty() ? removeFile(target) : renameBack(backups[k].name, target);
-                if (!back)
-                    out.notRestored.append(target);
-                // Put back, its second name is gone; not put back, it is the only copy of
-                // the old file and stays.
-                if (!backups[k].name.isEmpty()) {
-                    markRunning(backups[k].name, false);
-                    backups[k].name.clear();
-                }
+            undo(i);
+            return failAll(waiting[i].target, reasonOf(ec), false);
+        }
+    }
+    if (recorded) {
+        // Every new name is on the disk before the record goes: from then on the batch is
+        // complete.
+        for (const QString& folder : std::as_const(targetFolders)) {
+            if (const std::error_code ec = syncFolder(folder)) {
+                undo(waiting.size());
+                return failAll(folder, reasonOf(ec), false);
             }
-            return failAll(waiting[i].target, ec, backups);
+        }
+        if (const QString why = forgetRecord(); !why.isEmpty()) {
+            undo(waiting.size());
+            return failAll(recordPath, why, true);
         }
     }
     for (TempCopy& b : backups)
@@ -1200,6 +1580,7 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
         placed.append(c.target);
     waiting.clear();
     waitingBytes = 0;
+    folders.clear();
     return out;
 }
 
@@ -1210,10 +1591,29 @@ AtomicWriteBatch::AtomicWriteBatch(Mode mode) : d(new Private)
 
 AtomicWriteBatch::~AtomicWriteBatch()
 {
-    d->dropCurrent();
-    d->dropWaiting();
+    d->giveUp();
     d->finishPlaced();
     delete d;
+}
+
+QString AtomicWriteBatch::announce(const QString& what, const QString& where, const QStringList& files,
+                                   const QStringList& folders)
+{
+    if (!d->recording())
+        return {};
+    d->record = BatchRecord{what, where, false, {}, folders};
+    for (const QString& file : files)
+        d->record.files.append({file, {}, {}});
+    const QString why = writeRecord(d->record, d->recordPath);
+    if (!why.isEmpty())
+        d->recordPath.clear();  // a record not written is not there
+    return why;
+}
+
+void AtomicWriteBatch::addFolder(const QString& folder)
+{
+    if (d->mode == Mode::AllOrNothing)
+        d->folders.append(folder);
 }
 
 QString AtomicWriteBatch::begin(const QString& path)

@@ -75,23 +75,51 @@ QStringList removeStaleSaveTemporariesOf(const QString& path);
 // WriteBack: starting the write-back of a finished copy that will replace a file, asked once
 // for each such copy as it is closed; Sync: the flush to the disk, asked after the real one;
 // Replace: the rename over the target; Access: whether an existing target may be written
-// over, asked before anything else). A hook that returns an error makes that call fail with
-// it, as the system would, and the save's own error handling takes it from there. `written`
-// is the number of bytes already in the temporary file. AtomicWriteBatch asks the Write step
-// before each write and each kernel copy, and the Sync step once for each copy it brings to
-// the disk.
-enum class AtomicWriteStep { Create, Write, WriteBack, Sync, Replace, Access };
+// over, asked before anything else; Record: writing the record of an all-or-nothing batch,
+// asked before each write of it; Unrecord: removing that record once the batch is complete
+// or undone). A hook that returns an error makes that call fail with it, as the system would,
+// and the save's own error handling takes it from there. `written` is the number of bytes
+// already in the temporary file (for Record and Unrecord: the files the record names).
+// AtomicWriteBatch asks the Write step before each write and each kernel copy, and the Sync
+// step once for each copy it brings to the disk.
+enum class AtomicWriteStep { Create, Write, WriteBack, Sync, Replace, Access, Record, Unrecord };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
+
+// --- Batches stopped half way ---
+//
+// An all-or-nothing batch (below) keeps a record of what it changes in the record folder, so
+// that a kill or a power cut in the middle of it can be undone at the next start: once it has
+// been told what it will write (announce()), before it makes its first file or folder, and
+// again, naming every target, the second name its old file is kept under and every file and
+// folder it adds, before its first rename. A record is written as a save is (synced, whole or
+// not at all) and goes once the batch is complete or undone. The clean-up of stale copies
+// never removes a kept file that a record names. Without a record folder no record is kept.
+void setBatchRecordFolder(const QString& folder);
+QString batchRecordFolder();
+
+// A batch that a record shows was stopped half way, as putBackStoppedBatches() found it.
+struct StoppedBatch {
+    QString what;    // how the batch named itself (an archive's file name)
+    QString where;   // the folder it wrote to
+    bool putBack = false;    // everything is as before the batch, and its record is gone
+    QStringList notPutBack;  // files that could not be put back (their record stays for the next try)
+    QString reason;          // why, as the system gave it
+};
+// Undoes every batch whose record is in the record folder: each kept file goes back to its
+// name, every file and folder the batch added goes (a folder only when empty), and so do its
+// temporary copies; the record goes when all of that is done. Meant for the start, before
+// anything else writes: only one instance of the program may run it.
+QList<StoppedBatch> putBackStoppedBatches();
 
 // The atomic save for many files written piece by piece (extracted archive members): each
 // file goes to a temporary copy beside its target, which replaces the target only once it is
 // complete. A file that replaces an existing one is brought to the disk first, so an old
 // file is never replaced by one the disk does not hold: the disk starts writing its copy as
-// soon as the copy is closed (where the system can be told to), threads of the batch sync
-// each such copy on its own while the next files are written, and commit() waits for a copy's
-// sync before that copy takes its name. Nothing else on the disk is waited for. A new file
+// soon as the copy is closed (where the system can be told to), the program's threads for
+// syncs (shared by all batches) sync each such copy on its own while the next files are
+// written, and commit() waits for a copy's sync before that copy takes its name. Nothing else on the disk is waited for. A new file
 // takes its name without waiting for the disk (its source stays available). Every write
 // failure comes with the system's reason ("No space left on device"); a copy the disk fails
 // to take leaves the old file.
@@ -112,6 +140,17 @@ public:
     ~AtomicWriteBatch();
     AtomicWriteBatch(const AtomicWriteBatch&) = delete;
     AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+    // All or nothing, before anything is written: what the batch is (`what`, named after a
+    // start that had to undo it, with `where`, the folder it writes to), every file it will
+    // write and the folders that will be made for them, parents first. Writes the first record
+    // (see setBatchRecordFolder()); empty on success, else the reason it could not be written,
+    // and then the batch should write nothing.
+    QString announce(const QString& what, const QString& where, const QStringList& files,
+                     const QStringList& folders);
+    // All or nothing: a folder made for the batch's files. It goes again (when empty) with
+    // everything else when the batch is given up or undone.
+    void addFolder(const QString& folder);
 
     // Starts the file `path` (a file begun before and not ended is dropped). Empty on
     // success, else the system's reason. A link at `path` is replaced, not followed.
@@ -136,6 +175,9 @@ public:
     struct Failure {
         QString path;
         QString reason;
+        // The record of the batch could not be written or removed (`path` is the record's):
+        // nothing was changed, or everything was put back.
+        bool record = false;
     };
     struct Outcome {
         QStringList placed;       // files now in place (since the last commit), in order

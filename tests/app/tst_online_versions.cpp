@@ -35,6 +35,7 @@ private Q_SLOTS:
     void installedVersionFiles();
     void archiveMenuLists7zFilesOnly();
     void unpackFailureText();
+    void stoppedUnpackText();
 };
 
 void OnlineVersionsTest::versionOrder_data()
@@ -319,6 +320,12 @@ void OnlineVersionsTest::unpackFailureText()
     UnpackResult cancelled;
     cancelled.readable = cancelled.cancelled = cancelled.undone = true;
     QCOMPARE(describeUnpackFailure(cancelled, lang), QStringLiteral("L1088"));
+    UnpackResult unrecorded;
+    unrecorded.readable = unrecorded.undone = true;
+    unrecorded.refused = {{QStringLiteral("/p/data/unfinished"), UnpackRefusal::Reason::NotRecorded,
+                           QStringLiteral("No space left on device")}};
+    QCOMPARE(describeUnpackFailure(unrecorded, lang),
+             QStringLiteral("L1245\n/p/data/unfinished - L1302 (No space left on device)\nL1243"));
 
     // The room it takes on the disk, rounded up, against what is free, rounded down: the two
     // never read alike.
@@ -333,6 +340,22 @@ void OnlineVersionsTest::unpackFailureText()
     QCOMPARE(tooLargeText(132 << 10, 12 << 10), QStringLiteral("needs 0.2 MB, 0.0 MB free"));
     QCOMPARE(tooLargeText((3 << 20) + 1, (3 << 20) - 1), QStringLiteral("needs 3.1 MB, 2.9 MB free"));
     QCOMPARE(tooLargeText((40LL << 20) + 1, (40LL << 20) - 1), QStringLiteral("needs 41 MB, 39 MB free"));
+}
+
+// What the start says about unpackings it found stopped half way: those it undid, by archive
+// and folder, and those it could not, with the reason and the files not yet put back.
+void OnlineVersionsTest::stoppedUnpackText()
+{
+    const auto lang = [](int n) { return QStringLiteral("L%1").arg(n); };
+    QCOMPARE(describeStoppedUnpacks({}, lang), QString());
+    StoppedBatch undone{QStringLiteral("ascsg1armors100.7z"), QStringLiteral("/g/_work/Data/Anims"), true, {}, {}};
+    QCOMPARE(describeStoppedUnpacks({undone}, lang), QStringLiteral("L1246\nascsg1armors100.7z: /g/_work/Data/Anims"));
+    StoppedBatch stuck{QStringLiteral("ascsg2beasts100.7z"), QStringLiteral("/g2/Anims"), false,
+                       {QStringLiteral("/g2/Anims/a.asc"), QStringLiteral("/g2/Anims/b.asc")},
+                       QStringLiteral("Permission denied")};
+    QCOMPARE(describeStoppedUnpacks({undone, stuck}, lang),
+             QStringLiteral("L1246\nascsg1armors100.7z: /g/_work/Data/Anims\n"
+                            "L1247\nascsg2beasts100.7z: /g2/Anims (Permission denied)\n/g2/Anims/a.asc\n/g2/Anims/b.asc"));
 }
 
 QTEST_GUILESS_MAIN(OnlineVersionsTest)

@@ -25,6 +25,17 @@
 //       and unpacks ARCHIVE there; prints the outcome and whether the folder is exactly as
 //       before.
 //
+//   save_driver unpackkill FOLDER ARCHIVE RECORDS STEP N
+//       keeps the records of all-or-nothing batches in RECORDS and unpacks ARCHIVE into
+//       FOLDER, killing itself (as SIGKILL does) the N-th time the save asks STEP (create,
+//       replace, record or unrecord); prints "survived" when it never got there.
+//
+//   save_driver replace HOW TARGET [RECORDS]
+//       writes new bytes over the file TARGET, whole (HOW "whole") or piece by piece
+//       ("piece"), or with HOW "unpack" unpacks the archive TARGET into the folder RECORDS/../
+//       plugin with the records in RECORDS; prints "error=" and the reason (the first one).
+//       Run with a library that makes the system refuse its syncs.
+//
 //   save_driver extractloop FOLDER VOLUME_A VOLUME_B
 //       extracts VOLUME_A into FOLDER, prints "ready", then extracts VOLUME_B, VOLUME_A, ...
 //       over it without end, every file replacing one of the same name. The test kills it at
@@ -48,6 +59,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -180,6 +196,59 @@ int unpack(const QString& folder, const QString& archive, qint64 leaveFree, cons
     return 0;
 }
 
+int unpackKill(const QString& folder, const QString& archive, const QString& records, const QByteArray& stepName,
+               int n)
+{
+    const QMap<QByteArray, vx::AtomicWriteStep> steps{{"create", vx::AtomicWriteStep::Create},
+                                                      {"replace", vx::AtomicWriteStep::Replace},
+                                                      {"record", vx::AtomicWriteStep::Record},
+                                                      {"unrecord", vx::AtomicWriteStep::Unrecord}};
+    if (!steps.contains(stepName))
+        return 2;
+    const vx::AtomicWriteStep step = steps.value(stepName);
+    vx::setBatchRecordFolder(records);
+    int asked = 0;
+    vx::setAtomicWriteFaultForTesting([&](vx::AtomicWriteStep s, qint64) {
+        if (s == step && ++asked == n) {
+#ifdef Q_OS_UNIX
+            ::kill(::getpid(), SIGKILL);
+#endif
+            std::_Exit(9);
+        }
+        return std::error_code();
+    });
+    const vx::UnpackResult r = vx::unpackArchive(archive, folder);
+    say("survived ok=" + QByteArray(r.ok() ? "yes" : "no"));
+    return 0;
+}
+
+int replace(const QByteArray& how, const QString& target, const QString& records)
+{
+    QString error;
+    if (how == "whole") {
+        error = vx::writeFileAtomically(target, QByteArray(20000, 'n'));
+    } else if (how == "piece") {
+        const QByteArray bytes(20000, 'n');
+        vx::AtomicFileWriter w(target);
+        error = w.open();
+        if (error.isEmpty() && !w.write(bytes.constData(), bytes.size()))
+            error = w.error();
+        if (error.isEmpty())
+            error = w.commit();
+    } else if (how == "unpack") {
+        vx::setBatchRecordFolder(records);
+        const vx::UnpackResult r = vx::unpackArchive(target, records + QStringLiteral("/../plugin"));
+        if (!r.refused.isEmpty())
+            error = r.refused.first().detail;
+        else if (!r.ok())
+            error = r.error;
+    } else {
+        return 2;
+    }
+    say("error=" + error.toUtf8());
+    return 0;
+}
+
 int extract(const QString& folder, const QString& volumePath, qint64 leaveFree)
 {
     const QString out = folder + QStringLiteral("/out");
@@ -235,6 +304,12 @@ int main(int argc, char** argv)
     if (argc == 6 && qstrcmp(argv[1], "unpack") == 0)
         return unpack(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]),
                       QByteArray(argv[5]));
+    if (argc == 7 && qstrcmp(argv[1], "unpackkill") == 0)
+        return unpackKill(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]), std::atoi(argv[6]));
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "replace") == 0)
+        return replace(QByteArray(argv[2]), QString::fromLocal8Bit(argv[3]),
+                       argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString());
     if (argc == 5 && qstrcmp(argv[1], "extractloop") == 0)
         return extractLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                            QString::fromLocal8Bit(argv[4]));
@@ -242,6 +317,7 @@ int main(int argc, char** argv)
         return extract(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]));
     std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE | "
                          "copy FOLDER SIZE LEAVE_FREE [same|other|write] | unpack FOLDER ARCHIVE LEAVE_FREE before|during | "
-                         "extract FOLDER VOLUME LEAVE_FREE | extractloop FOLDER VOLUME_A VOLUME_B\n");
+                         "extract FOLDER VOLUME LEAVE_FREE | extractloop FOLDER VOLUME_A VOLUME_B | "
+                         "unpackkill FOLDER ARCHIVE RECORDS STEP N | replace whole|piece|unpack TARGET [RECORDS]\n");
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +147,10 @@ private Q_SLOTS:
     void givenUpUnpackingLeavesTheFolderAsItWas_data();
     void givenUpUnpackingLeavesTheFolderAsItWas();
     void copiesLeftByAKilledUnpackingGo();
+    void stoppedUnpackingIsUndoneAtTheNextStart_data();
+    void stoppedUnpackingIsUndoneAtTheNextStart();
+    void stoppedUnpackingThatCannotBePutBackIsTriedAgain();
+    void undoThatFailsLeavesItsRecordForTheNextStart();
     void fullDiskOnARealFileSystem_data();
     void fullDiskOnARealFileSystem();
 };
@@ -413,27 +418,35 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas_data()
     QTest::addColumn<AtomicWriteStep>("step");
     QTest::addColumn<int>("occurrence");  // the step fails the n-th time it is asked (0: never)
     QTest::addColumn<bool>("readFailed");
+    QTest::addColumn<Reason>("reason");
     using S = AtomicWriteStep;
-    QTest::newRow("zip, second entry's checksum wrong") << 1 << S::Create << 0 << true;
-    QTest::newRow("tar cut in the second entry") << 2 << S::Create << 0 << true;
-    QTest::newRow("second copy cannot be made") << 0 << S::Create << 2 << false;
-    QTest::newRow("disk full in the second entry") << 0 << S::Write << 2 << false;
-    QTest::newRow("sync fails") << 0 << S::Sync << 1 << false;
-    QTest::newRow("sync of the second replaced file fails") << 0 << S::Sync << 2 << false;
-    QTest::newRow("write-back of the second replaced file fails") << 0 << S::WriteBack << 2 << false;
-    QTest::newRow("second rename refused") << 0 << S::Replace << 2 << false;
+    QTest::newRow("zip, second entry's checksum wrong") << 1 << S::Create << 0 << true << Reason::WriteFailed;
+    QTest::newRow("tar cut in the second entry") << 2 << S::Create << 0 << true << Reason::WriteFailed;
+    QTest::newRow("second copy cannot be made") << 0 << S::Create << 2 << false << Reason::WriteFailed;
+    QTest::newRow("disk full in the second entry") << 0 << S::Write << 2 << false << Reason::WriteFailed;
+    QTest::newRow("sync fails") << 0 << S::Sync << 1 << false << Reason::WriteFailed;
+    QTest::newRow("sync of the second replaced file fails") << 0 << S::Sync << 2 << false << Reason::WriteFailed;
+    QTest::newRow("write-back of the second replaced file fails") << 0 << S::WriteBack << 2 << false << Reason::WriteFailed;
+    QTest::newRow("second rename refused") << 0 << S::Replace << 2 << false << Reason::WriteFailed;
+    QTest::newRow("no record before anything is written") << 0 << S::Record << 1 << false << Reason::NotRecorded;
+    QTest::newRow("no record before the renames") << 0 << S::Record << 2 << false << Reason::NotRecorded;
+    QTest::newRow("record not removed after the renames") << 0 << S::Unrecord << 1 << false << Reason::NotRecorded;
 }
 
-// An entry that cannot be read or written, whenever it happens: the folder is exactly as
-// before (the replaced file back, the new file and the new folder gone, no copy left), and
-// the result says what happened.
+// An entry that cannot be read or written, or the record of the unpacking that cannot be
+// written, whenever it happens: the folder is exactly as before (the replaced file back, the
+// new file and the new folder gone, no copy left), no record stays, and the result says what
+// happened.
 void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas()
 {
     QFETCH(int, damage);
     QFETCH(AtomicWriteStep, step);
     QFETCH(int, occurrence);
     QFETCH(bool, readFailed);
+    QFETCH(Reason, reason);
     QTemporaryDir work;
+    const QString records = work.filePath(QStringLiteral("records"));
+    setBatchRecordFolder(records);
     const QByteArray second("SECOND-ENTRY-PAYLOAD-0123456789");
     const QList<Entry> entries{{"first.asc", Entry::File, "new first"},
                                {"sub/second.asc", Entry::File, second},
@@ -466,13 +479,14 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas()
     QCOMPARE(r.written, QStringList());
     QCOMPARE(r.notRestored, QStringList());
     QCOMPARE(folderTree(target), before);
+    QCOMPARE(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());
     if (readFailed) {
         QVERIFY(!r.readable);
         QVERIFY2(r.error.startsWith(QStringLiteral("sub/second.asc: ")), qPrintable(r.error));
     } else {
         QVERIFY(r.readable);
         QCOMPARE(r.refused.size(), 1);
-        QCOMPARE(r.refused.first().reason, Reason::WriteFailed);
+        QCOMPARE(r.refused.first().reason, reason);
         QCOMPARE(r.refused.first().detail, QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str()));
     }
 
@@ -485,7 +499,9 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas()
                                                                     {QStringLiteral("sub/"), {}},
                                                                     {QStringLiteral("sub/second.asc"), second},
                                                                     {QStringLiteral("third.asc"), "third"}}));
+        QCOMPARE(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
+    setBatchRecordFolder({});
 }
 
 // Copies left by an unpacking that was killed go when the files they belong to are unpacked.
@@ -503,6 +519,177 @@ void ArchiveUnpackTest::copiesLeftByAKilledUnpackingGo()
         makeArchive({{"Hum/Armor.asc", Entry::File, "armor"}, {"top.asc", Entry::File, "top"}}));
     QVERIFY(unpackArchive(archive, target).ok());
     QCOMPARE(filesBelow(target), (QStringList{"Hum/Armor.asc", others, "top.asc"}));
+}
+
+namespace {
+
+// A plugin of 40 files in place, and an archive of a new version of it: the 40 files again
+// and 20 more, 10 of them in new folders, and an empty new folder.
+struct PluginUpdate {
+    QString folder;
+    QString archive;
+    QString records;
+    QMap<QString, QByteArray> before;
+};
+
+PluginUpdate pluginUpdate(const QTemporaryDir& work)
+{
+    PluginUpdate p;
+    p.folder = work.filePath(QStringLiteral("game/Anims"));
+    p.records = work.filePath(QStringLiteral("program/data/unfinished"));
+    QList<Entry> entries;
+    QList<QByteArray> names;  // kept alive for the entries
+    for (int i = 0; i < 60; ++i) {
+        const QString folder = i < 40 ? QStringList{"Hum", "Orc", "Top"}.at(i % 3) : i < 50 ? "New/Deep" : "Top";
+        names.append((folder == QLatin1String("Top") ? QString() : folder + u'/').toUtf8() + "model" +
+                     QByteArray::number(i) + ".asc");
+    }
+    for (int i = 0; i < 60; ++i) {
+        entries.append({names.at(i).constData(), Entry::File, "new " + QByteArray::number(i)});
+        if (i < 40)
+            writeTestFile(p.folder + u'/' + QString::fromUtf8(names.at(i)), "old " + QByteArray::number(i));
+    }
+    entries.append({"Empty", Entry::Dir});
+    writeTestFile(p.folder + QStringLiteral("/mine.asc"), "the user's own");
+    p.archive = writeArchive(work, QStringLiteral("ascsg1armors100.7z"), makeArchive(entries));
+    p.before = folderTree(p.folder);
+    return p;
+}
+
+// Copies of saves and second names of replaced files anywhere below `root`.
+QStringList copiesBelow(const QString& root)
+{
+    QStringList copies;
+    for (const QString& path : filesBelow(root))
+        if (isSaveTemporaryName(QFileInfo(path).fileName()))
+            copies.append(path);
+    return copies;
+}
+
+// Runs the unpacking in a process of its own that kills itself the n-th time `step` comes.
+QByteArray unpackKilledAt(const PluginUpdate& p, const QString& step, int n)
+{
+    QProcess driver;
+    driver.start(QStringLiteral(VX_SAVE_DRIVER),
+                 {QStringLiteral("unpackkill"), p.folder, p.archive, p.records, step, QString::number(n)});
+    if (!driver.waitForFinished(60000))
+        return "timed out";
+    return driver.exitStatus() == QProcess::CrashExit ? QByteArray("killed") : driver.readAllStandardOutput().trimmed();
+}
+
+}  // namespace
+
+void ArchiveUnpackTest::stoppedUnpackingIsUndoneAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("halfDone");  // some files are new when it stops
+    QTest::newRow("killed while the 45th file is written, in a new folder") << "create" << 45 << false;
+    QTest::newRow("killed while the record is written before the renames") << "record" << 2 << false;
+    QTest::newRow("killed at the first rename") << "replace" << 1 << false;
+    QTest::newRow("killed at the 30th rename") << "replace" << 30 << true;
+    QTest::newRow("killed at the last rename") << "replace" << 60 << true;
+    QTest::newRow("killed after the last rename") << "unrecord" << 1 << true;
+}
+
+// A plugin unpacking killed at any moment: the clean-up of stale copies at the next start
+// leaves the second names of the replaced files, and the start puts the plugin back exactly
+// as it was, no copy, second name, new file, new folder or record left; it says which
+// plugin it put back.
+void ArchiveUnpackTest::stoppedUnpackingIsUndoneAtTheNextStart()
+{
+    QFETCH(QString, step);
+    QFETCH(int, occurrence);
+    QFETCH(bool, halfDone);
+    QTemporaryDir work;
+    const PluginUpdate p = pluginUpdate(work);
+    QVERIFY(!p.archive.isEmpty());
+
+    QCOMPARE(unpackKilledAt(p, step, occurrence), QByteArray("killed"));
+    const QMap<QString, QByteArray> stopped = folderTree(p.folder);
+    QVERIFY(stopped != p.before);  // copies, new folders, or new files
+    QCOMPARE(stopped.value(QStringLiteral("Hum/model0.asc")) == "new 0", halfDone);
+    QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
+
+    setBatchRecordFolder(p.records);
+    removeStaleSaveTemporaries(work.path(), true);  // the clean-up of the program's folders at start
+    const QList<StoppedBatch> undone = putBackStoppedBatches();
+    setBatchRecordFolder({});
+    QCOMPARE(undone.size(), 1);
+    QVERIFY2(undone.first().putBack, qPrintable(undone.first().reason + undone.first().notPutBack.join(u' ')));
+    QCOMPARE(undone.first().what, QStringLiteral("ascsg1armors100.7z"));
+    QCOMPARE(undone.first().where, QFileInfo(p.folder).canonicalFilePath());
+    QCOMPARE(folderTree(p.folder), p.before);
+    QCOMPARE(copiesBelow(work.path()), QStringList());
+    QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A file that cannot be put back at the start (a folder now stands in its place): its second
+// name and the record stay, no clean-up removes the second name, and the next start, with the
+// obstacle gone, puts the plugin back whole.
+void ArchiveUnpackTest::stoppedUnpackingThatCannotBePutBackIsTriedAgain()
+{
+    QTemporaryDir work;
+    const PluginUpdate p = pluginUpdate(work);
+    QCOMPARE(unpackKilledAt(p, QStringLiteral("replace"), 30), QByteArray("killed"));
+    const QString blocked = p.folder + QStringLiteral("/Hum/model0.asc");
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(writeTestFile(blocked + QStringLiteral("/in the way"), "x"));
+
+    setBatchRecordFolder(p.records);
+    const QList<StoppedBatch> first = putBackStoppedBatches();
+    QCOMPARE(first.size(), 1);
+    QVERIFY(!first.first().putBack);
+    QCOMPARE(first.first().notPutBack, QStringList{QFileInfo(p.folder).canonicalFilePath() + QStringLiteral("/Hum/model0.asc")});
+    QVERIFY(!first.first().reason.isEmpty());
+    QCOMPARE(copiesBelow(p.folder).size(), 1);  // the old file under its second name
+    removeStaleSaveTemporaries(work.path(), true);
+    removeStaleSaveTemporariesOf(blocked);
+    QCOMPARE(copiesBelow(p.folder).size(), 1);
+
+    QVERIFY(QDir(blocked).removeRecursively());
+    const QList<StoppedBatch> second = putBackStoppedBatches();
+    setBatchRecordFolder({});
+    QCOMPARE(second.size(), 1);
+    QVERIFY(second.first().putBack);
+    QCOMPARE(folderTree(p.folder), p.before);
+    QCOMPARE(copiesBelow(work.path()), QStringList());
+    QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A rename refused half way, and one of the files already replaced cannot be put back (a
+// folder took its place meanwhile): the result names it, its old file stays under its second
+// name, which no clean-up removes, and the record stays, so that the next start puts it back.
+void ArchiveUnpackTest::undoThatFailsLeavesItsRecordForTheNextStart()
+{
+    QTemporaryDir work;
+    const PluginUpdate p = pluginUpdate(work);
+    const QString blocked = p.folder + QStringLiteral("/Hum/model0.asc");
+    setBatchRecordFolder(p.records);
+    int renames = 0;
+    setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
+        if (s != AtomicWriteStep::Replace || ++renames != 30)
+            return std::error_code();
+        QFile::remove(blocked);
+        writeTestFile(blocked + QStringLiteral("/in the way"), "x");
+        return std::make_error_code(std::errc::io_error);
+    });
+    const UnpackResult r = unpackArchive(p.archive, p.folder);
+    setAtomicWriteFaultForTesting({});
+    QVERIFY(r.undone);
+    QCOMPARE(r.notRestored, QStringList{QStringLiteral("Hum/model0.asc")});
+    QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
+    removeStaleSaveTemporaries(work.path(), true);
+    QCOMPARE(copiesBelow(p.folder).size(), 1);
+
+    QVERIFY(QDir(blocked).removeRecursively());
+    const QList<StoppedBatch> undone = putBackStoppedBatches();
+    setBatchRecordFolder({});
+    QCOMPARE(undone.size(), 1);
+    QVERIFY(undone.first().putBack);
+    QCOMPARE(folderTree(p.folder), p.before);
+    QCOMPARE(copiesBelow(work.path()), QStringList());
+    QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void ArchiveUnpackTest::fullDiskOnARealFileSystem_data()

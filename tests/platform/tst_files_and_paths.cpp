@@ -2,8 +2,10 @@
 #include "platform/file_reader.h"
 #include "platform/path_resolver.h"
 #include "support/small_file_system.h"
+#include "support/sparse_tar.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void batchReplacesOnlyWhatTheDiskHolds();
     void allOrNothingBatch_data();
     void allOrNothingBatch();
+    void systemRefusingASyncKeepsTheOldFile_data();
+    void systemRefusingASyncKeepsTheOldFile();
     void cleanUpLeavesARunningCopy_data();
     void cleanUpLeavesARunningCopy();
     void savesRaceWithCleanUps_data();
@@ -743,6 +747,76 @@ void FilesAndPathsTest::allOrNothingBatch()
         QVERIFY(out.notRestored.isEmpty());
         QCOMPARE(state(), before);  // no copy, no second name, no new file left
     }
+}
+
+void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<std::errc>("error");
+    QTest::addColumn<QString>("how");
+    using E = std::errc;
+    QTest::newRow("fsync of a whole-file save") << "fsync" << E::io_error << "whole";
+    QTest::newRow("fsync of a whole-file save, disk full") << "fsync" << E::no_space_on_device << "whole";
+    QTest::newRow("fdatasync of a piecewise save") << "fdatasync" << E::io_error << "piece";
+    QTest::newRow("sync_file_range of a piecewise save") << "sync_file_range" << E::io_error << "piece";
+    QTest::newRow("fdatasync of an unpacking") << "fdatasync" << E::no_space_on_device << "unpack";
+    QTest::newRow("sync_file_range of an unpacking") << "sync_file_range" << E::io_error << "unpack";
+    QTest::newRow("fsync of the unpacking's record") << "fsync" << E::io_error << "unpack";
+}
+
+// The system itself refuses to bring a copy to the disk (the call fails, not a test hook
+// after it): the old file stays, no copy or record is left, and the reason is the system's.
+void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
+{
+#ifndef VX_FAIL_SYNC_SHIM
+    QSKIP("the system's calls can be made to fail on Linux only");
+#else
+    QFETCH(QString, call);
+    QFETCH(std::errc, error);
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString plugin = dir.filePath(QStringLiteral("plugin"));
+    const QString records = dir.filePath(QStringLiteral("records"));
+    const QString target = how == QLatin1String("unpack") ? dir.filePath(QStringLiteral("pack.tar"))
+                                                          : plugin + QStringLiteral("/script.d");
+    QVERIFY(QDir().mkpath(plugin + QStringLiteral("/sub")));
+    QCOMPARE(writeFileAtomically(plugin + QStringLiteral("/script.d"), "old script"), QString());
+    QCOMPARE(writeFileAtomically(plugin + QStringLiteral("/sub/model.asc"), "old model"), QString());
+    if (how == QLatin1String("unpack"))
+        QVERIFY(writeSparseTar(target, {{QStringLiteral("sub/model.asc"), QByteArray(20000, 'm')},
+                                        {QStringLiteral("added.asc"), "added"},
+                                        {QStringLiteral("script.d"), QByteArray(20000, 's')}}));
+    const QStringList before{QStringLiteral("script.d=old script"), QStringLiteral("sub/model.asc=old model")};
+    const auto tree = [&] {
+        QStringList all;
+        QDirIterator it(plugin, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            all.append(path.mid(plugin.size() + 1) + u'=' + QString::fromLatin1(readWholeFile(path).bytes));
+        }
+        all.sort();
+        return all;
+    };
+    QCOMPARE(tree(), before);
+
+    QProcess driver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VX_FAIL_SYNC_SHIM));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    env.insert(QStringLiteral("VX_FAIL_CALL"), call);
+    env.insert(QStringLiteral("VX_FAIL_ERRNO"), QString::number(std::make_error_code(error).value()));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    driver.setProcessEnvironment(env);
+    QStringList args{QStringLiteral("replace"), how, target};
+    if (how == QLatin1String("unpack"))
+        args.append(records);
+    driver.start(QStringLiteral(VX_SAVE_DRIVER), args);
+    QVERIFY(driver.waitForFinished(60000));
+    QCOMPARE(driver.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(driver.readAllStandardOutput().trimmed()), QStringLiteral("error=") + messageOf(error));
+    QCOMPARE(tree(), before);
+    QCOMPARE(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());
+#endif
 }
 
 void FilesAndPathsTest::cleanUpLeavesARunningCopy_data()

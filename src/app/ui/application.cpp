@@ -8,6 +8,7 @@
 #include "app/app_paths.h"
 #include "app/command_line.h"
 #include "app/language_table.h"
+#include "app/plugins.h"
 #include "app/ui/about_window.h"
 #include "app/ui/controls.h"
 #include "app/ui/advanced_settings_window.h"
@@ -187,6 +188,9 @@ int RunProgram(int argc, char** argv)
         onlyInstance = true;
     }
 
+    // An unpacking that an earlier run left half done (it was killed or the machine stopped)
+    // is undone first; it is said once the main window is up.
+    const QList<vx::StoppedBatch> stoppedUnpacks = vx::undoStoppedUnpacks(ApplicationFolder, onlyInstance);
     // Temporary copies of saves that an earlier run never finished (it was killed or the
     // machine stopped). Only the one running instance may clear them: no save of its own
     // has started yet.
@@ -195,6 +199,7 @@ int RunProgram(int argc, char** argv)
 
     CreateAllWindows();
     Form1->AttachSingleInstance(&guard);
+    TForm34::TellStoppedUnpacks(stoppedUnpacks);
 
     Form1->SetVersion(vx::ProgramVersion.Version, vx::ProgramVersion.SubVersion, vx::ProgramVersion.SubSubVersion,
                      QStringLiteral("Brimhollowed"));

@@ -207,6 +207,22 @@ bool TForm34::Un7zip(const QString& InPathFile, const QString& OutDest, QString*
     return r.ok();
 }
 
+void TForm34::TellStoppedUnpacks(const QList<vx::StoppedBatch>& Stopped)
+{
+    if (Stopped.isEmpty() || !Form1)
+        return;
+    QObject::connect(
+        Form1, &TForm1::startupSequenceFinished, Form1,
+        [Stopped] {
+            const QString text = vx::describeStoppedUnpacks(Stopped, [](int n) { return Form1->GetLangString(n); });
+            if (std::all_of(Stopped.cbegin(), Stopped.cend(), [](const vx::StoppedBatch& b) { return b.putBack; }))
+                DialogService::instance().inform(Form1, text);
+            else
+                DialogService::instance().showError(Form1, text);
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
 void TForm34::showEvent(QShowEvent* event)
 {
     TToolWindow::showEvent(event);

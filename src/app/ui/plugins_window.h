@@ -4,6 +4,7 @@
 
 #include "app/ui/tool_window.h"
 #include "app/version.h"
+#include "platform/file_io.h"
 
 #include <array>
 
@@ -25,6 +26,9 @@ public:
     // ended. False when anything failed, was left out or was cancelled, with the reason in
     // the interface language.
     static bool Un7zip(const QString& InPathFile, const QString& OutDest, QString* Reason = nullptr);
+    // Says, once the main window's start-up sequence has run, which unpackings stopped half way
+    // by an earlier run the start undid, and which it could not (nothing when there were none).
+    static void TellStoppedUnpacks(const QList<vx::StoppedBatch>& Stopped);
 
     void FormShow();      // also Rescan: installed versions now, online ones as they arrive
     void ButtonClick(int Plugin);  // Download of pack 0..4
