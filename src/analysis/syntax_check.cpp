@@ -103,6 +103,41 @@ QString summaryLine(int errors, int warnings, const LangFn& lang)
 // ---------------------------------------------------------------------------------------
 // Output items
 
+namespace {
+
+constexpr quint64 HashFactor = 0x9e3779b97f4a7c15ull;
+
+// One step of the name hash: four UTF-16 units (the last ones of a name padded with zeros).
+inline quint64 hashStep(quint64 h, quint64 units)
+{
+    h = (h ^ units) * HashFactor;
+    return h ^ (h >> 29);
+}
+
+inline quint64 hashStart(qsizetype size)
+{
+    return (quint64(QHashSeed::globalSeed()) ^ quint64(size)) * HashFactor;
+}
+
+inline quint32 hashEnd(quint64 h)
+{
+    return quint32((h * HashFactor) >> 32);
+}
+
+// Four units of ASCII with their lower-case letters made upper case, as 16-bit lanes of a
+// word. Lanes beyond ASCII give nonsense (and may spill into the lane above): the caller
+// throws such a word away.
+inline quint64 asciiUpper(quint64 v)
+{
+    constexpr quint64 Lanes = 0x0001000100010001ull;
+    const quint64 fromA = v + (0x80 - u'a') * Lanes;      // bit 7 of a lane: at least 'a'
+    const quint64 pastZ = v + (0x80 - u'z' - 1) * Lanes;  // ... beyond 'z'
+    const quint64 lower = fromA & ~pastZ & (0x80 * Lanes);
+    return v - (lower >> 2);  // 0x80 >> 2 is the distance of a lower-case letter from its capital
+}
+
+}  // namespace
+
 QStringView TOuputItems::TextBlocks::add(QStringView text)
 {
     if (text.isEmpty())
@@ -193,7 +228,7 @@ void TOuputItems::append(qint32 line, const QString& fileName)
     c.line = line;
     c.file = qint32(files_.size() - 1);
     calls_.append(c);
-    newestHash_ = hashOf(QStringView());
+    newestHash_ = hashEnd(hashStart(0));  // of the empty name, until the call's name comes
 }
 
 void TOuputItems::setLastName(QStringView name)
@@ -206,33 +241,53 @@ void TOuputItems::setLastName(QStringView name)
         l.name = l.nameUp = QStringView();
         return;
     }
-    // The name and, right after it, its upper case: QString::toUpper() without its tables
-    // for a name of plain ASCII (nearly every name). The upper case is given back when it
-    // equals the name.
+    // The name and, right after it, its upper case, four units at a time, hashed on the way:
+    // QString::toUpper() without its tables for a name of plain ASCII (nearly every name).
+    // The upper case is given back when it equals the name.
     char16_t* d = texts_.room(2 * n);
     const char16_t* s = name.utf16();
     char16_t* up = d + n;
-    char16_t beyondAscii = 0;
-    bool lower = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        const bool isLower = char16_t(c - u'a') <= char16_t(u'z' - u'a');
-        d[i] = c;
-        up[i] = isLower ? char16_t(c - (u'a' - u'A')) : c;
-        beyondAscii |= c & 0xff80;
-        lower |= isLower;
+    quint64 beyondAscii = 0;
+    quint64 changed = 0;
+    quint64 h = hashStart(n);
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 v;
+        std::memcpy(&v, s + i, sizeof v);
+        const quint64 u = asciiUpper(v);
+        std::memcpy(d + i, &v, sizeof v);
+        std::memcpy(up + i, &u, sizeof u);
+        beyondAscii |= v;
+        changed |= v ^ u;
+        h = hashStep(h, u);
+    }
+    if (i < n) {
+        // One to three units, padded with zeros.
+        quint64 v = 0;
+        for (qsizetype k = i; k < n; ++k)
+            v |= quint64(s[k]) << (16 * (k - i));
+        const quint64 u = asciiUpper(v);
+        for (qsizetype k = i; k < n; ++k) {
+            d[k] = char16_t(v >> (16 * (k - i)));
+            up[k] = char16_t(u >> (16 * (k - i)));
+        }
+        beyondAscii |= v;
+        changed |= v ^ u;
+        h = hashStep(h, u);
     }
     l.name = QStringView(d, n);
-    if (beyondAscii) {
+    if (beyondAscii & 0xff80ff80ff80ff80ull) {
         texts_.giveBack(n);
         l.nameUp = texts_.add(l.name.toString().toUpper());
-    } else if (!lower) {
+        newestHash_ = hashOf(l.nameUp);
+    } else if (!changed) {
         texts_.giveBack(n);
         l.nameUp = l.name;
+        newestHash_ = hashEnd(h);
     } else {
         l.nameUp = QStringView(up, n);
+        newestHash_ = hashEnd(h);
     }
-    newestHash_ = hashOf(l.nameUp);
     if (!byName_.empty())
         prefetchForRead(&byName_[newestHash_ & (byName_.size() - 1)]);
 }
@@ -248,23 +303,19 @@ quint32 TOuputItems::hashOf(QStringView nameUp)
     // Four units at a time, multiplied and folded; seeded like the program's other hashes.
     const char16_t* s = nameUp.utf16();
     const qsizetype n = nameUp.size();
-    constexpr quint64 K = 0x9e3779b97f4a7c15ull;
-    quint64 h = (quint64(QHashSeed::globalSeed()) ^ quint64(n)) * K;
+    quint64 h = hashStart(n);
     qsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
         quint64 v;
         std::memcpy(&v, s + i, sizeof v);
-        h = (h ^ v) * K;
-        h ^= h >> 29;
+        h = hashStep(h, v);
     }
     if (i < n) {
         quint64 v = 0;
         std::memcpy(&v, s + i, std::size_t(n - i) * sizeof(char16_t));
-        h = (h ^ v) * K;
-        h ^= h >> 29;
+        h = hashStep(h, v);
     }
-    h *= K;
-    return quint32(h >> 32);
+    return hashEnd(h);
 }
 
 TOuputItems::NameSlot& TOuputItems::slotOf(QStringView nameUp, quint32 h)
