@@ -7,6 +7,10 @@
 // multiple of reading the same files ("x_read": the folder walk, every file read whole and
 // its line breaks counted). The aim of the Advanced Syntax Check and of the rescan: at most
 // 1.3 times the read.
+// The quick and the full check of one dialogue script of 1 MB and of 16 MB show what a check
+// costs as a script grows: "x_scan", the time as a multiple of counting the line breaks of the
+// same text, stays about the same from the one size to the other when the check's time grows
+// with the text and not faster.
 
 #include "analysis/advanced_check.h"
 #include "analysis/help_rescan.h"
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 
 using namespace vx;
 using namespace benchbase;
@@ -139,6 +144,59 @@ void BM_AdvancedCheckFromDisk(benchmark::State& state)
     state.counters["calls"] = double(calls);
 }
 
+// One dialogue script of about `megabytes` MB (as many characters): the base's dialogue files
+// one after another, with CR LF line ends. Every file brings its own character, so the output
+// units of a larger script are more, not the same ones again.
+const QString& dialogueScript(int megabytes)
+{
+    static std::map<int, QString> made;
+    QString& text = made[megabytes];
+    if (text.isEmpty()) {
+        Random r(59);
+        const qsizetype size = qsizetype(megabytes) << 20;
+        text.reserve(size + (qsizetype(64) << 10));
+        for (int i = 0; text.size() < size; ++i)
+            text += dialogueFile(r, i).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    }
+    return text;
+}
+
+// Runs `check` over the dialogue script of state.range(0) MB, its time reported as a multiple
+// of counting the line breaks of the same text.
+template <class F>
+void onOneScript(benchmark::State& state, F&& check)
+{
+    const QString& text = dialogueScript(int(state.range(0)));
+    const std::int64_t iterations = timedRatio(
+        state, [&] { benchmark::DoNotOptimize(std::count(text.cbegin(), text.cend(), u'\n')); }, "x_scan",
+        [&] { check(text); });
+    state.SetBytesProcessed(iterations * text.size());
+    state.counters["MB"] = double(text.size()) / (1 << 20);
+}
+
+void BM_QuickCheckOneScript(benchmark::State& state)
+{
+    int warnings = 0;
+    onOneScript(state, [&](const QString& text) {
+        ResultList results;
+        warnings = SyntaxCheck(text, QStringLiteral("/mod/DIA_All.d"), false, results, numberedLang).y();
+        benchmark::DoNotOptimize(results);
+    });
+    state.counters["warnings"] = warnings;
+}
+
+void BM_FullCheckOneScript(benchmark::State& state)
+{
+    int warnings = 0;
+    ResultList results;
+    TOuputItems out;
+    onOneScript(state, [&](const QString& text) {
+        warnings = SyntaxCheckA(text, QStringLiteral("/mod/DIA_All.d"), false, results, out, numberedLang).y();
+        benchmark::DoNotOptimize(results);
+    });
+    state.counters["warnings"] = warnings;
+}
+
 // The declarations of the help list, from texts in memory.
 void BM_HelpDeclarations(benchmark::State& state)
 {
@@ -204,6 +262,8 @@ BENCHMARK(BM_CountLineBreaks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_FullCheck)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SymbolScan)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_QuickCheck)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_QuickCheckOneScript)->ArgName("MB")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_FullCheckOneScript)->ArgName("MB")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_ReadScriptFiles)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_AdvancedCheckFromDisk)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 

@@ -11,12 +11,16 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 
 namespace vx {
 
 namespace {
+
+// "There is not enough memory for the text of the file."
+constexpr int LineNoMemoryForText = 1217;
 
 QString withTrailingSlash(QString folder)
 {
@@ -185,7 +189,14 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
             if (hooks.tabText)
                 text = hooks.tabText(job.TabIndex);
         } else {
-            TextFileRead r = ahead ? ahead->take(j) : loadTextFile(job.FileNamePath, request.AnsiCodePage);
+            TextFileRead r;
+            try {
+                r = ahead ? ahead->take(j) : loadTextFile(job.FileNamePath, request.AnsiCodePage);
+            } catch (const std::bad_alloc&) {
+                // A file too large for the memory there is: reported, and the run goes on.
+                r = TextFileRead();
+                r.error = lang(LineNoMemoryForText);
+            }
             if (r.ok) {
                 text = std::move(r.text);
             } else {

@@ -234,7 +234,12 @@ HelpRescanResult RescanHelpList(const QString& Folder, const QByteArray& AnsiCod
         const QString& path = files.at(i);
         if (Progress)
             Progress(int(i + 1), r.Files, path);
-        const TextFileRead read = ahead ? ahead->take(i) : loadTextFile(path, AnsiCodePage);
+        TextFileRead read;
+        try {
+            read = ahead ? ahead->take(i) : loadTextFile(path, AnsiCodePage);
+        } catch (const std::bad_alloc&) {
+            read = TextFileRead();  // too large for the memory there is: unreadable
+        }
         if (!read.ok) {
             r.Unreadable.append(path);
             continue;

@@ -8,8 +8,11 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -99,6 +102,41 @@ QString summaryLine(int errors, int warnings, const LangFn& lang)
 
 // ---------------------------------------------------------------------------------------
 // Output items
+
+namespace {
+
+constexpr quint64 HashFactor = 0x9e3779b97f4a7c15ull;
+
+// One step of the name hash: four UTF-16 units (the last ones of a name padded with zeros).
+inline quint64 hashStep(quint64 h, quint64 units)
+{
+    h = (h ^ units) * HashFactor;
+    return h ^ (h >> 29);
+}
+
+inline quint64 hashStart(qsizetype size)
+{
+    return (quint64(QHashSeed::globalSeed()) ^ quint64(size)) * HashFactor;
+}
+
+inline quint32 hashEnd(quint64 h)
+{
+    return quint32((h * HashFactor) >> 32);
+}
+
+// Four units of ASCII with their lower-case letters made upper case, as 16-bit lanes of a
+// word. Lanes beyond ASCII give nonsense (and may spill into the lane above): the caller
+// throws such a word away.
+inline quint64 asciiUpper(quint64 v)
+{
+    constexpr quint64 Lanes = 0x0001000100010001ull;
+    const quint64 fromA = v + (0x80 - u'a') * Lanes;      // bit 7 of a lane: at least 'a'
+    const quint64 pastZ = v + (0x80 - u'z' - 1) * Lanes;  // ... beyond 'z'
+    const quint64 lower = fromA & ~pastZ & (0x80 * Lanes);
+    return v - (lower >> 2);  // 0x80 >> 2 is the distance of a lower-case letter from its capital
+}
+
+}  // namespace
 
 QStringView TOuputItems::TextBlocks::add(QStringView text)
 {
@@ -190,7 +228,7 @@ void TOuputItems::append(qint32 line, const QString& fileName)
     c.line = line;
     c.file = qint32(files_.size() - 1);
     calls_.append(c);
-    newestHash_ = hashOf(QStringView());
+    newestHash_ = hashEnd(hashStart(0));  // of the empty name, until the call's name comes
 }
 
 void TOuputItems::setLastName(QStringView name)
@@ -203,33 +241,53 @@ void TOuputItems::setLastName(QStringView name)
         l.name = l.nameUp = QStringView();
         return;
     }
-    // The name and, right after it, its upper case: QString::toUpper() without its tables
-    // for a name of plain ASCII (nearly every name). The upper case is given back when it
-    // equals the name.
+    // The name and, right after it, its upper case, four units at a time, hashed on the way:
+    // QString::toUpper() without its tables for a name of plain ASCII (nearly every name).
+    // The upper case is given back when it equals the name.
     char16_t* d = texts_.room(2 * n);
     const char16_t* s = name.utf16();
     char16_t* up = d + n;
-    char16_t beyondAscii = 0;
-    bool lower = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i];
-        const bool isLower = char16_t(c - u'a') <= char16_t(u'z' - u'a');
-        d[i] = c;
-        up[i] = isLower ? char16_t(c - (u'a' - u'A')) : c;
-        beyondAscii |= c & 0xff80;
-        lower |= isLower;
+    quint64 beyondAscii = 0;
+    quint64 changed = 0;
+    quint64 h = hashStart(n);
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 v;
+        std::memcpy(&v, s + i, sizeof v);
+        const quint64 u = asciiUpper(v);
+        std::memcpy(d + i, &v, sizeof v);
+        std::memcpy(up + i, &u, sizeof u);
+        beyondAscii |= v;
+        changed |= v ^ u;
+        h = hashStep(h, u);
+    }
+    if (i < n) {
+        // One to three units, padded with zeros.
+        quint64 v = 0;
+        for (qsizetype k = i; k < n; ++k)
+            v |= quint64(s[k]) << (16 * (k - i));
+        const quint64 u = asciiUpper(v);
+        for (qsizetype k = i; k < n; ++k) {
+            d[k] = char16_t(v >> (16 * (k - i)));
+            up[k] = char16_t(u >> (16 * (k - i)));
+        }
+        beyondAscii |= v;
+        changed |= v ^ u;
+        h = hashStep(h, u);
     }
     l.name = QStringView(d, n);
-    if (beyondAscii) {
+    if (beyondAscii & 0xff80ff80ff80ff80ull) {
         texts_.giveBack(n);
         l.nameUp = texts_.add(l.name.toString().toUpper());
-    } else if (!lower) {
+        newestHash_ = hashOf(l.nameUp);
+    } else if (!changed) {
         texts_.giveBack(n);
         l.nameUp = l.name;
+        newestHash_ = hashEnd(h);
     } else {
         l.nameUp = QStringView(up, n);
+        newestHash_ = hashEnd(h);
     }
-    newestHash_ = hashOf(l.nameUp);
     if (!byName_.empty())
         prefetchForRead(&byName_[newestHash_ & (byName_.size() - 1)]);
 }
@@ -245,23 +303,19 @@ quint32 TOuputItems::hashOf(QStringView nameUp)
     // Four units at a time, multiplied and folded; seeded like the program's other hashes.
     const char16_t* s = nameUp.utf16();
     const qsizetype n = nameUp.size();
-    constexpr quint64 K = 0x9e3779b97f4a7c15ull;
-    quint64 h = (quint64(QHashSeed::globalSeed()) ^ quint64(n)) * K;
+    quint64 h = hashStart(n);
     qsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
         quint64 v;
         std::memcpy(&v, s + i, sizeof v);
-        h = (h ^ v) * K;
-        h ^= h >> 29;
+        h = hashStep(h, v);
     }
     if (i < n) {
         quint64 v = 0;
         std::memcpy(&v, s + i, std::size_t(n - i) * sizeof(char16_t));
-        h = (h ^ v) * K;
-        h ^= h >> 29;
+        h = hashStep(h, v);
     }
-    h *= K;
-    return quint32(h >> 32);
+    return hashEnd(h);
 }
 
 TOuputItems::NameSlot& TOuputItems::slotOf(QStringView nameUp, quint32 h)
@@ -540,6 +594,231 @@ QPoint SyntaxCheckA(QStringView editorText, const QString& fileNamePath, bool ad
 
 namespace {
 
+// A UTF-16 unit with its letter case folded as the plain text search compares it: each unit
+// on its own, a low surrogate together with the high one before it (`s` is the text, `i` the
+// unit's index). A folded text has as many units as the text.
+inline char16_t foldedAt(const char16_t* s, qsizetype i)
+{
+    const char16_t c = s[i];
+    if (c < 0x80)
+        return char16_t(c - u'A') <= char16_t(u'Z' - u'A') ? char16_t(c + (u'a' - u'A')) : c;
+    char32_t u = c;
+    if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(s[i - 1]))
+        u = QChar::surrogateToUcs4(s[i - 1], c);
+    return char16_t(QChar::toCaseFolded(u));
+}
+
+QString foldedForSearch(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    const char16_t* s = text.utf16();
+    char16_t* d = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        d[i] = foldedAt(s, i);
+    return folded;
+}
+
+// Finds every occurrence of many patterns in one pass over a text, letter case ignored (the
+// patterns are given folded): a tree of the patterns' beginnings, where a unit that leads
+// nowhere goes on from the longest end of what was read that begins a pattern. The pass costs
+// the length of the text plus the number of occurrences.
+class NameMatcher {
+public:
+    explicit NameMatcher(const QStringList& patterns)
+    {
+        rootAscii_.fill(-1);
+        nodes_.push_back(Node{});
+        more_.push_back(NodeMore{});
+        growEdges(std::min<std::size_t>(std::size_t(patterns.size()), 1 << 16));
+        for (qsizetype k = 0; k < patterns.size(); ++k) {
+            const QString& p = patterns.at(k);
+            qint32 node = 0;
+            for (const QChar c : p) {
+                qint32 next = child(node, c.unicode());
+                if (next < 0)
+                    next = addChild(node, c.unicode());
+                node = next;
+            }
+            more_[std::size_t(node)].pattern = qint32(k);
+        }
+        linkFallbacks();
+    }
+
+    // Calls found(pattern, end) for every occurrence, `end` being the index after it, in the
+    // order of their ends.
+    template <class F>
+    void scan(QStringView text, F&& found) const
+    {
+        const char16_t* s = text.utf16();
+        const Node* nodes = nodes_.data();
+        qint32 state = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = foldedAt(s, i);
+            for (;;) {
+                const qint32 next = child(state, c);
+                if (next >= 0) {
+                    state = next;
+                    break;
+                }
+                if (state == 0)
+                    break;
+                state = nodes[state].fallback;
+            }
+            for (qint32 n = nodes[state].firstHit; n >= 0; n = more_[std::size_t(n)].nextHit)
+                found(int(more_[std::size_t(n)].pattern), i + 1);
+        }
+    }
+
+private:
+    // What the pass reads at every unit. Most nodes deep in the tree have one child, which
+    // is kept in the node itself (and was made right after it): only nodes with several
+    // children are looked up in the table of edges.
+    struct Node {
+        qint32 fallback = 0;   // the longest proper end of this node's text that is a node
+        qint32 firstHit = -1;  // this node or the nearest along the fallbacks that ends a pattern
+        qint32 onlyChild = NoChild;
+        char16_t onlyUnit = 0;
+    };
+    static constexpr qint32 NoChild = -1;
+    static constexpr qint32 SeveralChildren = -2;
+    struct NodeMore {
+        qint32 nextHit = -1;  // for a node that ends a pattern: the next one along the fallbacks
+        qint32 pattern = -1;  // the pattern that ends here
+        qint32 parent = 0;
+        qint32 depth = 0;
+        char16_t unit = 0;  // the unit from the parent
+    };
+    struct Edge {
+        qint32 parent = -1;  // -1: free
+        qint32 child = 0;
+        char16_t unit = 0;
+    };
+
+    static std::size_t slotOf(qint32 parent, char16_t unit, std::size_t mask)
+    {
+        const quint64 h = (quint64(quint32(parent)) << 16 | unit) * 0x9e3779b97f4a7c15ull;
+        return std::size_t(h >> 32) & mask;
+    }
+
+    qint32 child(qint32 node, char16_t unit) const
+    {
+        if (node == 0 && unit < 0x80)
+            return rootAscii_[unit];
+        const Node& n = nodes_[std::size_t(node)];
+        if (n.onlyChild != SeveralChildren)
+            return n.onlyChild >= 0 && n.onlyUnit == unit ? n.onlyChild : -1;
+        const std::size_t mask = edges_.size() - 1;
+        for (std::size_t i = slotOf(node, unit, mask);; i = (i + 1) & mask) {
+            const Edge& e = edges_[i];
+            if (e.parent == node && e.unit == unit)
+                return e.child;
+            if (e.parent < 0)
+                return -1;
+        }
+    }
+
+    void putEdge(const Edge& edge)
+    {
+        const std::size_t mask = edges_.size() - 1;
+        std::size_t i = slotOf(edge.parent, edge.unit, mask);
+        while (edges_[i].parent >= 0)
+            i = (i + 1) & mask;
+        edges_[i] = edge;
+    }
+
+    void growEdges(std::size_t atLeast)
+    {
+        std::size_t slots = 64;
+        while (slots < 2 * atLeast)
+            slots *= 2;
+        const std::vector<Edge> old = std::exchange(edges_, std::vector<Edge>(slots));
+        for (const Edge& e : old)
+            if (e.parent >= 0)
+                putEdge(e);
+    }
+
+    qint32 addChild(qint32 node, char16_t unit)
+    {
+        const qint32 next = qint32(nodes_.size());
+        NodeMore m;
+        m.parent = node;
+        m.depth = more_[std::size_t(node)].depth + 1;
+        m.unit = unit;
+        nodes_.push_back(Node{});
+        more_.push_back(m);
+        Node& n = nodes_[std::size_t(node)];
+        if (node == 0 && unit < 0x80) {
+            rootAscii_[unit] = next;
+            return next;
+        }
+        if (node != 0 && n.onlyChild == NoChild) {
+            n.onlyChild = next;
+            n.onlyUnit = unit;
+            return next;
+        }
+        if (n.onlyChild >= 0) {
+            // A second child: both go to the table.
+            addEdge(Edge{node, n.onlyChild, n.onlyUnit});
+            n.onlyChild = SeveralChildren;
+        }
+        n.onlyChild = SeveralChildren;
+        addEdge(Edge{node, next, unit});
+        return next;
+    }
+
+    void addEdge(const Edge& edge)
+    {
+        if (4 * (edgeCount_ + 1) > 3 * edges_.size())
+            growEdges(edges_.size());
+        putEdge(edge);
+        ++edgeCount_;
+    }
+
+    // The fallbacks and the chains of patterns that end at each node, shallow nodes first: a
+    // node's fallback is worked out from its parent's.
+    void linkFallbacks()
+    {
+        std::vector<qint32> byDepth(nodes_.size());
+        {
+            std::vector<qint32> start;
+            for (const NodeMore& m : more_) {
+                if (std::size_t(m.depth) + 1 >= start.size())
+                    start.resize(std::size_t(m.depth) + 2);
+                ++start[std::size_t(m.depth) + 1];
+            }
+            for (std::size_t d = 1; d < start.size(); ++d)
+                start[d] += start[d - 1];
+            for (qint32 i = 0; i < qint32(nodes_.size()); ++i)
+                byDepth[std::size_t(start[std::size_t(more_[std::size_t(i)].depth)]++)] = i;
+        }
+        for (const qint32 i : byDepth) {
+            Node& n = nodes_[std::size_t(i)];
+            NodeMore& m = more_[std::size_t(i)];
+            if (i != 0 && m.parent != 0) {
+                qint32 f = nodes_[std::size_t(m.parent)].fallback;
+                qint32 next;
+                while ((next = child(f, m.unit)) < 0 && f != 0)
+                    f = nodes_[std::size_t(f)].fallback;
+                n.fallback = next >= 0 ? next : 0;
+            }
+            const qint32 hitAlong = i == 0 ? -1 : nodes_[std::size_t(n.fallback)].firstHit;
+            if (m.pattern >= 0) {
+                m.nextHit = hitAlong;
+                n.firstHit = i;
+            } else {
+                n.firstHit = hitAlong;
+            }
+        }
+    }
+
+    std::vector<Node> nodes_;
+    std::vector<NodeMore> more_;  // by node, what only the making of the tree and a hit need
+    std::array<qint32, 0x80> rootAscii_;
+    std::vector<Edge> edges_;  // of the nodes with several children; open addressing, a power
+                               // of two, at most 3/4 used
+    std::size_t edgeCount_ = 0;
+};
+
 class QuickCheck {
 public:
     QuickCheck(const QString& text, const QString& path, ResultList& results, const LangFn& lang)
@@ -599,13 +878,8 @@ private:
 
     void quotes()
     {
-        qsizetype count = 0;
-        qsizetype last = -1;
-        for (qsizetype i = 0; i < text_.size(); ++i)
-            if (text_[i] == u'"') {
-                ++count;
-                last = i;
-            }
+        const qsizetype count = std::count(text_.cbegin(), text_.cend(), u'"');
+        const qsizetype last = text_.lastIndexOf(u'"');
         if (count % 2 != 0) {
             const int line = cursor_.lineAt(last);
             finding(incorrectNumberOf() + dq + dq + u" - " + lineTail(line), line);
@@ -677,24 +951,59 @@ private:
                 names.append(text_.mid(q1 + 1, q2 - q1 - 1));
             from = q1 + 1;
         }
-        QSet<QString> counted;
-        for (const QString& name : std::as_const(names)) {
-            if (counted.contains(name))
-                continue;
-            int count = 0;
-            qsizetype lastHit = -1;
-            qsizetype pos = 0;
-            while ((pos = text_.indexOf(name, pos, Qt::CaseInsensitive)) >= 0) {
-                ++count;
-                lastHit = pos;
-                pos += name.size();
+        if (names.isEmpty())
+            return;
+
+        // Every name is counted as a search through the whole text would count it: the hits
+        // from the start on, each next one searched after the one before, letter case ignored.
+        // All names are looked for in one pass; names that differ only in letter case are one
+        // pattern.
+        QStringList distinct;  // in the order they were met
+        QList<int> patternOf;  // for each of them
+        QStringList patterns;  // folded
+        {
+            QSet<QString> seen;
+            QHash<QString, int> byFolded;
+            for (const QString& name : std::as_const(names)) {
+                if (seen.contains(name))
+                    continue;
+                seen.insert(name);
+                distinct.append(name);
+                const QString key = foldedForSearch(name);
+                const auto it = byFolded.constFind(key);
+                if (it != byFolded.cend()) {
+                    patternOf.append(it.value());
+                } else {
+                    patternOf.append(int(patterns.size()));
+                    byFolded.insert(key, int(patterns.size()));
+                    patterns.append(key);
+                }
             }
-            if (count >= 1)
-                counted.insert(name);
-            if (count > 1) {
-                const int line = cursor_.lineAt(lastHit + name.size() - 1);
+        }
+        struct Hits {
+            int count = 0;
+            qsizetype last = -1;  // start of the last hit
+            qsizetype next = 0;   // the next hit starts here or later
+        };
+        std::vector<Hits> hits(std::size_t(patterns.size()));
+        const NameMatcher matcher(patterns);
+        matcher.scan(text_, [&](int pattern, qsizetype end) {
+            Hits& h = hits[std::size_t(pattern)];
+            const qsizetype start = end - patterns.at(pattern).size();
+            if (start < h.next)
+                return;  // overlaps the hit before
+            ++h.count;
+            h.last = start;
+            h.next = end;
+        });
+
+        for (qsizetype k = 0; k < distinct.size(); ++k) {
+            const QString& name = distinct.at(k);
+            const Hits& h = hits[std::size_t(patternOf.at(k))];
+            if (h.count > 1) {
+                const int line = cursor_.lineAt(h.last + name.size() - 1);
                 finding(lang_(194) + u": " + lang_(209) + u' ' + dq + name + dq + u' ' + lang_(210) + u" ("
-                            + QString::number(count) + u"x) - " + lineTail(line),
+                            + QString::number(h.count) + u"x) - " + lineTail(line),
                         line);
                 ++warnings;
             }

@@ -8,6 +8,10 @@
 // Where making an item is more work than what the caller does with it, more threads can make
 // items side by side.
 //
+// An exception thrown while an item is made (std::bad_alloc for a file too large for the
+// memory there is) is kept with the item and thrown again by take(), on the caller's thread,
+// as if the caller had made the item itself; the threads go on with the next items.
+//
 // The constructor throws std::system_error when the system gives no thread at all (with fewer
 // threads than asked for it goes on with those it got); the caller then makes every item in
 // its turn itself (startReadingAhead() below does both).
@@ -17,16 +21,24 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vx {
 
-template <class T>
+// Called by whoever is about to claim item `index`, between reading the next free item and
+// claiming it. The tests hold a thread there to make two claims of one item meet.
+struct NoReadAheadHook {
+    static void atClaim(qsizetype) {}
+};
+
+template <class T, class Hook = NoReadAheadHook>
 class ReadAhead {
 public:
     // `make(i)` makes item i; it is called on either thread, for each item at most once.
@@ -60,41 +72,63 @@ public:
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
 
-    // Item `index`. Items are taken in increasing order; one never taken before `index` (an
-    // item the caller has no use for) is passed over and never made.
+    // Item `index`; throws what making it threw. Items are taken in increasing order, by one
+    // caller. An item passed over (one the caller has no use for) is not made when nobody has
+    // taken it yet; one already made, or being made, is dropped and its weight given back.
     T take(qsizetype index)
     {
         Slot& slot = slots_[std::size_t(index)];
-        T item;
-        qsizetype next = nextToTake_.load();
-        while (next <= index && !nextToTake_.compare_exchange_weak(next, index + 1)) {
+        bool mine = false;
+        for (qsizetype next = nextToTake_.load(); next <= index;) {
+            Hook::atClaim(index);
+            if (nextToTake_.compare_exchange_weak(next, index + 1)) {
+                mine = true;
+                break;
+            }
         }
-        if (next <= index) {
-            item = make_(index);
+        passOver(done_.load(), index);
+
+        T item;
+        std::exception_ptr error;
+        if (mine) {
+            try {
+                item = make_(index);
+            } catch (...) {
+                error = std::current_exception();
+            }
         } else {
-            while (!slot.ready.load(std::memory_order_acquire)) {
+            while (slot.state.load(std::memory_order_acquire) != Made) {
                 if (makeNext())
                     continue;
                 std::unique_lock lock(mutex_);
                 callerWaits_ = true;
-                changed_.wait(lock, [&] { return slot.ready.load(std::memory_order_acquire); });
+                changed_.wait(lock, [&] { return slot.state.load(std::memory_order_acquire) == Made; });
                 callerWaits_ = false;
             }
             item = std::move(slot.item);
             slot.item = T();
+            error = std::exchange(slot.error, nullptr);
             weightAhead_ -= slot.weight;
         }
-        const std::lock_guard lock(mutex_);
-        done_ = index + 1;
-        if (threadsWaiting_ > 0 && roomToGoOn(nextToTake_.load()))
-            changed_.notify_all();
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = index + 1;
+            if (threadsWaiting_ > 0 && roomToGoOn(nextToTake_.load()))
+                changed_.notify_all();
+        }
+        if (error)
+            std::rethrow_exception(error);
         return item;
     }
 
 private:
+    // A slot is Open until the item is in it (Made) or the caller has passed it over; whoever
+    // comes second of the one who made it and the caller passing it over drops the item.
+    enum SlotState : int { Open = 0, Made = 1, PassedOver = 2 };
     struct Slot {
-        std::atomic<bool> ready{false};
+        std::atomic<int> state{Open};
         T item;
+        std::exception_ptr error;
         qsizetype weight = 0;
     };
 
@@ -109,6 +143,24 @@ private:
         return next - done_.load() <= maxItemsAhead_ / 2 && weightAhead_.load() <= maxWeightAhead_ / 2;
     }
 
+    static void drop(Slot& slot)
+    {
+        slot.item = T();
+        slot.error = nullptr;
+    }
+
+    // Items [from, to) are passed over by the caller.
+    void passOver(qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to; ++i) {
+            Slot& slot = slots_[std::size_t(i)];
+            if (slot.state.exchange(PassedOver, std::memory_order_acq_rel) == Made) {
+                weightAhead_ -= slot.weight;
+                drop(slot);
+            }
+        }
+    }
+
     // Takes the next item nobody has taken and makes it into its slot. False when there is
     // none, or when it would go too far ahead of the caller.
     bool makeNext()
@@ -117,12 +169,25 @@ private:
         do {
             if (i >= count_ || !roomAhead(i))
                 return false;
+            Hook::atClaim(i);
         } while (!nextToTake_.compare_exchange_weak(i, i + 1));
         Slot& slot = slots_[std::size_t(i)];
-        slot.item = make_(i);
-        slot.weight = weight_(slot.item);
+        try {
+            slot.item = make_(i);
+            slot.weight = weight_(slot.item);
+        } catch (...) {
+            slot.item = T();
+            slot.weight = 0;
+            slot.error = std::current_exception();
+        }
         weightAhead_ += slot.weight;
-        slot.ready.store(true, std::memory_order_release);
+        int open = Open;
+        if (!slot.state.compare_exchange_strong(open, Made, std::memory_order_acq_rel)) {
+            // Passed over while it was made.
+            weightAhead_ -= slot.weight;
+            drop(slot);
+            return true;
+        }
         const std::lock_guard lock(mutex_);
         if (callerWaits_)
             changed_.notify_all();
@@ -150,8 +215,8 @@ private:
     const qsizetype maxWeightAhead_;
     std::vector<Slot> slots_;                // by item; written by whoever took the item
     std::atomic<qsizetype> nextToTake_{0};   // items before it are taken (made, being made, or passed over)
-    std::atomic<qsizetype> done_{0};         // items before it are handed out to the caller
-    std::atomic<qsizetype> weightAhead_{0};  // weight made and not yet handed out
+    std::atomic<qsizetype> done_{0};         // items before it are handed out to the caller or passed over
+    std::atomic<qsizetype> weightAhead_{0};  // weight made and neither handed out nor dropped
     std::mutex mutex_;
     std::condition_variable changed_;
     bool callerWaits_ = false;  // under mutex_

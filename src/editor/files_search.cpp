@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <new>
 
 namespace vx {
 
@@ -211,6 +212,9 @@ std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& or
 
 namespace {
 
+// "There is not enough memory for the text of the file."
+constexpr int LineNoMemoryForText = 1217;
+
 // Files up to this size are read whole at their start, and decoded there.
 constexpr qint64 WholeFileBytes = FileBlockBytes;
 
@@ -365,7 +369,13 @@ struct FolderSearchRun::Impl {
         path = files.at(next);
         if (hooks.beforeFile)
             hooks.beforeFile({next + 1, int(files.size()), nameOfPath(path), folderOfPath(path)});
-        FileStart start = ahead ? ahead->take(next) : readFileStart(path, request.AnsiCodePage);
+        FileStart start;
+        try {
+            start = ahead ? ahead->take(next) : readFileStart(path, request.AnsiCodePage);
+        } catch (const std::bad_alloc&) {
+            start = FileStart();
+            start.readError = lang(LineNoMemoryForText);  // as any file that cannot be read
+        }
         if (!start.openError.isEmpty())
             return notOpened(start.openError);
         if (!start.readError.isEmpty())

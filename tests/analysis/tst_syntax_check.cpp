@@ -1,3 +1,4 @@
+#include "analysis/daedalus_text.h"
 #include "analysis/syntax_check.h"
 #include "app/language_file.h"
 
@@ -80,6 +81,9 @@ private Q_SLOTS:
     void resultLineFormats();
     void quickCheck_data();
     void quickCheck();
+    void quickCheckNamesUsedTwice_data();
+    void quickCheckNamesUsedTwice();
+    void quickCheckNamesAgainstAPlainSearch();
 };
 
 void SyntaxCheckTest::fullCheck_data()
@@ -413,6 +417,140 @@ void SyntaxCheckTest::quickCheck()
     // Quick check results keep their exact format.
     if (expected == QStringList{"Q1@3"})
         QCOMPARE(r.lines().at(2), QStringLiteral("L193: L197 L199 L195 ( L196 ) - L198 3."));
+}
+
+namespace {
+
+// The warnings of the quick check for output-unit names used more than once, worked out the
+// plain way: each name of an AI_Output call (one ending in a digit) is searched for through the
+// whole text again, letter case ignored, each next hit after the one before.
+QStringList namesUsedTwiceByPlainSearch(const QString& text)
+{
+    QStringList names;
+    for (qsizetype from = 0;;) {
+        const qsizetype a = text.indexOf(u"AI_Output", from, Qt::CaseInsensitive);
+        const qsizetype q1 = a < 0 ? -1 : text.indexOf(u'"', a + 9);
+        const qsizetype q2 = q1 < 0 ? -1 : text.indexOf(u'"', q1 + 1);
+        if (q2 < 0)
+            break;
+        if (q2 - 1 > q1 && text[q2 - 1] >= u'0' && text[q2 - 1] <= u'9')
+            names.append(text.mid(q1 + 1, q2 - q1 - 1));
+        from = q1 + 1;
+    }
+    const TextCursor lines(text);
+    QStringList warnings;
+    QStringList counted;
+    for (const QString& name : std::as_const(names)) {
+        if (counted.contains(name))
+            continue;
+        counted.append(name);
+        int count = 0;
+        qsizetype last = -1;
+        for (qsizetype pos = 0; (pos = text.indexOf(name, pos, Qt::CaseInsensitive)) >= 0; pos += name.size()) {
+            ++count;
+            last = pos;
+        }
+        if (count > 1) {
+            const int line = lines.lineAt(last + name.size() - 1);
+            warnings << QStringLiteral("L194: L209 \"%1\" L210 (%2x) - L198 %3.").arg(name).arg(count).arg(line);
+        }
+    }
+    return warnings;
+}
+
+QStringList quickWarnings(const QString& text)
+{
+    ResultList r;
+    SyntaxCheck(text, QStringLiteral("/mod/x.d"), true, r, lang);
+    QStringList warnings;
+    for (const QString& line : r.lines())
+        if (line.startsWith(u"L194: "))
+            warnings << line;
+    return warnings;
+}
+
+}  // namespace
+
+void SyntaxCheckTest::quickCheckNamesUsedTwice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");  // "name count line"
+
+    const QString call = QStringLiteral("\tAI_Output (self, other, \"%1\"); //%2\r\n");
+    QTest::newRow("every name once") << call.arg("DIA_A_15_00", "Hi") + call.arg("DIA_A_15_01", "Ho") << QStringList{};
+    QTest::newRow("a name twice, at the line of its last use")
+        << call.arg("DIA_A_15_00", "Hi") + call.arg("DIA_A_15_01", "Ho") + call.arg("DIA_A_15_00", "Hi")
+        << QStringList{"DIA_A_15_00 2 3"};
+    QTest::newRow("letter case ignored; each spelling warned of")
+        << call.arg("DIA_A_15_00", "Hi") + call.arg("dia_a_15_00", "Hi")
+        << QStringList{"DIA_A_15_00 2 2", "dia_a_15_00 2 2"};
+    QTest::newRow("letters beyond ASCII in any case")
+        << call.arg("DIA_Öl_Straße_1", "Hi") + call.arg("dia_öl_STRASSE_1", "x") + call.arg("dia_öl_straße_1", "Hi")
+        << QStringList{"DIA_Öl_Straße_1 2 3", "dia_öl_straße_1 2 3"};
+    QTest::newRow("in a comment and inside a longer word")
+        << call.arg("A_15_00", "Hi") + QStringLiteral("// a_15_00\r\nDIA_A_15_00_X = 1;\r\n")
+        << QStringList{"A_15_00 3 3"};
+    QTest::newRow("a name that ends another name")
+        << call.arg("DIA_Hello_15_00", "Hi") + call.arg("Hello_15_00", "Hi")
+        << QStringList{"Hello_15_00 2 2"};
+    QTest::newRow("a name that begins another name")
+        << call.arg("X_1", "Hi") + call.arg("X_1_2", "Hi")
+        << QStringList{"X_1 2 2"};
+    // "1A1A1" holds "1A1" twice overlapping: the next hit is searched after the one before.
+    QTest::newRow("hits that overlap count once")
+        << call.arg("1A1", "Hi") + QStringLiteral("x = 1a1a1;\r\ny = 1A1A1A1;\r\n")
+        << QStringList{"1A1 4 3"};
+    QTest::newRow("names of a Kelvin sign and a long s, folded as the search folds them")
+        << call.arg(QStringLiteral("\u212A_1"), "Hi") + call.arg("k_1", "Hi") + call.arg(QStringLiteral("\u017F_2"), "Hi")
+               + call.arg("S_2", "Hi")
+        << QStringList{QStringLiteral("\u212A_1 2 2"), "k_1 2 2", QStringLiteral("\u017F_2 2 4"), "S_2 2 4"};
+    QTest::newRow("a name ending in a letter is not collected")
+        << call.arg("DIA_A_15_A", "Hi") + call.arg("DIA_A_15_A", "Hi") << QStringList{};
+}
+
+// Names of output units used more than once in a dialogue script, the quick check's warnings.
+void SyntaxCheckTest::quickCheckNamesUsedTwice()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QStringList got;
+    for (const QString& w : quickWarnings(text)) {
+        const QString name = w.section(u'"', 1, 1);
+        const QString count = w.section(u'(', -1).section(u'x', 0, 0);
+        const QString line = w.section(u' ', -1).chopped(1);
+        got << name + u' ' + count + u' ' + line;
+    }
+    QCOMPARE(got, expected);
+    QCOMPARE(quickWarnings(text), namesUsedTwiceByPlainSearch(text));
+}
+
+// Random scripts of a few letters, so that names begin, end, hold and overlap each other in
+// every way, with letters of other case and beyond ASCII: the warnings are those of a plain
+// search for each name.
+void SyntaxCheckTest::quickCheckNamesAgainstAPlainSearch()
+{
+    std::mt19937 random{59};
+    const QString letters = QStringLiteral("aA1_bB2\u00f6\u00d6\u212Ak");
+    auto pick = [&](int n) { return int(random() % std::uint32_t(n)); };
+    auto word = [&](int most) {
+        QString w;
+        for (int i = 1 + pick(most); i > 0; --i)
+            w += letters.at(pick(int(letters.size())));
+        return w;
+    };
+    for (int round = 0; round < 400; ++round) {
+        QString text;
+        for (int i = 6 + pick(20); i > 0; --i) {
+            switch (pick(4)) {
+            case 0: text += QStringLiteral("AI_Output (self, other, \"%1%2\"); //x\r\n").arg(word(5)).arg(pick(3)); break;
+            case 1: text += word(12) + QStringLiteral("\r\n"); break;
+            case 2: text += QStringLiteral("// ") + word(8) + u' ' + word(3) + QStringLiteral("\r\n"); break;
+            default: text += word(6) + u' '; break;
+            }
+        }
+        const QStringList expected = namesUsedTwiceByPlainSearch(text);
+        QCOMPARE(quickWarnings(text), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(SyntaxCheckTest)

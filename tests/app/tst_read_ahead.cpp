@@ -6,7 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <set>
 #include <thread>
 
 using namespace vx;
@@ -22,7 +25,79 @@ private Q_SLOTS:
     void takenItemsAreTheOnesAskedFor();
     void severalThreadsMakeEveryItemOnce_data();
     void severalThreadsMakeEveryItemOnce();
+    void twoClaimsOfOneItemMeet_data();
+    void twoClaimsOfOneItemMeet();
+    void anItemThatThrowsIsReportedToTheCaller_data();
+    void anItemThatThrowsIsReportedToTheCaller();
+    void itemsPassedOverAfterTheyWereMadeAreDropped();
 };
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Holds a claim of one item at the claim hook until another claim of the same item has been
+// made, so that the two meet every time rather than now and then. Either a reading thread is
+// held until the caller has made the item, or the caller is held until a reading thread has
+// made it (the thread itself held first until the caller comes, so that it cannot be done
+// before the caller starts its claim).
+struct ClaimMeeting {
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline qsizetype item = -1;
+    static inline bool callerSecond = false;  // the caller is the one held until the thread made it
+    static inline std::thread::id caller;
+    static inline bool threadHeld = false;  // a reading thread waits at its claim of `item`
+    static inline bool callerHeld = false;
+    static inline int made = 0;  // times `item` was made
+    static inline bool threadPassed = false;
+    static inline bool callerPassed = false;
+
+    static void reset(qsizetype i, bool callerIsSecond)
+    {
+        const std::lock_guard lock(mutex);
+        item = i;
+        callerSecond = callerIsSecond;
+        caller = std::this_thread::get_id();
+        threadHeld = callerHeld = threadPassed = callerPassed = false;
+        made = 0;
+    }
+
+    static void madeItem(qsizetype i)
+    {
+        const std::lock_guard lock(mutex);
+        if (i == item)
+            ++made;
+        changed.notify_all();
+    }
+
+    static void atClaim(qsizetype i)
+    {
+        std::unique_lock lock(mutex);
+        if (i != item)
+            return;
+        if (std::this_thread::get_id() == caller) {
+            if (!callerSecond || callerPassed)
+                return;
+            callerPassed = true;
+            callerHeld = true;
+            changed.notify_all();
+            changed.wait_for(lock, 20s, [] { return made > 0; });
+        } else {
+            if (threadPassed)
+                return;
+            threadPassed = true;
+            threadHeld = true;
+            changed.notify_all();
+            if (callerSecond)
+                changed.wait_for(lock, 20s, [] { return callerHeld; });
+            else
+                changed.wait_for(lock, 20s, [] { return made > 0; });
+        }
+    }
+};
+
+}  // namespace
 
 void ReadAheadTest::takenItemsAreTheOnesAskedFor_data()
 {
@@ -118,6 +193,154 @@ void ReadAheadTest::severalThreadsMakeEveryItemOnce()
     for (qsizetype i = 0; i < count; ++i)
         QVERIFY2(made[std::size_t(i)].load() <= 1 && (i % step != 0 || made[std::size_t(i)].load() == 1),
                  qPrintable(QStringLiteral("item %1 made %2 times").arg(i).arg(made[std::size_t(i)].load())));
+}
+
+void ReadAheadTest::twoClaimsOfOneItemMeet_data()
+{
+    QTest::addColumn<bool>("callerSecond");
+    QTest::newRow("a reading thread claims an item the caller has just claimed") << false;
+    QTest::newRow("the caller claims an item a reading thread has just claimed") << true;
+}
+
+// Two claims of one item meet: the later one must see that the item is taken and move on, so
+// that the item is made once and the caller gets it.
+void ReadAheadTest::twoClaimsOfOneItemMeet()
+{
+    QFETCH(bool, callerSecond);
+    constexpr qsizetype count = 10;
+    constexpr qsizetype met = 3;
+    ClaimMeeting::reset(met, callerSecond);
+    std::array<std::atomic<int>, count> made{};
+    {
+        ReadAhead<QString, ClaimMeeting> ahead(
+            count,
+            [&](qsizetype i) {
+                ++made[std::size_t(i)];
+                ClaimMeeting::madeItem(i);
+                return QStringLiteral("item %1").arg(i);
+            },
+            [](const QString& s) { return s.size(); }, 4, qsizetype(1) << 20, 1);
+        {
+            // The thread has made the items before and waits at its claim of the one after.
+            std::unique_lock lock(ClaimMeeting::mutex);
+            QVERIFY(ClaimMeeting::changed.wait_for(lock, 20s, [] { return ClaimMeeting::threadHeld; }));
+        }
+        for (qsizetype i = 0; i < count; ++i)
+            QCOMPARE(ahead.take(i), QStringLiteral("item %1").arg(i));
+    }
+    QVERIFY(callerSecond ? ClaimMeeting::callerHeld : true);
+    for (qsizetype i = 0; i < count; ++i)
+        QVERIFY2(made[std::size_t(i)].load() == 1,
+                 qPrintable(QStringLiteral("item %1 made %2 times").arg(i).arg(made[std::size_t(i)].load())));
+}
+
+void ReadAheadTest::anItemThatThrowsIsReportedToTheCaller_data()
+{
+    QTest::addColumn<bool>("threadFirst");  // as in takenItemsAreTheOnesAskedFor
+    QTest::addColumn<QList<qsizetype>>("taken");
+    QTest::newRow("made by the thread") << true << QList<qsizetype>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("made by the thread, one that threw passed over") << true << QList<qsizetype>{0, 2, 3, 5, 6, 7};
+    QTest::newRow("made by the caller") << false << QList<qsizetype>{1, 2, 3, 4, 5, 6, 7};
+}
+
+// Making items 2 and 4 throws (no memory for a huge file): the exception comes out of take()
+// for that item, wherever it was made, and every other item is there as before.
+void ReadAheadTest::anItemThatThrowsIsReportedToTheCaller()
+{
+    QFETCH(bool, threadFirst);
+    QFETCH(QList<qsizetype>, taken);
+    constexpr qsizetype count = 8;
+    std::atomic<int> madeTotal{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release = threadFirst;
+    bool threadWaits = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    const auto make = [&](qsizetype i) {
+        if (std::this_thread::get_id() != caller) {
+            std::unique_lock lock(mutex);
+            threadWaits = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        {
+            const std::lock_guard lock(mutex);
+            ++madeTotal;
+            changed.notify_all();
+        }
+        if (i == 2 || i == 4)
+            throw std::bad_alloc();
+        return QStringLiteral("item %1").arg(i);
+    };
+    QStringList got;
+    {
+        ReadAhead<QString> ahead(count, make, [](const QString& s) { return s.size(); });
+        {
+            std::unique_lock lock(mutex);
+            QVERIFY(changed.wait_for(lock, 20s, [&] { return threadFirst ? madeTotal.load() == count : threadWaits; }));
+        }
+        for (qsizetype i : taken) {
+            try {
+                got << ahead.take(i);
+            } catch (const std::bad_alloc&) {
+                got << QStringLiteral("no memory for %1").arg(i);
+            }
+        }
+        const std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    QStringList expected;
+    for (qsizetype i : taken)
+        expected << (i == 2 || i == 4 ? QStringLiteral("no memory for %1") : QStringLiteral("item %1")).arg(i);
+    QCOMPARE(got, expected);
+}
+
+// Items the thread has made and the caller passes over are dropped, and their weight no longer
+// counts against how far the thread may go ahead: the later items are made before the caller
+// asks for them (by the thread, or by the caller while it waits for an item the thread is
+// still on). Right after a gap the caller may have to make the item when it asks for it: the
+// thread may not have gone past the gap yet.
+void ReadAheadTest::itemsPassedOverAfterTheyWereMadeAreDropped()
+{
+    using Item = std::shared_ptr<const QString>;
+    constexpr qsizetype count = 60;
+    const std::set<qsizetype> passedOver{1, 2, 3, 20, 21, 40};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::array<bool, count> made{};
+    std::array<std::weak_ptr<const QString>, count> items;
+    const auto madeAhead = [&](qsizetype i) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 20s, [&] { return made[std::size_t(i)]; });
+    };
+    const auto kept = [&](qsizetype i) {
+        const std::lock_guard lock(mutex);
+        return !items[std::size_t(i)].expired();
+    };
+    // At most four items (of weight 1) ahead by weight.
+    ReadAhead<Item> ahead(
+        count,
+        [&](qsizetype i) {
+            Item item = std::make_shared<const QString>(QStringLiteral("item %1").arg(i));
+            const std::lock_guard lock(mutex);
+            items[std::size_t(i)] = item;
+            made[std::size_t(i)] = true;
+            changed.notify_all();
+            return item;
+        },
+        [](const Item&) { return qsizetype(1); }, 8, 4);
+    QVERIFY(madeAhead(3));  // 0 to 3: as far as the weight lets the thread go
+    for (qsizetype i = 0; i < count; ++i) {
+        if (passedOver.count(i))
+            continue;
+        if (!passedOver.count(i - 1))
+            QVERIFY2(madeAhead(i), qPrintable(QStringLiteral("item %1 was not made ahead").arg(i)));
+        QCOMPARE(*ahead.take(i), QStringLiteral("item %1").arg(i));
+    }
+    for (qsizetype p : passedOver)
+        QTRY_VERIFY2_WITH_TIMEOUT(!kept(p), qPrintable(QStringLiteral("item %1 is kept after it was passed over").arg(p)),
+                                  20000);
 }
 
 QTEST_GUILESS_MAIN(ReadAheadTest)

@@ -10,8 +10,6 @@
 
 namespace {
 
-qint64 lineCount(QStringView text) { return fuzzLineCount(text); }
-
 void checkUnits(const vx::TOUData& data, qsizetype from, const QString& path, qint64 lines)
 {
     for (qsizetype i = from; i < data.Data.size(); ++i) {
@@ -34,15 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString d = QStringLiteral("/mod/Content/DIA_Fuzz.d");
     const QString svm = QStringLiteral("/mod/Content/Story/SVM.D");
     const vx::LangFn lang = [](int n) { return QString::number(n); };
+    // Counted once: a large input has as many units as lines.
+    const qint64 firstLines = fuzzLineCount(first);
+    const qint64 secondLines = fuzzLineCount(second);
 
     vx::TOUData units;
     vx::ResultList problems;
     vx::OuScanner scanner(units, &problems, lang);
     scanner.scanText(first, d, vx::ouFileModeOf(d));
-    checkUnits(units, 0, d, lineCount(first));
+    checkUnits(units, 0, d, firstLines);
     const qsizetype before = units.Data.size();
     scanner.scanText(second, svm, vx::ouFileModeOf(svm));
-    checkUnits(units, before, svm, lineCount(second));
+    checkUnits(units, before, svm, secondLines);
     if (problems.lines().size() != problems.items().size() || scanner.problemsNum() > problems.size())
         std::abort();
 
@@ -51,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     oldScanner.scanText(first, d, vx::OuFileMode::Ordinary);
     oldScanner.scanText(second, svm, vx::OuFileMode::VoiceSet);
     for (const vx::TOUDataItem& u : old.Data)
-        if (u.Line < 1 || u.Line > std::max(lineCount(first), lineCount(second)))
+        if (u.Line < 1 || u.Line > std::max(firstLines, secondLines))
             std::abort();
 
     qint32 last = 0;
     for (const vx::OuCall& call : vx::scanOutputCalls(first)) {
-        if (call.Line < last || call.Line > lineCount(first))
+        if (call.Line < last || call.Line > firstLines)
             std::abort();
         last = call.Line;
     }

@@ -19,15 +19,22 @@ inline QString decodeInPieces(const QByteArray& bytes, qsizetype piece, const QB
     for (;;) {
         vx::TextStreamDecoder decoder(encoding);
         QString text;
+        // With `appending`: the text as it stood before the newest piece, kept apart from it
+        // and brought up to date by what each piece added (a copy of the whole text for every
+        // piece would cost the square of the text).
+        QString before;
         bool failed = false;
         for (qsizetype at = mark; at < bytes.size() || at == mark; at += piece) {
             const qsizetype n = std::min(piece, bytes.size() - at);
             const QByteArrayView now = QByteArrayView(bytes).sliced(at, n);
             const bool last = at + n >= bytes.size();
             if (appending && !last) {
-                const QString before = text;
-                if (!decoder.decodeAppend(now, false, text) && text != before)
-                    return QStringLiteral("<changed by a failed decodeAppend>");
+                if (!decoder.decodeAppend(now, false, text)) {
+                    if (text != before)
+                        return QStringLiteral("<changed by a failed decodeAppend>");
+                } else {
+                    before += QStringView(text).sliced(before.size());
+                }
             } else {
                 text += decoder.decode(now, last);
             }
