@@ -259,6 +259,11 @@ void TabFileLoadTest::longestLineOfAFile()
     const QString path = dir.filePath(QStringLiteral("f.d"));
     QCOMPARE(writeFileAtomically(path, bytes), QString());
     QCOMPARE(longestLineBytes(path), longest);
+    // The small files in small blocks too, so that their lines cross the blocks' ends.
+    for (const qint64 block : {qint64(1), qint64(2), qint64(5), qint64(16)}) {
+        if (bytes.size() < 4096)
+            QCOMPARE(longestLineBytes(path, block), longest);
+    }
     QCOMPARE(longestLineBytes(dir.filePath(QStringLiteral("none.d"))), qint64(-1));
 }
 

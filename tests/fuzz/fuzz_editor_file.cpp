@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++run;
         }
     }
-    // Read in blocks of a size the input picks, so that lines cross their ends.
-    const qint64 block = 1 + qint64(size % 97);
+    // Read in blocks of a size the input picks, so that lines and characters cross their ends
+    // (no more than about 32 blocks, so that a large input does not slow the fuzzing down).
+    const qint64 block = std::max(1 + qint64(size % 97), qint64(size / 32));
     if (vx::longestLineBytes(path, block) != std::max(longest, run))
         std::abort();
 
