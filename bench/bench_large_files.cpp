@@ -7,12 +7,15 @@
 // twice Search In Files over the same file ("x_files_search"); and a file of 64 MiB of zero
 // bytes that opens and saves in at most about twice the time the same file without them takes
 // ("x_without_zeros"). The floor under opening a tab is what the editor component alone takes
-// for the same bytes (BM_EditorComponentLoad).
+// for the same bytes (BM_EditorComponentLoad). The stamp a tab takes of a file's bytes as they
+// are read costs at most a third more than a plain pass over the same bytes in memory
+// ("x_scan", BM_DiskStamp).
 //
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "editor/file_text.h"
 #include "editor/files_search.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
@@ -39,6 +42,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 // The editor component's loader (see code_editor.cpp).
@@ -399,6 +403,27 @@ void BM_ZeroStandIns(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * ZeroFileBytes);
 }
 
+// The stamp of 256 MiB of script text in memory, handed over in the blocks a tab reads, against
+// a plain pass over the same bytes (a search for a byte they do not hold).
+void BM_DiskStamp(benchmark::State& state)
+{
+    constexpr qint64 Bytes = qint64(256) << 20;
+    QByteArray unit;
+    for (const QString& t : scriptBase().texts)
+        unit += t.toUtf8();
+    QByteArray all(Bytes, Qt::Uninitialized);
+    for (qint64 at = 0; at < Bytes; at += unit.size())
+        std::memcpy(all.data() + at, unit.constData(), size_t(std::min<qint64>(unit.size(), Bytes - at)));
+    const auto scan = [&] { benchmark::DoNotOptimize(std::memchr(all.constData(), 0x7F, size_t(all.size()))); };
+    timedRatio(state, scan, "x_scan", [&] {
+        DiskStampBuilder stamp;
+        for (qint64 at = 0; at < Bytes; at += TabLoadBlockBytes)
+            stamp.add(QByteArrayView(all).sliced(at, std::min(TabLoadBlockBytes, Bytes - at)));
+        benchmark::DoNotOptimize(stamp.result().hash.constData());
+    });
+    state.SetBytesProcessed(state.iterations() * Bytes);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadInBlocks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
@@ -411,6 +436,7 @@ BENCHMARK(BM_OpenInTabWindows1252)->Unit(benchmark::kMillisecond)->UseManualTime
 BENCHMARK(BM_SearchInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenAndSaveZeros)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_ZeroStandIns)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_DiskStamp)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
 libqscintilla2-qt6-dev
-libarchive-dev libicu-dev libhunspell-dev
+libarchive-dev libicu-dev libhunspell-dev libxxhash-dev
 hunspell-en-us hunspell-en-gb hunspell-de-de hunspell-cs hunspell-sk hunspell-ru hunspell-pl
 hunspell-fr hunspell-es hunspell-it hunspell-ro hunspell-el
 libbenchmark-dev libphysfs-dev

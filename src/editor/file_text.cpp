@@ -1,15 +1,21 @@
 #include "editor/file_text.h"
 
 #include "app/text_files.h"
-#include "editor/files_search.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
 
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <xxhash.h>
+#if __has_include(<xxh_x86dispatch.h>) && (defined(__x86_64__) || defined(_M_X64))
+// The library's XXH3 for the widest vector unit of the processor it runs on (SSE2 otherwise).
+#include <xxh_x86dispatch.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace vx {
 
@@ -17,50 +23,17 @@ namespace {
 
 constexpr qint64 DiskReadBlockBytes = qint64(1) << 20;
 
-// The hash of a stamp: stripes of 32 bytes through four lanes of multiply and rotate, the
-// lanes and the bytes of a last part stripe mixed at the end.
-constexpr quint64 Prime1 = 0x9E3779B185EBCA87ULL;
-constexpr quint64 Prime2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr quint64 Prime3 = 0x165667B19E3779F9ULL;
-constexpr quint64 Prime4 = 0x85EBCA77C2B2AE63ULL;
-constexpr quint64 Prime5 = 0x27D4EB2F165667C5ULL;
-
-quint64 rotl(quint64 x, int r)
-{
-    return (x << r) | (x >> (64 - r));
-}
-
-quint64 word64(const char* p)
-{
-    quint64 w;
-    std::memcpy(&w, p, 8);
-    return qFromLittleEndian(w);
-}
-
-quint64 word32(const char* p)
-{
-    quint32 w;
-    std::memcpy(&w, p, 4);
-    return qFromLittleEndian(w);
-}
-
-quint64 lane(quint64 acc, quint64 input)
-{
-    return rotl(acc + input * Prime2, 31) * Prime1;
-}
-
-quint64 mergeLane(quint64 h, quint64 acc)
-{
-    return (h ^ lane(0, acc)) * Prime1 + Prime4;
-}
-
 }  // namespace
 
 DiskStamp DiskStamp::of(QByteArrayView bytes)
 {
-    DiskStampBuilder b;
-    b.add(bytes);
-    return b.result();
+    // The same hash as DiskStampBuilder's, in one go.
+    DiskStamp s;
+    s.known = true;
+    s.size = bytes.size();
+    s.hash = QByteArray(8, Qt::Uninitialized);
+    qToLittleEndian(quint64(XXH3_64bits(bytes.data(), size_t(bytes.size()))), s.hash.data());
+    return s;
 }
 
 bool DiskStamp::matches(const QByteArray& bytes) const
@@ -68,76 +41,32 @@ bool DiskStamp::matches(const QByteArray& bytes) const
     return known && size == bytes.size() && hash == of(bytes).hash;
 }
 
-DiskStampBuilder::DiskStampBuilder() : lanes_{Prime1 + Prime2, Prime2, 0, 0 - Prime1} {}
-
-void DiskStampBuilder::addStripes(const char* p, qsizetype stripes)
+void DiskStampBuilder::FreeState::operator()(XXH3_state_s* state) const
 {
-    quint64 a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
-    for (const char* const end = p + stripes * 32; p < end; p += 32) {
-        a = lane(a, word64(p));
-        b = lane(b, word64(p + 8));
-        c = lane(c, word64(p + 16));
-        d = lane(d, word64(p + 24));
-    }
-    lanes_[0] = a;
-    lanes_[1] = b;
-    lanes_[2] = c;
-    lanes_[3] = d;
+    XXH3_freeState(state);
+}
+
+DiskStampBuilder::DiskStampBuilder() : state_(XXH3_createState())
+{
+    if (!state_)
+        throw std::bad_alloc();
+    XXH3_64bits_reset(state_.get());
 }
 
 void DiskStampBuilder::add(QByteArrayView bytes)
 {
     size_ += bytes.size();
-    const char* p = bytes.data();
-    qsizetype n = bytes.size();
-    if (pendingSize_ > 0) {
-        const qsizetype take = std::min<qsizetype>(n, 32 - pendingSize_);
-        std::memcpy(pending_ + pendingSize_, p, size_t(take));
-        pendingSize_ += take;
-        p += take;
-        n -= take;
-        if (pendingSize_ < 32)
-            return;
-        addStripes(pending_, 1);
-        pendingSize_ = 0;
-    }
-    addStripes(p, n / 32);
-    pendingSize_ = n % 32;
-    if (pendingSize_ > 0)
-        std::memcpy(pending_, p + n - pendingSize_, size_t(pendingSize_));
+    if (!bytes.isEmpty())
+        XXH3_64bits_update(state_.get(), bytes.data(), size_t(bytes.size()));
 }
 
 DiskStamp DiskStampBuilder::result() const
 {
-    quint64 h;
-    if (size_ >= 32) {
-        h = rotl(lanes_[0], 1) + rotl(lanes_[1], 7) + rotl(lanes_[2], 12) + rotl(lanes_[3], 18);
-        for (const quint64 acc : lanes_)
-            h = mergeLane(h, acc);
-    } else {
-        h = Prime5;
-    }
-    h += quint64(size_);
-    const char* p = pending_;
-    const char* const end = pending_ + pendingSize_;
-    for (; end - p >= 8; p += 8)
-        h = rotl(h ^ lane(0, word64(p)), 27) * Prime1 + Prime4;
-    if (end - p >= 4) {
-        h = rotl(h ^ (word32(p) * Prime1), 23) * Prime2 + Prime3;
-        p += 4;
-    }
-    for (; p < end; ++p)
-        h = rotl(h ^ (quint64(quint8(*p)) * Prime5), 11) * Prime1;
-    h ^= h >> 33;
-    h *= Prime2;
-    h ^= h >> 29;
-    h *= Prime3;
-    h ^= h >> 32;
     DiskStamp s;
     s.known = true;
     s.size = size_;
     s.hash = QByteArray(8, Qt::Uninitialized);
-    qToLittleEndian(h, s.hash.data());
+    qToLittleEndian(quint64(XXH3_64bits_digest(state_.get())), s.hash.data());
     return s;
 }
 
@@ -191,9 +120,7 @@ OpenedText readTextForEditor(const QString& path, const QByteArray& ansiCodePage
     if (r.ok) {
         out.text = withNulSymbols(std::move(r.text));
         out.stamp = DiskStamp::of(bytes);
-        const bool plainAscii = r.encoding.kind == TextEncodingKind::Utf8 && !r.encoding.bom &&
-                                QtPrivate::isAscii(QLatin1String(bytes));
-        out.readIn = plainAscii ? ansiCodePage : r.encoding.converterName();
+        out.readIn = encodingReadIn(r.encoding, isAscii(bytes), ansiCodePage).converterName();
     }
     return out;
 }
@@ -298,10 +225,8 @@ SavePlan planAnsiSaveOfUtf8(QByteArrayView utf8, const QByteArray& ansiCodePage)
 SavePlan planRawSaveOfUtf8(QByteArrayView utf8, const RawByteView& view)
 {
     // A byte view shows ASCII as itself only where its code page does.
-    bool asciiAsItIs = true;
-    for (int b = 1; b < 0x80 && asciiAsItIs; ++b)
-        asciiAsItIs = view.toText(QByteArray(1, char(b))) == QString(QChar(b));
-    return planInPieces(utf8, asciiAsItIs, [&](const QString& text) { return planRawSave(text, view); });
+    return planInPieces(utf8, view.table().readsAsciiAsItIs(),
+                        [&](const QString& text) { return planRawSave(text, view); });
 }
 
 QByteArray utf8WithZeros(QByteArrayView utf8)

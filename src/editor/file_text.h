@@ -15,6 +15,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+struct XXH3_state_s;  // the running state of the stamp's hash
+
 namespace vx {
 
 // What a tab last read from its file or wrote to it: the size and a hash of the bytes. A
@@ -31,10 +35,10 @@ struct DiskStamp {
 };
 
 // A stamp taken of bytes handed over block by block, as they are read or written: however
-// the bytes are cut, the same bytes give the same stamp. The hash is one of 64 bits that goes
-// through memory about as fast as it is read (a file of hundreds of megabytes is hashed as it
-// opens); it tells changed bytes apart, and it is not meant to stand against bytes made to
-// look unchanged.
+// the bytes are cut, the same bytes give the same stamp. The hash is xxHash's XXH3 of 64 bits,
+// which goes through memory faster than it is read (a file of hundreds of megabytes is hashed
+// as it opens); it tells changed bytes apart, and it is not meant to stand against bytes made
+// to look unchanged. Stamps are compared within one run of the program, never stored.
 class DiskStampBuilder {
 public:
     DiskStampBuilder();
@@ -42,10 +46,10 @@ public:
     DiskStamp result() const;
 
 private:
-    void addStripes(const char* data, qsizetype stripes);
-    quint64 lanes_[4];
-    char pending_[32];  // the bytes of a stripe that the next bytes complete
-    qsizetype pendingSize_ = 0;
+    struct FreeState {
+        void operator()(XXH3_state_s* state) const;
+    };
+    std::unique_ptr<XXH3_state_s, FreeState> state_;
     qint64 size_ = 0;
 };
 

@@ -173,29 +173,12 @@ bool looksBinary(const QByteArray& head)
     return !e || e->kind == TextEncodingKind::Utf8;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        if (word & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& original, const QByteArray& ansiCodePage)
 {
     const DecodedText read = decodeText(original, ansiCodePage);
     const DetectedEncoding& enc = read.encoding;
-    if (enc.kind == TextEncodingKind::Utf8 && !enc.bom && isAscii(original)) {
+    if (encodingReadIn(enc, isAscii(original), ansiCodePage) != enc) {
+        // Plain ASCII, read in the ANSI code page as much as in UTF-8.
         EncodedText ansi = encodeText(text, ansiCodePage);
         if (ansi.lossless())
             return ansi.bytes;

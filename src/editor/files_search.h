@@ -149,8 +149,6 @@ FilesSearchTotals searchFolder(const QString& folder, const FilesSearchRequest& 
 constexpr qint64 FileHeadBytes = 64 * 1024;
 constexpr qint64 FileBlockBytes = 1024 * 1024;
 bool looksBinary(const QByteArray& head);
-// Whether every byte is below 0x80.
-bool isAscii(QByteArrayView bytes);
 
 // The bytes of `text` in the form `original` was read in: the same byte-order mark and
 // encoding. A file of plain ASCII bytes (read as UTF-8) is written in the ANSI code page,

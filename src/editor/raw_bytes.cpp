@@ -97,17 +97,19 @@ RawByteView RawByteView::forCodePage(const QByteArray& codePage)
         return *found;
 
     RawByteView view;
-    if (byteTable(codePage, view.chars_)) {
+    std::array<char16_t, 256> chars{};
+    if (byteTable(codePage, chars)) {
         view.codePage_ = codePage;
     } else {
         view.codePage_ = "ISO-8859-1";
         for (int b = 0; b < 256; ++b)
-            view.chars_[b] = char16_t(b);
+            chars[b] = char16_t(b);
     }
     // The zero byte has its stand-in (two units), handled apart from the table.
-    view.chars_[0] = char16_t(0);
+    chars[0] = char16_t(0);
+    view.table_ = SingleByteTable(chars);
     for (int b = 1; b < 256; ++b)
-        view.bytes_.insert(view.chars_[b], static_cast<unsigned char>(b));
+        view.bytes_.insert(chars[b], static_cast<unsigned char>(b));
     view.bytes_.insert(char16_t(0), 0);
     cache.insert(codePage, view);
     return view;
@@ -126,7 +128,7 @@ QString RawByteView::toText(const QByteArray& bytes) const
             *d++ = QChar(high);
             *d++ = QChar(low);
         } else {
-            *d++ = QChar(chars_[b]);
+            *d++ = QChar(table_.at(b));
         }
     }
     return out;

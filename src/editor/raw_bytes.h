@@ -14,8 +14,6 @@
 #include <QHash>
 #include <QString>
 
-#include <array>
-
 namespace vx {
 
 // The stand-in of a zero byte in the editor, and back. The editor ends its text at a zero
@@ -34,6 +32,8 @@ public:
     static RawByteView latin1() { return forCodePage("ISO-8859-1"); }
 
     QByteArray codePage() const { return codePage_; }
+    // The character of every byte (the zero byte's is U+0000: its stand-in is the reader's).
+    const SingleByteTable& table() const { return table_; }
     QString toText(const QByteArray& bytes) const;
     // The bytes of the text. A character the view has no byte for is listed in `unencodable`
     // and written as '?', or in UTF-8 with `othersInUtf8`.
@@ -42,7 +42,7 @@ public:
 private:
     RawByteView() = default;
     QByteArray codePage_;
-    std::array<char16_t, 256> chars_{};
+    SingleByteTable table_;
     QHash<char16_t, unsigned char> bytes_;
 };
 

@@ -4,7 +4,6 @@
 #include "platform/file_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace vx {
@@ -14,36 +13,9 @@ namespace {
 // The UTF-8 of the zero byte's stand-in.
 constexpr char StandInUtf8[4] = {char(0xF4), char(0x8F), char(0xBF), char(0xBD)};
 
-// The UTF-8 of every byte of a code page that reads one byte as one character.
-struct ByteTable {
-    struct Entry {
-        char bytes[4] = {};
-        quint8 length = 0;
-    };
-    std::array<Entry, 256> entries;
-    bool asciiAsItIs = true;  // bytes 1..127 read as themselves
-
-    explicit ByteTable(const RawByteView& view)
-    {
-        for (int b = 0; b < 256; ++b) {
-            const QByteArray utf8 = view.toText(QByteArray(1, char(b))).toUtf8();
-            Entry& e = entries[b];
-            e.length = quint8(std::min<qsizetype>(utf8.size(), 4));
-            std::memcpy(e.bytes, utf8.constData(), e.length);
-            if (b > 0 && b < 0x80 && (utf8.size() != 1 || utf8.at(0) != char(b)))
-                asciiAsItIs = false;
-        }
-    }
-};
-
-bool hasZeroByte(quint64 w)
-{
-    return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
-}
-
 }  // namespace
 
-qint64 longestLineBytes(const QString& path)
+qint64 longestLineBytes(const QString& path, qint64 blockBytes)
 {
     FileReader reader(path);
     if (!reader.open().isEmpty())
@@ -70,7 +42,7 @@ qint64 longestLineBytes(const QString& path)
         }
     };
     while (!reader.atEnd()) {
-        const QByteArray block = reader.read(TabLoadBlockBytes);
+        const QByteArray block = reader.read(std::max<qint64>(blockBytes, 1));
         if (!reader.error().isEmpty())
             return -1;
         const char* p = block.constData();
@@ -105,9 +77,9 @@ struct TabFileLoad::Impl {
     Mode mode = Mode::GuessUtf8;
     DetectedEncoding encoding;
     qsizetype mark = 0;
-    std::unique_ptr<ByteTable> table;
+    const SingleByteTable* table = nullptr;
     std::unique_ptr<TextStreamDecoder> stream;
-    QByteArray held;          // UTF-8: the bytes of a character that the next block ends
+    std::unique_ptr<Utf8Cut> utf8;
     QChar heldHigh;           // Stream: a high surrogate that the next block's low one follows
 
     QByteArray block;         // the block being turned into the piece
@@ -128,10 +100,10 @@ struct TabFileLoad::Impl {
         encoding = DetectedEncoding{};
         encoding.kind = TextEncodingKind::CodePage;
         encoding.codePage = ansiCodePage;
-        const RawByteView cp = RawByteView::forCodePage(ansiCodePage);
-        if (cp.codePage() == ansiCodePage) {
+        utf8.reset();
+        table = singleByteTable(ansiCodePage);
+        if (table) {
             mode = Mode::Table;
-            table = std::make_unique<ByteTable>(cp);
         } else {
             mode = Mode::Stream;
             stream = std::make_unique<TextStreamDecoder>(encoding);
@@ -142,13 +114,14 @@ struct TabFileLoad::Impl {
     {
         if (view) {
             mode = Mode::Table;
-            table = std::make_unique<ByteTable>(*view);
+            table = &view->table();
             return;
         }
         if (const std::optional<DetectedEncoding> e = encodingFromHead(head, &mark)) {
             encoding = *e;
             if (e->kind == TextEncodingKind::Utf8) {
                 mode = Mode::MarkedUtf8;
+                utf8 = std::make_unique<Utf8Cut>(false);
             } else {
                 mode = Mode::Stream;
                 stream = std::make_unique<TextStreamDecoder>(encoding);
@@ -156,6 +129,7 @@ struct TabFileLoad::Impl {
             return;
         }
         mode = Mode::GuessUtf8;
+        utf8 = std::make_unique<Utf8Cut>(true);
     }
 
     // Bytes as the editor holds them: every zero byte as its stand-in. Appended to `out`.
@@ -192,21 +166,15 @@ struct TabFileLoad::Impl {
     // are not UTF-8 where that is only guessed.
     bool utf8Piece(QByteArrayView bytes, bool last, QByteArrayView& piece)
     {
-        const bool direct = held.isEmpty();
-        if (!direct)
-            held.append(bytes.data(), bytes.size());
-        const QByteArrayView all = direct ? bytes : QByteArrayView(held);
-        const qsizetype end = last ? all.size() : wholeUtf8End(all);
-        const QByteArrayView now = all.first(end);
-        const bool valid = isValidUtf8(now.data(), now.size());
-        if (!valid && mode == Mode::GuessUtf8) {
-            held.clear();
+        const QByteArrayView now = utf8->take(bytes, last);
+        if (utf8->failed())
             return false;
-        }
-        if (valid && !std::memchr(now.data(), 0, size_t(now.size())) && direct) {
-            piece = now;  // the block's own bytes, as they are
+        // (Where UTF-8 is only guessed, the cut has found the bytes valid.)
+        const bool valid = mode == Mode::GuessUtf8 || isValidUtf8(now.data(), now.size());
+        if (valid && !std::memchr(now.data(), 0, size_t(now.size()))) {
+            piece = now;  // the bytes as they are
         } else if (valid) {
-            out.clear();
+            out.resize(0);
             appendShown(now);
             piece = out;
         } else {
@@ -214,44 +182,11 @@ struct TabFileLoad::Impl {
             DetectedEncoding marked;
             marked.bom = true;
             TextStreamDecoder decoder(marked);
-            out.clear();
+            out.resize(0);
             appendText(decoder.decode(now, true), true);
             piece = out;
         }
-        const QByteArray rest = all.sliced(end).toByteArray();
-        held = rest;
         return true;
-    }
-
-    void tablePiece(QByteArrayView bytes, QByteArrayView& piece)
-    {
-        out.resize(bytes.size() * 4);
-        const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-        const auto* const end = s + bytes.size();
-        char* d = out.data();
-        const ByteTable& t = *table;
-        while (s < end) {
-            if (t.asciiAsItIs) {
-                // Runs of ASCII without zero bytes, eight at a time.
-                while (end - s >= 8) {
-                    quint64 w;
-                    std::memcpy(&w, s, 8);
-                    if ((w & 0x8080808080808080ULL) || hasZeroByte(w))
-                        break;
-                    std::memcpy(d, s, 8);
-                    d += 8;
-                    s += 8;
-                }
-            }
-            const qsizetype n = std::min<qsizetype>(end - s, 8);
-            for (qsizetype k = 0; k < n; ++k) {
-                const ByteTable::Entry& e = t.entries[*s++];
-                std::memcpy(d, e.bytes, 4);
-                d += e.length;
-            }
-        }
-        out.truncate(d - out.constData());
-        piece = out;
     }
 
     // The line breaks of a piece the editor takes (a CR at its end and a LF at the start of the
@@ -345,16 +280,18 @@ struct TabFileLoad::Impl {
                 continue;
             }
             if (mode == Mode::Table) {
-                tablePiece(bytes, text);
+                out.resize(0);
+                table->appendUtf8(bytes, out, QByteArrayView(StandInUtf8, 4));
+                text = out;
             } else {
-                out.clear();
+                out.resize(0);
                 appendText(stream->decode(bytes, last), last);
                 text = out;
             }
             break;
         }
         if (mode == Mode::GuessUtf8 && onlyAscii)
-            onlyAscii = QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
+            onlyAscii = isAscii(bytes);
         noteBreaks(text);
         given += text.size();
         piece.utf8 = text;
@@ -381,7 +318,8 @@ QString TabFileLoad::open()
         return error;
     }
     d_->fileSize = d_->reader.size();
-    d_->head = d_->reader.read(d_->blockBytes);
+    // The first read covers what the guess of the encoding looks at, as in a whole read.
+    d_->head = d_->reader.read(std::max<qint64>(d_->blockBytes, EncodingGuessBytes));
     if (!d_->reader.error().isEmpty()) {
         d_->fail(d_->reader.error());
         return d_->error;
@@ -427,9 +365,7 @@ const DetectedEncoding& TabFileLoad::encoding() const
 
 QByteArray TabFileLoad::readIn() const
 {
-    const DetectedEncoding& e = d_->encoding;
-    const bool plainAscii = e.kind == TextEncodingKind::Utf8 && !e.bom && d_->onlyAscii;
-    return plainAscii ? d_->ansiCodePage : e.converterName();
+    return encodingReadIn(d_->encoding, d_->onlyAscii, d_->ansiCodePage).converterName();
 }
 
 DiskStamp TabFileLoad::stamp() const

@@ -32,8 +32,8 @@ struct LineBreaksSeen {
 };
 
 // The most bytes of a file between two line breaks (CR or LF), or from its start or to its end
-// where there is none; -1 when the file cannot be read. Read a block at a time.
-qint64 longestLineBytes(const QString& path);
+// where there is none; -1 when the file cannot be read. Read a block (`blockBytes`) at a time.
+qint64 longestLineBytes(const QString& path, qint64 blockBytes = TabLoadBlockBytes);
 
 class TabFileLoad {
 public:
@@ -49,7 +49,9 @@ public:
     // that never finished are removed first.
     QString open();
     qint64 size() const;          // the file's size when it was opened
-    const QByteArray& head() const;  // its first block (all of a smaller file)
+    // Its first block, and no less than the bytes the guess of an encoding looks at
+    // (EncodingGuessBytes), so that it is guessed as in a whole read; all of a smaller file.
+    const QByteArray& head() const;
 
     // The next piece of the editor's text. `keep` 0: what the editor was given so far goes;
     // the piece starts the text over.

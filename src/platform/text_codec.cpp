@@ -105,78 +105,6 @@ std::array<bool, 256> undefinedBytesOf(const QByteArray& name)
     return undefined;
 }
 
-// The characters of the 256 bytes of a single-byte code page (windows-1252 and the other
-// Windows code pages), worked out once per code page with the code page's converter, so that
-// text decodes without the converter: bytes the code page leaves undefined read as U+00XX, as
-// toUnicodeKeepBytes makes them.
-struct SingleByteTable {
-    std::array<char16_t, 256> chars{};
-    bool asciiAsIs = true;  // every byte below 0x80 reads as itself
-};
-
-const SingleByteTable* singleByteTable(const QByteArray& codePage)
-{
-    static QMutex mutex;
-    static QHash<QByteArray, std::shared_ptr<const SingleByteTable>> tables;  // null: not single-byte
-    const QMutexLocker lock(&mutex);
-    if (const auto known = tables.constFind(codePage); known != tables.cend())
-        return known->get();
-    std::shared_ptr<SingleByteTable> table;
-    ConverterPtr c = openConverter(codePage);
-    if (c && ucnv_getMaxCharSize(c.get()) == 1 && ucnv_getMinCharSize(c.get()) == 1) {
-        table = std::make_shared<SingleByteTable>();
-        UErrorCode err = U_ZERO_ERROR;
-        ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-        for (int b = 0; b < 256 && table; ++b) {
-            err = U_ZERO_ERROR;
-            ucnv_reset(c.get());
-            const char in = static_cast<char>(b);
-            UChar out[4];
-            const int32_t n = ucnv_toUChars(c.get(), out, 4, &in, 1, &err);
-            if (U_FAILURE(err))
-                table->chars[b] = char16_t(b);
-            else if (n == 1)
-                table->chars[b] = out[0];
-            else
-                table.reset();  // a byte that is not one unit of text: the converter decodes
-            if (table && b < 0x80 && table->chars[b] != b)
-                table->asciiAsIs = false;
-        }
-    }
-    tables.insert(codePage, table);
-    return table.get();
-}
-
-// Bytes of a single-byte code page as text, in one pass: sixteen bytes at a time are widened
-// where the processor has SSE2, and the few of them beyond ASCII looked up in the table.
-QString decodeSingleByte(QByteArrayView bytes, const SingleByteTable& table)
-{
-    const qsizetype n = bytes.size();
-    if (n == 0)
-        return QString::fromLatin1(bytes);
-    QString out(n, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    qsizetype i = 0;
-#ifdef VX_UNIT_SEARCH_SSE2
-    if (table.asciiAsIs) {
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 16 <= n; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
-            for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
-                const qsizetype k = i + std::countr_zero(high);
-                d[k] = table.chars[p[k]];
-            }
-        }
-    }
-#endif
-    for (; i < n; ++i)
-        d[i] = table.chars[p[i]];
-    return out;
-}
-
 // UTF-8 bytes as text. A U+FEFF at their start is a character of the text (the byte-order
 // mark, if any, is gone by now), so it is kept, unlike QString::fromUtf8.
 QStringDecoder utf8Decoder()
@@ -228,9 +156,6 @@ QString decodeUtf16(const QByteArray& bytes, bool littleEndian)
         out.append(QChar(QChar::ReplacementCharacter));  // a cut unit at the end shows, as a damaged one does
     return out;
 }
-
-// How many bytes the guess without a byte-order mark looks at.
-constexpr qsizetype UnmarkedProbeBytes = 2048;
 
 bool validScalar(char32_t cp)
 {
@@ -326,6 +251,138 @@ QByteArray byteOrderMark(TextEncodingKind kind)
     return {};
 }
 
+// --- single-byte code pages ---
+
+SingleByteTable::SingleByteTable()
+{
+    std::array<char16_t, 256> latin1;
+    for (int b = 0; b < 256; ++b)
+        latin1[b] = char16_t(b);
+    *this = SingleByteTable(latin1);
+}
+
+SingleByteTable::SingleByteTable(const std::array<char16_t, 256>& chars) : chars_(chars)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray utf8 = QString(QChar(chars_[b])).toUtf8();
+        Utf8& e = utf8_[b];
+        e.length = quint8(std::min<qsizetype>(utf8.size(), 4));
+        std::memcpy(e.bytes, utf8.constData(), e.length);
+        if (b < 0x80 && chars_[b] != b)
+            asciiAsItIs_ = false;
+    }
+}
+
+// Sixteen bytes at a time are widened where the processor has SSE2, and the few of them
+// beyond ASCII looked up in the table.
+QString SingleByteTable::decode(QByteArrayView bytes) const
+{
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return QString::fromLatin1(bytes);
+    QString out(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype i = 0;
+#ifdef VX_UNIT_SEARCH_SSE2
+    if (asciiAsItIs_) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+            for (unsigned high = unsigned(_mm_movemask_epi8(v)); high; high &= high - 1) {
+                const qsizetype k = i + std::countr_zero(high);
+                d[k] = chars_[p[k]];
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = chars_[p[i]];
+    return out;
+}
+
+namespace {
+
+bool hasZeroByte(quint64 w)
+{
+    return ((w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) != 0;
+}
+
+}  // namespace
+
+void SingleByteTable::appendUtf8(QByteArrayView bytes, QByteArray& out, QByteArrayView zero) const
+{
+    std::array<Utf8, 256> utf8 = utf8_;
+    utf8[0] = Utf8{};
+    utf8[0].length = quint8(std::min<qsizetype>(zero.size(), 4));
+    std::memcpy(utf8[0].bytes, zero.data(), utf8[0].length);
+
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size() * 4);
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = s + bytes.size();
+    char* d = out.data() + start;
+    while (s < end) {
+        if (asciiAsItIs_) {
+            // Runs of ASCII without zero bytes, eight at a time.
+            while (end - s >= 8) {
+                quint64 w;
+                std::memcpy(&w, s, 8);
+                if ((w & 0x8080808080808080ULL) || hasZeroByte(w))
+                    break;
+                std::memcpy(d, s, 8);
+                d += 8;
+                s += 8;
+            }
+        }
+        const qsizetype n = std::min<qsizetype>(end - s, 8);
+        for (qsizetype k = 0; k < n; ++k) {
+            const Utf8& e = utf8[*s++];
+            std::memcpy(d, e.bytes, 4);
+            d += e.length;
+        }
+    }
+    out.truncate(d - out.constData());
+}
+
+const SingleByteTable* singleByteTable(const QByteArray& codePage)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, std::shared_ptr<const SingleByteTable>> tables;  // null: not single-byte
+    const QMutexLocker lock(&mutex);
+    if (const auto known = tables.constFind(codePage); known != tables.cend())
+        return known->get();
+    std::shared_ptr<const SingleByteTable> table;
+    ConverterPtr c = openConverter(codePage);
+    if (c && ucnv_getMaxCharSize(c.get()) == 1 && ucnv_getMinCharSize(c.get()) == 1) {
+        std::array<char16_t, 256> chars{};
+        bool single = true;
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        for (int b = 0; b < 256 && single; ++b) {
+            err = U_ZERO_ERROR;
+            ucnv_reset(c.get());
+            const char in = static_cast<char>(b);
+            UChar out[4];
+            const int32_t n = ucnv_toUChars(c.get(), out, 4, &in, 1, &err);
+            if (U_FAILURE(err))
+                chars[b] = char16_t(b);  // undefined: kept as U+00XX, as toUnicodeKeepBytes makes it
+            else if (n == 1)
+                chars[b] = out[0];
+            else
+                single = false;  // a byte that is not one unit of text: the converter decodes
+        }
+        if (single)
+            table = std::make_shared<const SingleByteTable>(chars);
+    }
+    tables.insert(codePage, table);
+    return table.get();
+}
+
+// --- UTF-8 ---
+
 int utf8SequenceAt(const char* data, qsizetype size, qsizetype i, char32_t* codePoint)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(data);
@@ -365,30 +422,41 @@ int utf8SequenceAt(const char* data, qsizetype size, qsizetype i, char32_t* code
     return extra + 1;
 }
 
+namespace {
+
+// Where the run of ASCII bytes that starts at data[i] ends: the bulk of any script is ASCII,
+// gone through 32 bytes at a time, then eight, then one.
+qsizetype asciiRunEnd(const char* data, qsizetype size, qsizetype i)
+{
+    while (i + 32 <= size) {
+        quint64 w[4];
+        std::memcpy(w, data + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)
+            break;
+        i += 32;
+    }
+    while (i + 8 <= size) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        i += 8;
+    }
+    while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+bool isAscii(QByteArrayView bytes)
+{
+    return asciiRunEnd(bytes.data(), bytes.size(), 0) == bytes.size();
+}
+
 bool isValidUtf8(const char* data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size;) {
-        // Runs of ASCII, the bulk of any script, 32 bytes at a time, then eight.
-        while (i + 32 <= size) {
-            quint64 w[4];
-            std::memcpy(w, data + i, 32);
-            if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)
-                break;
-            i += 32;
-        }
-        while (i + 8 <= size) {
-            quint64 word;
-            std::memcpy(&word, data + i, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            i += 8;
-        }
-        if (i >= size)
-            break;
-        if (static_cast<unsigned char>(data[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (qsizetype i = asciiRunEnd(data, size, 0); i < size; i = asciiRunEnd(data, size, i)) {
         const int len = utf8SequenceAt(data, size, i);
         if (!len)
             return false;
@@ -420,7 +488,7 @@ std::optional<DetectedEncoding> encodingFromHead(QByteArrayView head, qsizetype*
     }
     // Without a mark, zero bytes near the start mean UTF-16 or UTF-32 only when they fall
     // where those forms put them; any other zero byte is a character of the text.
-    const QByteArrayView probe = head.first(std::min<qsizetype>(head.size(), UnmarkedProbeBytes));
+    const QByteArrayView probe = head.first(std::min<qsizetype>(head.size(), EncodingGuessBytes));
     // (An empty text has no bytes to look at, and perhaps no buffer either.)
     if (!probe.isEmpty() && memchr(probe.data(), 0, size_t(probe.size()))) {
         if (const auto wide = unmarkedWideForm(probe)) {
@@ -460,6 +528,16 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage)
     return result;
 }
 
+DetectedEncoding encodingReadIn(const DetectedEncoding& decoded, bool onlyAscii, const QByteArray& ansiCodePage)
+{
+    if (decoded.kind != TextEncodingKind::Utf8 || decoded.bom || !onlyAscii)
+        return decoded;
+    DetectedEncoding ansi;
+    ansi.kind = TextEncodingKind::CodePage;
+    ansi.codePage = ansiCodePage;
+    return ansi;
+}
+
 // --- decoding in pieces ---
 
 // Where the bytes end that hold only whole UTF-8 sequences: before a lead byte in the last
@@ -479,11 +557,34 @@ qsizetype wholeUtf8End(QByteArrayView b)
     return n;
 }
 
+QByteArrayView Utf8Cut::take(QByteArrayView bytes, bool last)
+{
+    if (failed_)
+        return {};
+    QByteArrayView all = bytes;
+    if (!held_.isEmpty()) {
+        joined_.resize(0);
+        joined_.append(held_);
+        joined_.append(bytes.data(), bytes.size());
+        all = joined_;
+    }
+    const qsizetype end = last ? all.size() : wholeUtf8End(all);
+    const QByteArrayView now = all.first(end);
+    if (strict_ && !isValidUtf8(now.data(), now.size())) {
+        failed_ = true;
+        held_.clear();
+        joined_.clear();
+        return {};
+    }
+    held_.resize(0);
+    held_.append(all.sliced(end).data(), all.size() - end);
+    return now;
+}
+
 struct TextStreamDecoder::Impl {
     DetectedEncoding encoding;
-    bool strictUtf8 = false;
-    bool failed = false;
-    QByteArray held;  // bytes of a character that the next piece ends
+    Utf8Cut utf8{false};
+    QByteArray held;  // UTF-16 and UTF-32: bytes of a unit that the next piece ends
     ConverterPtr converter;
     bool latin1 = false;  // a code page without a converter reads as Latin-1, as decodeWithCodePage does
 };
@@ -491,7 +592,7 @@ struct TextStreamDecoder::Impl {
 TextStreamDecoder::TextStreamDecoder(const DetectedEncoding& encoding) : d_(std::make_unique<Impl>())
 {
     d_->encoding = encoding;
-    d_->strictUtf8 = encoding.kind == TextEncodingKind::Utf8 && !encoding.bom;
+    d_->utf8 = Utf8Cut(encoding.kind == TextEncodingKind::Utf8 && !encoding.bom);
     if (encoding.kind == TextEncodingKind::CodePage) {
         d_->converter = openConverter(encoding.codePage);
         d_->latin1 = !d_->converter;
@@ -506,66 +607,31 @@ TextStreamDecoder::~TextStreamDecoder() = default;
 
 bool TextStreamDecoder::failed() const
 {
-    return d_->failed;
+    return d_->utf8.failed();
 }
-
-namespace {
-
-// The UTF-8 text of the next piece, handed to `decodeNow` as the bytes of whole characters.
-// Nothing held from the last piece (the usual case): decoded where the bytes are, keeping
-// only a character cut at their end. Bytes that are not UTF-8 where it is only guessed fail
-// the decoder, and nothing is handed on.
-template <class Impl, class F>
-void decodeUtf8Piece(Impl& d, QByteArrayView bytes, bool last, F&& decodeNow)
-{
-    const bool direct = d.held.isEmpty();
-    if (!direct)
-        d.held.append(bytes.data(), bytes.size());
-    const QByteArrayView all = direct ? bytes : QByteArrayView(d.held);
-    const qsizetype end = last ? all.size() : wholeUtf8End(all);
-    const QByteArrayView now = all.first(end);
-    if (d.strictUtf8 && !isValidUtf8(now.data(), now.size())) {
-        d.failed = true;
-        d.held.clear();
-        return;
-    }
-    decodeNow(now);
-    if (direct)
-        d.held = all.sliced(end).toByteArray();
-    else
-        d.held.remove(0, end);
-}
-
-}  // namespace
 
 bool TextStreamDecoder::decodeAppend(QByteArrayView bytes, bool last, QString& out)
 {
     Impl& d = *d_;
-    if (d.failed)
-        return false;
     if (d.encoding.kind != TextEncodingKind::Utf8) {
-        const QString text = decode(bytes, last);
-        if (d.failed)
-            return false;
-        out.append(text);
+        out.append(decode(bytes, last));
         return true;
     }
-    decodeUtf8Piece(d, bytes, last, [&](QByteArrayView now) {
-        // Never more units than bytes.
-        const qsizetype start = out.size();
-        out.resize(start + now.size());
-        QStringDecoder decoder = utf8Decoder();
-        const QChar* end = decoder.appendToBuffer(out.data() + start, now);
-        out.truncate(end - out.constData());
-    });
-    return !d.failed;
+    const QByteArrayView now = d.utf8.take(bytes, last);
+    if (d.utf8.failed())
+        return false;
+    // Never more units than bytes.
+    const qsizetype start = out.size();
+    out.resize(start + now.size());
+    QStringDecoder decoder = utf8Decoder();
+    const QChar* end = decoder.appendToBuffer(out.data() + start, now);
+    out.truncate(end - out.constData());
+    return true;
 }
 
 QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
 {
     Impl& d = *d_;
-    if (d.failed)
-        return {};
     // The units of the Unicode forms: whole units now, the rest with the next piece; a
     // part-unit at the very end goes along, and is decoded as the whole text decodes it.
     auto wholeUnits = [&](qsizetype unit) {
@@ -581,15 +647,14 @@ QString TextStreamDecoder::decode(QByteArrayView bytes, bool last)
     case TextEncodingKind::Utf32LE: return decodeUtf32(wholeUnits(4), true);
     case TextEncodingKind::Utf32BE: return decodeUtf32(wholeUnits(4), false);
     case TextEncodingKind::Utf8: {
-        QString text;
-        decodeUtf8Piece(d, bytes, last, [&](QByteArrayView now) { text = utf8Text(now); });
-        return text;
+        const QByteArrayView now = d.utf8.take(bytes, last);
+        return d.utf8.failed() ? QString() : utf8Text(now);
     }
     case TextEncodingKind::CodePage: {
         if (d.latin1)
             return QString::fromLatin1(bytes);
         if (const SingleByteTable* table = singleByteTable(d.encoding.codePage))
-            return decodeSingleByte(bytes, *table);
+            return table->decode(bytes);
         QString out(unitsForBytes(d.converter.get(), bytes.size()) + 16, Qt::Uninitialized);
         preferHugePages(out.data(), out.size() * qint64(sizeof(QChar)));
         qsizetype written = 0;
@@ -631,7 +696,7 @@ QString decodeWithCodePage(const QByteArray& bytes, const QByteArray& codePage)
         return decodeUtf32(bytes, false);
 
     if (const SingleByteTable* table = singleByteTable(codePage))
-        return decodeSingleByte(bytes, *table);
+        return table->decode(bytes);
     ConverterPtr c = openConverter(codePage);
     if (!c)
         return QString::fromLatin1(bytes);

@@ -18,10 +18,14 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 namespace vx {
+
+// How many bytes at the start of a text the guess of an unmarked UTF-16 or UTF-32 looks at.
+constexpr qsizetype EncodingGuessBytes = 2048;
 
 enum class TextEncodingKind { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, CodePage };
 
@@ -46,8 +50,14 @@ DecodedText decodeText(const QByteArray& bytes, const QByteArray& ansiCodePage);
 // UTF-16 and UTF-32 forms (zero bytes in the first 2,048 bytes where those forms put them).
 // Nothing for 8-bit text, which is UTF-8 when the whole of it is valid UTF-8 and the ANSI
 // code page otherwise. `markLength` receives the length of the byte-order mark (0 for none).
-// `head` is the start of the text: at least its first 2,048 bytes, or all of a shorter one.
+// `head` is the start of the text: at least its first EncodingGuessBytes, or all of a shorter one.
 std::optional<DetectedEncoding> encodingFromHead(QByteArrayView head, qsizetype* markLength = nullptr);
+
+// What a text is said to be read in, and what a save writes it in again: the encoding it was
+// decoded in, except for text of plain ASCII without a byte-order mark, which reads alike in
+// UTF-8 and the ANSI code page: that is read in the ANSI code page. `onlyAscii`: every byte of
+// the text is below 0x80.
+DetectedEncoding encodingReadIn(const DetectedEncoding& decoded, bool onlyAscii, const QByteArray& ansiCodePage);
 
 // Decodes a text handed over in pieces (a large file read block by block) into exactly the
 // text decodeText() gives for the whole. Set up with the encoding from encodingFromHead(),
@@ -75,9 +85,31 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// UTF-8 handed over in pieces, cut where whole characters end: the bytes of a character that
+// a piece begins and the next one ends come with the next one. With `strict` (text only guessed
+// to be UTF-8) bytes that are not valid UTF-8 fail it, and nothing more comes out.
+class Utf8Cut {
+public:
+    explicit Utf8Cut(bool strict) : strict_(strict) {}
+
+    // The bytes of the whole characters that `bytes` ends, those held from the piece before
+    // first; all that is left at the `last` piece. They are `bytes` itself where nothing was
+    // held, else held here; valid until the next call. Empty once failed().
+    QByteArrayView take(QByteArrayView bytes, bool last);
+    bool failed() const { return failed_; }
+
+private:
+    bool strict_;
+    bool failed_ = false;
+    QByteArray held_;    // the start of a character that the next piece ends
+    QByteArray joined_;  // what was held, and the piece after it
+};
+
 bool isValidUtf8(const char* data, qsizetype size);
-// Where the bytes end that hold only whole UTF-8 sequences, as the decoder in pieces cuts them:
-// before a lead byte in the last three bytes whose sequence needs more bytes than are there.
+// Whether every byte is below 0x80.
+bool isAscii(QByteArrayView bytes);
+// Where the bytes end that hold only whole UTF-8 sequences, as Utf8Cut cuts them: before a
+// lead byte in the last three bytes whose sequence needs more bytes than are there.
 qsizetype wholeUtf8End(QByteArrayView bytes);
 // The length in bytes of the valid UTF-8 sequence starting at data[i] (its code point in
 // `codePoint`), or 0 when none starts there (overlong forms and surrogates are not valid).
@@ -86,6 +118,37 @@ inline bool isValidUtf8(const QByteArray& bytes) { return isValidUtf8(bytes.cons
 
 // The byte-order mark of an encoding ("" for code pages).
 QByteArray byteOrderMark(TextEncodingKind kind);
+
+// How a code page that reads every byte as one character reads each of the 256 bytes, as text
+// and as UTF-8, so that its bytes decode without a converter.
+class SingleByteTable {
+public:
+    SingleByteTable();  // Latin-1: every byte is the character of its value
+    explicit SingleByteTable(const std::array<char16_t, 256>& chars);
+
+    char16_t at(unsigned char byte) const { return chars_[byte]; }
+    // Every byte below 0x80 reads as itself.
+    bool readsAsciiAsItIs() const { return asciiAsItIs_; }
+
+    QString decode(QByteArrayView bytes) const;
+    // The UTF-8 of the bytes, appended to `out`; a zero byte as `zero` (at most four bytes),
+    // for a reader that shows it by a stand-in.
+    void appendUtf8(QByteArrayView bytes, QByteArray& out, QByteArrayView zero) const;
+
+private:
+    struct Utf8 {
+        char bytes[4] = {};
+        quint8 length = 0;
+    };
+    std::array<char16_t, 256> chars_{};
+    std::array<Utf8, 256> utf8_{};
+    bool asciiAsItIs_ = true;
+};
+
+// The table of a code page (worked out once, with the code page's converter); none for a code
+// page that reads some byte as more or less than one UTF-16 unit. Bytes the code page leaves
+// undefined read as U+0000..U+00FF of the same value, as decodeWithCodePage() reads them.
+const SingleByteTable* singleByteTable(const QByteArray& codePage);
 
 // Decodes bytes of a named code page or Unicode form (no byte-order mark handling).
 // Bytes the code page does not define become the characters U+0000..U+00FF of the same

@@ -201,38 +201,47 @@ void FileTextTest::diskStateAgainstAStamp()
 
 void FileTextTest::stampOfEveryByteHoweverCut_data()
 {
-    // 111 bytes: three stripes of 32, then 15 bytes the stamp takes eight, four and one at a time.
+    // Sizes the hash takes in different ways (up to 3, 8, 16, 128 and 240 bytes at once; else in
+    // stripes of 64 within blocks of 1,024, with a buffer of 256 bytes between pieces).
+    QTest::addColumn<int>("size");
     QTest::addColumn<int>("changed");
-    QTest::newRow("first byte") << 0;
-    QTest::newRow("second word of a stripe") << 9;
-    QTest::newRow("last word of a stripe") << 27;
-    QTest::newRow("last stripe") << 70;
-    QTest::newRow("after the stripes, a word") << 96;
-    QTest::newRow("after the stripes, a half word") << 105;
-    QTest::newRow("last byte") << 110;
+    QTest::newRow("empty") << 0 << -1;
+    QTest::newRow("3 bytes, the last") << 3 << 2;
+    QTest::newRow("8 bytes, the first") << 8 << 0;
+    QTest::newRow("16 bytes, the ninth") << 16 << 8;
+    QTest::newRow("111 bytes, in the middle") << 111 << 60;
+    QTest::newRow("240 bytes, the last") << 240 << 239;
+    QTest::newRow("241 bytes, the first") << 241 << 0;
+    QTest::newRow("1500 bytes, in the second block") << 1500 << 1100;
+    QTest::newRow("5000 bytes, the last") << 5000 << 4999;
 }
 
 void FileTextTest::stampOfEveryByteHoweverCut()
 {
+    QFETCH(int, size);
     QFETCH(int, changed);
-    QByteArray bytes(111, Qt::Uninitialized);
+    QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char(i * 7 + 3);
     const DiskStamp whole = DiskStamp::of(bytes);
+    QCOMPARE(whole.size, size);
     QVERIFY(whole.matches(bytes));
     // Handed over in pieces, as a file is read: the same stamp.
-    for (const int cut : {1, 5, 31, 32, 33, 64, 110}) {
+    for (const int cut : {1, 5, 31, 64, 65, 255, 256, 1024, 4096}) {
         DiskStampBuilder b;
         for (int i = 0; i < bytes.size(); i += cut)
             b.add(QByteArrayView(bytes).sliced(i, std::min<int>(cut, bytes.size() - i)));
         QCOMPARE(b.result().size, whole.size);
         QCOMPARE(b.result().hash, whole.hash);
     }
-    // One bit changed: another stamp.
-    QByteArray other = bytes;
-    other[changed] = char(other[changed] ^ 1);
-    QVERIFY(DiskStamp::of(other).hash != whole.hash);
-    QVERIFY(!whole.matches(other));
+    // One bit changed, or a byte more: another stamp.
+    if (changed >= 0) {
+        QByteArray other = bytes;
+        other[changed] = char(other[changed] ^ 1);
+        QVERIFY(DiskStamp::of(other).hash != whole.hash);
+        QVERIFY(!whole.matches(other));
+    }
+    QVERIFY(!whole.matches(bytes + '\0'));
 }
 
 void FileTextTest::sameFileUnderAnotherName()

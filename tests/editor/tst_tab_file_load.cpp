@@ -17,6 +17,8 @@ private Q_SLOTS:
     void piecesMakeTheWholeText_data();
     void piecesMakeTheWholeText();
     void readFailureEndsTheLoad();
+    void readInNamesWhatASaveWrites_data();
+    void readInNamesWhatASaveWrites();
     void longestLineOfAFile_data();
     void longestLineOfAFile();
 };
@@ -100,6 +102,12 @@ void TabFileLoadTest::piecesMakeTheWholeText_data()
         << utf16le(QString::fromUtf8(repeated(umlauts, 40)), true) << QByteArray("windows-1252") << false;
     QTest::newRow("utf-16 le without a mark") << utf16le(QString::fromUtf8(repeated(script, 40)), false)
                                               << QByteArray("windows-1252") << false;
+    // The guess of an unmarked UTF-16 looks at the first 2,048 bytes, however small the blocks.
+    QTest::newRow("utf-16 le only in the first bytes") << repeated(QByteArray("A\0", 2), 32) + repeated(script, 60)
+                                                       << QByteArray("windows-1252") << false;
+    QTest::newRow("utf-16 le after the first bytes")
+        << "// Ein Skript.\r\n" + utf16le(QString::fromUtf8(repeated(script, 40)), false) << QByteArray("windows-1252")
+        << false;
     QTest::newRow("utf-32 be with a mark")
         << QByteArray("\x00\x00\xFE\xFF\x00\x00\x00\x41\x00\x01\xF6\x00\x00\x00\x00\x0A", 16)
         << QByteArray("windows-1252") << false;
@@ -154,8 +162,10 @@ void TabFileLoadTest::piecesMakeTheWholeText()
         QCOMPARE(load.size(), bytes.size());
         QCOMPARE(load.stamp().size, whole.stamp.size);
         QCOMPARE(load.stamp().hash, whole.stamp.hash);
-        if (!byteView)
+        if (!byteView) {
             QCOMPARE(load.encoding(), whole.encoding);
+            QCOMPARE(load.readIn(), whole.readIn);
+        }
         const LineBreaksSeen breaks = load.lineBreaks();
         QCOMPARE(breaks.crLf, whole.text.contains(QLatin1String("\r\n")));
         if (!breaks.crLf) {
@@ -171,9 +181,10 @@ void TabFileLoadTest::readFailureEndsTheLoad()
     const QString path = dir.filePath(QStringLiteral("f.d"));
     QCOMPARE(writeFileAtomically(path, repeated("abc\r\n", 1000)), QString());
     setFileReadFaultForTesting([](const QString&, FileReadStep step, qint64 offset, qint64) {
-        return step == FileReadStep::Read && offset >= 2000 ? std::make_error_code(std::errc::io_error)
+        return step == FileReadStep::Read && offset >= 3000 ? std::make_error_code(std::errc::io_error)
                                                             : std::error_code();
     });
+    // (The first read takes what the guess of the encoding looks at: 2,048 bytes.)
     TabFileLoad load(path, "windows-1252", std::nullopt, 1000);
     const Loaded r = loadAll(load);
     setFileReadFaultForTesting({});
@@ -185,6 +196,33 @@ void TabFileLoadTest::readFailureEndsTheLoad()
     QVERIFY(!missing.open().isEmpty());
     TabFileLoad folder(dir.path(), "windows-1252");
     QVERIFY(!folder.open().isEmpty());
+}
+
+void TabFileLoadTest::readInNamesWhatASaveWrites_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("readIn");  // with the ANSI code page windows-1250
+    const QByteArray ascii = repeated("var int x;\r\n", 300);
+    QTest::newRow("plain ascii") << ascii << QByteArray("windows-1250");
+    QTest::newRow("empty") << QByteArray() << QByteArray("windows-1250");
+    QTest::newRow("ascii, then utf-8 in a later block") << ascii + "// K\xC3\xA4se" << QByteArray("UTF-8");
+    QTest::newRow("ascii behind a utf-8 mark") << "\xEF\xBB\xBF" + ascii << QByteArray("UTF-8");
+    QTest::newRow("letters of the code page") << ascii + "// \x9Elu\x9Dou\xE8k\xFD" << QByteArray("windows-1250");
+    QTest::newRow("utf-16 le with a mark") << QByteArray("\xFF\xFEh\0i\0", 6) << QByteArray("UTF-16LE");
+}
+
+// What a file is said to be read in, whole or in blocks.
+void TabFileLoadTest::readInNamesWhatASaveWrites()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, readIn);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.d"));
+    QCOMPARE(writeFileAtomically(path, bytes), QString());
+    QCOMPARE(readTextForEditor(path, "windows-1250").readIn, readIn);
+    TabFileLoad load(path, "windows-1250", std::nullopt, 64);
+    QVERIFY(loadAll(load).ok);
+    QCOMPARE(load.readIn(), readIn);
 }
 
 void TabFileLoadTest::longestLineOfAFile_data()
@@ -221,6 +259,11 @@ void TabFileLoadTest::longestLineOfAFile()
     const QString path = dir.filePath(QStringLiteral("f.d"));
     QCOMPARE(writeFileAtomically(path, bytes), QString());
     QCOMPARE(longestLineBytes(path), longest);
+    // The small files in small blocks too, so that their lines cross the blocks' ends.
+    for (const qint64 block : {qint64(1), qint64(2), qint64(5), qint64(16)}) {
+        if (bytes.size() < 4096)
+            QCOMPARE(longestLineBytes(path, block), longest);
+    }
     QCOMPARE(longestLineBytes(dir.filePath(QStringLiteral("none.d"))), qint64(-1));
 }
 

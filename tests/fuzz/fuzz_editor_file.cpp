@@ -2,9 +2,9 @@
 // there), a tab opened byte for byte saves back the very bytes it read, and a text that
 // decoded cleanly saves back in the encoding it was read in to the very bytes it came from
 // (unless the file itself holds the character that stands in for a zero byte). Read block by
-// block, as a tab reads it, it gives the same text, encoding and stamp in any block size, and
-// the plans of a save made from that UTF-8 piece by piece are those made from the whole text.
-// Its longest line is that of a plain count.
+// block, as a tab reads it, it gives the same text, encoding (and name of it) and stamp in any
+// block size, and the plans of a save made from that UTF-8 piece by piece are those made from
+// the whole text. Its longest line, counted a block at a time, is that of a plain count.
 #include "editor/file_text.h"
 #include "editor/raw_bytes.h"
 #include "editor/tab_file_load.h"
@@ -35,7 +35,7 @@ QByteArray loadedInBlocks(const QString& path, const QByteArray& codePage, std::
         text.append(piece.utf8.data(), piece.utf8.size());
     }
     if (!load.atEnd() || !load.error().isEmpty() || load.stamp().hash != whole.stamp.hash ||
-        (!view && load.encoding() != whole.encoding))
+        (!view && (load.encoding() != whole.encoding || load.readIn() != whole.readIn)))
         std::abort();
     return text;
 }
@@ -58,7 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++run;
         }
     }
-    if (vx::longestLineBytes(path) != std::max(longest, run))
+    // Read in blocks of a size the input picks, so that lines and characters cross their ends
+    // (no more than about 32 blocks, so that a large input does not slow the fuzzing down).
+    const qint64 block = std::max(1 + qint64(size % 97), qint64(size / 32));
+    if (vx::longestLineBytes(path, block) != std::max(longest, run))
         std::abort();
 
     const vx::OpenedText decoded = vx::readTextForEditor(path, QByteArrayLiteral("windows-1252"));
@@ -71,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     const QByteArray utf8 = decoded.text.toUtf8();
-    const qint64 block = 1 + qint64(size % 97);
     if (loadedInBlocks(path, "windows-1252", std::nullopt, block, decoded) != utf8)
         std::abort();
     // (The editor holds the text as UTF-8: a lone surrogate of damaged UTF-16 is gone by then.)

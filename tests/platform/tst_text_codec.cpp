@@ -19,6 +19,7 @@ private Q_SLOTS:
     void legacyBytesFollowTheGivenCodePage();
     void utf8Validation_data();
     void utf8Validation();
+    void asciiRunsEndAtTheFirstByteBeyondAscii();
     void encodeReportsWhatTheCodePageCannotHold();
     void undefinedBytesSurviveARoundTrip();
     void everyByteOfACodePageReadsAndWritesBack_data();
@@ -197,6 +198,30 @@ void TextCodecTest::utf8Validation()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
     QCOMPARE(isValidUtf8(bytes), valid);
+}
+
+void TextCodecTest::asciiRunsEndAtTheFirstByteBeyondAscii()
+{
+    // Runs of ASCII are gone through 32, 8 and 1 bytes at a time: one byte beyond ASCII
+    // anywhere in texts of sizes around those strides is found.
+    for (const int size : {0, 1, 7, 8, 9, 31, 32, 33, 40, 63, 64, 65, 100}) {
+        const QByteArray ascii(size, 'a');
+        QVERIFY(isAscii(ascii));
+        QVERIFY(isValidUtf8(ascii));
+        for (int at = 0; at < size; ++at) {
+            QByteArray high = ascii;
+            high[at] = char(0x80);  // a lone continuation byte: neither ASCII nor UTF-8
+            QVERIFY2(!isAscii(high), qPrintable(QStringLiteral("%1 of %2").arg(at).arg(size)));
+            QVERIFY2(!isValidUtf8(high), qPrintable(QStringLiteral("%1 of %2").arg(at).arg(size)));
+            if (at + 1 < size) {
+                QByteArray letter = ascii;
+                letter[at] = char(0xC3);
+                letter[at + 1] = char(0xA4);  // ä
+                QVERIFY(!isAscii(letter));
+                QVERIFY2(isValidUtf8(letter), qPrintable(QStringLiteral("%1 of %2").arg(at).arg(size)));
+            }
+        }
+    }
 }
 
 void TextCodecTest::encodeReportsWhatTheCodePageCannotHold()

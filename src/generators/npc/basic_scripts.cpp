@@ -15,14 +15,6 @@ namespace {
 int column(int Type) { return (Type - 1) / 5; }
 int row(int Type) { return (Type - 1) % 5; }
 
-bool isAscii(const QByteArray& Bytes)
-{
-    for (const char c : Bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 // The line breaks a text uses: CR LF when it has one, else LF.
 QString lineBreakOf(const QString& Text)
 {
@@ -192,10 +184,7 @@ PlannedPatch planPatch(const QString& Path, const FilePatch& Patch, const QByteA
         return plan;
     }
     DecodedText d = decodeText(r.bytes, CodePage);
-    if (!d.encoding.bom && d.encoding.kind == TextEncodingKind::Utf8 && isAscii(r.bytes)) {
-        d.encoding.kind = TextEncodingKind::CodePage;
-        d.encoding.codePage = CodePage;
-    }
+    d.encoding = encodingReadIn(d.encoding, isAscii(r.bytes), CodePage);
     const QByteArray mark = d.encoding.bom ? byteOrderMark(d.encoding.kind) : QByteArray();
     if (mark + encodeText(d.text, d.encoding.converterName()).bytes != r.bytes) {
         o.What = PatchOutcome::Damaged;
