@@ -33,6 +33,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -462,7 +463,7 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
     return systemError(ERROR_FILE_EXISTS);
 }
 
-QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target))
@@ -471,14 +472,26 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
         discardCopy(c);
         return reasonOf(ec);
     };
-    if (const std::error_code ec = writeCopy(c, bytes.constData(), bytes.size(), WriteChunk))
-        return fail(ec);
+    qint64 total = 0;
+    for (QByteArrayView piece;;) {
+        const PieceStep step = next(piece);
+        if (step == PieceStep::Stop) {
+            discardCopy(c);
+            stopped = true;
+            return {};
+        }
+        if (step == PieceStep::End)
+            break;
+        if (const std::error_code ec = writeCopy(c, piece.data(), piece.size(), WriteChunk))
+            return fail(ec);
+        total += piece.size();
+    }
     if (const std::error_code ec = syncOpenCopy(c))
         return fail(ec);
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(c.handle, &size))
         return fail(systemError(GetLastError()));
-    if (size.QuadPart != bytes.size())
+    if (size.QuadPart != total)
         return fail(std::make_error_code(std::errc::io_error));
     if (const std::error_code ec = closeCopy(c))
         return fail(ec);
@@ -779,7 +792,7 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
     return errnoError(EEXIST);
 }
 
-QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target, 0600))
@@ -795,15 +808,27 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
                                                                                   : newFileMode();
     ::fchmod(c.fd, mode);
 
-    if (const std::error_code ec = writeCopy(c, bytes.constData(), bytes.size(), WriteChunk))
-        return fail(ec);
+    qint64 total = 0;
+    for (QByteArrayView piece;;) {
+        const PieceStep step = next(piece);
+        if (step == PieceStep::Stop) {
+            discardCopy(c);
+            stopped = true;
+            return {};
+        }
+        if (step == PieceStep::End)
+            break;
+        if (const std::error_code ec = writeCopy(c, piece.data(), piece.size(), WriteChunk))
+            return fail(ec);
+        total += piece.size();
+    }
     // Nothing counts as written before the disk has it.
     if (const std::error_code ec = syncOpenCopy(c))
         return fail(ec);
     struct stat now {};
     if (::fstat(c.fd, &now) != 0)
         return fail(errnoError(errno));
-    if (qint64(now.st_size) != qint64(bytes.size()))
+    if (qint64(now.st_size) != total)
         return fail(errnoError(EIO));
     if (const std::error_code ec = closeCopy(c))
         return fail(ec);
@@ -960,6 +985,20 @@ ReadResult readWholeFile(const QString& path)
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
+    bool given = false;
+    return writeFileAtomicallyInPieces(path, [&](QByteArrayView& piece) {
+        if (std::exchange(given, true))
+            return PieceStep::End;
+        piece = bytes;
+        return PieceStep::Piece;
+    });
+}
+
+QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped)
+{
+    bool stop = false;
+    if (stopped)
+        *stopped = false;
     if (path.isEmpty())
         return QStringLiteral("No file name was given.");
     const QString target = replacedTarget(path);
@@ -970,7 +1009,12 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
         if (QString refused = readOnlyRefusal(info); !refused.isEmpty())
             return refused;
     }
-    const QString error = writeAtomicallyNative(target, bytes);
+    const QString error = writeAtomicallyNative(target, next, stop);
+    if (stop) {
+        if (stopped)
+            *stopped = true;
+        return error;
+    }
     if (error.isEmpty()) {
         removeStaleSaveTemporariesOf(target);
         reportWritten(path);
