@@ -279,6 +279,29 @@ struct TempCopy {
     std::shared_future<std::error_code> synced;
 };
 
+// (Each system's own, below.)
+std::error_code writeCopy(TempCopy& c, const char* data, qint64 size, qint64 chunk);
+void discardCopy(TempCopy& c);
+
+// Writes the pieces `next` gives into the open copy, counting them in `total`; a Stop removes
+// the copy and sets `stopped`.
+std::error_code writePieces(TempCopy& c, const NextPiece& next, qint64& total, bool& stopped)
+{
+    for (QByteArrayView piece;;) {
+        const PieceStep step = next(piece);
+        if (step == PieceStep::Stop) {
+            discardCopy(c);
+            stopped = true;
+            return {};
+        }
+        if (step == PieceStep::End)
+            return {};
+        if (const std::error_code ec = writeCopy(c, piece.data(), piece.size(), WriteChunk))
+            return ec;
+        total += piece.size();
+    }
+}
+
 #ifdef Q_OS_WIN
 
 std::error_code systemError(DWORD e)
@@ -473,19 +496,10 @@ QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool
         return reasonOf(ec);
     };
     qint64 total = 0;
-    for (QByteArrayView piece;;) {
-        const PieceStep step = next(piece);
-        if (step == PieceStep::Stop) {
-            discardCopy(c);
-            stopped = true;
-            return {};
-        }
-        if (step == PieceStep::End)
-            break;
-        if (const std::error_code ec = writeCopy(c, piece.data(), piece.size(), WriteChunk))
-            return fail(ec);
-        total += piece.size();
-    }
+    if (const std::error_code ec = writePieces(c, next, total, stopped))
+        return fail(ec);
+    if (stopped)
+        return {};
     if (const std::error_code ec = syncOpenCopy(c))
         return fail(ec);
     LARGE_INTEGER size{};
@@ -809,19 +823,10 @@ QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool
     ::fchmod(c.fd, mode);
 
     qint64 total = 0;
-    for (QByteArrayView piece;;) {
-        const PieceStep step = next(piece);
-        if (step == PieceStep::Stop) {
-            discardCopy(c);
-            stopped = true;
-            return {};
-        }
-        if (step == PieceStep::End)
-            break;
-        if (const std::error_code ec = writeCopy(c, piece.data(), piece.size(), WriteChunk))
-            return fail(ec);
-        total += piece.size();
-    }
+    if (const std::error_code ec = writePieces(c, next, total, stopped))
+        return fail(ec);
+    if (stopped)
+        return {};
     // Nothing counts as written before the disk has it.
     if (const std::error_code ec = syncOpenCopy(c))
         return fail(ec);

@@ -1690,6 +1690,18 @@ void FileCommandsTest::modifiedMarkOfAConversionThatChangedNoText()
 namespace {
 
 // A small VDFS volume: a header, a table of entries and the data of its files.
+// Runs `act` once the notice of a large load or save shows (from the event loop that the load
+// or save turns while it goes).
+void whenNoticeShows(const std::function<void()>& act)
+{
+    QTimer::singleShot(1, [act] {
+        if (Form17->isVisible())
+            act();
+        else
+            whenNoticeShows(act);
+    });
+}
+
 QByteArray volumeBytes()
 {
     QByteArray wave("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data", 40);
@@ -1933,11 +1945,7 @@ void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
     // Stopped by Cancel (or Escape) while it loads: no tab, and the window is gone again.
     for (const bool byEscape : {false, true}) {
         bool seen = false;
-        std::function<void()> stop = [&] {
-            if (!Form17->isVisible()) {
-                QTimer::singleShot(1, stop);
-                return;
-            }
+        whenNoticeShows([&] {
             seen = true;
             QVERIFY(Form17->Label2->text().contains(path));
             if (byEscape) {
@@ -1946,8 +1954,7 @@ void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
             } else {
                 Form17->Button1->click();
             }
-        };
-        QTimer::singleShot(0, stop);
+        });
         QVERIFY(!form->Files()->OpenFile(path, false));
         QVERIFY(seen);
         QCOMPARE(Edits.size(), 0);
@@ -1992,17 +1999,12 @@ void FileCommandsTest::largeSaveShowsProgressAndCanBeStopped()
 
     // Stopped while it writes: the file is as it was, the tab still modified, no copy left.
     bool seen = false;
-    std::function<void()> stop = [&] {
-        if (!Form17->isVisible()) {
-            QTimer::singleShot(1, stop);
-            return;
-        }
+    whenNoticeShows([&] {
         seen = true;
         QCOMPARE(Form17->Label1->text(), QStringLiteral("L25 ..."));
         QVERIFY(Form17->Label2->text().contains(path));
         Form17->Button1->click();
-    };
-    QTimer::singleShot(0, stop);
+    });
     QVERIFY(!form->SaveMyFile(0, false));
     QVERIFY(seen);
     QVERIFY(!Form17->isVisible());
@@ -2034,17 +2036,12 @@ void FileCommandsTest::filesHandedOverDuringALargeLoadOpenAfterIt()
     // While the large file loads, a second start hands two files over and a third is dropped:
     // they wait, and open after it, in the order they came.
     bool handed = false;
-    std::function<void()> handOver = [&] {
-        if (!Form17->isVisible()) {
-            QTimer::singleShot(1, handOver);
-            return;
-        }
+    whenNoticeShows([&] {
         handed = true;
         form->UniqueInstance1OtherInstance({small.at(1), small.at(0)});
         form->FormDropFiles({small.at(2)});
         QCOMPARE(Edits.size(), 0);
-    };
-    QTimer::singleShot(0, handOver);
+    });
     QVERIFY(form->Files()->OpenFile(large, false));
     QVERIFY(handed);
     QTRY_COMPARE(Edits.size(), 4);
