@@ -44,6 +44,8 @@ private Q_SLOTS:
     void missingChangeLogIsReportedOnce();
     void commandLineNameNotOpenedIsSaid_data();
     void commandLineNameNotOpenedIsSaid();
+    void commandLineFileIsAskedAboutFirst_data();
+    void commandLineFileIsAskedAboutFirst();
     void copiesLeftByAnEarlierRunAreCleared_data();
     void copiesLeftByAnEarlierRunAreCleared();
     void frameStartState_data();
@@ -199,6 +201,39 @@ void StartupSequenceTest::commandLineNameNotOpenedIsSaid()
             parts.append(dir->filePath(told.at(i)) + u'\n' + told.at(i + 1));
         QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: ") + parts.join(QStringLiteral("\n\n"))});
     }
+}
+
+void StartupSequenceTest::commandLineFileIsAskedAboutFirst_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");  // what the question says the file is
+    QTest::newRow("a binary") << QByteArray("MZ\0", 3) + QByteArray("func void B () {};\r\n").repeated(100)
+                              << "not look like text";
+    QTest::newRow("a line of over 4 MiB") << "const string S = \"" + QByteArray(4 << 20, 'x') + "\";\r\n"
+                                          << "has a very long line";
+    QByteArray huge = QByteArray("func void B () {};\r\n").repeated(50000);
+    huge = huge.repeated(int((qint64(64) << 20) / huge.size()) + 1);
+    QTest::newRow("over 64 MiB") << huge << "very large";
+}
+
+// A file named on the command line that is not text, very large or long-lined opens only
+// after the question every open asks; Escape opens nothing, and the other file still opens.
+void StartupSequenceTest::commandLineFileIsAskedAboutFirst()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    const QString file = dir->filePath(QStringLiteral("File.d"));
+    writeFile(file, bytes);
+    writeFile(dir->filePath(QStringLiteral("a.d")), "instance a(C_NPC) {};\r\n");
+    dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Escape)};
+    AssocFile = AssocFileOf(vx::interpretCommandLine({QStringLiteral("File.d"), QStringLiteral("a.d")}, dir->path(),
+                                                     [](const QString& p) { return QFileInfo(p).isFile(); }));
+    Form1->FormShow();
+    QVERIFY(Form1->StartupSequenceFinished());
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->questions.first().text.startsWith(file + QStringLiteral("\n")));
+    QVERIFY(dialogs->questions.first().text.contains(said));
+    QCOMPARE(tabNames(), QStringList{QStringLiteral("a.d")});
 }
 
 void StartupSequenceTest::frameStartState_data()
