@@ -442,7 +442,7 @@ bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, c
                 }
                 done = load.position();
             }
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {  // no room for a text this large
             enoughMemory = false;
         }
     };
