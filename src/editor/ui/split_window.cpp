@@ -230,18 +230,14 @@ bool TSplitWindow::readFile(const QString& path)
     // of every open, a large one in blocks with its progress and Cancel; until the end the
     // split window shows what it showed.
     TFileCommands* files = form_->Files();
+    if (!files)
+        return false;
     vx::TabFileLoad load(path, vx::systemAnsiCodePage());
     QString error = load.open();
-    if (error.isEmpty() && files && !files->MayOpenAsText(path, load, nullptr, form_))
+    if (error.isEmpty() && !files->MayOpenAsText(path, load, nullptr, form_))
         return false;
-    if (error.isEmpty()) {
-        if (!files) {
-            error = QStringLiteral("The file commands are not there.");
-        } else if (!files->LoadIntoEditor(*SynEdit3, load, path, error)) {
-            if (error.isEmpty())
-                return false;  // stopped by the user
-        }
-    }
+    if (error.isEmpty() && !files->LoadIntoEditor(*SynEdit3, load, path, error) && error.isEmpty())
+        return false;  // stopped by the user
     if (!error.isEmpty()) {
         DialogService::instance().showError(form_, path + QStringLiteral("\n") + error);
         return false;
