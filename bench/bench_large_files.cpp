@@ -264,6 +264,16 @@ void BM_OpenInTabWindows1252(benchmark::State& state)
     openInTab(state, largeAnsiFile());
 }
 
+// The same with the notice that shows the progress of a large load, as in the program: the
+// file is read on a thread of its own while the window's thread shows how far it is.
+void BM_OpenInTabWithProgress(benchmark::State& state)
+{
+    Form17 = new TForm17();
+    openInTab(state, largeFile());
+    delete Form17;
+    Form17 = nullptr;
+}
+
 // What the editor component itself costs for the same file: its raw bytes handed to the
 // component's loader in blocks of the size a tab reads, with nothing of ours between (no
 // decoding, no stamp, no window), and the document shown in an editor. The floor under
@@ -529,6 +539,7 @@ BENCHMARK(BM_ReadWholeFilePlain)->Unit(benchmark::kMillisecond)->Apply(stableRun
 BENCHMARK(BM_OpenInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_EditorComponentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenInTabWindows1252)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_OpenInTabWithProgress)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_SearchInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenAndSaveZeros)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_LargeLoadAnswersAtOnce)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
