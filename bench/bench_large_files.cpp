@@ -9,7 +9,9 @@
 // ("x_without_zeros"). The floor under opening a tab is what the editor component alone takes
 // for the same bytes (BM_EditorComponentLoad). The stamp a tab takes of a file's bytes as they
 // are read costs at most a third more than a plain pass over the same bytes in memory
-// ("x_scan", BM_DiskStamp).
+// ("x_scan", BM_DiskStamp). A large load shows its progress, and its Cancel
+// works, within half a second of the answer to the question before it ("first_turn_s",
+// "cancelled_s"); a large save keeps the process under 3 times the file's size ("peak_x_file").
 //
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
@@ -20,6 +22,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_search.h"
+#include "editor/ui/tab_loading_window.h"
 #include "editor/raw_bytes.h"
 #include "editor/tab_file_load.h"
 #include "platform/file_reader.h"
@@ -38,7 +41,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -263,6 +268,16 @@ void BM_OpenInTabWindows1252(benchmark::State& state)
     openInTab(state, largeAnsiFile());
 }
 
+// The same with the notice that shows the progress of a large load, as in the program: the
+// file is read on a thread of its own while the window's thread shows how far it is.
+void BM_OpenInTabWithProgress(benchmark::State& state)
+{
+    Form17 = new TForm17();
+    openInTab(state, largeFile());
+    delete Form17;
+    Form17 = nullptr;
+}
+
 // What the editor component itself costs for the same file: its raw bytes handed to the
 // component's loader in blocks of the size a tab reads, with nothing of ours between (no
 // decoding, no stamp, no window), and the document shown in an editor. The floor under
@@ -424,6 +439,122 @@ void BM_DiskStamp(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * Bytes);
 }
 
+// Scripted answers that note when the last question was answered.
+class TimedAnswers : public ScriptedDialogs {
+public:
+    std::chrono::steady_clock::time_point answered;
+
+protected:
+    int ask(const Question& q) override
+    {
+        const int answer = ScriptedDialogs::ask(q);
+        answered = std::chrono::steady_clock::now();
+        return answer;
+    }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point t)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// From "Open as text" for the large file to the first turn of the event loop (the progress
+// shows from there), and from a Cancel given then to the end of the load.
+void BM_LargeLoadAnswersAtOnce(benchmark::State& state)
+{
+    if (largeFile().isEmpty()) {
+        state.SkipWithError("cannot write the large file");
+        return;
+    }
+    MainWindowFixture window;
+    showWindow(window);
+    auto owned = std::make_unique<TimedAnswers>();
+    TimedAnswers* answers = owned.get();
+    DialogService::install(std::move(owned));
+    window.dialogs = answers;
+    Form17 = new TForm17();
+    double firstTurn = 1e9;
+    double cancelled = 1e9;
+    for (auto _ : state) {
+        answers->answers = {0};
+        std::chrono::steady_clock::time_point cancelGiven;
+        bool turned = false;
+        QTimer::singleShot(0, [&] {
+            turned = true;
+            firstTurn = std::min(firstTurn, secondsSince(answers->answered));
+            cancelGiven = std::chrono::steady_clock::now();
+            Form17->Button1->click();
+        });
+        const auto t0 = std::chrono::steady_clock::now();
+        window.form->OpenFile(largeFile(), false);
+        if (!turned || !Edits.isEmpty())
+            state.SkipWithError("the load did not turn the event loop, or did not stop");
+        cancelled = std::min(cancelled, secondsSince(cancelGiven));
+        state.SetIterationTime(secondsSince(t0));
+        QApplication::processEvents();
+    }
+    state.counters["first_turn_s"] = firstTurn;
+    state.counters["cancelled_s"] = cancelled;
+    delete Form17;
+    Form17 = nullptr;
+    window.tearDown();
+}
+
+// Saving the large file's tab after an edit: the process's peak of memory over opening and
+// saving, against the file's size; the time against writing the same bytes atomically.
+void BM_SaveLargeTab(benchmark::State& state)
+{
+    if (largeFile().isEmpty()) {
+        state.SkipWithError("cannot write the large file");
+        return;
+    }
+    const QString copy = benchDir().filePath(QStringLiteral("Saved.d"));
+    QFile::remove(copy);
+    if (!QFile::copy(largeFile(), copy)) {
+        state.SkipWithError("cannot copy the large file");
+        return;
+    }
+    const qint64 size = QFile(copy).size();
+    const ReadResult bytes = readWholeFile(copy);
+    const double plainWrite = bestSeconds(2, [&] { writeFileAtomically(copy + QStringLiteral(".plain"), bytes.bytes); });
+    QFile::remove(copy + QStringLiteral(".plain"));
+    MainWindowFixture window;
+    showWindow(window);
+    Form17 = new TForm17();
+    double best = 1e9;
+    qint64 peak = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.dialogs->answers = {0};
+        peak = peakResidentDuring([&] {
+            window.form->OpenFile(copy, false);
+            QApplication::processEvents();
+            if (Edits.isEmpty())
+                return;
+            Edits.last().Edit->insertAt(QStringLiteral("// saved\r\n"), 0, 0);
+            state.ResumeTiming();
+            const auto t0 = std::chrono::steady_clock::now();
+            if (!window.form->SaveMyFile(window.form->ActiveTabIndex(), false))
+                state.SkipWithError("the tab was not saved");
+            QApplication::processEvents();  // the tabs look at the written file
+            const double seconds = secondsSince(t0);
+            state.SetIterationTime(seconds);
+            best = std::min(best, seconds);
+            state.PauseTiming();
+        });
+        window.form->CloseFile(window.form->ActiveTabIndex());
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["x_plainwrite"] = best / plainWrite;
+    if (peak >= 0)
+        state.counters["peak_x_file"] = double(peak) / double(size);
+    delete Form17;
+    Form17 = nullptr;
+    QFile::remove(copy);
+    window.tearDown();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadInBlocks)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
@@ -433,8 +564,11 @@ BENCHMARK(BM_ReadWholeFilePlain)->Unit(benchmark::kMillisecond)->Apply(stableRun
 BENCHMARK(BM_OpenInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_EditorComponentLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenInTabWindows1252)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_OpenInTabWithProgress)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_SearchInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_OpenAndSaveZeros)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_LargeLoadAnswersAtOnce)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_SaveLargeTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_ZeroStandIns)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_DiskStamp)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 

@@ -26,22 +26,28 @@ CommandLineAction interpretCommandLine(const QStringList& parameters, const QStr
     CommandLineAction action;
     if (parameters.isEmpty())
         return action;
-    if (parameters.size() == 1) {
-        const QString file = absoluteParameter(parameters.first(), workingFolder);
-        if (!file.isEmpty() && exists(file)) {
-            action.kind = CommandLineAction::Kind::OpenFile;
-            action.file = file;
-        } else {
-            action.notOpened = file;
+    bool isNumber = false;
+    const qlonglong first = parameters.first().trimmed().toLongLong(&isNumber);
+    if (parameters.size() > 1 && isNumber) {
+        if (first == 1) {
+            action.kind = CommandLineAction::Kind::VersionQuery;
+            action.file = absoluteParameter(parameters.at(1), workingFolder);
         }
         return action;
     }
-    bool isNumber = false;
-    const qlonglong first = parameters.first().trimmed().toLongLong(&isNumber);
-    if (isNumber && first == 1) {
-        action.kind = CommandLineAction::Kind::VersionQuery;
-        action.file = absoluteParameter(parameters.at(1), workingFolder);
+    for (const QString& parameter : parameters) {
+        const QString file = absoluteParameter(parameter, workingFolder);
+        if (file.isEmpty())
+            continue;
+        action.files.append(file);
+        const bool there = exists(file);
+        if (there && action.file.isEmpty())
+            action.file = file;
+        else if (!there && action.notOpened.isEmpty())
+            action.notOpened = file;
     }
+    if (!action.file.isEmpty())
+        action.kind = CommandLineAction::Kind::OpenFile;
     return action;
 }
 

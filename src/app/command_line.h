@@ -2,11 +2,10 @@
 // What the program's parameters ask for.
 //
 //   (none)            normal start
-//   FILE              open FILE at start when it exists; otherwise a normal start that says
-//                     why it was not opened
+//   FILE [FILE ...]   open each FILE at start, in order, as a running program opens the files
+//                     of a second start; a start that says which were not opened and why
 //   1 FILE [...]      version query: write major, minor and bitness to FILE and end
 //   N FILE [...]      any other whole number: normal start, the parameters ignored
-//   WORD X [...]      a first parameter that is no whole number: normal start, ignored
 
 #include <QByteArray>
 #include <QString>
@@ -20,8 +19,9 @@ namespace vx {
 struct CommandLineAction {
     enum class Kind { NormalStart, OpenFile, VersionQuery };
     Kind kind = Kind::NormalStart;
-    QString file;  // the file to open, or the version query's target
-    QString notOpened;  // a normal start: the one parameter, which names no existing file
+    QString file;  // the first file to open, or the version query's target
+    QStringList files;  // every parameter named to be opened, in order (made absolute)
+    QString notOpened;  // the first of them that names no existing file
 };
 
 // Why a parameter naming a file to open cannot be opened.

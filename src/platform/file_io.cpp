@@ -38,6 +38,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -301,6 +302,29 @@ struct TempCopy {
     std::shared_future<std::error_code> synced;
 };
 
+// (Each system's own, below.)
+std::error_code writeCopy(TempCopy& c, const char* data, qint64 size, qint64 chunk);
+void discardCopy(TempCopy& c);
+
+// Writes the pieces `next` gives into the open copy, counting them in `total`; a Stop removes
+// the copy and sets `stopped`.
+std::error_code writePieces(TempCopy& c, const NextPiece& next, qint64& total, bool& stopped)
+{
+    for (QByteArrayView piece;;) {
+        const PieceStep step = next(piece);
+        if (step == PieceStep::Stop) {
+            discardCopy(c);
+            stopped = true;
+            return {};
+        }
+        if (step == PieceStep::End)
+            return {};
+        if (const std::error_code ec = writeCopy(c, piece.data(), piece.size(), WriteChunk))
+            return ec;
+        total += piece.size();
+    }
+}
+
 #ifdef Q_OS_WIN
 
 std::error_code systemError(DWORD e)
@@ -495,7 +519,7 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
     return systemError(ERROR_FILE_EXISTS);
 }
 
-QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target))
@@ -504,14 +528,17 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
         discardCopy(c);
         return reasonOf(ec);
     };
-    if (const std::error_code ec = writeCopy(c, bytes.constData(), bytes.size(), WriteChunk))
+    qint64 total = 0;
+    if (const std::error_code ec = writePieces(c, next, total, stopped))
         return fail(ec);
+    if (stopped)
+        return {};
     if (const std::error_code ec = syncOpenCopy(c))
         return fail(ec);
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(c.handle, &size))
         return fail(systemError(GetLastError()));
-    if (size.QuadPart != bytes.size())
+    if (size.QuadPart != total)
         return fail(std::make_error_code(std::errc::io_error));
     if (const std::error_code ec = closeCopy(c))
         return fail(ec);
@@ -834,7 +861,7 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
     return errnoError(EEXIST);
 }
 
-QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
+QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target, 0600))
@@ -850,15 +877,18 @@ QString writeAtomicallyNative(const QString& target, const QByteArray& bytes)
                                                                                   : newFileMode();
     ::fchmod(c.fd, mode);
 
-    if (const std::error_code ec = writeCopy(c, bytes.constData(), bytes.size(), WriteChunk))
+    qint64 total = 0;
+    if (const std::error_code ec = writePieces(c, next, total, stopped))
         return fail(ec);
+    if (stopped)
+        return {};
     // Nothing counts as written before the disk has it.
     if (const std::error_code ec = syncOpenCopy(c))
         return fail(ec);
     struct stat now {};
     if (::fstat(c.fd, &now) != 0)
         return fail(errnoError(errno));
-    if (qint64(now.st_size) != qint64(bytes.size()))
+    if (qint64(now.st_size) != total)
         return fail(errnoError(EIO));
     if (const std::error_code ec = closeCopy(c))
         return fail(ec);
@@ -1229,6 +1259,20 @@ ReadResult readWholeFile(const QString& path)
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
+    bool given = false;
+    return writeFileAtomicallyInPieces(path, [&](QByteArrayView& piece) {
+        if (std::exchange(given, true))
+            return PieceStep::End;
+        piece = bytes;
+        return PieceStep::Piece;
+    });
+}
+
+QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped)
+{
+    bool stop = false;
+    if (stopped)
+        *stopped = false;
     if (path.isEmpty())
         return QStringLiteral("No file name was given.");
     const QString target = replacedTarget(path);
@@ -1239,7 +1283,12 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes)
         if (QString refused = readOnlyRefusal(info); !refused.isEmpty())
             return refused;
     }
-    const QString error = writeAtomicallyNative(target, bytes);
+    const QString error = writeAtomicallyNative(target, next, stop);
+    if (stop) {
+        if (stopped)
+            *stopped = true;
+        return error;
+    }
     if (error.isEmpty()) {
         removeStaleSaveTemporariesOf(target);
         reportWritten(path);

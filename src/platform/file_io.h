@@ -7,6 +7,7 @@
 // the system's reason ("No space left on device").
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,14 @@ ReadResult readWholeFile(const QString& path);
 // kept; a link is followed and its target replaced. A file marked read-only is not written
 // over: the reason says it is read-only.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The same for bytes made a piece at a time (a large text saved without a second whole copy
+// of it): `next` gives each piece in turn (valid until it is asked again) and returns End when
+// there is none left, or Stop to give the save up: the old file then stays as it was, no copy
+// is left, `stopped` is set and the reason is empty.
+enum class PieceStep { Piece, End, Stop };
+using NextPiece = std::function<PieceStep(QByteArrayView& piece)>;
+QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped = nullptr);
 
 // The reasons a save puts in words of its own (the others are the system's):
 enum class WriteText {

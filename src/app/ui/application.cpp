@@ -149,6 +149,15 @@ void DestroyAllWindows()
     destroy(Form2);
 }
 
+TAssocFile AssocFileOf(const vx::CommandLineAction& action)
+{
+    TAssocFile a;
+    a.IsAssociated = action.kind == vx::CommandLineAction::Kind::OpenFile;
+    a.FileName = a.IsAssociated ? action.file : action.notOpened;
+    a.FileNames = action.files;  // each opened, or said at start why it was not
+    return a;
+}
+
 int RunProgram(int argc, char** argv)
 {
     // Parameters are read against the caller's working folder, before the program
@@ -205,13 +214,7 @@ int RunProgram(int argc, char** argv)
                      QStringLiteral("Brimhollowed"));
     BitApplication = 64;
     ReleaseDate = QDate(2014, 8, 22);
-    AssocFile = TAssocFile{};
-    if (action.kind == vx::CommandLineAction::Kind::OpenFile) {
-        AssocFile.IsAssociated = true;
-        AssocFile.FileName = action.file;
-    } else {
-        AssocFile.FileName = action.notOpened;  // said at start why it was not opened
-    }
+    AssocFile = AssocFileOf(action);
 
     Form2->Timer1->start();
     Form1->SettingsLoad();

@@ -6,7 +6,9 @@
 
 namespace vx {
 class SingleInstance;
+struct CommandLineAction;
 }
+struct TAssocFile;
 
 // Creates the 35 windows in the order Form2, Form1, Form3 ... Form35 and stores them in the
 // globals. DestroyAllWindows frees them in reverse order.
@@ -18,6 +20,9 @@ void DestroyAllWindows();
 // saves/ and plugins/ with their subfolders. Only the one running instance may call it,
 // before any save of its own has started.
 void RemoveStaleSaveCopies();
+
+// What the start opens of the files its command line names.
+TAssocFile AssocFileOf(const vx::CommandLineAction& action);
 
 // Runs the whole program; returns the process exit code.
 int RunProgram(int argc, char** argv);

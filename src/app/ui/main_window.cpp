@@ -207,10 +207,19 @@ void TForm1::FormShow()
             Form12->ShowModal();
     });
     RunStep("command-line file", [this] {
-        if (AssocFile.IsAssociated)
-            OpenFile(AssocFile.FileName, false);
-        else if (!AssocFile.FileName.isEmpty())
-            TellNotOpened({AssocFile.FileName});
+        // Every file named, in order, as the files of a second start open; those that could
+        // not be opened are said together.
+        const QStringList named = !AssocFile.FileNames.isEmpty() ? AssocFile.FileNames
+                                  : AssocFile.FileName.isEmpty() ? QStringList()
+                                                                 : QStringList{AssocFile.FileName};
+        QStringList notOpened;
+        for (const QString& p : named) {
+            if (QFileInfo(p).isFile())
+                OpenFile(p, false);
+            else
+                notOpened.append(p);
+        }
+        TellNotOpened(notOpened);
     });
     RunStep("change log when empty", [&] {
         if (Edits.isEmpty() && !changeLogMissing)

@@ -376,6 +376,11 @@ bool TCodeEditor::LoadEnd(EolMode eol)
     return true;
 }
 
+void TCodeEditor::LoadCancel()
+{
+    dropLoader();
+}
+
 void TCodeEditor::dropLoader()
 {
     if (loader_)

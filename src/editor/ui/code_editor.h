@@ -77,6 +77,8 @@ public:
     void LoadBegin(qint64 expected);
     bool LoadAppend(qint64 keep, QByteArrayView utf8);
     bool LoadEnd(EolMode eol);
+    // Drops what a load that will not end was given: the editor keeps what it shows.
+    void LoadCancel();
     // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.
     void ReplaceAllText(const QString& text);
     // Takes a new whole text as one undo step that replaces only the part that differs, so

@@ -7,6 +7,8 @@
 #include "editor/encodings.h"
 #include "editor/file_text.h"
 #include "editor/files_search.h"
+#include "editor/open_question.h"
+#include "editor/tab_file_save.h"
 #include "editor/tab_lists.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
@@ -32,7 +34,11 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -71,20 +77,11 @@ constexpr int LineOpenAsText = 1215;
 constexpr int LineLongLine = 1218;
 constexpr int LineHasLongLine = 1239;
 constexpr int LineOutOfMemory = 1217;
+constexpr int LineOpen = 23;
+constexpr int LineSave = 25;
 
-// A file larger than this is asked about before it opens as text.
-constexpr qint64 AskAboveBytes = qint64(64) << 20;
-// So is a file with a line longer than this: the editor lays a line out whole when it shows
-// any of it, which for a line of tens of megabytes takes minutes.
-qint64 longLineBytes = qint64(4) << 20;
-// A load of a file larger than this shows how far it is, lets the window repaint and can be
-// stopped.
-constexpr qint64 ShownLoadBytes = qint64(16) << 20;
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number(double(bytes) / 1e6, 'f', 1) + QStringLiteral(" MB");
-}
+constexpr int LineTabCostsQuickly = 1258;
+constexpr int LineBytesUnit = 1259;
 
 // About how many bytes of text a file gives in a tab, judged by its first block: a zero byte
 // takes the four of its stand-in, a byte beyond ASCII up to three.
@@ -303,8 +300,15 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
     return openFile(FileName, IsAnsi, nullptr);
 }
 
-bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure, bool ask)
+bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure)
 {
+    // A load is going on (the window repaints while a large file is read): this file opens,
+    // or its tab reloads, once it is over.
+    if (loading_) {
+        waitingOpens_.append({FileName, IsAnsi});
+        return false;
+    }
+
     for (int i = 0; i < Edits.size(); ++i) {
         if (tabPath(i) != FileName)
             continue;
@@ -315,28 +319,11 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
             form_->TellMe(TellFileDoesNotExist);
         } else if (!Edits[i].Changed || form_->AreYouSure(SureReload, nullptr, DialogService::Destroys, FileName)) {
             // Asked for the bytes: the tab takes them, not a decoded text.
-            const vx::RawByteView view = vx::RawByteView::forCodePage(Edits[i].CodePage);
-            const vx::OpenedText t = vx::readBytesForEditor(FileName, view);
-            if (t.ok) {
-                putText(i, t.text);
-                Edits[i].WriteCodePage = view.codePage();
-                Edits[i].Disk = t.stamp;
-                markChanged(i, false);
-                form_->OnEditsChange();
-            } else {
-                DialogService::instance().showError(form_, FileName + QStringLiteral("\n") + t.error);
-            }
+            reloadTab(i, vx::RawByteView::forCodePage(Edits[i].CodePage));
         }
         if (form_->Tabs()->Hooks.NewTreeNodeA)
             form_->Tabs()->Hooks.NewTreeNodeA(i, true);
         return true;
-    }
-
-    // A load is going on (the window repaints while a large file is read): this file opens
-    // once it is over.
-    if (loading_) {
-        waitingOpens_.append({FileName, IsAnsi});
-        return false;
     }
 
     // The file is read before a tab exists, so a file that cannot be read leaves no tab
@@ -345,25 +332,12 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     const vx::RawByteView view = vx::RawByteView::forCodePage(codePage);
     vx::TabFileLoad load(FileName, codePage, IsAnsi ? std::optional<vx::RawByteView>(view) : std::nullopt);
     QString error = load.open();
-    if (error.isEmpty() && ask && !mayOpenAsText(FileName, load))
+    if (error.isEmpty() && !MayOpenAsText(FileName, load, IsAnsi ? &view : nullptr))
         return false;
     std::unique_ptr<TCodeEditor> editor;
     if (error.isEmpty()) {
         editor = std::make_unique<TCodeEditor>();
-        loading_ = true;
-        const bool loaded = loadInto(*editor, load, FileName, error);
-        loading_ = false;
-        if (!waitingOpens_.isEmpty()) {
-            // The files handed over meanwhile, after this one.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    const QList<QPair<QString, bool>> waiting = std::exchange(waitingOpens_, {});
-                    for (const auto& [path, ansi] : waiting)
-                        OpenFile(path, ansi);
-                },
-                Qt::QueuedConnection);
-        }
+        const bool loaded = LoadIntoEditor(*editor, load, FileName, error);
         if (!loaded && error.isEmpty())
             return false;  // stopped by the user
     }
@@ -394,85 +368,154 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     return true;
 }
 
-qint64 SetLongLineLimitForTesting(qint64 bytes)
+QString TFileCommands::sizeText(qint64 bytes) const
 {
-    return std::exchange(longLineBytes, bytes);
+    return vx::sizeText(bytes, vx::interfaceLocale(Settings.Language), lineOr(LineBytesUnit, "%1 B"));
 }
 
-bool TFileCommands::mayOpenAsText(const QString& path, const vx::TabFileLoad& load)
+QString TFileCommands::OpenQuestion(const QString& path, const vx::OpenAdvice& advice) const
 {
-    const bool binary = vx::looksBinary(load.head());
-    // Only a file larger than the limit can hold a line longer than it.
-    const qint64 longestLine = load.size() > longLineBytes ? vx::longestLineBytes(path) : 0;
-    const bool longLine = longestLine > longLineBytes;
-    const bool large = load.size() > AskAboveBytes;
-    if (!binary && !large && !longLine)
-        return true;
-    const qint64 memory = 2 * tabTextBytes(load.size(), load.head());  // the text and a byte of style for each byte
     QString text =
         path + QStringLiteral("\n\n") +
-        (binary  ? lineOr(LineNotText, "This file does not look like text: it holds zero bytes, as programs, pictures "
-                                       "and archives do.")
-         : large ? lineOr(LineVeryLarge, "This file is very large.")
-                 : lineOr(LineHasLongLine, "This file has a very long line.")) +
-        QStringLiteral(" (") + megabytes(load.size()) + QStringLiteral(")\n");
-    if (longLine)
+        (advice.binary  ? lineOr(LineNotText, "This file does not look like text: it holds zero bytes, as programs, "
+                                              "pictures and archives do.")
+         : advice.large ? lineOr(LineVeryLarge, "This file is very large.")
+                        : lineOr(LineHasLongLine, "This file has a very long line.")) +
+        QStringLiteral(" (") + sizeText(advice.size) + QStringLiteral(")\n");
+    if (advice.longLine)
         text += lineOr(LineLongLine, "One of its lines is %1 long: showing a line that long can take minutes.")
-                    .arg(megabytes(longestLine)) +
+                    .arg(sizeText(advice.longestLine)) +
                 QStringLiteral("\n");
-    text += lineOr(LineTabCosts, "In a tab it takes about %1 of memory, and opening it takes a while.").arg(megabytes(memory)) +
+    const QString memory = sizeText(advice.memoryBytes);
+    text += (advice.takesAWhile
+                 ? lineOr(LineTabCosts, "In a tab it takes about %1 of memory, and opening it takes a while.")
+                 : lineOr(LineTabCostsQuickly, "In a tab it takes about %1 of memory."))
+                .arg(memory) +
             QStringLiteral("\n\n") + lineOr(LineOpenAnyway, "Open it as text anyway?");
+    return text;
+}
+
+bool TFileCommands::MayOpenAsText(const QString& path, const vx::TabFileLoad& load, const vx::RawByteView* view,
+                                  QWidget* parent)
+{
+    vx::FileShape shape = vx::shapeFromHead(load.size(), load.head(), vx::systemAnsiCodePage(), view);
+    if (vx::needsLongestLine(shape))
+        shape.longestLine = vx::longestLineBytes(path);
+    const vx::OpenAdvice advice = vx::adviseOpening(shape);
+    if (!advice.ask())
+        return true;
+    // The notice of the tabs being reopened stays above other windows: it makes way while
+    // the question is open.
+    const bool notice = Form17 && Form17->isVisible();
+    if (notice)
+        Form17->hide();
+    const auto back = qScopeGuard([&] {
+        if (notice)
+            Form17->show();
+    });
     // Opening is given by a click alone, as an answer that may cost work is: a binary file
     // saved from a tab, or a program that runs out of memory, is not what a key press that
     // was meant for something else should bring.
-    return DialogService::instance().askChoice(form_, text,
+    return DialogService::instance().askChoice(parent ? parent : boxParent(), OpenQuestion(path, advice),
                                                {{lineOr(LineOpenAsText, "Open as text"), DialogService::Destroys},
                                                 {lineOr(LineCancel, "Cancel"), DialogService::Keeps}},
                                                1) == 0;
 }
 
-bool TFileCommands::loadInto(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error)
+bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error)
 {
     const qint64 size = load.size();
     const qint64 expected = tabTextBytes(size, load.head());
-    const bool shown = size > ShownLoadBytes && Form17;
-    if (shown) {
+    const QString noMemory = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+    std::atomic<bool> stop = false;
+    std::atomic<qint64> done = 0;
+    bool enoughMemory = true;
+    // The file's blocks into the editor's loader, until the end, a failed read or a stop.
+    const auto readAll = [&] {
+        try {
+            editor.LoadBegin(expected + expected / 64 + 4096);
+            vx::TabFileLoad::Piece piece;
+            while (!stop && load.next(piece)) {
+                if (!editor.LoadAppend(piece.keep, piece.utf8)) {
+                    enoughMemory = false;
+                    return;
+                }
+                done = load.position();
+            }
+        } catch (const std::exception&) {  // no room for a text this large
+            enoughMemory = false;
+        }
+    };
+
+    loading_ = true;
+    const auto over = qScopeGuard([this] {
+        loading_ = false;
+        if (!waitingOpens_.isEmpty()) {
+            // The files handed over meanwhile, after this one, in the order they came.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const QList<QPair<QString, bool>> waiting = std::exchange(waitingOpens_, {});
+                    for (const auto& [path, ansi] : waiting)
+                        OpenFile(path, ansi);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    const bool shown = size > vx::ShownProgressBytes && Form17;
+    if (!shown) {
+        readAll();
+    } else {
+        // The notice shows, and the windows repaint, before the editor makes room for the text
+        // (for hundreds of megabytes that alone takes seconds); the reading runs on a thread of
+        // its own while this one shows how far it is and takes Cancel at any time.
         if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
             Form17->SetTexts([this](int n) { return lang(n); });
-        Form17->LoadBegin(path, size);
-    }
-    const auto end = qScopeGuard([&] {
-        if (shown)
-            Form17->LoadEnd();
-    });
-    editor.LoadBegin(expected + expected / 64 + 4096);
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    vx::TabFileLoad::Piece piece;
-    while (load.next(piece)) {
-        if (!editor.LoadAppend(piece.keep, piece.utf8)) {
-            error = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+        Form17->LoadBegin(path, size, LineOpen);
+        const auto end = qScopeGuard([&] { Form17->LoadEnd(); });
+        QCoreApplication::processEvents();
+        std::packaged_task<void()> task(readAll);
+        std::future<void> finished = task.get_future();
+        std::thread reader;
+        try {
+            reader = std::thread(std::move(task));
+        } catch (const std::system_error&) {
+            readAll();  // no thread to be had: read here, the window waits
+        }
+        if (reader.joinable()) {
+            while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+                Form17->LoadRead(done);
+                QCoreApplication::processEvents();
+                if (Form17->LoadCancelled())
+                    stop = true;
+            }
+            reader.join();
+        }
+        // The last block shown as read, before the notice goes.
+        Form17->LoadRead(load.position());
+        Form17->repaint();
+        if (stop) {
+            editor.LoadCancel();
+            error.clear();
             return false;
         }
-        if (shown && sinceEvents.elapsed() >= 50) {
-            Form17->LoadRead(load.position());
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-            if (Form17->LoadCancelled()) {
-                error.clear();
-                return false;
-            }
-        }
+    }
+    if (!enoughMemory) {
+        editor.LoadCancel();
+        error = noMemory;
+        return false;
     }
     error = load.error();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        editor.LoadCancel();
         return false;
+    }
     const vx::LineBreaksSeen breaks = load.lineBreaks();
     if (!editor.LoadEnd(breaks.crLf ? TCodeEditor::EolWindows
                         : breaks.lf ? TCodeEditor::EolUnix
                         : breaks.cr ? TCodeEditor::EolMac
                                     : TCodeEditor::EolWindows)) {
-        error = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+        error = noMemory;
         return false;
     }
     return true;
@@ -492,6 +535,10 @@ void TFileCommands::ReloadFile()
     const int i = activeIndex();
     if (i < 0)
         return;
+    if (loading_) {
+        waitingOpens_.append({tabPath(i), false});
+        return;
+    }
     const QString path = tabPath(i);
     if (!QFileInfo::exists(path)) {
         form_->TellMe(TellFileDoesNotExist);
@@ -508,27 +555,75 @@ void TFileCommands::ReloadFile()
             form_->Tabs()->Hooks.CheckFile(true);
         return;
     }
-    // Read first: a failed read keeps the tab, its text and its modified mark.
-    const vx::OpenedText t = vx::readTextForEditor(path, Edits[i].CodePage);
-    if (!t.ok) {
-        DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
-        return;
+    reloadTab(i, std::nullopt);
+}
+
+bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
+{
+    const QString path = tabPath(index);
+    const quint64 id = Edits[index].Id;
+    // Read first: a failed read keeps the tab, its text and its modified mark. A file that
+    // became a binary or very large since the tab read it is asked about as an open asks.
+    vx::TabFileLoad load(path, Edits[index].CodePage, view);
+    QString error = load.open();
+    if (error.isEmpty() && !MayOpenAsText(path, load, view ? &*view : nullptr))
+        return false;
+    index = IndexOfTabId(id);
+    if (index < 0)
+        return false;
+    TCodeEditor* editor = Edits[index].Edit;
+    if (error.isEmpty() && editor && load.size() > vx::ShownProgressBytes) {
+        // A large file is read in blocks, with its progress, into a text of its own that takes
+        // the place of the tab's (the tab's undo history goes with it).
+        const bool loaded = LoadIntoEditor(*editor, load, path, error);
+        index = IndexOfTabId(id);
+        if (!loaded && error.isEmpty())
+            return false;  // stopped by the user: the tab keeps its text
+        if (loaded && index >= 0) {
+            Edits[index].ReadIn = view ? QByteArray() : load.readIn();
+            Edits[index].WriteCodePage = view ? view->codePage() : QByteArray();
+            Edits[index].Disk = load.stamp();
+            Edits[index].PassesLeftOut = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) >
+                                         WholeTextPassesMaxBytes;
+            markChanged(index, false);
+            form_->OnEditsChange();
+        }
+    } else if (error.isEmpty() && view) {
+        const vx::OpenedText t = vx::readBytesForEditor(path, *view);
+        error = t.error;
+        if (t.ok) {
+            putText(index, t.text);
+            Edits[index].WriteCodePage = view->codePage();
+            Edits[index].Disk = t.stamp;
+            markChanged(index, false);
+            form_->OnEditsChange();
+        }
+    } else if (error.isEmpty()) {
+        const vx::OpenedText t = vx::readTextForEditor(path, Edits[index].CodePage);
+        error = t.error;
+        if (t.ok) {
+            Edits[index].ReadIn = t.readIn;
+            if (Edits[index].WriteCodePage.isEmpty()) {
+                // One undo step: undo brings back the edits the reload discarded.
+                takeFileText(index, t);
+            } else {
+                // A byte view becomes decoded text: the steps of its undo history are steps over
+                // bytes, not over this text.
+                putText(index, t.text);
+                Edits[index].WriteCodePage.clear();
+                Edits[index].Disk = t.stamp;
+                markChanged(index, false);
+                form_->OnEditsChange();
+            }
+        }
     }
-    Edits[i].ReadIn = t.readIn;
-    if (Edits[i].WriteCodePage.isEmpty()) {
-        // One undo step: undo brings back the edits the reload discarded.
-        takeFileText(i, t);
-    } else {
-        // A byte view becomes decoded text: the steps of its undo history are steps over
-        // bytes, not over this text.
-        putText(i, t.text);
-        Edits[i].WriteCodePage.clear();
-        Edits[i].Disk = t.stamp;
-        markChanged(i, false);
-        form_->OnEditsChange();
+    if (!error.isEmpty()) {
+        DialogService::instance().showError(form_, path + QStringLiteral("\n") + error);
+        return false;
     }
-    if (Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
+    if (!view && Settings.SpellCheck.Activated && form_->Tabs()->Hooks.CheckFile)
         form_->Tabs()->Hooks.CheckFile(true);
+    return true;
 }
 
 void TFileCommands::Button1Click()
@@ -554,15 +649,76 @@ void TFileCommands::MenuItem58Click()
 // ---------------------------------------------------------------------------------------
 // Saving
 
-bool TFileCommands::writeTab(int index, const QByteArray& bytes)
+TFileCommands::TabWrite TFileCommands::writeTab(int index, vx::TabFileSave& save, bool stopWhenLossy)
 {
     const QString path = tabPath(index);
-    const QString error = vx::writeFileAtomically(path, bytes);
+    TCodeEditor* editor = Edits[index].Edit;
+    // The bytes are made from the document's own UTF-8, a piece at a time, without a copy of
+    // the whole text; its place is asked for again at every piece.
+    const auto text = [editor] { return editor ? editor->Utf8Text() : QByteArrayView(); };
+    const qint64 size = text().size();
+    const bool shown = size > vx::ShownProgressBytes && Form17;
+    if (shown) {
+        // Its progress from the start, and Cancel; the tabs do not follow other writes of the
+        // program meanwhile (they would change the text being written).
+        if (!Form17->isVisible())
+            Form17->SetTexts([this](int n) { return lang(n); });
+        Form17->LoadBegin(path, size, LineSave);
+        HoldFollowing(true);
+        QCoreApplication::processEvents();
+    }
+    const auto end = qScopeGuard([&] {
+        if (shown) {
+            Form17->LoadEnd();
+            HoldFollowing(false);
+        }
+    });
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    bool cancelled = false;
+    const auto goOn = [&] {
+        if (!shown || sinceEvents.elapsed() < 50)
+            return true;
+        Form17->LoadRead(save.position());
+        QCoreApplication::processEvents();
+        sinceEvents.restart();
+        cancelled = Form17->LoadCancelled();
+        return !cancelled;
+    };
+    bool lossy = false;
+    bool stopped = false;
+    const QString error = vx::writeFileAtomicallyInPieces(
+        path,
+        [&](QByteArrayView& piece) {
+            if (!goOn())
+                return vx::PieceStep::Stop;
+            if (!save.next(text(), piece)) {
+                if (shown) {
+                    Form17->LoadRead(size);  // the last piece shown as written
+                    Form17->repaint();
+                }
+                return vx::PieceStep::End;
+            }
+            if (stopWhenLossy && !save.unencodable().isEmpty()) {
+                // Nothing is written: the rest is only looked through for the characters the
+                // question names.
+                lossy = true;
+                while (goOn() && save.next(text(), piece)) {
+                }
+                return vx::PieceStep::Stop;
+            }
+            return vx::PieceStep::Piece;
+        },
+        &stopped);
+    if (cancelled)
+        return TabWrite::Stopped;
+    if (lossy)
+        return TabWrite::Lossy;
     if (!error.isEmpty()) {
         DialogService::instance().showError(boxParent(), path + QStringLiteral("\n") + error);
-        return false;
+        return TabWrite::Failed;
     }
-    return true;
+    return stopped ? TabWrite::Stopped : TabWrite::Written;
 }
 
 bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
@@ -612,42 +768,45 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
     if (Index < 0)
         return false;
     const QString path = tabPath(Index);
-    // The bytes are made from the document's own UTF-8, without a copy of the whole text.
-    const QByteArrayView utf8 = Edits[Index].Edit ? Edits[Index].Edit->Utf8Text() : QByteArrayView();
-
-    vx::SavePlan plan;
-    QString question;
     const QByteArray writeCodePage = Edits[Index].WriteCodePage;
     const QByteArray codePage = Edits[Index].CodePage;
     const vx::RawByteView view = vx::RawByteView::forCodePage(writeCodePage.isEmpty() ? codePage : writeCodePage);
-    if (!writeCodePage.isEmpty()) {
-        // The tab shows bytes (opened byte for byte or converted): every save writes them.
-        plan = vx::planRawSaveOfUtf8(utf8, view);
-        question = textLossyBytes(path, plan.unencodable);
-    } else if (IsAnsi) {
-        // A decoded tab has no bytes of its own: its text as it stands, UTF-8.
-        plan.bytes = vx::utf8WithZeros(utf8);
-    } else {
-        plan = vx::planAnsiSaveOfUtf8(utf8, codePage);
-        question = LossySaveQuestion(path, codePage, plan.unencodable, Edits[Index].ReadIn);
-    }
-
-    QByteArray bytes = plan.bytes;
-    if (!plan.lossless()) {
-        plan = {};
-        bytes.clear();
+    using Form = vx::TabFileSave::Form;
+    // A tab that shows bytes (opened byte for byte or converted) writes them at every save; a
+    // decoded tab saved ANSI has no bytes of its own: its text as it stands, UTF-8.
+    const Form form = !writeCodePage.isEmpty() ? Form::Bytes : IsAnsi ? Form::Utf8 : Form::CodePage;
+    vx::TabFileSave save(form, codePage, view);
+    TabWrite written = writeTab(Index, save, form != Form::Utf8);
+    vx::DiskStamp stamp = save.stamp();
+    if (written == TabWrite::Lossy) {
+        const QString question = form == Form::Bytes
+                                     ? textLossyBytes(path, save.unencodable())
+                                     : LossySaveQuestion(path, codePage, save.unencodable(), Edits[Index].ReadIn);
         if (!AskUtf8BomInstead(boxParent(), question))
             return false;
         Index = IndexOfTabId(id);
         if (Index < 0)
             return false;
-        // A byte view's characters stand for bytes: the UTF-8 is made from those.
-        const QString text = tabText(Index);
-        bytes = writeCodePage.isEmpty() ? vx::utf8WithBom(text) : vx::utf8WithBomOfBytes(text, view);
+        if (writeCodePage.isEmpty()) {
+            vx::TabFileSave withBom(Form::Utf8WithBom, codePage);
+            written = writeTab(Index, withBom, false);
+            stamp = withBom.stamp();
+        } else {
+            // A byte view's characters stand for bytes: the UTF-8 is made from those.
+            const QByteArray bytes = vx::utf8WithBomOfBytes(tabText(Index), view);
+            const QString error = vx::writeFileAtomically(path, bytes);
+            if (!error.isEmpty())
+                DialogService::instance().showError(boxParent(), path + QStringLiteral("\n") + error);
+            written = error.isEmpty() ? TabWrite::Written : TabWrite::Failed;
+            stamp = vx::DiskStamp::of(bytes);
+        }
     }
-    if (!writeTab(Index, bytes))
+    if (written != TabWrite::Written)
         return false;
-    Edits[Index].Disk = vx::DiskStamp::of(bytes);
+    Index = IndexOfTabId(id);
+    if (Index < 0)
+        return false;
+    Edits[Index].Disk = stamp;
     markChanged(Index, false);
     return true;
 }
@@ -857,12 +1016,16 @@ void TFileCommands::followFile(quint64 id)
     int i = IndexOfTabId(id);
     if (i < 0)
         return;
+    // The tab's own save, or nothing new: told by going through the file a block at a time,
+    // not by reading the whole of it (a large tab's save would be followed by a second copy).
+    const vx::DiskStamp& known = Edits[i].Disk;
+    if (known.known && vx::diskStateOf(known, tabPath(i)) == vx::DiskState::Same)
+        return;
     const vx::OpenedText file = readAsTabReads(i);
     if (!file.ok)
         return;  // gone or unreadable: the tab keeps its text; a save writes it again
-    const vx::DiskStamp& known = Edits[i].Disk;
     if (known.known && known.size == file.stamp.size && known.hash == file.stamp.hash)
-        return;  // the tab's own save, or nothing new
+        return;  // nothing new
     if (tabText(i) == file.text) {
         Edits[i].Disk = file.stamp;
         return;
@@ -1081,8 +1244,9 @@ void TFileCommands::TabsLoad()
         QString failure;
         if (!QFileInfo(file).isFile())
             notOpened.append(file + QStringLiteral(": ") + lang(LineNoLongerExists));
-        // A tab of the last run was opened by the user once: it is not asked about again.
-        else if (!openFile(file, false, &failure, false) && !failure.isEmpty())
+        // A file that became a binary, very large or long-lined since the last run is asked
+        // about as any other open asks.
+        else if (!openFile(file, false, &failure) && !failure.isEmpty())
             notOpened.append(file + QStringLiteral(": ") + failure);
         if (Form17)
             Form17->Advance();

@@ -5,7 +5,9 @@
 // forwards its named operations to it.
 
 #include "editor/file_text.h"
+#include "editor/open_question.h"
 #include "editor/tab_file_load.h"
+#include "editor/tab_file_save.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -31,10 +33,6 @@ QString LossySaveQuestion(const QString& path, const QByteArray& codePage, const
                           const QByteArray& readIn);
 // Asks `question` with the answers "UTF-8 + BOM" and Cancel; true for "UTF-8 + BOM".
 bool AskUtf8BomInstead(QWidget* parent, const QString& question);
-
-// Test seam: the length of line above which a file is asked about before it opens as text
-// (a few megabytes); returns the one in force before.
-qint64 SetLongLineLimitForTesting(qint64 bytes);
 
 class TFileCommands : public QObject {
     Q_OBJECT
@@ -94,6 +92,23 @@ public:
     void MenuItem219Click();        // Reopen Last Closed File
     QStringList ReopenEntries() const { return reopen_; }
 
+    // --- every editor that takes a file ---
+    // Whether the file `load` has opened (read up to its first block) may open as text: a
+    // binary, very large or long-lined file only after a question that says what it costs.
+    // `view`: the file is to be shown byte for byte through it. The box belongs to `parent`
+    // (the window of the running command when none).
+    bool MayOpenAsText(const QString& path, const vx::TabFileLoad& load, const vx::RawByteView* view = nullptr,
+                       QWidget* parent = nullptr);
+    // The question itself.
+    QString OpenQuestion(const QString& path, const vx::OpenAdvice& advice) const;
+    // Reads the rest of `load` into `editor`, whose text it replaces at the end (until then the
+    // editor shows what it showed). A large file shows its progress from the start and can be
+    // stopped; files handed over meanwhile wait and open after it, in order. False when the
+    // load was stopped (`error` empty) or failed (`error` says why); the editor keeps its text.
+    bool LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error);
+    // True while such a load goes on.
+    bool Loading() const { return loading_; }
+
     // --- New File window ---
     bool NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed);
 
@@ -123,16 +138,20 @@ private:
     void markChanged(int index, bool changed);
     // The window the boxes of the running command belong to.
     QWidget* boxParent() const;
-    bool writeTab(int index, const QByteArray& bytes);
+    // Writes the text of tab `index` to its file through `save`, a piece at a time; a large
+    // text shows its progress and can be stopped. Lossy: nothing was written, the form
+    // cannot hold the characters `save` lists (with `stopWhenLossy`). A failure is said.
+    enum class TabWrite { Written, Lossy, Stopped, Failed };
+    TabWrite writeTab(int index, vx::TabFileSave& save, bool stopWhenLossy);
     // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
-    // `ask`: a file that is not text, or a very large one, opens only after a question.
-    // False with no failure: the user did not open it (the question, or the load stopped).
-    bool openFile(const QString& FileName, bool IsAnsi, QString* failure, bool ask = true);
-    // Whether a file that is not text or is very large is to be opened as text (asked).
-    bool mayOpenAsText(const QString& path, const vx::TabFileLoad& load);
-    // Reads the file into `editor`, a large one with its progress shown; false when the load
-    // was stopped (`error` empty) or failed (`error` says why).
-    bool loadInto(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error);
+    // A file that is not text, or a very large one, opens only after a question. False with
+    // no failure: the user did not open it (the question, or the load stopped).
+    bool openFile(const QString& FileName, bool IsAnsi, QString* failure);
+    // Reads the tab's file again, decoded or (`view`) byte for byte, after the question of an
+    // open where the file needs it; false when nothing was read.
+    bool reloadTab(int index, std::optional<vx::RawByteView> view);
+    // A size in the interface language's form.
+    QString sizeText(qint64 bytes) const;
     bool saveTab(int index, bool ansi, bool askAboutDisk);
     bool mayWriteOver(int index);
     vx::OpenedText readAsTabReads(int index) const;

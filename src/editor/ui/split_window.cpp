@@ -9,6 +9,7 @@
 #include "analysis/syntax_check.h"
 #include "editor/file_text.h"
 #include "editor/folder_tree.h"
+#include "editor/tab_file_load.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
@@ -190,6 +191,11 @@ bool TSplitWindow::MayDropText()
 void TSplitWindow::setText(const QString& text, const QString& path, const vx::DetectedEncoding& encoding)
 {
     SynEdit3->setTextSilently(text);
+    tookText(path, encoding);
+}
+
+void TSplitWindow::tookText(const QString& path, const vx::DetectedEncoding& encoding)
+{
     SynEdit3->setCursorPosition(0, 0);
     if (TGutterBookmarks* marks = TGutterBookmarks::Of(SynEdit3))
         marks->ClearAll();
@@ -220,12 +226,23 @@ void TSplitWindow::MenuItem426Click()
 
 bool TSplitWindow::readFile(const QString& path)
 {
-    const vx::OpenedText t = vx::readTextForEditor(path, vx::systemAnsiCodePage());
-    if (!t.ok) {
-        DialogService::instance().showError(form_, path + QStringLiteral("\n") + t.error);
+    // As a tab reads a file: a binary, very large or long-lined file only after the question
+    // of every open, a large one in blocks with its progress and Cancel; until the end the
+    // split window shows what it showed.
+    TFileCommands* files = form_->Files();
+    if (!files)
+        return false;
+    vx::TabFileLoad load(path, vx::systemAnsiCodePage());
+    QString error = load.open();
+    if (error.isEmpty() && !files->MayOpenAsText(path, load, nullptr, form_))
+        return false;
+    if (error.isEmpty() && !files->LoadIntoEditor(*SynEdit3, load, path, error) && error.isEmpty())
+        return false;  // stopped by the user
+    if (!error.isEmpty()) {
+        DialogService::instance().showError(form_, path + QStringLiteral("\n") + error);
         return false;
     }
-    setText(t.text, path, t.encoding);
+    tookText(path, load.encoding());
     return true;
 }
 

@@ -59,6 +59,8 @@ private:
     void build();
     void attachToFrame();
     void setText(const QString& text, const QString& path, const vx::DetectedEncoding& encoding);
+    // After the editor took the text of `path`: the caret at its start, no bookmarks, the labels.
+    void tookText(const QString& path, const vx::DetectedEncoding& encoding);
     // Reads a file into the split window; an unreadable file is reported and false returned.
     bool readFile(const QString& path);
     QString lang(int line, const char* english) const;

@@ -100,14 +100,14 @@ void TForm17::End()
     hide();
 }
 
-void TForm17::LoadBegin(const QString& file, qint64 size)
+void TForm17::LoadBegin(const QString& file, qint64 size, int actionLine)
 {
     loadFile_ = file;
     loadSize_ = std::max<qint64>(size, 1);
     cancelled_ = false;
     shownForLoad_ = !isVisible();
     if (shownForLoad_) {
-        Label1->setText(lang_(23) + QStringLiteral(" ..."));
+        Label1->setText(lang_(actionLine) + QStringLiteral(" ..."));
         ProgressBar1->setMinimum(0);
         ProgressBar1->setMaximum(100);
         ProgressBar1->setValue(0);

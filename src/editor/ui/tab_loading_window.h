@@ -26,9 +26,10 @@ public:
     void Advance();                             // after it
     void End();
 
-    // A large file being read: shown (when no reopening shows it already) until LoadEnd().
-    void LoadBegin(const QString& file, qint64 size);
-    void LoadRead(qint64 done);  // bytes read so far
+    // A large file being read (or written: `actionLine` is the language line of what is done,
+    // "Open" or "Save"): shown (when no reopening shows it already) until LoadEnd().
+    void LoadBegin(const QString& file, qint64 size, int actionLine = 23);
+    void LoadRead(qint64 done);  // bytes read (or written) so far
     void LoadEnd();
     bool LoadCancelled() const { return cancelled_; }
 

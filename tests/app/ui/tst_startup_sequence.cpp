@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/ui/application.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_frame.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void missingChangeLogIsReportedOnce();
     void commandLineNameNotOpenedIsSaid_data();
     void commandLineNameNotOpenedIsSaid();
+    void commandLineFileIsAskedAboutFirst_data();
+    void commandLineFileIsAskedAboutFirst();
     void copiesLeftByAnEarlierRunAreCleared_data();
     void copiesLeftByAnEarlierRunAreCleared();
     void frameStartState_data();
@@ -152,37 +155,85 @@ void StartupSequenceTest::missingChangeLogIsReportedOnce()
 
 void StartupSequenceTest::commandLineNameNotOpenedIsSaid_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("told");  // the reason's language line; empty: nothing is said
-    QTest::newRow("a missing file") << "gone.d" << "L1254";
-    QTest::newRow("a folder") << "mods" << "L1255";
-    QTest::newRow("a file") << "a.d" << "";
+    QTest::addColumn<QStringList>("names");   // the parameters
+    QTest::addColumn<QStringList>("tabs");    // the tabs after the start, in order
+    QTest::addColumn<QStringList>("told");    // each name not opened with its reason's line
+    const QStringList changeLog{QStringLiteral("changelog.ini")};
+    QTest::newRow("a missing file") << QStringList{"gone.d"} << changeLog << QStringList{"gone.d", "L1254"};
+    QTest::newRow("a folder") << QStringList{"mods"} << changeLog << QStringList{"mods", "L1255"};
+    QTest::newRow("a file") << QStringList{"a.d"} << QStringList{"a.d"} << QStringList{};
+    // Several names: each file opens, in the order named, as the files of a second start do.
+    QTest::newRow("two files") << QStringList{"b.d", "a.d"} << QStringList{"b.d", "a.d"} << QStringList{};
+    QTest::newRow("three files") << QStringList{"c.d", "a.d", "b.d"} << QStringList{"c.d", "a.d", "b.d"}
+                                 << QStringList{};
+    QTest::newRow("three names, one missing") << QStringList{"a.d", "gone.d", "b.d"} << QStringList{"a.d", "b.d"}
+                                              << QStringList{"gone.d", "L1254"};
+    QTest::newRow("two names, a folder and a missing file")
+        << QStringList{"mods", "gone.d"} << changeLog << QStringList{"mods", "L1255", "gone.d", "L1254"};
 }
 
-// A start whose one parameter names no file opens nothing, as before, but says what it did not
-// open and why; the rest of the sequence runs.
+// The files a first start names open in tabs, in order; what is named and not opened is said
+// with the reason, in one box; the rest of the sequence runs.
 void StartupSequenceTest::commandLineNameNotOpenedIsSaid()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, told);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, tabs);
+    QFETCH(QStringList, told);
     QStringList lines;
     for (int i = 0; i <= 1300; ++i)
         lines.append(QStringLiteral("L%1").arg(i));
     Form1->Language().setLines(lines);
-    writeFile(dir->filePath(QStringLiteral("a.d")), "instance a(C_NPC) {};\r\n");
+    for (const char* name : {"a.d", "b.d", "c.d"})
+        writeFile(dir->filePath(QString::fromLatin1(name)), "instance a(C_NPC) {};\r\n");
     QDir().mkpath(dir->filePath(QStringLiteral("mods")));
-    const QString path = dir->filePath(name);
-    // As the start reads its command line: associated only with an existing file.
-    AssocFile = TAssocFile{QFileInfo(path).isFile(), path};
+    // As the start reads its command line.
+    AssocFile = AssocFileOf(vx::interpretCommandLine(names, dir->path(), [](const QString& p) {
+        return QFileInfo(p).isFile();
+    }));
     Form1->FormShow();
     QVERIFY(Form1->StartupSequenceFinished());
+    QCOMPARE(tabNames(), tabs);
     if (told.isEmpty()) {
         QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
-        QCOMPARE(tabNames(), QStringList{name});
     } else {
-        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: ") + path + u'\n' + told});
-        QCOMPARE(tabNames(), QStringList{QStringLiteral("changelog.ini")});
+        QStringList parts;
+        for (qsizetype i = 0; i + 1 < told.size(); i += 2)
+            parts.append(dir->filePath(told.at(i)) + u'\n' + told.at(i + 1));
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: ") + parts.join(QStringLiteral("\n\n"))});
     }
+}
+
+void StartupSequenceTest::commandLineFileIsAskedAboutFirst_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");  // what the question says the file is
+    QTest::newRow("a binary") << QByteArray("MZ\0", 3) + QByteArray("func void B () {};\r\n").repeated(100)
+                              << "not look like text";
+    QTest::newRow("a line of over 4 MiB") << "const string S = \"" + QByteArray(4 << 20, 'x') + "\";\r\n"
+                                          << "has a very long line";
+    QByteArray huge = QByteArray("func void B () {};\r\n").repeated(50000);
+    huge = huge.repeated(int((qint64(64) << 20) / huge.size()) + 1);
+    QTest::newRow("over 64 MiB") << huge << "very large";
+}
+
+// A file named on the command line that is not text, very large or long-lined opens only
+// after the question every open asks; Escape opens nothing, and the other file still opens.
+void StartupSequenceTest::commandLineFileIsAskedAboutFirst()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    const QString file = dir->filePath(QStringLiteral("File.d"));
+    writeFile(file, bytes);
+    writeFile(dir->filePath(QStringLiteral("a.d")), "instance a(C_NPC) {};\r\n");
+    dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Escape)};
+    AssocFile = AssocFileOf(vx::interpretCommandLine({QStringLiteral("File.d"), QStringLiteral("a.d")}, dir->path(),
+                                                     [](const QString& p) { return QFileInfo(p).isFile(); }));
+    Form1->FormShow();
+    QVERIFY(Form1->StartupSequenceFinished());
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->questions.first().text.startsWith(file + QStringLiteral("\n")));
+    QVERIFY(dialogs->questions.first().text.contains(said));
+    QCOMPARE(tabNames(), QStringList{QStringLiteral("a.d")});
 }
 
 void StartupSequenceTest::frameStartState_data()

@@ -9,7 +9,10 @@
 #include "editor/ui/editor_tabs.h"
 #include "editor/ui/file_commands.h"
 #include "app/ui/controls.h"
+#include "editor/ui/folder_view.h"
 #include "editor/ui/new_file_window.h"
+#include "editor/ui/split_window.h"
+#include "editor/open_question.h"
 #include "editor/ui/tab_loading_window.h"
 #include "app/language_table.h"
 #include "platform/file_io.h"
@@ -34,6 +37,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -101,9 +105,11 @@ private Q_SLOTS:
     void modifiedMarkOfAConversionThatChangedNoText();
     void zeroBytesAndBinariesKeepTheirBytes_data();
     void zeroBytesAndBinariesKeepTheirBytes();
-    void binaryOrHugeFileOpensOnlyAfterAQuestion_data();
-    void binaryOrHugeFileOpensOnlyAfterAQuestion();
+    void everyRouteAsksBeforeOpening_data();
+    void everyRouteAsksBeforeOpening();
     void largeFileLoadsWithProgressAndCanBeStopped();
+    void largeSaveShowsProgressAndCanBeStopped();
+    void filesHandedOverDuringALargeLoadOpenAfterIt();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -1684,6 +1690,18 @@ void FileCommandsTest::modifiedMarkOfAConversionThatChangedNoText()
 namespace {
 
 // A small VDFS volume: a header, a table of entries and the data of its files.
+// Runs `act` once the notice of a large load or save shows (from the event loop that the load
+// or save turns while it goes).
+void whenNoticeShows(const std::function<void()>& act)
+{
+    QTimer::singleShot(1, [act] {
+        if (Form17->isVisible())
+            act();
+        else
+            whenNoticeShows(act);
+    });
+}
+
 QByteArray volumeBytes()
 {
     QByteArray wave("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data", 40);
@@ -1742,34 +1760,39 @@ void FileCommandsTest::zeroBytesAndBinariesKeepTheirBytes()
     }
 }
 
-void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion_data()
+void FileCommandsTest::everyRouteAsksBeforeOpening_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::addColumn<QString>("kind");  // binary, huge, long line
+    QTest::addColumn<QString>("kind");  // binary, huge, long line, script
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<bool>("opened");
-    const QVariant enter = ScriptedDialogs::press(ScriptedDialogs::Key::Enter);
     const QVariant escape = ScriptedDialogs::press(ScriptedDialogs::Key::Escape);
-    const QString binary = QStringLiteral("binary");
-    const QString huge = QStringLiteral("huge");
-    const QString longLine = QStringLiteral("long line");
-    QTest::newRow("Open, Enter") << "open" << binary << enter << false;
-    QTest::newRow("Open ANSI, Escape") << "open ansi" << binary << escape << false;
-    QTest::newRow("dropped, Escape") << "drop" << binary << escape << false;
-    QTest::newRow("second start, Enter") << "second start" << binary << enter << false;
-    QTest::newRow("reopen list, Escape") << "reopen" << binary << escape << false;
-    QTest::newRow("box closed") << "open" << binary << QVariant() << false;
-    QTest::newRow("Open, Open as text") << "open" << binary << QVariant(0) << true;
-    QTest::newRow("Open ANSI, Open as text") << "open ansi" << binary << QVariant(0) << true;
-    QTest::newRow("huge, Enter") << "open" << huge << enter << false;
-    QTest::newRow("huge, Open as text") << "open" << huge << QVariant(0) << true;
-    QTest::newRow("long line, Enter") << "open" << longLine << enter << false;
-    QTest::newRow("long line, Escape") << "drop" << longLine << escape << false;
-    QTest::newRow("long line, Open as text") << "open" << longLine << QVariant(0) << true;
-    QTest::newRow("tab of the last run: not asked") << "last tabs" << binary << QVariant() << true;
+    const QVariant enter = ScriptedDialogs::press(ScriptedDialogs::Key::Enter);
+    // Every way a file reaches an editor: a binary, a very large file and one with a very long
+    // line are asked about, and Escape shows nothing; a script opens without a question.
+    const QStringList routes{"open",        "open ansi",         "drop",      "second start", "reopen",
+                             "folder view", "split window",      "folder view split window",
+                             "last tabs",   "reload",            "open ansi of an open tab"};
+    for (const QString& route : routes) {
+        for (const char* kind : {"binary", "huge", "long line"}) {
+            QTest::newRow(qPrintable(route + QStringLiteral(", ") + QLatin1String(kind) + QStringLiteral(", Escape")))
+                << route << QString::fromLatin1(kind) << escape << false;
+        }
+        QTest::newRow(qPrintable(route + QStringLiteral(", script"))) << route << "script" << QVariant() << true;
+    }
+    QTest::newRow("open, Enter") << "open" << "binary" << enter << false;
+    QTest::newRow("second start, Enter") << "second start" << "long line" << enter << false;
+    QTest::newRow("box closed") << "open" << "binary" << QVariant() << false;
+    QTest::newRow("open, Open as text") << "open" << "binary" << QVariant(0) << true;
+    QTest::newRow("open ansi, Open as text") << "open ansi" << "binary" << QVariant(0) << true;
+    QTest::newRow("huge, Open as text") << "open" << "huge" << QVariant(0) << true;
+    QTest::newRow("long line, Open as text") << "drop" << "long line" << QVariant(0) << true;
+    QTest::newRow("last tabs, Open as text") << "last tabs" << "binary" << QVariant(0) << true;
+    QTest::newRow("split window, Open as text") << "split window" << "binary" << QVariant(0) << true;
+    QTest::newRow("reload, Open as text") << "reload" << "huge" << QVariant(0) << true;
 }
 
-void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
+void FileCommandsTest::everyRouteAsksBeforeOpening()
 {
     QFETCH(QString, route);
     QFETCH(QString, kind);
@@ -1777,27 +1800,41 @@ void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
     QFETCH(bool, opened);
     const bool huge = kind == QLatin1String("huge");
     const bool longLine = kind == QLatin1String("long line");
-    // A line longer than 64 KB asks (a few megabytes in use); a file of that size with short
-    // lines does not.
-    const qint64 limit = SetLongLineLimitForTesting(64 << 10);
-    const auto restoreLimit = qScopeGuard([limit] { SetLongLineLimitForTesting(limit); });
-    const QString path = dir->filePath(huge ? QStringLiteral("Huge.d") : longLine ? QStringLiteral("Long.d") : QStringLiteral("Sounds.vdf"));
-    if (longLine) {
-        const QByteArray lines = QByteArray("func void B_Short () {};\r\n").repeated(4000);
-        writeFile(path, lines + "const string TEXT = \"" + QByteArray(200000, 'x') + "\";\r\n" + lines);
+    const bool script = kind == QLatin1String("script");
+    const bool split = route.contains(QLatin1String("split window"));
+    const bool reload = route == QLatin1String("reload") || route == QLatin1String("open ansi of an open tab");
+    // In the game's script folder, where the folder view shows it.
+    const QString scripts = dir->filePath(QStringLiteral("Game/_work/Data/Scripts/"));
+    QVERIFY(QDir().mkpath(scripts));
+    Settings.PathGothic = dir->filePath(QStringLiteral("Game"));
+    const QString path = scripts + QStringLiteral("File.d");
+    QByteArray bytes;
+    if (script) {
+        bytes = QByteArray("func void B_Short () {};\r\n").repeated(1000);
+    } else if (longLine) {
+        // One line of more than the 4 MiB from which a line is asked about, between short ones.
+        const QByteArray lines = QByteArray("func void B_Short () {};\r\n").repeated(100);
+        bytes = lines + "const string TEXT = \"" + QByteArray(4 << 20, 'x') + "\";\r\n" + lines;
     } else if (huge) {
-        // Text, and more than 64 MB of it.
-        QByteArray line = "instance PC_Hero (C_NPC) { name = \"Held\"; };\r\n";
-        QByteArray block;
-        while (block.size() < (1 << 20))
-            block += line;
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        for (qint64 written = 0; written <= (qint64(64) << 20); written += block.size())
-            QCOMPARE(f.write(block), block.size());
+        // Text of short lines, and more than 64 MiB of it.
+        const QByteArray block = QByteArray("instance PC_Hero (C_NPC) { name = \"Held\"; };\r\n").repeated(20000);
+        while (bytes.size() <= (qint64(64) << 20))
+            bytes += block;
     } else {
-        writeFile(path, volumeBytes());
+        bytes = volumeBytes();
     }
+    const auto writeOutside = [&](const QByteArray& b) {
+        // As another program writes it: no tab follows it by itself.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(b), b.size());
+    };
+    if (reload) {
+        writeOutside("old");
+        QVERIFY(form->Files()->OpenFile(path, false));
+        QCOMPARE(textOf(0), QStringLiteral("old"));
+    }
+    writeOutside(bytes);
     const qint64 size = QFileInfo(path).size();
 
     if (route == QLatin1String("reopen")) {
@@ -1806,14 +1843,26 @@ void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
     } else if (route == QLatin1String("last tabs")) {
         Settings.OpenLastTabsOnStart = true;
         writeFile(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs, vx::encodeTabList({path}, 0));
+    } else if (route.startsWith(QLatin1String("folder view"))) {
+        form->FillFolderView(Settings.PathGothic);
+        const int node = form->FolderView()->Model().findFirst(QStringLiteral("File.d"));
+        QVERIFY(node >= 0);
+        QTreeWidgetItem* item = form->FolderView()->ItemOfNode(node);
+        form->FolderView()->TreeView2->setCurrentItem(item);
+        item->setSelected(true);
     }
     const QList<QVariant> answers = answer.isValid() ? QList<QVariant>{answer} : QList<QVariant>{};
+    dialogs->questions.clear();
+    dialogs->asked.clear();
     if (route == QLatin1String("open") || route == QLatin1String("open ansi")) {
         dialogs->answers = QList<QVariant>{QStringList{path}} + answers;
         if (route == QLatin1String("open"))
             form->Files()->Button1Click();
         else
             form->Files()->MenuItem406Click();
+    } else if (route == QLatin1String("split window")) {
+        dialogs->answers = QList<QVariant>{path} + answers;
+        form->SplitWindow()->BitBtn27Click();
     } else {
         dialogs->answers = answers;
         if (route == QLatin1String("drop"))
@@ -1822,47 +1871,63 @@ void FileCommandsTest::binaryOrHugeFileOpensOnlyAfterAQuestion()
             form->UniqueInstance1OtherInstance({path});
         else if (route == QLatin1String("reopen"))
             form->Files()->ReopenLoadItem(0);
-        else
+        else if (route == QLatin1String("folder view"))
+            form->FolderView()->TreeView2DblClick();
+        else if (route == QLatin1String("folder view split window"))
+            form->FolderView()->MenuItem430Click();
+        else if (route == QLatin1String("last tabs"))
             form->TabsLoad();
+        else if (route == QLatin1String("reload"))
+            form->Files()->MenuItem58Click();
+        else
+            form->Files()->OpenFile(path, true);
     }
 
-    if (route == QLatin1String("last tabs")) {
-        QVERIFY(dialogs->questions.isEmpty());
+    if (script) {
+        QVERIFY2(dialogs->questions.isEmpty(), qPrintable(dialogs->questions.value(0).text));
     } else {
         // The question names the file, its size and what it costs; only a click opens it.
         QCOMPARE(dialogs->questions.size(), 1);
         const ScriptedDialogs::Asked& q = dialogs->questions.first();
         QVERIFY(q.text.contains(path));
-        QVERIFY(q.text.contains(QString::number(double(size) / 1e6, 'f', 1) + QStringLiteral(" MB")));
+        QVERIFY2(q.text.contains(QStringLiteral(" (") + vx::sizeText(size, QLocale(QLocale::English), QStringLiteral("%1 B")) +
+                                 QStringLiteral(")\n")),
+                 qPrintable(q.text));
         QVERIFY(q.text.contains(huge       ? QStringLiteral("very large")
                                 : longLine ? QStringLiteral("has a very long line")
                                            : QStringLiteral("not look like text")));
         // The line, how long it is and what showing it costs.
-        QCOMPARE(q.text.contains(QStringLiteral("lines is 0.2 MB long")), longLine);
+        QCOMPARE(q.text.contains(QStringLiteral("lines is 4.2 MB long")), longLine);
         QCOMPARE(q.text.contains(QStringLiteral("can take minutes")), longLine);
+        QVERIFY(q.text.contains(QStringLiteral("In a tab it takes about ")));
         const QString cancel = form->GetLangString(68);
         QCOMPARE(q.answers, (QStringList{QStringLiteral("Open as text"), cancel}));
         QCOMPARE(q.enterAnswer(), cancel);
         QCOMPARE(q.escapeAnswer(), cancel);
     }
-    QCOMPARE(IndexOfTabPath(path) >= 0, opened);
-    QCOMPARE(Edits.size(), opened ? 1 : 0);
-    QVERIFY(!dialogs->asked.join(u'\n').contains(QStringLiteral("error")));
+    QVERIFY2(!dialogs->asked.join(u'\n').contains(QStringLiteral("error")), qPrintable(dialogs->asked.join(u'\n')));
+    if (split) {
+        TSplitWindow* w = form->SplitWindow();
+        QCOMPARE(w->Label86->text(), opened ? QStringLiteral("File.d") : QString());
+        QCOMPARE(w->SynEdit3->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) > 0, opened);
+        QCOMPARE(Edits.size(), 0);
+    } else if (reload) {
+        QCOMPARE(Edits.size(), 1);
+        QCOMPARE(textOf(0) == QStringLiteral("old"), !opened);
+        QVERIFY(!Edits[0].Changed);
+    } else {
+        QCOMPARE(IndexOfTabPath(path) >= 0, opened);
+        QCOMPARE(Edits.size(), opened ? 1 : 0);
+    }
     if (route == QLatin1String("reopen"))
         QCOMPARE(form->Files()->ReopenEntries().contains(path), !opened);  // a cancelled open keeps its entry
     if (opened && huge) {
-        QCOMPARE(Edits[0].Edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), size);
-        QVERIFY(Edits[0].PassesLeftOut);
+        const TCodeEditor* e = split ? form->SplitWindow()->SynEdit3 : Edits[0].Edit;
+        QCOMPARE(e->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), size);
+        if (!split)
+            QVERIFY(Edits[0].PassesLeftOut);
     }
-    if (longLine) {
-        // As large, with short lines only: opened without a question.
-        const QString shortLines = dir->filePath(QStringLiteral("Short.d"));
-        writeFile(shortLines, QByteArray("func void B_Short () {};\r\n").repeated(12000));
-        const qsizetype asked = dialogs->questions.size();
-        form->OpenFile(shortLines, false);
-        QVERIFY(IndexOfTabPath(shortLines) >= 0);
-        QCOMPARE(dialogs->questions.size(), asked);
-    }
+    QVERIFY(!Form17->isVisible());
 }
 
 void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
@@ -1880,11 +1945,7 @@ void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
     // Stopped by Cancel (or Escape) while it loads: no tab, and the window is gone again.
     for (const bool byEscape : {false, true}) {
         bool seen = false;
-        std::function<void()> stop = [&] {
-            if (!Form17->isVisible()) {
-                QTimer::singleShot(1, stop);
-                return;
-            }
+        whenNoticeShows([&] {
             seen = true;
             QVERIFY(Form17->Label2->text().contains(path));
             if (byEscape) {
@@ -1893,8 +1954,7 @@ void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
             } else {
                 Form17->Button1->click();
             }
-        };
-        QTimer::singleShot(0, stop);
+        });
         QVERIFY(!form->Files()->OpenFile(path, false));
         QVERIFY(seen);
         QCOMPARE(Edits.size(), 0);
@@ -1903,9 +1963,13 @@ void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
     }
 
     // Let go: the text is the file's, decoded; the passes over the whole text are left out,
-    // and the symbol tree says so.
+    // and the symbol tree says so. The progress reached its end before the notice went.
+    QSignalSpy shown(Form17->ProgressBar1, &QProgressBar::valueChanged);
     QVERIFY(form->Files()->OpenFile(path, false));
     QVERIFY(!Form17->isVisible());
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().first().toInt(), 100);
+    QVERIFY2(Form17->Label2->text().endsWith(QStringLiteral("100%")), qPrintable(Form17->Label2->text()));
     QCOMPARE(Edits.size(), 1);
     QCOMPARE(textOf(0), vx::decodeWithCodePage(all, "windows-1252"));
     QVERIFY(Edits[0].PassesLeftOut);
@@ -1921,6 +1985,71 @@ void FileCommandsTest::largeFileLoadsWithProgressAndCanBeStopped()
     QFile::remove(path);
     QVERIFY(form->SaveMyFile(0, false));
     QCOMPARE(bytesOf(path), all);
+}
+
+void FileCommandsTest::largeSaveShowsProgressAndCanBeStopped()
+{
+    // More than the 16 MB from which a save shows its progress and can be stopped.
+    const QString path = dir->filePath(QStringLiteral("Large.d"));
+    const QByteArray all = QByteArray("func void B_Gr\xFC\xDF" "e () { AI_Output (self, other, \"DIA_1\"); };\r\n").repeated(300000);
+    writeFile(path, all);
+    QVERIFY(form->Files()->OpenFile(path, false));
+    Edits[0].Edit->insertAt(QStringLiteral("// \u00C4nderung\r\n"), 0, 0);
+    QVERIFY(Edits[0].Changed);
+
+    // Stopped while it writes: the file is as it was, the tab still modified, no copy left.
+    bool seen = false;
+    whenNoticeShows([&] {
+        seen = true;
+        QCOMPARE(Form17->Label1->text(), QStringLiteral("L25 ..."));
+        QVERIFY(Form17->Label2->text().contains(path));
+        Form17->Button1->click();
+    });
+    QVERIFY(!form->SaveMyFile(0, false));
+    QVERIFY(seen);
+    QVERIFY(!Form17->isVisible());
+    QCOMPARE(bytesOf(path), all);
+    QVERIFY(Edits[0].Changed);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Large.d")});
+    QVERIFY(dialogs->asked.isEmpty());
+
+    // Let go: the file holds the tab's text in the code page, the progress reached its end,
+    // and the tab knows the file as written (the next save asks nothing).
+    QSignalSpy shown(Form17->ProgressBar1, &QProgressBar::valueChanged);
+    QVERIFY(form->SaveMyFile(0, false));
+    QCOMPARE(bytesOf(path), QByteArray("// \xC4nderung\r\n") + all);
+    QVERIFY(!Edits[0].Changed);
+    QCOMPARE(shown.last().first().toInt(), 100);
+    QVERIFY(form->SaveMyFile(0, false));
+    QVERIFY(dialogs->asked.isEmpty());
+}
+
+void FileCommandsTest::filesHandedOverDuringALargeLoadOpenAfterIt()
+{
+    const QString large = dir->filePath(QStringLiteral("Large.d"));
+    writeFile(large, QByteArray("func void B_Short () {};\r\n").repeated(800000));
+    QStringList small;
+    for (const char* name : {"a.d", "b.d", "c.d"}) {
+        small.append(dir->filePath(QString::fromLatin1(name)));
+        writeFile(small.last(), "instance x (C_NPC) {};\r\n");
+    }
+    // While the large file loads, a second start hands two files over and a third is dropped:
+    // they wait, and open after it, in the order they came.
+    bool handed = false;
+    whenNoticeShows([&] {
+        handed = true;
+        form->UniqueInstance1OtherInstance({small.at(1), small.at(0)});
+        form->FormDropFiles({small.at(2)});
+        QCOMPARE(Edits.size(), 0);
+    });
+    QVERIFY(form->Files()->OpenFile(large, false));
+    QVERIFY(handed);
+    QTRY_COMPARE(Edits.size(), 4);
+    QStringList order;
+    for (int i = 0; i < Edits.size(); ++i)
+        order.append(Edits[i].FilePath + Edits[i].FileName);
+    QCOMPARE(order, (QStringList{large, small.at(1), small.at(0), small.at(2)}));
+    QVERIFY(dialogs->asked.isEmpty());
 }
 
 QTEST_MAIN(FileCommandsTest)
