@@ -184,6 +184,17 @@ QString temporaryPrefixFor(const QString& target)
     return info.path() + u'/' + temporaryStem(info.fileName());
 }
 
+// The pieces of a write that hands over `bytes` at once (they must outlive the write).
+NextPiece wholeBytes(const QByteArray& bytes)
+{
+    return [&bytes, given = false](QByteArrayView& piece) mutable {
+        if (std::exchange(given, true))
+            return PieceStep::End;
+        piece = bytes;
+        return PieceStep::Piece;
+    };
+}
+
 // A fresh name for the temporary copy beside `target`: the marker and six letters or digits.
 QString temporaryNameFor(const QString& target)
 {
@@ -1146,7 +1157,9 @@ QString writeRecord(const BatchRecord& r, QString& path)
         } while (existsAt(path));
     }
     hookSilenced = true;
-    const QString why = writeAtomicallyNative(path, recordBytes(r));
+    const QByteArray bytes = recordBytes(r);
+    bool stopped = false;
+    const QString why = writeAtomicallyNative(path, wholeBytes(bytes), stopped);
     hookSilenced = false;
     return why;
 }
@@ -1259,13 +1272,7 @@ ReadResult readWholeFile(const QString& path)
 
 QString writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    bool given = false;
-    return writeFileAtomicallyInPieces(path, [&](QByteArrayView& piece) {
-        if (std::exchange(given, true))
-            return PieceStep::End;
-        piece = bytes;
-        return PieceStep::Piece;
-    });
+    return writeFileAtomicallyInPieces(path, wholeBytes(bytes));
 }
 
 QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped)
