@@ -436,7 +436,7 @@ void TForm10::EndFilesSearch(bool OpenedFiles)
     };
     ShowInfo(Label10, summary);
     TResultPanel* panel = Form1->ResultPanel();
-    panel->Results().addVoid(summary());
+    panel->Results().addSummary(summary);
     const QString folder = OpenedFiles ? QString() : ComboBox1->currentText();
     ShowInfo(Label12, [this, folder]() -> QString { return lang(vx::LineSearchFolder) + QStringLiteral(": ") + folder; });
     panel->Sync(true);
@@ -633,7 +633,7 @@ void TForm10::filesRunEnded()
     }
     const int reached = ProgressBar1->value();
     if (totals.Cancelled)
-        Form1->ResultPanel()->Results().addVoid(lang(vx::LineSearchStopped));
+        Form1->ResultPanel()->Results().addSummary([this] { return lang(vx::LineSearchStopped); });
     EndFilesSearch(false);
     if (totals.Cancelled) {
         // The summary stays in full; the line below it says that the run was stopped.
