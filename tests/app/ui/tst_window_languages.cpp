@@ -658,7 +658,15 @@ void WindowLanguagesTest::toolWindowsStayWhole()
         QTest::qWait(20);
         openOptionalPanels();
         QTest::qWait(20);
+        QHash<QWidget*, QSize> before;
+        for (QWidget* window : windows)
+            before.insert(window, window->size());
         Form1->LanguageChange(language, false);
+        // A window system may answer an older request late and hand a window that grew for
+        // its new captions back the size it had before.
+        for (QWidget* window : windows)
+            if (window->size() != before.value(window) && window->windowHandle())
+                window->windowHandle()->resize(before.value(window));
         QTest::qWait(50);  // windows that grew move back into the screen
         for (QWidget* window : windows)
             checkWindowWhole(window, faults);
