@@ -422,11 +422,16 @@ private Q_SLOTS:
     void countsTitlesAndFiltersFollowASwitch();
     void reportsSummariesAndTitlesFollowASwitch();
     void reasonsOfOutsideProgramsComeFromTheLanguageFile();
+    void sidePanelsAfterASwitchAsOnAFreshStart_data();
+    void sidePanelsAfterASwitchAsOnAFreshStart();
     void codeKeepsEightyColumnsOnTheFirstStart_data();
     void codeKeepsEightyColumnsOnTheFirstStart();
 
 private:
     Texts textsOf(int language);
+    void newProgram();
+    // Starts the program afresh, without stored settings, in `language`, with one tab open.
+    void startWithoutSettings(int language);
 
     std::unique_ptr<ProgramFixture> program;
 };
@@ -435,6 +440,12 @@ void WindowLanguagesTest::init()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QVERIFY2(screen.size() == QSize(1280, 800), "the walk looks at the windows on a screen of 1280 x 800 pixels");
+    newProgram();
+}
+
+void WindowLanguagesTest::newProgram()
+{
+    program.reset();
     program = std::make_unique<ProgramFixture>();
     for (const char* file : kFiles)
         QVERIFY(writeTestFile(program->path(QStringLiteral("data/") + QLatin1String(file)),
@@ -954,9 +965,8 @@ void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart_data()
 // Without stored settings the main window fills the screen and the code keeps at least 80
 // columns beside the side panels, while every control of the toolbars stays in view (the
 // toolbar test above sees to that at this width).
-void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
+void WindowLanguagesTest::startWithoutSettings(int language)
 {
-    QFETCH(int, language);
     Settings = vx::TSettings{};
     Settings.Language = language;
     Form1->FitSidePanelsToTheScreen();
@@ -967,6 +977,44 @@ void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTest::qWait(50);
+}
+
+void WindowLanguagesTest::sidePanelsAfterASwitchAsOnAFreshStart_data()
+{
+    QTest::addColumn<int>("language");
+    for (int language = 1; language < 7; ++language)
+        QTest::newRow(kNames[language]) << language;
+}
+
+// Switched to at run time, a language gives the side panels the widths a start in it gives
+// them, and the code the same columns.
+void WindowLanguagesTest::sidePanelsAfterASwitchAsOnAFreshStart()
+{
+    QFETCH(int, language);
+    const auto widths = [] {
+        QStringList out;
+        for (const char* name : {"Panel3", "Panel9", "Panel31"}) {
+            auto* panel = Form1->findChild<QWidget*>(QLatin1String(name));
+            out << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(panel && panel->isVisible() ? panel->width() : 0);
+        }
+        out << QStringLiteral("code %1").arg(columnsOf(Form1->ActiveEditor()));
+        return out;
+    };
+    startWithoutSettings(language);
+    const QStringList fresh = widths();
+
+    newProgram();
+    startWithoutSettings(0);
+    Form1->LanguageChange(language, false);
+    QTest::qWait(50);
+    QCOMPARE(widths(), fresh);
+    Form1->hide();
+}
+
+void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
+{
+    QFETCH(int, language);
+    startWithoutSettings(language);
     TCodeEditor* e = Form1->ActiveEditor();
     QVERIFY(e);
     const int columns = columnsOf(e);
