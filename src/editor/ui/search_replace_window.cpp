@@ -28,12 +28,29 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 void TFolderComboBox::showPopup()
 {
     if (DropDown)
         DropDown();
     QComboBox::showPopup();
+}
+
+void TFolderComboBox::wheelEvent(QWheelEvent* event)
+{
+    // (A box without the focus does not see the wheel: it scrolls the window.)
+    if (!listedForWheel_ && DropDown) {
+        listedForWheel_ = true;
+        DropDown();
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void TFolderComboBox::focusOutEvent(QFocusEvent* event)
+{
+    listedForWheel_ = false;
+    QComboBox::focusOutEvent(event);
 }
 
 namespace {
@@ -353,7 +370,9 @@ void TForm10::ComboBox1DropDown()
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     ComboBox1->addItems(entries);
-    ComboBox1->setEditText(text);  // rebuilding the list leaves the typed folder as it was
+    // The typed folder stays as it was; the list (and the wheel) goes on from its entry.
+    ComboBox1->setCurrentIndex(int(entries.indexOf(text)));
+    ComboBox1->setEditText(text);
 }
 
 void TForm10::Button8Click()
