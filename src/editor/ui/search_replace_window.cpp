@@ -55,6 +55,13 @@ void TFolderComboBox::focusOutEvent(QFocusEvent* event)
 
 namespace {
 
+// A line of the interface's language file (also for the lines of the result list, which
+// outlive a run of the window).
+QString interfaceLine(int n)
+{
+    return Form1 ? Form1->GetLangString(n) : QString();
+}
+
 // Language lines of the question about a Replace In Files run when the program is to end.
 constexpr int LineRunStillWriting = 1092;
 constexpr int LineKeepRunning = 1093;
@@ -233,7 +240,7 @@ bool TForm10::eventFilter(QObject* watched, QEvent* event)
 
 QString TForm10::lang(int n) const
 {
-    return Form1 ? Form1->GetLangString(n) : QString();
+    return interfaceLine(n);
 }
 
 QString TForm10::searchText() const
@@ -450,8 +457,8 @@ void TForm10::EndFilesSearch(bool OpenedFiles)
     const QPoint t = Form1->MeasureEnd();
     const int found = FoundObjects;
     const int searched = SearchedFiles;
-    const auto summary = [this, t, found, searched]() -> QString {
-        return vx::searchSummaryLine(t.x(), t.y(), found, searched, [this](int n) { return lang(n); });
+    const auto summary = [t, found, searched]() -> QString {
+        return vx::searchSummaryLine(t.x(), t.y(), found, searched, interfaceLine);
     };
     ShowInfo(Label10, summary);
     TResultPanel* panel = Form1->ResultPanel();
@@ -652,7 +659,7 @@ void TForm10::filesRunEnded()
     }
     const int reached = ProgressBar1->value();
     if (totals.Cancelled)
-        Form1->ResultPanel()->Results().addSummary([this] { return lang(vx::LineSearchStopped); });
+        Form1->ResultPanel()->Results().addSummary([] { return interfaceLine(vx::LineSearchStopped); });
     EndFilesSearch(false);
     if (totals.Cancelled) {
         // The summary stays in full; the line below it says that the run was stopped.
