@@ -223,7 +223,9 @@ AdvancedCheckTotals runAdvancedSyntaxCheck(const AdvancedCheckRequest& request, 
     }
 
     const MinutesSeconds t = watch.elapsed();
-    results.addVoid(advancedTotalsLine(t.minutes, t.seconds, totals.Errors, totals.Warnings, lang));
+    results.addSummary([t, errors = totals.Errors, warnings = totals.Warnings, lang] {
+        return advancedTotalsLine(t.minutes, t.seconds, errors, warnings, lang);
+    });
     return totals;
 }
 

@@ -63,10 +63,30 @@ void ResultList::addVoid(const QString& text)
     SyntaxItems.append(TSyntaxItem{QString(), -1});
 }
 
+void ResultList::addSummary(std::function<QString()> make)
+{
+    summaries_.append({Lines.size(), make});
+    addVoid(make());
+}
+
+bool ResultList::retranslate()
+{
+    bool changed = false;
+    for (const auto& [index, make] : std::as_const(summaries_)) {
+        const QString text = oneLine(make());
+        if (index < Lines.size() && Lines[index] != text) {
+            Lines[index] = text;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void ResultList::clear()
 {
     Lines.clear();
     SyntaxItems.clear();
+    summaries_.clear();
     ++generation_;
 }
 
@@ -585,7 +605,9 @@ QPoint SyntaxCheckA(QStringView editorText, const QString& fileNamePath, bool ad
     check.finish(end);
 
     if (results.FileNameAdded)
-        results.addVoid(summaryLine(check.errors(), check.warnings(), lang));
+        results.addSummary([errors = check.errors(), warnings = check.warnings(), lang] {
+            return summaryLine(errors, warnings, lang);
+        });
     return QPoint(check.errors(), check.warnings());
 }
 
@@ -1031,7 +1053,9 @@ QPoint SyntaxCheck(QStringView editorText, const QString& fileNamePath, bool adv
     QuickCheck check(text, fileNamePath, results, lang);
     check.run();
     if (results.FileNameAdded)
-        results.addVoid(summaryLine(check.errors, check.warnings, lang));
+        results.addSummary([errors = check.errors, warnings = check.warnings, lang] {
+            return summaryLine(errors, warnings, lang);
+        });
     return QPoint(check.errors, check.warnings);
 }
 

@@ -6,6 +6,7 @@
 // ResultList; the main window shows its lines.
 
 #include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,11 @@ public:
     void addLine(const QString& text, qint32 line, const QString& fileNamePath);
     // A line that is no link.
     void addVoid(const QString& text);
+    // A line that is no link and says how a run went (its totals, that it was stopped): made
+    // by `make` now, and made again by retranslate() when the interface's language changes.
+    void addSummary(std::function<QString()> make);
+    // Makes the summary lines again; true when one of them reads differently now.
+    bool retranslate();
     void clear();
 
     // The two header lines of the file now being checked, once per check run.
@@ -55,6 +61,7 @@ private:
     quint64 generation_ = 0;
     QStringList Lines;
     TSyntaxItems SyntaxItems;
+    QList<QPair<qsizetype, std::function<QString()>>> summaries_;  // line index, maker
 };
 
 // One AI_Output call met by the full check.

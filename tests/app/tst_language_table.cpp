@@ -57,8 +57,9 @@ void LanguageTableTest::builtInTableIsComplete()
     // 75 rows the texts that had stayed English (lines 957 to 1195 and lines used elsewhere);
     // 2 rows the first entries of the speakers export's voice filter and the munition list;
     // 6 rows the User Panel's tile captions and sliding title, About's subtitle and the first
-    // colour preset; 1 row the Gothic Starter's title (1049).
-    QCOMPARE(t.rows.size(), 1004);
+    // colour preset; 1 row the Gothic Starter's title (1049); 1 row the User menu's Gothic
+    // Starter (1279).
+    QCOMPARE(t.rows.size(), 1005);
 
     int fetches = 0;
     int clears = 0;
@@ -73,13 +74,13 @@ void LanguageTableTest::builtInTableIsComplete()
         carets += r.property == LangProperty::SelStart || r.property == LangProperty::SelLength;
         mainWindow += r.window == QLatin1String("Form1");
     }
-    QCOMPARE(fetches, 994);
-    QCOMPARE(distinct.size(), 754);
+    QCOMPARE(fetches, 995);
+    QCOMPARE(distinct.size(), 755);
     QCOMPARE(*std::min_element(distinct.begin(), distinct.end()), 14);
-    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1271);
+    QCOMPARE(*std::max_element(distinct.begin(), distinct.end()), 1279);
     QCOMPARE(clears, 3);
     QCOMPARE(carets, 2);
-    QCOMPARE(mainWindow, 467);
+    QCOMPARE(mainWindow, 468);
     QCOMPARE(t.rows.size() - mainWindow, 537);
 }
 
@@ -90,7 +91,7 @@ void LanguageTableTest::windowsComeInAssignmentOrder()
     int i = 0;
     while (i < t.rows.size() && t.rows.at(i).window == QLatin1String("Form1"))
         ++i;
-    QCOMPARE(i, 467);
+    QCOMPARE(i, 468);
     const QStringList topOwners{"Form22", "Form23", "Form21", "Form18", "Form20", "Form15", "Form16",
                                 "Form9",  "Form14", "Form10", "Form24", "Form25", "Form26", "Form27",
                                 "Form28", "Form29", "Form30", "Form31", "Form33"};

@@ -7,6 +7,7 @@
 #include "editor/ui/editor_search.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
@@ -16,6 +17,24 @@ TResultPanel::TResultPanel(TForm1* form) : QObject(form)
 {
     setObjectName(QStringLiteral("ResultPanel"));
     build(form);
+    form->installEventFilter(this);
+}
+
+bool TResultPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == parent())
+        SetTexts();
+    return QObject::eventFilter(watched, event);
+}
+
+void TResultPanel::SetTexts()
+{
+    if (!results_.retranslate())
+        return;
+    const int first = SynEdit1->firstVisibleLine();
+    shownLines_ = 0;  // shown afresh, where it was scrolled to
+    Sync();
+    SynEdit1->setFirstVisibleLine(first);
 }
 
 void TResultPanel::build(TForm1* form)

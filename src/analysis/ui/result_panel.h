@@ -46,6 +46,10 @@ public:
     // The file and line of result line `line` (0-based); Line -1 when it is no link.
     vx::TSyntaxItem ItemOfLine(int line) const;
 
+    // Writes the summary lines of the list again in the interface's language (the main
+    // window's language switch reaches the panel through this).
+    void SetTexts();
+
     QWidget* Panel36 = nullptr;
     QWidget* Panel37 = nullptr;
     QsciScintilla* SynEdit1 = nullptr;
@@ -58,6 +62,9 @@ Q_SIGNALS:
     void lineDoubleClicked(int line);
     // The Advanced button, when the panel made it (the frame binds its own).
     void advancedRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build(TForm1* form);

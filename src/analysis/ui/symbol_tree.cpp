@@ -9,9 +9,11 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +22,26 @@ namespace {
 // The note of a file node whose file was too large to be scanned on opening.
 constexpr int LineNotScanned = 1216;
 constexpr int LineDeclarations = 736;  // "declarations", in the form for its count
+
+// The lines of `text` broken between words so that each is at most `width` pixels wide; a
+// word wider than that stands on a line of its own.
+QString wrappedText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines.append(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines.join(u'\n');
+}
 
 }  // namespace
 
@@ -95,6 +117,8 @@ void TSymbolTree::build(TForm1* form)
     });
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
+    TreeView1->installEventFilter(this);
+    TreeView1->viewport()->installEventFilter(this);
     ShowWholeNames(TreeView1);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setExpandsOnDoubleClick(false);
@@ -159,9 +183,57 @@ void TSymbolTree::setCaption(QTreeWidgetItem* item, int line, int count)
 {
     item->setData(0, RoleCaptionLine, line);
     item->setData(0, RoleCount, count);
-    item->setText(0, caption(line, count));
-    if (line == LineNotScanned)
-        item->setToolTip(0, item->text(0));  // wider than the panel
+    const QString text = caption(line, count);
+    if (line == LineNotScanned) {
+        // A sentence, wider than the panel: it is broken into lines that fit, and its hint
+        // holds it on one.
+        item->setToolTip(0, text);
+        fitNote(item);
+    } else {
+        item->setText(0, text);
+    }
+}
+
+void TSymbolTree::fitNote(QTreeWidgetItem* item)
+{
+    const QString text = item->toolTip(0);
+    // Laid out in the panel's width only while it is shown: hidden, the tree has no width
+    // of its own yet.
+    if (!TreeView1 || !TreeView1->isVisible()) {
+        item->setText(0, text);
+        return;
+    }
+    int depth = 0;
+    for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ++depth;
+    if (TreeView1->rootIsDecorated())
+        ++depth;
+    const int margins = 2 * (TreeView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, TreeView1) + 1) + 4;
+    const int width = std::max(1, TreeView1->viewport()->width() - depth * TreeView1->indentation() - margins);
+    const QString wrapped = wrappedText(text, TreeView1->fontMetrics(), width);
+    if (item->text(0) != wrapped)
+        item->setText(0, wrapped);
+}
+
+void TSymbolTree::fitNotes()
+{
+    if (!TreeView1)
+        return;
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* file = TreeView1->topLevelItem(i);
+        for (int j = 0; j < file->childCount(); ++j)
+            if (file->child(j)->data(0, RoleCaptionLine).toInt() == LineNotScanned)
+                fitNote(file->child(j));
+    }
+}
+
+bool TSymbolTree::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel took a new width, or is shown: the notes are broken again for it.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && TreeView1 &&
+        (watched == TreeView1 || watched == TreeView1->viewport()))
+        fitNotes();
+    return QObject::eventFilter(watched, event);
 }
 
 void TSymbolTree::PopupFor(QTreeWidget* tree, const QPoint& globalPos)

@@ -83,6 +83,9 @@ public:
     // Picture of image index 0 and 10 + K.
     static QIcon NodeImage(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build(TForm1* form);
     QTreeWidget* focusedTree() const;
@@ -98,6 +101,10 @@ private:
     // so that a language switch writes it again.
     void setCaption(QTreeWidgetItem* item, int line, int count);
     QString caption(int line, int count) const;
+    // Breaks the note of an unscanned file (its whole text is its hint) into lines that fit
+    // the panel's width; fitNotes() does so for every note.
+    void fitNote(QTreeWidgetItem* item);
+    void fitNotes();
     bool reloadConverterTree(QTreeWidget* tree);  // true when `tree` is the converter's
 
     TForm1* form_;

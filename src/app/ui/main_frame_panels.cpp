@@ -31,6 +31,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <utility>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -128,8 +130,9 @@ protected:
     {
         // A page's contents or the tabs changed their size (new captions): fit once the
         // layouts settled.
-        const bool changed = event->type() == QEvent::LayoutRequest ||
-                             (event->type() == QEvent::LanguageChange && watched == panel_);
+        const bool language = event->type() == QEvent::LanguageChange && watched == panel_;
+        refresh_ = refresh_ || language;
+        const bool changed = event->type() == QEvent::LayoutRequest || language;
         if (changed && !pending_) {
             pending_ = true;
             QTimer::singleShot(0, this, [this] {
@@ -144,6 +147,13 @@ private:
     void fit()
     {
         const QList<QScrollArea*> areas = pages_->findChildren<QScrollArea*>();
+        // New captions: the pages not in view are laid out for them too, so that what they
+        // need is measured and not what they needed before (a hidden page keeps the sizes
+        // of its rows from its last layout), at the first start as after a switch.
+        if (std::exchange(refresh_, false))
+            for (QScrollArea* area : areas)
+                if (area->widget())
+                    RefitLayouts(area->widget());
         // What lies between a page's scroll area and the panel's edges, measured on the page
         // in view.
         int around = 0;
@@ -171,6 +181,7 @@ private:
     QWidget* panel_;
     QTabWidget* pages_;
     bool pending_ = false;
+    bool refresh_ = false;  // the captions changed since the pages were last laid out
 };
 
 }  // namespace

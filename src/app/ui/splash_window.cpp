@@ -24,6 +24,7 @@
 namespace {
 constexpr int kWidth = 482;
 constexpr int kHeight = 240;
+constexpr int LineSubtitle = 1053;  // "Workbench for Gothic modders"
 
 // Drawn when the picture file is missing: the program's name on a dark ground.
 QPixmap fallbackPicture()
@@ -79,6 +80,10 @@ TForm2::TForm2(QWidget* parent)
     Label8->installEventFilter(this);
     Label9 = makeLabel("Label9", kWidth - 200, kHeight - 44, 188, 9, Qt::AlignRight | Qt::AlignVCenter);
     Label9->setTextFormat(Qt::PlainText);
+    // The line under the program's name on the picture, in the interface's language.
+    Label13 = makeLabel("Label13", 0, kHeight / 2 + 20, kWidth, 10, Qt::AlignCenter);
+    Label13->setTextFormat(Qt::PlainText);
+    setLabelColor(Label13, QColor(0xc8, 0xcc, 0xd4));
 
     auto makeLine = [this](const char* name, int x, int y, int w, int h) {
         auto* b = new QFrame(this);
@@ -135,6 +140,7 @@ void TForm2::FormShow()
     Label7->setText(VersionName);
     Label8->setText(vx::Website);
     Label9->setText(QStringLiteral("."));
+    writeSubtitle();
     Bevel2->resize(Bevel2->width(), 1);
     Bevel3->resize(1, Bevel3->height());
 
@@ -149,6 +155,19 @@ void TForm2::FormShow()
     // With Start on, the start track (the music controller remembers it for its next choice).
     if (Form1)
         Form1->Music().PlayStartTrack();
+}
+
+void TForm2::writeSubtitle()
+{
+    if (Form1)
+        Label13->setText(Form1->GetLangString(LineSubtitle));
+}
+
+void TForm2::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        writeSubtitle();
 }
 
 void TForm2::Timer1Timer()

@@ -26,6 +26,7 @@ public:
     QLabel* Label8 = nullptr;   // web site
     QLabel* Label9 = nullptr;   // progress dots
     QLabel* Label12 = nullptr;  // bitness
+    QLabel* Label13 = nullptr;  // subtitle
     QFrame* Bevel2 = nullptr;   // left line
     QFrame* Bevel3 = nullptr;   // top line
     QFrame* Bevel4 = nullptr;   // right line
@@ -35,9 +36,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
+    void writeSubtitle();
 
     int opacity_ = 0;
     bool shownOnce_ = false;

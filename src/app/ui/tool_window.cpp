@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -149,6 +150,21 @@ void TToolWindow::setVisible(bool visible)
 void TToolWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    // The window system may hand the window back a size it had before (its answer to an
+    // older request, arriving after the window grew for new captions): smaller than its
+    // controls need, the window asks for their size again, and lays them out in it at once
+    // (the window system need not tell the window of a size it believes it has already).
+    if (isVisible() && !isMaximized() && !isFullScreen() && !regrowing_ &&
+        (width() < minimumWidth() || height() < minimumHeight())) {
+        regrowing_ = true;
+        resize(size().expandedTo(minimumSize()));
+        if (QLayout* l = layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        keepOnScreen();
+        regrowing_ = false;
+    }
     // Once the layouts have settled: a window may grow in several steps.
     if (!isVisible() || fitPending_ || !event->oldSize().isValid())
         return;

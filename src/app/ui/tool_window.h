@@ -68,6 +68,7 @@ private:
     void keepOnScreen();
 
     bool fitPending_ = false;
+    bool regrowing_ = false;
     struct Info {
         QPointer<QLabel> label;
         std::function<QString()> text;

@@ -1,5 +1,6 @@
 #include "editor/ui/editor_tabs.h"
 
+#include "app/language_file.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
@@ -58,6 +59,10 @@ QPixmap filePixmap(const QColor& accent, const QString& tag, bool modified, int 
     }
     return pm;
 }
+
+// The questions of Close All to the Left and to the Right, with the number of tabs.
+constexpr int LineCloseLeftOfThis = 1316;
+constexpr int LineCloseRightOfThis = 1317;
 
 QString extensionOf(const QString& fileName)
 {
@@ -308,32 +313,49 @@ void TEditorTabs::CloseAll()
 
 void TEditorTabs::CloseAllButThis()
 {
-    closeAroundActive(SureCloseButOne, true, true);
+    closeAroundActive(true, true);
 }
 
 void TEditorTabs::CloseAllToTheLeft()
 {
-    closeAroundActive(SureEmpty, true, false);
+    closeAroundActive(true, false);
 }
 
 void TEditorTabs::CloseAllToTheRight()
 {
-    closeAroundActive(SureEmpty, false, true);
+    closeAroundActive(false, true);
 }
 
 // The tabs on the chosen sides of the active one, right side first from the far end, are
 // planned by identity and closed; the active tab stays active.
-void TEditorTabs::closeAroundActive(int question, bool left, bool right)
+void TEditorTabs::closeAroundActive(bool left, bool right)
 {
-    // Closing itself keeps: every modified tab among them is asked about on its own. The tab
-    // that stays is named where the question speaks of it.
+    // Closing itself keeps: every modified tab among them is asked about on its own. The
+    // question names the tab that stays and, for one side, the side and how many tabs go.
     if (Edits.isEmpty())
         return;
-    const TEdit& staying = Edits[ActiveIndex()];
-    const QString about = question == SureCloseButOne ? staying.FilePath + staying.FileName : QString();
-    if (!form_->AreYouSure(question, nullptr, DialogService::Keeps, about))
-        return;
     const int active = ActiveIndex();
+    const int count = (left ? active : 0) + (right ? int(Edits.size()) - 1 - active : 0);
+    if (count == 0)
+        return;  // nothing on that side
+    const TEdit& staying = Edits[active];
+    const QString about = staying.FilePath + staying.FileName;
+    bool sure = false;
+    if (left && right) {
+        sure = form_->AreYouSure(SureCloseButOne, nullptr, DialogService::Keeps, about);
+    } else {
+        const QString forms =
+            left ? form_->GetLangStringOr(LineCloseLeftOfThis, "Close the tab to the left of this one?|"
+                                                               "Close the %1 tabs to the left of this one?")
+                 : form_->GetLangStringOr(LineCloseRightOfThis, "Close the tab to the right of this one?|"
+                                                                "Close the %1 tabs to the right of this one?");
+        const QString question = vx::pluralForm(forms, count, lang(vx::LinePluralRule))
+                                     .replace(QLatin1String("%1"), QString::number(count));
+        sure = DialogService::instance().askYesNo(form_, about + QStringLiteral("\n\n") + question,
+                                                  DialogService::Keeps);
+    }
+    if (!sure)
+        return;
     QList<quint64> plan;
     if (right) {
         for (int i = Edits.size() - 1; i > active; --i)

@@ -114,7 +114,7 @@ protected:
 
 private:
     void onTabMoved(int from, int to);
-    void closeAroundActive(int question, bool left, bool right);
+    void closeAroundActive(bool left, bool right);
     void closePlanned(const QList<quint64>& ids);
     void refreshStatus(TCodeEditor* e);
     void clearStatus();  // empties the status labels (no tab is left)

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 void TFolderComboBox::showPopup()
 {
@@ -36,7 +37,30 @@ void TFolderComboBox::showPopup()
     QComboBox::showPopup();
 }
 
+void TFolderComboBox::wheelEvent(QWheelEvent* event)
+{
+    // (A box without the focus does not see the wheel: it scrolls the window.)
+    if (!listedForWheel_ && DropDown) {
+        listedForWheel_ = true;
+        DropDown();
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void TFolderComboBox::focusOutEvent(QFocusEvent* event)
+{
+    listedForWheel_ = false;
+    QComboBox::focusOutEvent(event);
+}
+
 namespace {
+
+// A line of the interface's language file (also for the lines of the result list, which
+// outlive a run of the window).
+QString interfaceLine(int n)
+{
+    return Form1 ? Form1->GetLangString(n) : QString();
+}
 
 // Language lines of the question about a Replace In Files run when the program is to end.
 constexpr int LineRunStillWriting = 1092;
@@ -216,7 +240,7 @@ bool TForm10::eventFilter(QObject* watched, QEvent* event)
 
 QString TForm10::lang(int n) const
 {
-    return Form1 ? Form1->GetLangString(n) : QString();
+    return interfaceLine(n);
 }
 
 QString TForm10::searchText() const
@@ -353,7 +377,9 @@ void TForm10::ComboBox1DropDown()
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
     ComboBox1->addItems(entries);
-    ComboBox1->setEditText(text);  // rebuilding the list leaves the typed folder as it was
+    // The typed folder stays as it was; the list (and the wheel) goes on from its entry.
+    ComboBox1->setCurrentIndex(int(entries.indexOf(text)));
+    ComboBox1->setEditText(text);
 }
 
 void TForm10::Button8Click()
@@ -431,12 +457,12 @@ void TForm10::EndFilesSearch(bool OpenedFiles)
     const QPoint t = Form1->MeasureEnd();
     const int found = FoundObjects;
     const int searched = SearchedFiles;
-    const auto summary = [this, t, found, searched]() -> QString {
-        return vx::searchSummaryLine(t.x(), t.y(), found, searched, [this](int n) { return lang(n); });
+    const auto summary = [t, found, searched]() -> QString {
+        return vx::searchSummaryLine(t.x(), t.y(), found, searched, interfaceLine);
     };
     ShowInfo(Label10, summary);
     TResultPanel* panel = Form1->ResultPanel();
-    panel->Results().addVoid(summary());
+    panel->Results().addSummary(summary);
     const QString folder = OpenedFiles ? QString() : ComboBox1->currentText();
     ShowInfo(Label12, [this, folder]() -> QString { return lang(vx::LineSearchFolder) + QStringLiteral(": ") + folder; });
     panel->Sync(true);
@@ -633,7 +659,7 @@ void TForm10::filesRunEnded()
     }
     const int reached = ProgressBar1->value();
     if (totals.Cancelled)
-        Form1->ResultPanel()->Results().addVoid(lang(vx::LineSearchStopped));
+        Form1->ResultPanel()->Results().addSummary([] { return interfaceLine(vx::LineSearchStopped); });
     EndFilesSearch(false);
     if (totals.Cancelled) {
         // The summary stays in full; the line below it says that the run was stopped.

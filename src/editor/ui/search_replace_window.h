@@ -21,12 +21,22 @@ class QsciScintilla;
 class TLabeledEdit;
 
 // The folder box: its list is rebuilt each time it drops down.
+// The folder box: its list (the folders searched before and the games' script folders) is
+// made when it drops down, and when the wheel first turns it after it took the focus, so that
+// the wheel goes through the same folders as the list.
 class TFolderComboBox : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
     std::function<void()> DropDown;
     void showPopup() override;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool listedForWheel_ = false;
 };
 
 class TForm10 : public TToolWindow {

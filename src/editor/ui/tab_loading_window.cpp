@@ -7,6 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int LineLastTabsLoading = 316;
+constexpr int LineFileLoading = 1296;
+constexpr int LineFileSaving = 1297;
+constexpr int LineActionSave = 25;
+}  // namespace
+
 TForm17::TForm17(QWidget* parent) : TToolWindow(QStringLiteral("Form17"), QStringLiteral("Last Tabs Loading"), parent)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -61,8 +68,16 @@ void TForm17::SetTexts(const std::function<QString(int)>& lang)
     Button1->setText(lang(68));
 }
 
+void TForm17::setTitle(int line)
+{
+    const QString title = lang_(line);
+    if (!title.isEmpty())
+        setWindowTitle(title);
+}
+
 void TForm17::Begin(int lineCount)
 {
+    setTitle(LineLastTabsLoading);
     lineCount_ = lineCount;
     dotCounter_ = 1;
     dots_.clear();
@@ -107,6 +122,9 @@ void TForm17::LoadBegin(const QString& file, qint64 size, int actionLine)
     cancelled_ = false;
     shownForLoad_ = !isVisible();
     if (shownForLoad_) {
+        // Shown for this file alone: named for what is done to it, not for the reopening of
+        // the last tabs.
+        setTitle(actionLine == LineActionSave ? LineFileSaving : LineFileLoading);
         Label1->setText(lang_(actionLine) + QStringLiteral(" ..."));
         ProgressBar1->setMinimum(0);
         ProgressBar1->setMaximum(100);

@@ -45,6 +45,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void setTitle(int line);
+
     std::function<QString(int)> lang_;
     int lineCount_ = 0;
     int dotCounter_ = 1;

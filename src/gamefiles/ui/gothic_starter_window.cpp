@@ -568,7 +568,11 @@ void TForm31::TimerHintHideTimer()
 bool TForm31::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == SynEdit1 && event->type() == QEvent::KeyPress) {
-        SynEdit1KeyDown(static_cast<QKeyEvent*>(event)->key());
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Escape goes on to the window, which it closes as it closes every tool window.
+        if (key == Qt::Key_Escape)
+            return TToolWindow::eventFilter(watched, event);
+        SynEdit1KeyDown(key);
         return true;  // typed characters and other keys do nothing
     }
     if (watched == SynEdit1->viewport()) {

@@ -153,11 +153,28 @@ vx::AudioPreview& TForm33::preview()
     return *preview_;
 }
 
-void TForm33::report(const QString& line)
+void TForm33::report(int line, const char* english, const QString& rest)
 {
-    ListBox1->addItem(line);
+    auto* item = new QListWidgetItem(vx::langOr(line, english) + rest, ListBox1);
+    // Kept so that a language switch writes the line again.
+    item->setData(RoleReportLine, line);
+    item->setData(RoleReportEnglish, QString::fromUtf8(english));
+    item->setData(RoleReportRest, rest);
     ListBox1->show();
     ListBox1->scrollToBottom();
+}
+
+void TForm33::changeEvent(QEvent* event)
+{
+    TToolWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        QListWidgetItem* item = ListBox1->item(i);
+        const QByteArray english = item->data(RoleReportEnglish).toString().toUtf8();
+        item->setText(vx::langOr(item->data(RoleReportLine).toInt(), english.constData()) +
+                      item->data(RoleReportRest).toString());
+    }
 }
 
 void TForm33::clearReport()
@@ -278,21 +295,20 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
         const QString file = QDir::toNativeSeparators(FileNamePath);
         switch (volume_.error()) {
         case vx::VdfsError::TooShort:
-            report(vx::langOr(LineTooShort, "The file is too short for a VDFS volume:") + u' ' + file);
+            report(LineTooShort, "The file is too short for a VDFS volume:", u' ' + file);
             break;
         case vx::VdfsError::TableOutside:
-            report(vx::langOr(LineTableOutside, "The entry table lies beyond the end of the file:") + u' ' + file);
+            report(LineTableOutside, "The entry table lies beyond the end of the file:", u' ' + file);
             break;
         case vx::VdfsError::Compressed:
-            report(vx::langOr(LineCompressed, "Compressed volumes are not supported:") + u' ' + file);
+            report(LineCompressed, "Compressed volumes are not supported:", u' ' + file);
             break;
         case vx::VdfsError::TooManyEntries:
-            report(vx::langOr(LineTooManyEntries, "The volume lists more entries than any real volume holds:") +
-                   u' ' + file +
+            report(LineTooManyEntries, "The volume lists more entries than any real volume holds:", u' ' + file +
                    QStringLiteral(" (%1 > %2)").arg(volume_.header().Params.EntryCount).arg(vx::VdfsMaxEntries));
             break;
         default:
-            report(vx::langOr(LineCannotOpen, "The volume cannot be opened:") + u' ' + file + QStringLiteral(" (") +
+            report(LineCannotOpen, "The volume cannot be opened:", u' ' + file + QStringLiteral(" (") +
                    volume_.errorDetail() + u')');
             break;
         }
@@ -333,7 +349,7 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     Label5->setText(QFileInfo(FileNamePath).fileName());
     player_.setVolume(&volume_);
     for (int i : volume_.entriesBeyondEnd())
-        report(vx::langOr(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(i));
+        report(LineBeyondEnd, "Data beyond the end of the volume, skipped:", u' ' + volume_.entryPath(i));
     return true;
 }
 
@@ -449,7 +465,7 @@ void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Wh
     const vx::VdfsExtractResult result = vx::extractVdfs(volume_, entries, Where, step);
     ProgressBar1->repaint();
     if (!result.Opened) {
-        report(vx::langOr(LineCannotOpen, "The volume cannot be opened:") + u' ' + QDir::toNativeSeparators(FileOpened) +
+        report(LineCannotOpen, "The volume cannot be opened:", u' ' + QDir::toNativeSeparators(FileOpened) +
                QStringLiteral(" (") + result.OpenError + u')');
         return;
     }
@@ -457,27 +473,27 @@ void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Wh
     for (const vx::VdfsExtractProblem& p : result.Problems) {
         switch (p.What) {
         case Kind::UnsafeName:
-            report(vx::langOr(LineUnsafeName, "Name not allowed, skipped:") + u' ' + p.Name);
+            report(LineUnsafeName, "Name not allowed, skipped:", u' ' + p.Name);
             break;
         case Kind::OutsideDestination:
-            report(vx::langOr(LineOutside, "Outside the chosen folder, skipped:") + u' ' + p.Name);
+            report(LineOutside, "Outside the chosen folder, skipped:", u' ' + p.Name);
             break;
         case Kind::DataBeyondEnd:
-            report(vx::langOr(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + p.Name);
+            report(LineBeyondEnd, "Data beyond the end of the volume, skipped:", u' ' + p.Name);
             break;
         case Kind::CannotCreateFolder:
-            report(vx::langOr(LineCannotCreateFolder, "Cannot create the folder:") + u' ' + QDir::toNativeSeparators(p.Detail));
+            report(LineCannotCreateFolder, "Cannot create the folder:", u' ' + QDir::toNativeSeparators(p.Detail));
             break;
         case Kind::CannotWrite:
-            report(vx::langOr(LineCannotWrite, "Cannot write the file:") + u' ' + p.Detail);
+            report(LineCannotWrite, "Cannot write the file:", u' ' + p.Detail);
             break;
         case Kind::CannotRead:
-            report(vx::langOr(LineCannotRead, "Cannot read the volume:") + u' ' + p.Name + QStringLiteral(" (") + p.Detail +
+            report(LineCannotRead, "Cannot read the volume:", u' ' + p.Name + QStringLiteral(" (") + p.Detail +
                    u')');
             break;
         }
     }
-    report(vx::langOr(LineExtracted, "Files extracted:") + u' ' + QString::number(result.FilesWritten) + QStringLiteral(" - ") +
+    report(LineExtracted, "Files extracted:", u' ' + QString::number(result.FilesWritten) + QStringLiteral(" - ") +
            QDir::toNativeSeparators(Where));
 }
 
@@ -492,7 +508,7 @@ void TForm33::BitBtn4Click()
     if (first >= 0 && first < volume_.count() && !volume_.isDirectory(first) &&
         PictureExtensions.contains(vx::vdfsExtension(volume_.name(first)))) {
         if (!volume_.dataInside(first)) {
-            report(vx::langOr(LineBeyondEnd, "Data beyond the end of the volume, skipped:") + u' ' + volume_.entryPath(first));
+            report(LineBeyondEnd, "Data beyond the end of the volume, skipped:", u' ' + volume_.entryPath(first));
         } else if (Form29) {
             if (Form29->isHidden())
                 Form29->ShowNonModal();

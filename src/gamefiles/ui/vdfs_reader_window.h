@@ -84,9 +84,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A language switch writes the report's lines again in the new language.
+    void changeEvent(QEvent* event) override;
 
 private:
-    void report(const QString& line);
+    // A line of the report: the text of language line `line` (`english` without one), then
+    // `rest` (the file, the count).
+    void report(int line, const char* english, const QString& rest);
+    enum { RoleReportLine = Qt::UserRole + 1, RoleReportEnglish, RoleReportRest };
     void clearReport();
     void selectionChanged();
     // Label4: the data size of the selected entries.

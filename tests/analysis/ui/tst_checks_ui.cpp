@@ -44,6 +44,7 @@ private Q_SLOTS:
     void jumpsShowTheTargetAThirdFromTheTop_data();
     void jumpsShowTheTargetAThirdFromTheTop();
     void treeShowsLongNamesWhole();
+    void noteOfAnUnscannedFileFitsThePanel();
     void treeContextMenu();
     void advancedWindowRunsOverTabsAndFolders();
     void selectionHelpersOnAnEditor();
@@ -389,6 +390,42 @@ void ChecksUiTest::treeShowsLongNamesWhole()
              qPrintable(QStringLiteral("column %1, name %2").arg(tree->columnWidth(0)).arg(needed)));
     QVERIFY(tree->viewport()->width() < needed);
     QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
+}
+
+// The note of a file too large to be scanned on opening is a sentence: it is broken into lines
+// that fit the panel, at every width the panel takes, and read whole in its hint.
+void ChecksUiTest::noteOfAnUnscannedFileFitsThePanel()
+{
+    form->resize(1280, 800);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->NewFile(QStringLiteral("Huge.d"));
+    Edits.last().FilePath = QStringLiteral("/mod/");
+    Edits.last().PassesLeftOut = true;
+    form->NewTreeNodeA(int(Edits.size()) - 1, false);
+    QTreeWidget* tree = form->SymbolTree()->TreeView1;
+    QWidget* panel = form->findChild<QWidget*>(QStringLiteral("Panel9"));
+    QVERIFY(panel);
+    QTreeWidgetItem* file = tree->topLevelItem(0);
+    QCOMPARE(file->childCount(), 1);
+    tree->expandItem(file);
+    QTreeWidgetItem* note = file->child(0);
+    const QString whole = note->toolTip(0);
+    QVERIFY2(whole.contains(QStringLiteral("too large")), qPrintable(whole));
+    for (const int width : {panel->width(), 160, 320}) {
+        panel->setFixedWidth(width);
+        QTest::qWait(20);
+        const QStringList lines = note->text(0).split(u'\n');
+        QCOMPARE(lines.join(u' '), whole);
+        QVERIFY2(lines.size() > 1 || width == 320, qPrintable(QString::number(width)));
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, tree->fontMetrics().horizontalAdvance(line));
+        const QRect shown = tree->visualItemRect(note);
+        QVERIFY2(shown.left() + widest <= tree->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 of %3 pixels").arg(shown.left()).arg(widest).arg(tree->viewport()->width())));
+        QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 void ChecksUiTest::treeContextMenu()

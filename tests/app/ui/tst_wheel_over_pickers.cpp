@@ -2,6 +2,8 @@
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "app/ui/tool_window.h"
+#include "editor/ui/search_replace_window.h"
+#include "platform/path_resolver.h"
 #include "support/program_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -9,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -148,6 +151,7 @@ private Q_SLOTS:
     void wheelOverAPickerScrollsTheNpcPage();
     void numberBoxesAndSlidersOfAToolWindow();
     void aWheelFromTheWindowSystemScrollsOnceAndGoesNoFurther();
+    void folderBoxGoesThroughItsFoldersWithTheFocus();
 
 private:
     QList<QWidget*> roots() const;
@@ -351,6 +355,40 @@ void WheelOverPickersTest::aWheelFromTheWindowSystemScrollsOnceAndGoesNoFurther(
                                                         .arg(bar->value())
                                                         .arg(notch)));
     }
+}
+
+// The folder box of Search and Replace lists its folders when it drops down; with the focus,
+// the wheel goes through the same folders, from the one typed on.
+void WheelOverPickersTest::folderBoxGoesThroughItsFoldersWithTheFocus()
+{
+    const QString game = program->path(QStringLiteral("Gothic II"));
+    QVERIFY(QDir().mkpath(game));
+    Settings.PathGothic2 = game;
+    const QString scripts = vx::resolveCaseInsensitive(game, QStringLiteral("_work/Data/Scripts"));
+    QVERIFY(activate(Form10));
+    TFolderComboBox* box = Form10->ComboBox1;
+    QCOMPARE(box->count(), 0);
+
+    Form10->LabeledEdit1->Edit->setFocus();
+    wheel(box, -1);
+    QCOMPARE(box->currentText(), QString());  // without the focus it keeps its text
+
+    box->setFocus(Qt::TabFocusReason);
+    QVERIFY(box->hasFocus());
+    wheel(box, -1);
+    QCOMPARE(box->currentText(), game);
+    wheel(box, -1);
+    QCOMPARE(box->currentText(), scripts);
+    wheel(box, 1);
+    QCOMPARE(box->currentText(), game);
+
+    // A folder typed in that is one of them: the wheel goes on from it.
+    Form10->LabeledEdit1->Edit->setFocus();
+    box->setEditText(scripts);
+    box->setFocus(Qt::TabFocusReason);
+    wheel(box, 1);
+    QCOMPARE(box->currentText(), game);
+    Form10->hide();
 }
 
 QTEST_MAIN(WheelOverPickersTest)

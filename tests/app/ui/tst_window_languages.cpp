@@ -8,6 +8,7 @@
 // while the windows are open. Information labels keep their values through a switch, and the
 // code keeps 80 columns beside the side panels on the first start.
 
+#include "analysis/ui/result_panel.h"
 #include "app/language_file.h"
 #include "app/online_versions.h"
 #include "app/ui/about_window.h"
@@ -22,6 +23,7 @@
 #include "editor/ui/goto_window.h"
 #include "editor/ui/project_window.h"
 #include "editor/ui/search_replace_window.h"
+#include "editor/ui/tab_loading_window.h"
 #include "gamefiles/ui/gothic_starter_window.h"
 #include "gamefiles/ui/ini_creator_window.h"
 #include "gamefiles/ui/tex_converter_window.h"
@@ -87,7 +89,7 @@ bool isFixed(const QString& key, const QString& text)
 {
     static const QSet<QString> names{
         QStringLiteral("Vyxtrelda"), QStringLiteral("Brimhollowed"), QStringLiteral("Orsgavel"),
-        QStringLiteral("Tavrunel"), QStringLiteral("Vyxtrelda Gothic Starter"), QStringLiteral("Gothic Starter"),
+        QStringLiteral("Tavrunel"), QStringLiteral("Vyxtrelda Gothic Starter"),
         QStringLiteral("Vyxtrelda Library"), QStringLiteral("NPC-View"),
         QStringLiteral("G1 Armors ASCs"), QStringLiteral("G1 Beasts ASCs"), QStringLiteral("G2 Armors ASCs"),
         QStringLiteral("G2 Beasts ASCs"), QStringLiteral("Quolvinder's Script Packet v 1.0"),
@@ -418,12 +420,18 @@ private Q_SLOTS:
     void languageKeysWorkInEveryWindow_data();
     void languageKeysWorkInEveryWindow();
     void countsTitlesAndFiltersFollowASwitch();
+    void reportsSummariesAndTitlesFollowASwitch();
     void reasonsOfOutsideProgramsComeFromTheLanguageFile();
+    void sidePanelsAfterASwitchAsOnAFreshStart_data();
+    void sidePanelsAfterASwitchAsOnAFreshStart();
     void codeKeepsEightyColumnsOnTheFirstStart_data();
     void codeKeepsEightyColumnsOnTheFirstStart();
 
 private:
     Texts textsOf(int language);
+    void newProgram();
+    // Starts the program afresh, without stored settings, in `language`, with one tab open.
+    void startWithoutSettings(int language);
 
     std::unique_ptr<ProgramFixture> program;
 };
@@ -432,6 +440,12 @@ void WindowLanguagesTest::init()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QVERIFY2(screen.size() == QSize(1280, 800), "the walk looks at the windows on a screen of 1280 x 800 pixels");
+    newProgram();
+}
+
+void WindowLanguagesTest::newProgram()
+{
+    program.reset();
     program = std::make_unique<ProgramFixture>();
     for (const char* file : kFiles)
         QVERIFY(writeTestFile(program->path(QStringLiteral("data/") + QLatin1String(file)),
@@ -655,7 +669,15 @@ void WindowLanguagesTest::toolWindowsStayWhole()
         QTest::qWait(20);
         openOptionalPanels();
         QTest::qWait(20);
+        QHash<QWidget*, QSize> before;
+        for (QWidget* window : windows)
+            before.insert(window, window->size());
         Form1->LanguageChange(language, false);
+        // A window system may answer an older request late and hand a window that grew for
+        // its new captions back the size it had before.
+        for (QWidget* window : windows)
+            if (window->size() != before.value(window) && window->windowHandle())
+                window->windowHandle()->resize(before.value(window));
         QTest::qWait(50);  // windows that grew move back into the screen
         for (QWidget* window : windows)
             checkWindowWhole(window, faults);
@@ -861,6 +883,64 @@ void WindowLanguagesTest::countsTitlesAndFiltersFollowASwitch()
         w->hide();
 }
 
+// Lines the windows wrote before a switch (the VDFS Reader's report, the summary that ends the
+// result list), the title of the window a single large file loads behind and the User menu's
+// Gothic Starter read in the language switched to.
+void WindowLanguagesTest::reportsSummariesAndTitlesFollowASwitch()
+{
+    // A volume whose file ends inside the data of its only file.
+    const QString volume = program->path(QStringLiteral("cut.vdf"));
+    const QByteArray whole = vxtest::vdfsBytesOf({vxtest::VdfsNode::file("README.TXT", QByteArray(400, 'r'))});
+    QVERIFY(writeTestFile(volume, whole.left(whole.size() - 100)));
+    Form33->show();
+    program->dialogs->answers.append(volume);
+    Form33->BitBtn2Click();
+    QCOMPARE(Form33->ReportLines().size(), 1);
+
+    // A search over the open tabs ends the result list with its summary.
+    const QString script = program->path(QStringLiteral("a.d"));
+    QVERIFY(writeTestFile(script, QByteArray("abc abc\r\n").repeated(3)));
+    Form1->OpenFile(script, false);
+    Form10->show();
+    Form10->findChild<TLabeledEdit*>(QStringLiteral("LabeledEdit1"))->Edit->setText(QStringLiteral("abc"));
+    Form10->Button7Click();
+    QsciScintilla* pane = Form1->ResultPanel()->SynEdit1;
+    const auto lastPaneLine = [pane] { return pane->text(pane->lines() - 1).trimmed(); };
+    QCOMPARE(lastPaneLine(), Form10->findChild<QLabel*>(QStringLiteral("Label10"))->text());
+
+    auto* starter = Form1->findChild<QAction*>(QStringLiteral("MenuItem367"));
+    QVERIFY(starter);
+    for (int language : {1, 4, 0}) {
+        Form1->LanguageChange(language, false);
+        QTest::qWait(20);
+        const auto line = [](int n) { return Form1->GetLangString(n); };
+        QStringList faults;
+        const QString report = Form33->ReportLines().value(0);
+        if (!report.startsWith(line(1144) + u' ') || !report.endsWith(QStringLiteral("README.TXT")))
+            faults << QStringLiteral("VDFS Reader reports \"%1\"").arg(report);
+        const QString summary = Form10->findChild<QLabel*>(QStringLiteral("Label10"))->text();
+        if (lastPaneLine() != summary || !summary.startsWith(line(859)))
+            faults << QStringLiteral("the result list ends with \"%1\", not \"%2\"").arg(lastPaneLine(), summary);
+        if (starter->text() != line(1279))
+            faults << QStringLiteral("User menu: \"%1\"").arg(starter->text());
+        // The window shown while a large file loads, on its own and behind the reopening.
+        Form17->SetTexts(line);
+        Form17->LoadBegin(script, 100);
+        const QString alone = Form17->windowTitle();
+        Form17->LoadEnd();
+        Form17->Begin(2);
+        const QString reopening = Form17->windowTitle();
+        Form17->End();
+        if (alone != line(1296) || reopening != line(316))
+            faults << QStringLiteral("loading window titled \"%1\" for a file, \"%2\" for the last tabs")
+                          .arg(alone, reopening);
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::fromLatin1(kNames[language]) + QStringLiteral(": ") +
+                                              faults.join(QStringLiteral("; "))));
+    }
+    Form33->hide();
+    Form10->hide();
+}
+
 // Why a game did not start is told in the interface language, like the message around it.
 void WindowLanguagesTest::reasonsOfOutsideProgramsComeFromTheLanguageFile()
 {
@@ -885,9 +965,8 @@ void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart_data()
 // Without stored settings the main window fills the screen and the code keeps at least 80
 // columns beside the side panels, while every control of the toolbars stays in view (the
 // toolbar test above sees to that at this width).
-void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
+void WindowLanguagesTest::startWithoutSettings(int language)
 {
-    QFETCH(int, language);
     Settings = vx::TSettings{};
     Settings.Language = language;
     Form1->FitSidePanelsToTheScreen();
@@ -898,6 +977,44 @@ void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTest::qWait(50);
+}
+
+void WindowLanguagesTest::sidePanelsAfterASwitchAsOnAFreshStart_data()
+{
+    QTest::addColumn<int>("language");
+    for (int language = 1; language < 7; ++language)
+        QTest::newRow(kNames[language]) << language;
+}
+
+// Switched to at run time, a language gives the side panels the widths a start in it gives
+// them, and the code the same columns.
+void WindowLanguagesTest::sidePanelsAfterASwitchAsOnAFreshStart()
+{
+    QFETCH(int, language);
+    const auto widths = [] {
+        QStringList out;
+        for (const char* name : {"Panel3", "Panel9", "Panel31"}) {
+            auto* panel = Form1->findChild<QWidget*>(QLatin1String(name));
+            out << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(panel && panel->isVisible() ? panel->width() : 0);
+        }
+        out << QStringLiteral("code %1").arg(columnsOf(Form1->ActiveEditor()));
+        return out;
+    };
+    startWithoutSettings(language);
+    const QStringList fresh = widths();
+
+    newProgram();
+    startWithoutSettings(0);
+    Form1->LanguageChange(language, false);
+    QTest::qWait(50);
+    QCOMPARE(widths(), fresh);
+    Form1->hide();
+}
+
+void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
+{
+    QFETCH(int, language);
+    startWithoutSettings(language);
     TCodeEditor* e = Form1->ActiveEditor();
     QVERIFY(e);
     const int columns = columnsOf(e);

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void draggingATabKeepsRecordsWithTheirEditors();
     void closeCommands_data();
     void closeCommands();
+    void sideQuestionsNameTheTabTheSideAndTheCount_data();
+    void sideQuestionsNameTheTabTheSideAndTheCount();
     void closingTheLastTabBringsANewOne_data();
     void closingTheLastTabBringsANewOne();
     void middleClickClosesTheTabUnderTheMouse();
@@ -276,8 +278,10 @@ void EditorTabsTest::closeCommands_data()
     QTest::newRow("left, modified kept, the tabs behind it closed")
         << "left" << 3 << 0 << QVariantList{true, false} << QStringList{"t0", "t3", "t4"}
         << QStringList{"sides", "close t0"};
-    QTest::newRow("left of the first") << "left" << 0 << -1 << QVariantList{true}
-                                       << QStringList{"t0", "t1", "t2", "t3", "t4"} << QStringList{"sides"};
+    QTest::newRow("left of the first: nothing to ask") << "left" << 0 << -1 << QVariantList{}
+                                                       << QStringList{"t0", "t1", "t2", "t3", "t4"} << none;
+    QTest::newRow("right of the last: nothing to ask") << "right" << 4 << -1 << QVariantList{}
+                                                       << QStringList{"t0", "t1", "t2", "t3", "t4"} << none;
     QTest::newRow("right") << "right" << 1 << -1 << QVariantList{true} << QStringList{"t0", "t1"}
                            << QStringList{"sides"};
     QTest::newRow("right, modified answered No") << "right" << 1 << 3 << QVariantList{true, false}
@@ -316,21 +320,56 @@ void EditorTabsTest::closeCommands()
         form->MenuItem221Click();
 
     QCOMPARE(names(), remaining);
-    // Each question names the tab it is about, whichever tab is shown.
+    // Each question names the tab it is about, whichever tab is shown; a side's question names
+    // the tab that stays (its wording is checked on its own below).
     QStringList expected;
-    for (const QString& a : std::as_const(asked)) {
+    QStringList seen = dialogs->asked;
+    const QString activeTab = QStringLiteral("question: /mod/t%1.d\n\n").arg(active);
+    for (int i = 0; i < asked.size(); ++i) {
+        const QString& a = asked.at(i);
         const QString tab = QStringLiteral("/mod/") + a.section(u' ', 1) + QStringLiteral(".d\n\n");
-        if (a.startsWith(QLatin1String("close")))
+        if (a.startsWith(QLatin1String("close"))) {
             expected << QStringLiteral("question: ") + tab + form->GetLangString(12);
-        else if (a.startsWith(QLatin1String("but")))
+        } else if (a.startsWith(QLatin1String("but"))) {
             expected << QStringLiteral("question: ") + tab + form->GetLangString(13);
-        else
-            expected << QStringLiteral("question: ") + form->GetLangString(9);
+        } else {
+            expected << QStringLiteral("sides");
+            if (i < seen.size() && seen.at(i).startsWith(activeTab))
+                seen[i] = QStringLiteral("sides");
+        }
     }
-    QCOMPARE(dialogs->asked, expected);
+    QCOMPARE(seen, expected);
     QVERIFY(recordsMatchPages() || remaining.isEmpty());
     if (command != QLatin1String("close") && command != QLatin1String("all") && IndexOfTabId(activeId) >= 0)
         QCOMPARE(form->ActiveTabIndex(), IndexOfTabId(activeId));
+}
+
+void EditorTabsTest::sideQuestionsNameTheTabTheSideAndTheCount_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("three to the left") << "left" << 3 << "/mod/t3.d\n\nClose the 3 tabs to the left of this one?";
+    QTest::newRow("one to the left") << "left" << 1 << "/mod/t1.d\n\nClose the tab to the left of this one?";
+    QTest::newRow("one to the right") << "right" << 3 << "/mod/t3.d\n\nClose the tab to the right of this one?";
+    QTest::newRow("four to the right") << "right" << 0 << "/mod/t0.d\n\nClose the 4 tabs to the right of this one?";
+}
+
+void EditorTabsTest::sideQuestionsNameTheTabTheSideAndTheCount()
+{
+    QFETCH(QString, command);
+    QFETCH(int, active);
+    QFETCH(QString, question);
+    makeTabs(5);
+    form->PageControl1->setCurrentIndex(active);
+    dialogs->answers = {false};
+    if (command == QLatin1String("left"))
+        form->MenuItem220Click();
+    else
+        form->MenuItem221Click();
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(dialogs->asked.first(), QStringLiteral("question: ") + question);
+    QCOMPARE(Edits.size(), 5);
 }
 
 void EditorTabsTest::closingTheLastTabBringsANewOne_data()

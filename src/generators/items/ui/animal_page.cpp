@@ -84,6 +84,8 @@ TAnimalPage::TAnimalPage(QWidget* parent) : QWidget(parent)
     ComboBox22 = pageCombo(content, QStringLiteral("ComboBox22"), beastNames());
     ComboBox22->setMaxVisibleItems(20);
     ComboBox22->setCurrentIndex(beastSCAVENGER);
+    // The subtypes of the kind chosen: most kinds have the one, and then the wheel, as any
+    // other key, has nothing to turn the box to.
     ComboBox27 = pageCombo(content, QStringLiteral("ComboBox27"), {QStringLiteral("Standard")});
     auto* kindGrid = new QGridLayout;
     kindGrid->setHorizontalSpacing(6);

@@ -132,6 +132,7 @@ TNpcPage::TNpcPage(QWidget* parent) : QWidget(parent)
     help->setSpacing(4);
     Label21 = new QLabel(QStringLiteral("Help:"), content);
     Label21->setObjectName(QStringLiteral("Label21"));
+    // One help topic: the wheel, as any other key, has nothing to turn the box to.
     ComboBox5 = combo(content, QStringLiteral("ComboBox5"), {QStringLiteral("NPC Creation")});
     ComboBox5->setCurrentIndex(0);
     ComboBox5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
