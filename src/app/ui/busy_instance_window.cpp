@@ -10,8 +10,11 @@
 #include <QVBoxLayout>
 
 TBusyInstanceWindow::TBusyInstanceWindow(const QStringList& lines, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint)
 {
+    // On top: the running program may hold a window that stays on top (the Contribute window at
+    // its start), and a notice under it would leave this start waiting unseen.
     const auto line = [&lines](int n, const char* english) {
         const QString text = lines.value(n);
         return text.isEmpty() || text == u'~' + QString::number(n) ? QString::fromUtf8(english) : text;
