@@ -187,6 +187,7 @@ SavePlan planInPieces(QByteArrayView utf8, bool asciiAsItIs, PlanOf&& planOf)
         return plan;
     }
     plan.bytes.reserve(utf8.size());
+    ListedOnce unencodable(plan.unencodable);
     for (qsizetype at = 0; at < utf8.size();) {
         const qsizetype end = pieceEnd(utf8, at + SavePieceBytes);
         const QByteArrayView piece = utf8.sliced(at, end - at);
@@ -195,10 +196,8 @@ SavePlan planInPieces(QByteArrayView utf8, bool asciiAsItIs, PlanOf&& planOf)
         } else {
             const SavePlan part = planOf(QString::fromUtf8(piece));
             plan.bytes.append(part.bytes);
-            for (char32_t c : part.unencodable) {
-                if (!plan.unencodable.contains(c))
-                    plan.unencodable.append(c);
-            }
+            for (char32_t c : part.unencodable)
+                unencodable.add(c);
         }
         at = end;
     }

@@ -1,5 +1,6 @@
 #include "editor/raw_bytes.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -108,9 +109,12 @@ RawByteView RawByteView::forCodePage(const QByteArray& codePage)
     // The zero byte has its stand-in (two units), handled apart from the table.
     chars[0] = char16_t(0);
     view.table_ = SingleByteTable(chars);
+    auto bytes = std::make_shared<std::array<qint16, 0x10000>>();
+    bytes->fill(-1);
     for (int b = 1; b < 256; ++b)
-        view.bytes_.insert(chars[b], static_cast<unsigned char>(b));
-    view.bytes_.insert(char16_t(0), 0);
+        (*bytes)[chars[b]] = qint16(b);
+    (*bytes)[0] = 0;
+    view.bytes_ = std::move(bytes);
     cache.insert(codePage, view);
     return view;
 }
@@ -137,25 +141,38 @@ QString RawByteView::toText(const QByteArray& bytes) const
 EncodedText RawByteView::toBytes(QStringView text, bool othersInUtf8) const
 {
     EncodedText out;
-    out.bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const auto b = bytes_.constFind(c);
-        if (b != bytes_.constEnd()) {
-            out.bytes.append(char(*b));
+    const std::array<qint16, 0x10000>& byteOf = *bytes_;
+    out.bytes.resize(text.size());
+    char* d = out.bytes.data();
+    const auto* s = reinterpret_cast<const char16_t*>(text.data());
+    // Until the first character without a byte, the bytes go straight into place.
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const qint16 b = byteOf[s[i]];
+        if (b < 0)
+            break;
+        d[i] = char(b);
+    }
+    if (i == text.size())
+        return out;
+    out.bytes.truncate(i);
+    ListedOnce listed(out.unencodable);
+    for (; i < text.size(); ++i) {
+        const char16_t c = s[i];
+        if (const qint16 b = byteOf[c]; b >= 0) {
+            out.bytes.append(char(b));
             continue;
         }
         char32_t cp = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(s[i + 1])) {
+            cp = QChar::surrogateToUcs4(c, s[i + 1]);
             ++i;
             if (cp == NulStandIn) {
                 out.bytes.append('\0');
                 continue;
             }
         }
-        if (!out.unencodable.contains(cp))
-            out.unencodable.append(cp);
+        listed.add(cp);
         if (othersInUtf8)
             out.bytes.append(QString::fromUcs4(&cp, 1).toUtf8());
         else

@@ -11,8 +11,10 @@
 #include "platform/text_codec.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
+
+#include <array>
+#include <memory>
 
 namespace vx {
 
@@ -43,7 +45,9 @@ private:
     RawByteView() = default;
     QByteArray codePage_;
     SingleByteTable table_;
-    QHash<char16_t, unsigned char> bytes_;
+    // The byte of every UTF-16 unit, or -1 where the view has none; one table per code page,
+    // shared by every copy of its view.
+    std::shared_ptr<const std::array<qint16, 0x10000>> bytes_;
 };
 
 }  // namespace vx

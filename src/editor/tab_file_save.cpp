@@ -44,8 +44,10 @@ bool TabFileSave::next(QByteArrayView utf8, QByteArrayView& piece)
         break;
     }
     for (char32_t c : plan.unencodable) {
-        if (!unencodable_.contains(c))
+        if (!listed_.contains(c)) {
+            listed_.insert(c);
             unencodable_.append(c);
+        }
     }
     // A plan of plain ASCII may stand for the text's own bytes: those stay valid until the
     // next call, as the piece must.

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QSet>
 
 #include <optional>
 
@@ -47,6 +48,7 @@ private:
     bool markGiven_ = false;
     QByteArray bytes_;  // the piece, when it is not the text's own bytes
     QList<char32_t> unencodable_;
+    QSet<char32_t> listed_;  // what unencodable_ holds, to look it up at once
     DiskStampBuilder stamp_;
 };
 

@@ -62,7 +62,7 @@ void toUnicodeKeepBytes(const void*, UConverterToUnicodeArgs* args, const char* 
 }
 
 struct FromUnicodeContext {
-    QList<char32_t>* unencodable = nullptr;
+    ListedOnce* unencodable = nullptr;
     const std::array<bool, 256>* undefinedBytes = nullptr;  // single-byte code pages only
 };
 
@@ -79,8 +79,7 @@ void fromUnicodeRecord(const void* context, UConverterFromUnicodeArgs* args, con
         ucnv_cbFromUWriteBytes(args, &b, 1, 0, err);
         return;
     }
-    if (!ctx->unencodable->contains(static_cast<char32_t>(codePoint)))
-        ctx->unencodable->append(static_cast<char32_t>(codePoint));
+    ctx->unencodable->add(static_cast<char32_t>(codePoint));
     const char q = '?';
     ucnv_cbFromUWriteBytes(args, &q, 1, 0, err);
 }
@@ -736,8 +735,9 @@ EncodedText encodeText(QStringView text, const QByteArray& codePage)
         return result;
     }
     std::array<bool, 256> undefined{};
+    ListedOnce unencodable(result.unencodable);
     FromUnicodeContext ctx;
-    ctx.unencodable = &result.unencodable;
+    ctx.unencodable = &unencodable;
     if (ucnv_getMaxCharSize(c.get()) == 1) {
         undefined = undefinedBytesOf(codePage);
         ctx.undefinedBytes = &undefined;

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -159,6 +160,25 @@ struct EncodedText {
     QByteArray bytes;
     QList<char32_t> unencodable;  // characters the code page cannot hold, each listed once, in order of appearance
     bool lossless() const { return unencodable.isEmpty(); }
+};
+
+// Lists characters once each, in order of first appearance, at the cost of one lookup per
+// character however many are listed (a text of thousands of different letters the target
+// cannot hold is not the square of them).
+class ListedOnce {
+public:
+    explicit ListedOnce(QList<char32_t>& list) : list_(list), seen_(list.cbegin(), list.cend()) {}
+    void add(char32_t c)
+    {
+        if (!seen_.contains(c)) {
+            seen_.insert(c);
+            list_.append(c);
+        }
+    }
+
+private:
+    QList<char32_t>& list_;
+    QSet<char32_t> seen_;
 };
 
 // Encodes without a byte-order mark. Characters the code page cannot hold are written as '?'

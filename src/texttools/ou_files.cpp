@@ -31,9 +31,9 @@ QByteArray encodeCut(const QString& text, const QByteArray& codePage, int maxByt
                      QList<char32_t>& unencodable)
 {
     EncodedText e = encodeText(text, codePage);
+    ListedOnce listed(unencodable);
     for (char32_t c : std::as_const(e.unencodable))
-        if (!unencodable.contains(c))
-            unencodable.append(c);
+        listed.add(c);
     *fullBytes = int(std::min<qsizetype>(e.bytes.size(), INT_MAX));
     if (e.bytes.size() <= maxBytes) {
         *cut = false;
