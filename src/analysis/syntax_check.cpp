@@ -94,8 +94,12 @@ void ResultList::addFileName(const QString& fileNamePath, const LangFn& lang)
 {
     if (FileNameAdded)
         return;
-    addVoid(lang(207) + u": " + dq + fileNameOf(fileNamePath) + dq + u'.');
-    addVoid(lang(741) + u": " + dq + folderOf(fileNamePath) + dq + u'.');
+    addSummary([name = fileNameOf(fileNamePath), lang]() -> QString {
+        return lang(207) + u": " + dq + name + dq + u'.';
+    });
+    addSummary([folder = folderOf(fileNamePath), lang]() -> QString {
+        return lang(741) + u": " + dq + folder + dq + u'.';
+    });
     FileNameAdded = true;
 }
 

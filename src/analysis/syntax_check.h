@@ -41,8 +41,9 @@ public:
     void addLine(const QString& text, qint32 line, const QString& fileNamePath);
     // A line that is no link.
     void addVoid(const QString& text);
-    // A line that is no link and says how a run went (its totals, that it was stopped): made
-    // by `make` now, and made again by retranslate() when the interface's language changes.
+    // A line that is no link and says how a run went (its totals, that it was stopped, which
+    // file it checked): made by `make` now, and made again by retranslate() when the
+    // interface's language changes.
     void addSummary(std::function<QString()> make);
     // Makes the summary lines again; true when one of them reads differently now.
     bool retranslate();

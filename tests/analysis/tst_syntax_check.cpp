@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <random>
@@ -373,6 +374,26 @@ void SyntaxCheckTest::resultLineFormats()
     QCOMPARE(r.lines().first(), QStringLiteral("L207: \"odd name .d\"."));
     QVERIFY(!r.lines().join(QString()).contains(u'\n'));
     QCOMPARE(r.items().at(2), (TSyntaxItem{QStringLiteral("/mod/odd\nname\r.d"), 1}));
+
+    // After a switch of the interface's language the lines that name the checked file and the
+    // totals read in the new language; a finding keeps the words it was written with.
+    QString language = QStringLiteral("A");
+    const LangFn switching = [&language](int n) { return language + QString::number(n); };
+    ResultList s;
+    QCOMPARE(SyntaxCheckA(u"a);", QStringLiteral("/mod/b.d"), false, s, out, switching), QPoint(1, 0));
+    const QStringList before = s.lines();
+    language = QStringLiteral("B");
+    QVERIFY(s.retranslate());
+    QCOMPARE(s.lines().size(), before.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool finding = s.items().at(i).Line >= 0;
+        QString expected = before.at(i);
+        if (!finding)
+            expected.replace(QRegularExpression(QStringLiteral("\\bA(\\d+)")), QStringLiteral("B\\1"));
+        QCOMPARE(s.lines().at(i), expected);
+        QVERIFY2(finding || !s.lines().at(i).contains(QRegularExpression(QStringLiteral("\\bA\\d"))),
+                 qPrintable(s.lines().at(i)));
+    }
 }
 
 void SyntaxCheckTest::quickCheck_data()
