@@ -195,14 +195,20 @@ NextPiece wholeBytes(const QByteArray& bytes)
     };
 }
 
+// `count` random small letters or digits, for a fresh file name.
+QString randomLetters(int count)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+    return out;
+}
+
 // A fresh name for the temporary copy beside `target`: the marker and six letters or digits.
 QString temporaryNameFor(const QString& target)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = temporaryPrefixFor(target);
-    for (int i = 0; i < RandomLetters; ++i)
-        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-    return name;
+    return temporaryPrefixFor(target) + randomLetters(RandomLetters);
 }
 
 // The temporary copies of saves running now (a save on another thread), which the clean-up
@@ -1150,10 +1156,7 @@ QString writeRecord(const BatchRecord& r, QString& path)
         if (ec)
             return reasonOf(ec);
         do {
-            path = folder + QStringLiteral("/batch-");
-            for (int i = 0; i < 8; ++i)
-                path += QLatin1Char("abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
-            path += QLatin1String(RecordEnding);
+            path = folder + QStringLiteral("/batch-") + randomLetters(8) + QLatin1String(RecordEnding);
         } while (existsAt(path));
     }
     hookSilenced = true;
