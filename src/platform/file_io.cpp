@@ -1465,14 +1465,18 @@ struct AtomicWriteBatch::Private {
         return why;
     }
 
-    // Nothing of the batch stays: its copies, then the folders made for it, then its record.
-    void giveUp()
+    // Nothing of the batch stays: its copies, then the folders made for it, then its record
+    // (with `keepRecord`, the record stays on the disk for the next start).
+    void giveUp(bool keepRecord = false)
     {
         dropCurrent();
         dropWaiting();
         removeMadeFolders(folders);
         folders.clear();
-        forgetRecord();
+        if (keepRecord)
+            recordPath.clear();
+        else
+            forgetRecord();
     }
 
     // The files put in place are reported and their stale copies (left by a run that was
@@ -1543,14 +1547,7 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
         out.failed.append({path, why, ofRecord});
         for (TempCopy& b : backups)
             discardCopy(b);
-        if (out.notRestored.isEmpty()) {
-            giveUp();
-        } else {
-            dropWaiting();
-            removeMadeFolders(folders);
-            folders.clear();
-            recordPath.clear();  // the record stays on the disk
-        }
+        giveUp(!out.notRestored.isEmpty());
         return out;
     };
     if (waiting.empty()) {
