@@ -23,6 +23,16 @@ const char* pluginStem(int Plugin)
     }
 }
 
+// How many entries of a long list a message names; a last line says how many more there are.
+constexpr int kShown = 20;
+
+void appendShown(QStringList& lines, const QStringList& items)
+{
+    lines << items.mid(0, kShown);
+    if (items.size() > kShown)
+        lines.append(QStringLiteral("... (+%1)").arg(items.size() - kShown));
+}
+
 }  // namespace
 
 QString pluginName(int Plugin)
@@ -127,7 +137,6 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
 {
     if (result.ok())
         return {};
-    constexpr int kShown = 20;
     QStringList lines;
     if (!result.readable) {
         lines.append(lang(1066) + QLatin1Char(' ') + result.error);
@@ -178,10 +187,7 @@ QString describeUnpackFailure(const UnpackResult& result, const std::function<QS
             lines.append(lang(1243));
         } else {
             lines.append(lang(1244));
-            for (int i = 0; i < result.notRestored.size() && i < kShown; ++i)
-                lines.append(result.notRestored.at(i));
-            if (result.notRestored.size() > kShown)
-                lines.append(QStringLiteral("... (+%1)").arg(result.notRestored.size() - kShown));
+            appendShown(lines, result.notRestored);
         }
     }
     return lines.join(QLatin1Char('\n'));
@@ -200,7 +206,6 @@ QList<StoppedBatch> undoStoppedUnpacks(const QString& programFolder, bool onlyIn
 
 QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::function<QString(int)>& lang)
 {
-    constexpr int kShown = 20;
     const auto named = [](const StoppedBatch& b) {
         return b.what.isEmpty() ? b.where : b.what + QStringLiteral(": ") + b.where;
     };
@@ -212,10 +217,7 @@ QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::fu
             continue;
         }
         notUndone.append(named(b) + (b.reason.isEmpty() ? QString() : QStringLiteral(" (") + b.reason + u')'));
-        for (int i = 0; i < b.notPutBack.size() && i < kShown; ++i)
-            notUndone.append(b.notPutBack.at(i));
-        if (b.notPutBack.size() > kShown)
-            notUndone.append(QStringLiteral("... (+%1)").arg(b.notPutBack.size() - kShown));
+        appendShown(notUndone, b.notPutBack);
     }
     QStringList lines;
     if (!undone.isEmpty())

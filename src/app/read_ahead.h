@@ -143,8 +143,10 @@ private:
         return next - done_.load() <= maxItemsAhead_ / 2 && weightAhead_.load() <= maxWeightAhead_ / 2;
     }
 
-    static void drop(Slot& slot)
+    // An item made and not wanted: it goes, and its weight no longer counts.
+    void drop(Slot& slot)
     {
+        weightAhead_ -= slot.weight;
         slot.item = T();
         slot.error = nullptr;
     }
@@ -154,10 +156,8 @@ private:
     {
         for (qsizetype i = from; i < to; ++i) {
             Slot& slot = slots_[std::size_t(i)];
-            if (slot.state.exchange(PassedOver, std::memory_order_acq_rel) == Made) {
-                weightAhead_ -= slot.weight;
+            if (slot.state.exchange(PassedOver, std::memory_order_acq_rel) == Made)
                 drop(slot);
-            }
         }
     }
 
@@ -184,7 +184,6 @@ private:
         int open = Open;
         if (!slot.state.compare_exchange_strong(open, Made, std::memory_order_acq_rel)) {
             // Passed over while it was made.
-            weightAhead_ -= slot.weight;
             drop(slot);
             return true;
         }

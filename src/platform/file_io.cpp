@@ -195,14 +195,20 @@ NextPiece wholeBytes(const QByteArray& bytes)
     };
 }
 
+// `count` random small letters or digits, for a fresh file name.
+QString randomLetters(int count)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < count; ++i)
+        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
+    return out;
+}
+
 // A fresh name for the temporary copy beside `target`: the marker and six letters or digits.
 QString temporaryNameFor(const QString& target)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = temporaryPrefixFor(target);
-    for (int i = 0; i < RandomLetters; ++i)
-        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(36)]);
-    return name;
+    return temporaryPrefixFor(target) + randomLetters(RandomLetters);
 }
 
 // The temporary copies of saves running now (a save on another thread), which the clean-up
@@ -1150,10 +1156,7 @@ QString writeRecord(const BatchRecord& r, QString& path)
         if (ec)
             return reasonOf(ec);
         do {
-            path = folder + QStringLiteral("/batch-");
-            for (int i = 0; i < 8; ++i)
-                path += QLatin1Char("abcdefghijklmnopqrstuvwxyz0123456789"[QRandomGenerator::global()->bounded(36)]);
-            path += QLatin1String(RecordEnding);
+            path = folder + QStringLiteral("/batch-") + randomLetters(8) + QLatin1String(RecordEnding);
         } while (existsAt(path));
     }
     hookSilenced = true;
@@ -1462,14 +1465,18 @@ struct AtomicWriteBatch::Private {
         return why;
     }
 
-    // Nothing of the batch stays: its copies, then the folders made for it, then its record.
-    void giveUp()
+    // Nothing of the batch stays: its copies, then the folders made for it, then its record
+    // (with `keepRecord`, the record stays on the disk for the next start).
+    void giveUp(bool keepRecord = false)
     {
         dropCurrent();
         dropWaiting();
         removeMadeFolders(folders);
         folders.clear();
-        forgetRecord();
+        if (keepRecord)
+            recordPath.clear();
+        else
+            forgetRecord();
     }
 
     // The files put in place are reported and their stale copies (left by a run that was
@@ -1540,14 +1547,7 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
         out.failed.append({path, why, ofRecord});
         for (TempCopy& b : backups)
             discardCopy(b);
-        if (out.notRestored.isEmpty()) {
-            giveUp();
-        } else {
-            dropWaiting();
-            removeMadeFolders(folders);
-            folders.clear();
-            recordPath.clear();  // the record stays on the disk
-        }
+        giveUp(!out.notRestored.isEmpty());
         return out;
     };
     if (waiting.empty()) {

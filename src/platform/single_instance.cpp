@@ -258,46 +258,38 @@ HandOverRead SingleInstance::readMessage(QByteArrayView bytes)
     HandOverRead r;
     if (bytes.size() < HeaderBytes)
         return r;
-    if (readU32(bytes, 0) != kMagic) {
+    const auto invalid = [&r] {
         r.state = HandOverRead::State::Invalid;
         return r;
-    }
+    };
+    if (readU32(bytes, 0) != kMagic)
+        return invalid();
     const quint32 length = readU32(bytes, 4);
-    if (length > quint32(MaxMessageBytes) || length < 4) {
-        r.state = HandOverRead::State::Invalid;
-        return r;
-    }
+    if (length > quint32(MaxMessageBytes) || length < 4)
+        return invalid();
     r.size = HeaderBytes + qsizetype(length);
     if (bytes.size() < r.size)
         return r;
     const QByteArrayView body = bytes.sliced(HeaderBytes, length);
     const quint32 count = readU32(body, 0);
     // Every parameter takes at least its length field.
-    if (count > quint32((body.size() - 4) / 4)) {
-        r.state = HandOverRead::State::Invalid;
-        return r;
-    }
+    if (count > quint32((body.size() - 4) / 4))
+        return invalid();
     QStringList parameters;
     parameters.reserve(qsizetype(count));
     qsizetype at = 4;
     for (quint32 i = 0; i < count; ++i) {
-        if (body.size() - at < 4) {
-            r.state = HandOverRead::State::Invalid;
-            return r;
-        }
+        if (body.size() - at < 4)
+            return invalid();
         const quint32 size = readU32(body, at);
         at += 4;
-        if (size > quint32(body.size() - at)) {
-            r.state = HandOverRead::State::Invalid;
-            return r;
-        }
+        if (size > quint32(body.size() - at))
+            return invalid();
         parameters.append(QString::fromUtf8(body.sliced(at, size)));
         at += size;
     }
-    if (at != body.size()) {
-        r.state = HandOverRead::State::Invalid;
-        return r;
-    }
+    if (at != body.size())
+        return invalid();
     r.state = HandOverRead::State::Whole;
     r.parameters = std::move(parameters);
     return r;

@@ -97,6 +97,47 @@ struct ClaimMeeting {
     }
 };
 
+// Holds the reading thread in the first item it makes until open() (the caller then makes
+// what it takes itself), or lets it make every item before the first take.
+struct ThreadGate {
+    explicit ThreadGate(bool threadFirst) : threadFirst(threadFirst), release(threadFirst) {}
+
+    // At the start of making an item.
+    void pass()
+    {
+        std::unique_lock lock(mutex);
+        if (std::this_thread::get_id() != caller) {
+            threadWaits = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }
+        ++madeTotal;
+        changed.notify_all();
+    }
+
+    // Waits until the thread has made all `count` items, or waits in its first one.
+    bool started(qsizetype count)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 20s, [&] { return threadFirst ? madeTotal == count : threadWaits; });
+    }
+
+    void open()
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+
+    const bool threadFirst;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool release;  // under mutex
+    bool threadWaits = false;
+    qsizetype madeTotal = 0;
+};
+
 }  // namespace
 
 void ReadAheadTest::takenItemsAreTheOnesAskedFor_data()
@@ -118,36 +159,18 @@ void ReadAheadTest::takenItemsAreTheOnesAskedFor()
     QFETCH(bool, threadFirst);
     constexpr qsizetype count = 6;
     std::array<std::atomic<int>, count> made{};
-    std::atomic<int> madeTotal{0};
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool release = threadFirst;  // while false, the reading thread waits in the first item it makes
-    bool threadWaits = false;
-    const std::thread::id caller = std::this_thread::get_id();
+    ThreadGate gate(threadFirst);
     const auto make = [&](qsizetype i) {
-        if (std::this_thread::get_id() != caller) {
-            std::unique_lock lock(mutex);
-            threadWaits = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return release; });
-        }
+        gate.pass();
         ++made[std::size_t(i)];
-        ++madeTotal;
-        changed.notify_all();
         return QStringLiteral("item %1").arg(i);
     };
     {
         ReadAhead<QString> ahead(count, make, [](const QString& s) { return s.size(); });
-        {
-            std::unique_lock lock(mutex);
-            QVERIFY(changed.wait_for(lock, std::chrono::seconds(20),
-                                     [&] { return threadFirst ? madeTotal.load() == count : threadWaits; }));
-        }
+        QVERIFY(gate.started(count));
         for (qsizetype i : taken)
             QCOMPARE(ahead.take(i), QStringLiteral("item %1").arg(i));
-        const std::lock_guard lock(mutex);
-        release = true;
-        changed.notify_all();
+        gate.open();
     }
     // No item was made twice, and none that the caller passed over before the thread reached
     // it (the thread may make those after the last one taken before it ends).
@@ -250,24 +273,9 @@ void ReadAheadTest::anItemThatThrowsIsReportedToTheCaller()
     QFETCH(bool, threadFirst);
     QFETCH(QList<qsizetype>, taken);
     constexpr qsizetype count = 8;
-    std::atomic<int> madeTotal{0};
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool release = threadFirst;
-    bool threadWaits = false;
-    const std::thread::id caller = std::this_thread::get_id();
+    ThreadGate gate(threadFirst);
     const auto make = [&](qsizetype i) {
-        if (std::this_thread::get_id() != caller) {
-            std::unique_lock lock(mutex);
-            threadWaits = true;
-            changed.notify_all();
-            changed.wait(lock, [&] { return release; });
-        }
-        {
-            const std::lock_guard lock(mutex);
-            ++madeTotal;
-            changed.notify_all();
-        }
+        gate.pass();
         if (i == 2 || i == 4)
             throw std::bad_alloc();
         return QStringLiteral("item %1").arg(i);
@@ -275,10 +283,7 @@ void ReadAheadTest::anItemThatThrowsIsReportedToTheCaller()
     QStringList got;
     {
         ReadAhead<QString> ahead(count, make, [](const QString& s) { return s.size(); });
-        {
-            std::unique_lock lock(mutex);
-            QVERIFY(changed.wait_for(lock, 20s, [&] { return threadFirst ? madeTotal.load() == count : threadWaits; }));
-        }
+        QVERIFY(gate.started(count));
         for (qsizetype i : taken) {
             try {
                 got << ahead.take(i);
@@ -286,9 +291,7 @@ void ReadAheadTest::anItemThatThrowsIsReportedToTheCaller()
                 got << QStringLiteral("no memory for %1").arg(i);
             }
         }
-        const std::lock_guard lock(mutex);
-        release = true;
-        changed.notify_all();
+        gate.open();
     }
     QStringList expected;
     for (qsizetype i : taken)
