@@ -42,6 +42,12 @@ bool LanguageFile::load(const QString& path, const QByteArray& ansiCodePage)
     return true;
 }
 
+QString lineOrEnglish(const QStringList& lines, int n, const QString& english)
+{
+    const QString text = lines.value(n);
+    return text.isEmpty() || text == u'~' + QString::number(n) ? english : text;
+}
+
 QString LanguageFile::line(int index) const
 {
     if (index < 0 || index >= lines_.size())

@@ -28,6 +28,10 @@ private:
 // Splits text into lines at CR LF, LF or CR.
 QStringList splitLines(const QString& text);
 
+// Line `n` of a language's lines as a window holds them, or `english` where the line is
+// missing, empty or still a free slot ("~N").
+QString lineOrEnglish(const QStringList& lines, int n, const QString& english);
+
 // Counted words. A line that stands beside a count holds the forms its words take for each
 // count, separated by "|" ("file|files", "файл|файла|файлов"); a line without "|" reads the
 // same for every count, and a missing form is taken as the last one given. Which form a count

@@ -1,5 +1,6 @@
 #include "app/ui/busy_instance_window.h"
 
+#include "app/language_file.h"
 #include "platform/single_instance.h"
 
 #include <QEventLoop>
@@ -16,8 +17,7 @@ TBusyInstanceWindow::TBusyInstanceWindow(const QStringList& lines, QWidget* pare
     // On top: the running program may hold a window that stays on top (the Contribute window at
     // its start), and a notice under it would leave this start waiting unseen.
     const auto line = [&lines](int n, const char* english) {
-        const QString text = lines.value(n);
-        return text.isEmpty() || text == u'~' + QString::number(n) ? QString::fromUtf8(english) : text;
+        return vx::lineOrEnglish(lines, n, QString::fromUtf8(english));
     };
     setObjectName(QStringLiteral("BusyInstanceWindow"));
     setWindowTitle(line(1248, "Vyxtrelda is busy"));

@@ -52,7 +52,7 @@ class TForm35;
 struct TAssocFile {
     bool IsAssociated = false;  // a file named on the command line exists and is opened at start
     QString FileName;           // the parameter; when not associated, the start says why it was not opened
-    QStringList FileNames;      // every file named on the command line, in order (FileName alone when empty)
+    QStringList FileNames;      // every file named on the command line, in order
 };
 
 // Program folder: the executable's folder, ending with '/'. Every data path starts here.

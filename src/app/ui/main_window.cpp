@@ -209,11 +209,8 @@ void TForm1::FormShow()
     RunStep("command-line file", [this] {
         // Every file named, in order, as the files of a second start open; those that could
         // not be opened are said together.
-        const QStringList named = !AssocFile.FileNames.isEmpty() ? AssocFile.FileNames
-                                  : AssocFile.FileName.isEmpty() ? QStringList()
-                                                                 : QStringList{AssocFile.FileName};
         QStringList notOpened;
-        for (const QString& p : named) {
+        for (const QString& p : std::as_const(AssocFile.FileNames)) {
             if (QFileInfo(p).isFile())
                 OpenFile(p, false);
             else

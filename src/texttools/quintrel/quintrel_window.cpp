@@ -1,5 +1,6 @@
 #include "texttools/quintrel/quintrel_window.h"
 
+#include "app/language_file.h"
 #include "app/pseudo_czech.h"
 #include "texttools/quintrel_tool.h"
 
@@ -48,10 +49,7 @@ TQuintrelWindow::TQuintrelWindow(QWidget* parent) : QWidget(parent)
 
 void TQuintrelWindow::SetTexts(const QStringList& lines)
 {
-    const auto line = [&lines](int n, const QString& english) {
-        const QString text = lines.value(n);
-        return text.isEmpty() || text == u'~' + QString::number(n) ? english : text;
-    };
+    const auto line = [&lines](int n, const QString& english) { return vx::lineOrEnglish(lines, n, english); };
     Memo1->setPlaceholderText(line(1293, QStringLiteral("Type or paste a text here.")));
     Button1->setToolTip(
         line(1294, QStringLiteral("Czech letters to the letters of the game fonts (\u011B \u2192 \u0119 ...)")));

@@ -129,7 +129,7 @@ void StartupSequenceTest::tabsAfterStart()
     if (commandLine) {
         const QString file = dir->filePath(QStringLiteral("a.d"));
         writeFile(file, "instance a(C_NPC) {};\r\n");
-        AssocFile = TAssocFile{true, file};
+        AssocFile = TAssocFile{true, file, {file}};
     }
     Form1->FormShow();
     QVERIFY(Form1->StartupSequenceFinished());
