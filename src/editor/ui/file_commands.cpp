@@ -77,8 +77,6 @@ constexpr int LineOpenAsText = 1215;
 constexpr int LineLongLine = 1218;
 constexpr int LineHasLongLine = 1239;
 constexpr int LineOutOfMemory = 1217;
-constexpr int LineOpen = 23;
-constexpr int LineSave = 25;
 
 constexpr int LineTabCostsQuickly = 1258;
 constexpr int LineBytesUnit = 1259;
@@ -471,7 +469,7 @@ bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, c
         // its own while this one shows how far it is and takes Cancel at any time.
         if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
             Form17->SetTexts([this](int n) { return lang(n); });
-        Form17->LoadBegin(path, size, LineOpen);
+        Form17->LoadBegin(path, size, TForm17::FileAction::Open);
         const auto end = qScopeGuard([&] { Form17->LoadEnd(); });
         QCoreApplication::processEvents();
         std::packaged_task<void()> task(readAll);
@@ -663,7 +661,7 @@ TFileCommands::TabWrite TFileCommands::writeTab(int index, vx::TabFileSave& save
         // program meanwhile (they would change the text being written).
         if (!Form17->isVisible())
             Form17->SetTexts([this](int n) { return lang(n); });
-        Form17->LoadBegin(path, size, LineSave);
+        Form17->LoadBegin(path, size, TForm17::FileAction::Save);
         HoldFollowing(true);
         QCoreApplication::processEvents();
     }
