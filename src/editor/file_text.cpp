@@ -13,8 +13,6 @@
 #include <xxh_x86dispatch.h>
 #endif
 
-#include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace vx {
