@@ -586,33 +586,23 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
             markChanged(index, false);
             form_->OnEditsChange();
         }
-    } else if (error.isEmpty() && view) {
-        const vx::OpenedText t = vx::readBytesForEditor(path, *view);
+    } else if (error.isEmpty()) {
+        const vx::OpenedText t =
+            view ? vx::readBytesForEditor(path, *view) : vx::readTextForEditor(path, Edits[index].CodePage);
         error = t.error;
-        if (t.ok) {
+        if (t.ok && !view && !HoldsBytes(index)) {
+            // Decoded text again: one undo step, which brings back the edits the reload discarded.
+            takeFileText(index, t);
+        } else if (t.ok) {
+            // Bytes, or a byte view that becomes decoded text: the steps of its undo history are
+            // steps over bytes, not over this text.
+            if (!view)
+                Edits[index].ReadIn = t.readIn;
             putText(index, t.text);
-            Edits[index].WriteCodePage = view->codePage();
+            Edits[index].WriteCodePage = view ? view->codePage() : QByteArray();
             Edits[index].Disk = t.stamp;
             markChanged(index, false);
             form_->OnEditsChange();
-        }
-    } else if (error.isEmpty()) {
-        const vx::OpenedText t = vx::readTextForEditor(path, Edits[index].CodePage);
-        error = t.error;
-        if (t.ok) {
-            Edits[index].ReadIn = t.readIn;
-            if (Edits[index].WriteCodePage.isEmpty()) {
-                // One undo step: undo brings back the edits the reload discarded.
-                takeFileText(index, t);
-            } else {
-                // A byte view becomes decoded text: the steps of its undo history are steps over
-                // bytes, not over this text.
-                putText(index, t.text);
-                Edits[index].WriteCodePage.clear();
-                Edits[index].Disk = t.stamp;
-                markChanged(index, false);
-                form_->OnEditsChange();
-            }
         }
     }
     if (!error.isEmpty()) {
