@@ -782,11 +782,8 @@ private:
             n.onlyUnit = unit;
             return next;
         }
-        if (n.onlyChild >= 0) {
-            // A second child: both go to the table.
-            addEdge(Edge{node, n.onlyChild, n.onlyUnit});
-            n.onlyChild = SeveralChildren;
-        }
+        if (n.onlyChild >= 0)
+            addEdge(Edge{node, n.onlyChild, n.onlyUnit});  // a second child: both go to the table
         n.onlyChild = SeveralChildren;
         addEdge(Edge{node, next, unit});
         return next;

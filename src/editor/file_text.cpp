@@ -13,8 +13,6 @@
 #include <xxh_x86dispatch.h>
 #endif
 
-#include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace vx {
@@ -23,17 +21,22 @@ namespace {
 
 constexpr qint64 DiskReadBlockBytes = qint64(1) << 20;
 
+DiskStamp stampOf(qint64 size, quint64 hash)
+{
+    DiskStamp s;
+    s.known = true;
+    s.size = size;
+    s.hash = QByteArray(8, Qt::Uninitialized);
+    qToLittleEndian(hash, s.hash.data());
+    return s;
+}
+
 }  // namespace
 
 DiskStamp DiskStamp::of(QByteArrayView bytes)
 {
     // The same hash as DiskStampBuilder's, in one go.
-    DiskStamp s;
-    s.known = true;
-    s.size = bytes.size();
-    s.hash = QByteArray(8, Qt::Uninitialized);
-    qToLittleEndian(quint64(XXH3_64bits(bytes.data(), size_t(bytes.size()))), s.hash.data());
-    return s;
+    return stampOf(bytes.size(), XXH3_64bits(bytes.data(), size_t(bytes.size())));
 }
 
 bool DiskStamp::matches(const QByteArray& bytes) const
@@ -62,12 +65,7 @@ void DiskStampBuilder::add(QByteArrayView bytes)
 
 DiskStamp DiskStampBuilder::result() const
 {
-    DiskStamp s;
-    s.known = true;
-    s.size = size_;
-    s.hash = QByteArray(8, Qt::Uninitialized);
-    qToLittleEndian(quint64(XXH3_64bits_digest(state_.get())), s.hash.data());
-    return s;
+    return stampOf(size_, XXH3_64bits_digest(state_.get()));
 }
 
 DiskState diskStateOf(const DiskStamp& stamp, const QString& path)

@@ -43,12 +43,8 @@ bool TabFileSave::next(QByteArrayView utf8, QByteArrayView& piece)
         plan.bytes = utf8WithZeros(text);
         break;
     }
-    for (char32_t c : plan.unencodable) {
-        if (!listed_.contains(c)) {
-            listed_.insert(c);
-            unencodable_.append(c);
-        }
-    }
+    for (char32_t c : plan.unencodable)
+        listed_.add(c);
     // A plan of plain ASCII may stand for the text's own bytes: those stay valid until the
     // next call, as the piece must.
     bytes_ = std::move(plan.bytes);

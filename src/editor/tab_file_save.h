@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QSet>
 
 #include <optional>
 
@@ -30,6 +29,8 @@ public:
     };
     TabFileSave(Form form, const QByteArray& codePage, std::optional<RawByteView> view = std::nullopt,
                 qsizetype pieceBytes = TabSavePieceBytes);
+    TabFileSave(const TabFileSave&) = delete;  // listed_ refers to unencodable_
+    TabFileSave& operator=(const TabFileSave&) = delete;
 
     // The next piece of the bytes of `utf8` (the same text at every call; it may have moved),
     // valid until the next call; false once the whole text was given.
@@ -48,7 +49,7 @@ private:
     bool markGiven_ = false;
     QByteArray bytes_;  // the piece, when it is not the text's own bytes
     QList<char32_t> unencodable_;
-    QSet<char32_t> listed_;  // what unencodable_ holds, to look it up at once
+    ListedOnce listed_{unencodable_};
     DiskStampBuilder stamp_;
 };
 

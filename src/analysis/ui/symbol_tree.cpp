@@ -117,7 +117,6 @@ void TSymbolTree::build(TForm1* form)
     });
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
-    TreeView1->installEventFilter(this);
     TreeView1->viewport()->installEventFilter(this);
     ShowWholeNames(TreeView1);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -229,9 +228,11 @@ void TSymbolTree::fitNotes()
 
 bool TSymbolTree::eventFilter(QObject* watched, QEvent* event)
 {
-    // The panel took a new width, or is shown: the notes are broken again for it.
+    // The panel took a new width, or is shown: the notes are broken again for it. The view
+    // inside the tree follows every change of the tree's width and shows with it, and its
+    // own width is the one that counts (a scroll bar takes from it).
     if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && TreeView1 &&
-        (watched == TreeView1 || watched == TreeView1->viewport()))
+        watched == TreeView1->viewport())
         fitNotes();
     return QObject::eventFilter(watched, event);
 }

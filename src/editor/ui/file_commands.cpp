@@ -77,8 +77,6 @@ constexpr int LineOpenAsText = 1215;
 constexpr int LineLongLine = 1218;
 constexpr int LineHasLongLine = 1239;
 constexpr int LineOutOfMemory = 1217;
-constexpr int LineOpen = 23;
-constexpr int LineSave = 25;
 
 constexpr int LineTabCostsQuickly = 1258;
 constexpr int LineBytesUnit = 1259;
@@ -471,7 +469,7 @@ bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, c
         // its own while this one shows how far it is and takes Cancel at any time.
         if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
             Form17->SetTexts([this](int n) { return lang(n); });
-        Form17->LoadBegin(path, size, LineOpen);
+        Form17->LoadBegin(path, size, TForm17::FileAction::Open);
         const auto end = qScopeGuard([&] { Form17->LoadEnd(); });
         QCoreApplication::processEvents();
         std::packaged_task<void()> task(readAll);
@@ -588,33 +586,23 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
             markChanged(index, false);
             form_->OnEditsChange();
         }
-    } else if (error.isEmpty() && view) {
-        const vx::OpenedText t = vx::readBytesForEditor(path, *view);
+    } else if (error.isEmpty()) {
+        const vx::OpenedText t =
+            view ? vx::readBytesForEditor(path, *view) : vx::readTextForEditor(path, Edits[index].CodePage);
         error = t.error;
-        if (t.ok) {
+        if (t.ok && !view && !HoldsBytes(index)) {
+            // Decoded text again: one undo step, which brings back the edits the reload discarded.
+            takeFileText(index, t);
+        } else if (t.ok) {
+            // Bytes, or a byte view that becomes decoded text: the steps of its undo history are
+            // steps over bytes, not over this text.
+            if (!view)
+                Edits[index].ReadIn = t.readIn;
             putText(index, t.text);
-            Edits[index].WriteCodePage = view->codePage();
+            Edits[index].WriteCodePage = view ? view->codePage() : QByteArray();
             Edits[index].Disk = t.stamp;
             markChanged(index, false);
             form_->OnEditsChange();
-        }
-    } else if (error.isEmpty()) {
-        const vx::OpenedText t = vx::readTextForEditor(path, Edits[index].CodePage);
-        error = t.error;
-        if (t.ok) {
-            Edits[index].ReadIn = t.readIn;
-            if (Edits[index].WriteCodePage.isEmpty()) {
-                // One undo step: undo brings back the edits the reload discarded.
-                takeFileText(index, t);
-            } else {
-                // A byte view becomes decoded text: the steps of its undo history are steps over
-                // bytes, not over this text.
-                putText(index, t.text);
-                Edits[index].WriteCodePage.clear();
-                Edits[index].Disk = t.stamp;
-                markChanged(index, false);
-                form_->OnEditsChange();
-            }
         }
     }
     if (!error.isEmpty()) {
@@ -663,7 +651,7 @@ TFileCommands::TabWrite TFileCommands::writeTab(int index, vx::TabFileSave& save
         // program meanwhile (they would change the text being written).
         if (!Form17->isVisible())
             Form17->SetTexts([this](int n) { return lang(n); });
-        Form17->LoadBegin(path, size, LineSave);
+        Form17->LoadBegin(path, size, TForm17::FileAction::Save);
         HoldFollowing(true);
         QCoreApplication::processEvents();
     }

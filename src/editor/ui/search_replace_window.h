@@ -20,7 +20,6 @@ class QTimer;
 class QsciScintilla;
 class TLabeledEdit;
 
-// The folder box: its list is rebuilt each time it drops down.
 // The folder box: its list (the folders searched before and the games' script folders) is
 // made when it drops down, and when the wheel first turns it after it took the focus, so that
 // the wheel goes through the same folders as the list.

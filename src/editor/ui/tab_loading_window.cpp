@@ -11,6 +11,7 @@ namespace {
 constexpr int LineLastTabsLoading = 316;
 constexpr int LineFileLoading = 1296;
 constexpr int LineFileSaving = 1297;
+constexpr int LineActionOpen = 23;
 constexpr int LineActionSave = 25;
 }  // namespace
 
@@ -115,7 +116,7 @@ void TForm17::End()
     hide();
 }
 
-void TForm17::LoadBegin(const QString& file, qint64 size, int actionLine)
+void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 {
     loadFile_ = file;
     loadSize_ = std::max<qint64>(size, 1);
@@ -124,8 +125,9 @@ void TForm17::LoadBegin(const QString& file, qint64 size, int actionLine)
     if (shownForLoad_) {
         // Shown for this file alone: named for what is done to it, not for the reopening of
         // the last tabs.
-        setTitle(actionLine == LineActionSave ? LineFileSaving : LineFileLoading);
-        Label1->setText(lang_(actionLine) + QStringLiteral(" ..."));
+        const bool saving = action == FileAction::Save;
+        setTitle(saving ? LineFileSaving : LineFileLoading);
+        Label1->setText(lang_(saving ? LineActionSave : LineActionOpen) + QStringLiteral(" ..."));
         ProgressBar1->setMinimum(0);
         ProgressBar1->setMaximum(100);
         ProgressBar1->setValue(0);

@@ -26,9 +26,10 @@ public:
     void Advance();                             // after it
     void End();
 
-    // A large file being read (or written: `actionLine` is the language line of what is done,
-    // "Open" or "Save"): shown (when no reopening shows it already) until LoadEnd().
-    void LoadBegin(const QString& file, qint64 size, int actionLine = 23);
+    // A large file being read (or written): shown (when no reopening shows it already) until
+    // LoadEnd().
+    enum class FileAction { Open, Save };
+    void LoadBegin(const QString& file, qint64 size, FileAction action = FileAction::Open);
     void LoadRead(qint64 done);  // bytes read (or written) so far
     void LoadEnd();
     bool LoadCancelled() const { return cancelled_; }
