@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vx {
 
@@ -132,7 +133,10 @@ OpenAdvice adviseOpening(const FileShape& shape)
     double memory = double(BaseBytes) + TextFactor * text + perChar * lineChars;
     if (text <= double(PassesMaxTextBytes))
         memory += PassesFactor * text;
-    a.memoryBytes = qint64(std::ceil(memory));
+    // A file can claim more than any memory holds (a sparse one, up to the largest size there
+    // is): the figure stops at the largest a number of bytes can be.
+    constexpr double MostBytes = 0x1p63;
+    a.memoryBytes = memory < MostBytes ? qint64(std::ceil(memory)) : std::numeric_limits<qint64>::max();
     a.takesAWhile = text / TextBytesPerSecond + lineChars * SecondsPerLineChar >= AWhileSeconds;
     return a;
 }

@@ -1031,23 +1031,15 @@ RecordFolder& recordFolder()
 constexpr char RecordEnding[] = ".vxrecord";
 constexpr char RecordKind[] = "vyxtrelda all-or-nothing batch";
 
-// What a batch has changed on the disk so far. While it is written (not `committing`), `files`
-// holds the targets only; once it puts its files in place, each target with its copy and the
-// second name of the file it replaces (none for a file it adds).
-struct BatchRecord {
-    QString what;
-    QString where;
-    bool committing = false;
-    struct File {
-        QString target;
-        QString copy;
-        QString kept;
-    };
-    QList<File> files;
-    QStringList folders;  // made for the batch, parents first
-};
+// A copy or a kept file named by a record lies beside its target and has a copy's name.
+bool isCopyOf(const QString& copy, const QString& target)
+{
+    return copy.isEmpty() || (folderOf(copy) == folderOf(target) && isSaveTemporaryName(fileNameOf(copy)));
+}
 
-QByteArray recordBytes(const BatchRecord& r)
+}  // namespace
+
+QByteArray batchRecordBytes(const BatchRecord& r)
 {
     QJsonArray files;
     for (const BatchRecord::File& f : r.files) {
@@ -1068,14 +1060,7 @@ QByteArray recordBytes(const BatchRecord& r)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// A copy or a kept file named by a record lies beside its target and has a copy's name.
-bool isCopyOf(const QString& copy, const QString& target)
-{
-    return copy.isEmpty() || (folderOf(copy) == folderOf(target) && isSaveTemporaryName(fileNameOf(copy)));
-}
-
-// False for anything that is not a record of ours, or names paths it could not have written.
-bool recordFromBytes(const QByteArray& bytes, BatchRecord* r)
+bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
@@ -1105,6 +1090,8 @@ bool recordFromBytes(const QByteArray& bytes, BatchRecord* r)
     return true;
 }
 
+namespace {
+
 QStringList recordsIn(const QString& folder)
 {
     QStringList paths;
@@ -1125,7 +1112,7 @@ std::optional<QSet<QString>> keptNamesInRecords()
     for (const QString& path : recordsIn(batchRecordFolder())) {
         BatchRecord r;
         const ReadResult read = readWholeFile(path);
-        if (!read.ok || !recordFromBytes(read.bytes, &r))
+        if (!read.ok || !batchRecordFromBytes(read.bytes, &r))
             return std::nullopt;
         for (const BatchRecord::File& f : r.files)
             if (!f.kept.isEmpty())
@@ -1160,7 +1147,7 @@ QString writeRecord(const BatchRecord& r, QString& path)
         } while (existsAt(path));
     }
     hookSilenced = true;
-    const QByteArray bytes = recordBytes(r);
+    const QByteArray bytes = batchRecordBytes(r);
     bool stopped = false;
     const QString why = writeAtomicallyNative(path, wholeBytes(bytes), stopped);
     hookSilenced = false;
@@ -1192,7 +1179,7 @@ StoppedBatch putBack(const QString& recordPath)
     StoppedBatch out;
     BatchRecord r;
     const ReadResult read = readWholeFile(recordPath);
-    if (!read.ok || !recordFromBytes(read.bytes, &r)) {
+    if (!read.ok || !batchRecordFromBytes(read.bytes, &r)) {
         out.where = recordPath;
         out.reason = read.ok ? QStringLiteral("The record cannot be read.") : read.error;
         return out;

@@ -116,6 +116,30 @@ struct StoppedBatch {
     QStringList notPutBack;  // files that could not be put back (their record stays for the next try)
     QString reason;          // why, as the system gave it
 };
+// What a batch has changed on the disk so far, as its record holds it. While it is written
+// (not `committing`), `files` holds the targets only; once it puts its files in place, each
+// target with its copy and the second name of the file it replaces (none for a file it adds).
+struct BatchRecord {
+    QString what;
+    QString where;
+    bool committing = false;
+    struct File {
+        QString target;
+        QString copy;
+        QString kept;
+        bool operator==(const File&) const = default;
+    };
+    QList<File> files;
+    QStringList folders;  // made for the batch, parents first
+    bool operator==(const BatchRecord&) const = default;
+};
+// The bytes of a record file, and the record they hold: false for anything that is not a
+// record of ours, or names paths it could not have written (a target that is no absolute path
+// of a file, a copy or a kept file that is not a copy's name beside its target, a folder that
+// is no absolute path).
+QByteArray batchRecordBytes(const BatchRecord& r);
+bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r);
+
 // Undoes every batch whose record is in the record folder: each kept file goes back to its
 // name, every file and folder the batch added goes (a folder only when empty), and so do its
 // temporary copies; the record goes when all of that is done. Meant for the start, before

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace vx;
 
 // The one rule for asking before a file opens as text, and the figures the question gives,
@@ -58,6 +60,9 @@ void OpenQuestionTest::asksByShape_data()
     QTest::newRow("a line a byte over 4 MiB") << 8 * MiB << false << 4 * MiB + 1 << true << true << false << true;
     QTest::newRow("large with a long line") << 100 * MiB << false << 10 * MiB << true << true << true << true;
     QTest::newRow("binary with a long line") << 20 * MiB << true << 20 * MiB << true << true << false << true;
+    // A sparse file can be as large as a size can be: the figures stay whole numbers of bytes.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    QTest::newRow("the largest sparse file") << most << true << most << true << true << true << true;
 }
 
 void OpenQuestionTest::asksByShape()
@@ -77,6 +82,7 @@ void OpenQuestionTest::asksByShape()
     QCOMPARE(a.longLine, longLine);
     QCOMPARE(a.size, size);
     QCOMPARE(a.longestLine, longestLine);
+    QVERIFY2(a.memoryBytes >= size, qPrintable(QString::number(a.memoryBytes)));  // it holds the text at least
 }
 
 void OpenQuestionTest::shapeOfTheFirstBlock_data()

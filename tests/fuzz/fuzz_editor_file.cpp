@@ -4,8 +4,10 @@
 // (unless the file itself holds the character that stands in for a zero byte). Read block by
 // block, as a tab reads it, it gives the same text, encoding (and name of it) and stamp in any
 // block size, and the plans of a save made from that UTF-8 piece by piece are those made from
-// the whole text. Its longest line, counted a block at a time, is that of a plain count.
+// the whole text. Its longest line, counted a block at a time, is that of a plain count. What
+// the question before opening makes of its first bytes stays within what any byte can give.
 #include "editor/file_text.h"
+#include "editor/open_question.h"
 #include "editor/raw_bytes.h"
 #include "editor/tab_file_load.h"
 #include "support/fuzz_file.h"
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -40,6 +43,18 @@ QByteArray loadedInBlocks(const QString& path, const QByteArray& codePage, std::
     return text;
 }
 
+// A byte gives at most four bytes of editor text (a zero byte's stand-in) and one character.
+void checkShape(const vx::FileShape& shape, qint64 size)
+{
+    if (!(shape.textPerByte >= 0.0 && shape.textPerByte <= 4.0) || !(shape.charsPerByte >= 0.0 && shape.charsPerByte <= 1.0) ||
+        !(shape.zeroShare >= 0.0 && shape.zeroShare <= 1.0))
+        std::abort();
+    vx::FileShape measured = shape;
+    measured.longestLine = size;
+    if (vx::adviseOpening(shape).memoryBytes < 0 || vx::adviseOpening(measured).memoryBytes < 0)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -63,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 block = std::max(1 + qint64(size % 97), qint64(size / 32));
     if (vx::longestLineBytes(path, block) != std::max(longest, run))
         std::abort();
+
+    // The same bytes as the head of a file of any size, up to the largest there is.
+    for (const qint64 claimed : {qint64(size), qint64(1) << 40, std::numeric_limits<qint64>::max() / 2}) {
+        checkShape(vx::shapeFromHead(claimed, bytes, QByteArrayLiteral("windows-1252")), claimed);
+        const vx::RawByteView latin = vx::RawByteView::latin1();
+        checkShape(vx::shapeFromHead(claimed, bytes, QByteArrayLiteral("windows-1252"), &latin), claimed);
+    }
 
     const vx::OpenedText decoded = vx::readTextForEditor(path, QByteArrayLiteral("windows-1252"));
     if (!decoded.ok || decoded.text.contains(QChar(0)) || !decoded.stamp.matches(bytes))

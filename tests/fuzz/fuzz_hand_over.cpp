@@ -1,6 +1,8 @@
 // Whatever a connection sends, the running program reads at most one message within the bound
 // from it: a whole message never claims more bytes than it has or than the bound, and what it
-// hands over goes the same way again.
+// hands over goes the same way again. The parameters it hands over are taken as a start's: a
+// file named that is not there is never opened.
+#include "app/command_line.h"
 #include "platform/single_instance.h"
 
 #include <cstddef>
@@ -24,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         const vx::HandOverRead again = vx::SingleInstance::readMessage(vx::SingleInstance::messageFor(r.parameters));
         if (again.state != vx::HandOverRead::State::Whole || again.parameters != r.parameters)
+            std::abort();
+        const vx::CommandLineAction action =
+            vx::interpretCommandLine(r.parameters, QStringLiteral("/nowhere"), [](const QString&) { return false; });
+        if (action.kind == vx::CommandLineAction::Kind::OpenFile || action.files.size() > r.parameters.size())
             std::abort();
         break;
     }

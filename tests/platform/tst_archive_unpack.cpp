@@ -151,6 +151,8 @@ private Q_SLOTS:
     void stoppedUnpackingIsUndoneAtTheNextStart();
     void stoppedUnpackingThatCannotBePutBackIsTriedAgain();
     void undoThatFailsLeavesItsRecordForTheNextStart();
+    void recordNamingPathsNoBatchWritesIsNotRead_data();
+    void recordNamingPathsNoBatchWritesIsNotRead();
     void fullDiskOnARealFileSystem_data();
     void fullDiskOnARealFileSystem();
 };
@@ -738,6 +740,57 @@ void ArchiveUnpackTest::fullDiskOnARealFileSystem()
     if (refused >= 0)
         got.replace(refused + 8, got.indexOf(": ", refused) - refused - 8, "*");
     QCOMPARE(got, expected);
+}
+
+void ArchiveUnpackTest::recordNamingPathsNoBatchWritesIsNotRead_data()
+{
+    QTest::addColumn<QByteArray>("files");    // the record's "files"
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QByteArray>("folders");
+    QTest::addColumn<bool>("read");
+    const QByteArray one = R"([{"target": "/g/Scripts/B_Story.d"}])";
+    QTest::newRow("targets of a batch announced") << one << QByteArray("1") << QByteArray(R"(["/g/Scripts"])") << true;
+    QTest::newRow("copies and a kept file beside their targets")
+        << QByteArray(R"([{"target": "/g/S/a.d", "copy": "/g/S/a.d.vxsave-a1B2c3", "kept": "/g/S/a.d.vxsave-Zz9yX8"},
+                         {"target": "/g/S/new.d", "copy": "/g/S/new.d.vxsave-000000"}])")
+        << QByteArray("1") << QByteArray("[]") << true;
+    QTest::newRow("kept file in another folder")
+        << QByteArray(R"([{"target": "/g/S/a.d", "kept": "/etc/a.d.vxsave-a1B2c3"}])") << QByteArray("1")
+        << QByteArray("[]") << false;
+    QTest::newRow("kept file without a copy's name")
+        << QByteArray(R"([{"target": "/g/S/a.d", "kept": "/g/S/passwd"}])") << QByteArray("1") << QByteArray("[]")
+        << false;
+    QTest::newRow("relative target") << QByteArray(R"([{"target": "../../a.d"}])") << QByteArray("1")
+                                     << QByteArray("[]") << false;
+    QTest::newRow("target without a file name") << QByteArray(R"([{"target": "/g/S/"}])") << QByteArray("1")
+                                                << QByteArray("[]") << false;
+    QTest::newRow("relative folder") << one << QByteArray("1") << QByteArray(R"(["Scripts"])") << false;
+    QTest::newRow("version 1 only when cut to 32 bits") << one << QByteArray("4294967297") << QByteArray("[]") << false;
+    QTest::newRow("version 2") << one << QByteArray("2") << QByteArray("[]") << false;
+}
+
+// A record of a stopped batch is read only when every path it names is one such a batch
+// writes; what is read is written back to the same record.
+void ArchiveUnpackTest::recordNamingPathsNoBatchWritesIsNotRead()
+{
+    QFETCH(QByteArray, files);
+    QFETCH(QByteArray, version);
+    QFETCH(QByteArray, folders);
+    QFETCH(bool, read);
+    const QByteArray bytes = R"({"kind": "vyxtrelda all-or-nothing batch", "version": )" + version +
+                             R"(, "what": "Story.7z", "where": "/g", "committing": true, "files": )" + files +
+                             R"(, "folders": )" + folders + "}";
+    BatchRecord r;
+    QCOMPARE(batchRecordFromBytes(bytes, &r), read);
+    if (!read)
+        return;
+    QCOMPARE(r.what, QStringLiteral("Story.7z"));
+    QVERIFY(r.committing);
+    QVERIFY(!r.files.isEmpty());
+    BatchRecord again;
+    QVERIFY(batchRecordFromBytes(batchRecordBytes(r), &again));
+    QVERIFY(again == r);
+    QVERIFY(!batchRecordFromBytes(batchRecordBytes(r).chopped(2), &again));
 }
 
 QTEST_GUILESS_MAIN(ArchiveUnpackTest)

@@ -1,0 +1,45 @@
+// Any bytes in the folder of unfinished unpacks: a record is read only when every path it
+// names is one the batch could have written (an absolute target with a file name, a copy and a
+// kept file with a copy's name beside their target, absolute folders), and what was read is
+// written back to bytes that read as the same record.
+#include "platform/file_io.h"
+
+#include <QDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+bool besideTarget(const QString& copy, const QString& target)
+{
+    if (copy.isEmpty())
+        return true;
+    const qsizetype cut = copy.lastIndexOf(u'/');
+    return cut >= 0 && target.lastIndexOf(u'/') == cut && copy.first(cut) == target.first(cut) &&
+           cut + 1 < copy.size() && vx::isSaveTemporaryName(copy.sliced(cut + 1));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    vx::BatchRecord r;
+    if (!vx::batchRecordFromBytes(bytes, &r))
+        return 0;
+    for (const vx::BatchRecord::File& f : r.files) {
+        if (!QDir::isAbsolutePath(f.target) || f.target.endsWith(u'/') || !besideTarget(f.copy, f.target) ||
+            !besideTarget(f.kept, f.target))
+            std::abort();
+    }
+    for (const QString& folder : r.folders) {
+        if (!QDir::isAbsolutePath(folder))
+            std::abort();
+    }
+    vx::BatchRecord again;
+    if (!vx::batchRecordFromBytes(vx::batchRecordBytes(r), &again) || !(again == r))
+        std::abort();
+    return 0;
+}
