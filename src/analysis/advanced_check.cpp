@@ -19,9 +19,6 @@ namespace vx {
 
 namespace {
 
-// "There is not enough memory for the text of the file."
-constexpr int LineNoMemoryForText = 1217;
-
 QString withTrailingSlash(QString folder)
 {
     folder = toProgramPath(folder);

@@ -15,6 +15,10 @@ struct TextFileRead {
     QString error;
 };
 
+// The language line a reader gives for a file whose text does not fit in memory:
+// "There is not enough memory for the text of the file."
+constexpr int LineNoMemoryForText = 1217;
+
 // `bytes`, when given, receives the bytes read.
 TextFileRead loadTextFile(const QString& path, const QByteArray& ansiCodePage, QByteArray* bytes = nullptr);
 

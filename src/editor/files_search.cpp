@@ -2,6 +2,7 @@
 
 #include "app/language_file.h"
 #include "app/read_ahead.h"
+#include "app/text_files.h"
 #include "editor/tab_lists.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
@@ -194,9 +195,6 @@ std::optional<QByteArray> encodeAsRead(const QString& text, const QByteArray& or
 // --- folder runs ---
 
 namespace {
-
-// "There is not enough memory for the text of the file."
-constexpr int LineNoMemoryForText = 1217;
 
 // Files up to this size are read whole at their start, and decoded there.
 constexpr qint64 WholeFileBytes = FileBlockBytes;

@@ -1,6 +1,7 @@
 #include "editor/ui/file_commands.h"
 
 #include "app/app_paths.h"
+#include "app/text_files.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -76,7 +77,6 @@ constexpr int LineOpenAnyway = 1214;
 constexpr int LineOpenAsText = 1215;
 constexpr int LineLongLine = 1218;
 constexpr int LineHasLongLine = 1239;
-constexpr int LineOutOfMemory = 1217;
 
 constexpr int LineTabCostsQuickly = 1258;
 constexpr int LineBytesUnit = 1259;
@@ -424,7 +424,7 @@ bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, c
 {
     const qint64 size = load.size();
     const qint64 expected = tabTextBytes(size, load.head());
-    const QString noMemory = lineOr(LineOutOfMemory, "There is not enough memory for the text of the file.");
+    const QString noMemory = lineOr(vx::LineNoMemoryForText, "There is not enough memory for the text of the file.");
     std::atomic<bool> stop = false;
     std::atomic<qint64> done = 0;
     bool enoughMemory = true;
