@@ -66,6 +66,7 @@ struct TabFileLoad::Impl {
 
     FileReader reader;
     QByteArray head;
+    std::optional<FileShape> shape;  // of the head, once asked for
     bool headTaken = false;
     qint64 fileSize = 0;
     QString error;
@@ -336,6 +337,14 @@ qint64 TabFileLoad::size() const
 const QByteArray& TabFileLoad::head() const
 {
     return d_->head;
+}
+
+FileShape TabFileLoad::shape() const
+{
+    // Worked out once: the question before opening and the editor's room both ask.
+    if (!d_->shape)
+        d_->shape = shapeFromHead(d_->fileSize, d_->head, d_->ansiCodePage, d_->view ? &*d_->view : nullptr);
+    return *d_->shape;
 }
 
 bool TabFileLoad::next(Piece& piece)

@@ -10,6 +10,7 @@
 // editor is told to start its text over.
 
 #include "editor/file_text.h"
+#include "editor/open_question.h"
 #include "editor/raw_bytes.h"
 #include "platform/text_codec.h"
 
@@ -52,6 +53,9 @@ public:
     // Its first block, and no less than the bytes the guess of an encoding looks at
     // (EncodingGuessBytes), so that it is guessed as in a whole read; all of a smaller file.
     const QByteArray& head() const;
+    // What the first block tells of the whole file (read as this load reads it): the question
+    // before opening it and the room made for its text go by it.
+    FileShape shape() const;
 
     // The next piece of the editor's text. `keep` 0: what the editor was given so far goes;
     // the piece starts the text over.

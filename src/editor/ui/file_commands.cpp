@@ -81,22 +81,6 @@ constexpr int LineHasLongLine = 1239;
 constexpr int LineTabCostsQuickly = 1258;
 constexpr int LineBytesUnit = 1259;
 
-// About how many bytes of text a file gives in a tab, judged by its first block: a zero byte
-// takes the four of its stand-in, a byte beyond ASCII up to three.
-qint64 tabTextBytes(qint64 size, const QByteArray& head)
-{
-    if (head.isEmpty())
-        return size;
-    qint64 extra = 0;
-    for (const char c : head) {
-        if (c == '\0')
-            extra += 3;
-        else if (static_cast<unsigned char>(c) >= 0x80)
-            extra += 1;
-    }
-    return size + qint64(double(size) * double(extra) / double(head.size()));
-}
-
 // The one file commands object that follows the program's own writes.
 TFileCommands* followingWrites = nullptr;
 
@@ -330,7 +314,7 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     const vx::RawByteView view = vx::RawByteView::forCodePage(codePage);
     vx::TabFileLoad load(FileName, codePage, IsAnsi ? std::optional<vx::RawByteView>(view) : std::nullopt);
     QString error = load.open();
-    if (error.isEmpty() && !MayOpenAsText(FileName, load, IsAnsi ? &view : nullptr))
+    if (error.isEmpty() && !MayOpenAsText(FileName, load))
         return false;
     std::unique_ptr<TCodeEditor> editor;
     if (error.isEmpty()) {
@@ -393,10 +377,9 @@ QString TFileCommands::OpenQuestion(const QString& path, const vx::OpenAdvice& a
     return text;
 }
 
-bool TFileCommands::MayOpenAsText(const QString& path, const vx::TabFileLoad& load, const vx::RawByteView* view,
-                                  QWidget* parent)
+bool TFileCommands::MayOpenAsText(const QString& path, const vx::TabFileLoad& load, QWidget* parent)
 {
-    vx::FileShape shape = vx::shapeFromHead(load.size(), load.head(), vx::systemAnsiCodePage(), view);
+    vx::FileShape shape = load.shape();
     if (vx::needsLongestLine(shape))
         shape.longestLine = vx::longestLineBytes(path);
     const vx::OpenAdvice advice = vx::adviseOpening(shape);
@@ -423,7 +406,7 @@ bool TFileCommands::MayOpenAsText(const QString& path, const vx::TabFileLoad& lo
 bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error)
 {
     const qint64 size = load.size();
-    const qint64 expected = tabTextBytes(size, load.head());
+    const qint64 expected = qint64(double(size) * load.shape().textPerByte);
     const QString noMemory = lineOr(vx::LineNoMemoryForText, "There is not enough memory for the text of the file.");
     std::atomic<bool> stop = false;
     std::atomic<qint64> done = 0;
@@ -564,7 +547,7 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
     // became a binary or very large since the tab read it is asked about as an open asks.
     vx::TabFileLoad load(path, Edits[index].CodePage, view);
     QString error = load.open();
-    if (error.isEmpty() && !MayOpenAsText(path, load, view ? &*view : nullptr))
+    if (error.isEmpty() && !MayOpenAsText(path, load))
         return false;
     index = IndexOfTabId(id);
     if (index < 0)

@@ -94,11 +94,10 @@ public:
 
     // --- every editor that takes a file ---
     // Whether the file `load` has opened (read up to its first block) may open as text: a
-    // binary, very large or long-lined file only after a question that says what it costs.
-    // `view`: the file is to be shown byte for byte through it. The box belongs to `parent`
-    // (the window of the running command when none).
-    bool MayOpenAsText(const QString& path, const vx::TabFileLoad& load, const vx::RawByteView* view = nullptr,
-                       QWidget* parent = nullptr);
+    // binary, very large or long-lined file only after a question that says what it costs (as
+    // the load reads it: decoded, or byte for byte through its view). The box belongs to
+    // `parent` (the window of the running command when none).
+    bool MayOpenAsText(const QString& path, const vx::TabFileLoad& load, QWidget* parent = nullptr);
     // The question itself.
     QString OpenQuestion(const QString& path, const vx::OpenAdvice& advice) const;
     // Reads the rest of `load` into `editor`, whose text it replaces at the end (until then the
