@@ -214,8 +214,14 @@ void VdfsVolume::buildTree()
 }
 
 // Each block starts at its directory's Offset (the root's at 0) and runs to the entry with
-// the "last" flag. Accepted only when every offset points forward into the table and every
-// entry is reached exactly once.
+// the "last" flag; blocks start at 0 and right after each entry that ends one. A folder with
+// no entries has no block, and writers give it an Offset that cannot start one of its own:
+// 0 or another index at or before its own, an index inside a block, one past the table, or
+// the index the next entry written gets, where the block of the next folder with entries
+// starts. So a folder is read as empty unless its Offset points forward at the start of a
+// block, and a block that several folders point at belongs to the last of them in the order
+// the blocks are laid out (depth first: a folder's block, then the blocks of its folders in
+// turn), the others being empty. Accepted only when every entry is reached exactly once.
 bool VdfsVolume::buildTreeFromOffsets()
 {
     const int n = count();
@@ -226,29 +232,42 @@ bool VdfsVolume::buildTreeFromOffsets()
     if (n == 0)
         return true;
 
-    struct Block {
-        int start;
+    QList<bool> startsBlock(n, false);
+    startsBlock[0] = true;
+    for (int i = 0; i + 1 < n; ++i)
+        if (flagsEndBlock(records_.at(i).Flags))
+            startsBlock[i + 1] = true;
+    const auto blockOf = [&](int i) {
+        const quint32 at = records_.at(i).Offset;
+        return isDirectory(i) && at > quint32(i) && at < quint32(n) && startsBlock[int(at)] ? int(at) : -1;
+    };
+    // How many folders not yet met point at each block.
+    QList<int> claims(n, 0);
+    for (int i = 0; i < n; ++i)
+        if (const int b = blockOf(i); b >= 0)
+            ++claims[b];
+
+    // The blocks being read, innermost last: the next entry of each and its folder.
+    struct Reading {
+        int next;
         int parent;
     };
-    QList<Block> work{{0, -1}};
+    QList<Reading> reading{{0, -1}};
     int reached = 0;
-    while (!work.isEmpty()) {
-        const Block b = work.takeLast();
-        for (int i = b.start;; ++i) {
-            if (i >= n || parent_[i] != -2)
-                return false;
-            parent_[i] = b.parent;
-            (b.parent < 0 ? top_ : children_[b.parent]).append(i);
-            ++reached;
-            const Record& e = records_.at(i);
-            if (isDirectory(i)) {
-                if (e.Offset <= quint32(i) || e.Offset >= quint32(n))
-                    return false;
-                work.append({int(e.Offset), i});
-            }
-            if (flagsEndBlock(e.Flags))
-                break;
-        }
+    while (!reading.isEmpty()) {
+        const Reading r = reading.last();
+        const int i = r.next;
+        if (i >= n || parent_[i] != -2)
+            return false;
+        parent_[i] = r.parent;
+        (r.parent < 0 ? top_ : children_[r.parent]).append(i);
+        ++reached;
+        if (flagsEndBlock(records_.at(i).Flags))
+            reading.removeLast();
+        else
+            ++reading.last().next;
+        if (const int b = blockOf(i); b >= 0 && --claims[b] == 0)
+            reading.append({b, i});
     }
     return reached == n;
 }
@@ -453,7 +472,7 @@ public:
         while (!work.isEmpty()) {
             const Job job = work.takeLast();
             const QString target = targetOf(job.entry, job.folder);
-            if (target.isEmpty()) {
+            if (target.isEmpty() || !firstAt(job.entry, target)) {
                 skipWithEverythingBelow(job.entry);
                 continue;
             }
@@ -490,6 +509,26 @@ private:
         const int n = 1 + volume_.countBelow(entry);
         for (int i = 0; i < n; ++i)
             tick();
+    }
+
+    // Whether the entry is the first this extraction puts at `target`. Another entry there
+    // is named and skipped, so that neither is lost unseen; only a folder goes into a folder
+    // of the same path, its entries meeting those there one by one. The same entry given
+    // twice is skipped without a word: its bytes are there already.
+    bool firstAt(int entry, const QString& target)
+    {
+        const auto it = placed_.constFind(target);
+        if (it == placed_.cend()) {
+            placed_.insert(target, entry);
+            return true;
+        }
+        const int first = it.value();
+        if (first == entry)
+            return false;
+        if (volume_.isDirectory(first) && volume_.isDirectory(entry))
+            return true;
+        problem(VdfsExtractProblem::Kind::SamePath, entry, target);
+        return false;
     }
 
     // Where the entry goes, or "" (reported) when it may not be written.
@@ -594,6 +633,7 @@ private:
     // replaces a file only once the disk holds it.
     AtomicWriteBatch batch_{AtomicWriteBatch::Mode::EachFile};
     QHash<QString, int> entryOf_;  // the entry each waiting file comes from
+    QHash<QString, int> placed_;   // the entry each path was given to
 };
 
 }  // namespace

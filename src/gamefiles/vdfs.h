@@ -4,7 +4,8 @@
 // A volume is a 296-byte header, a table of 80-byte entries describing a directory tree and
 // the file data. Integers are unsigned 32-bit little-endian. The entries of one directory
 // stand in one block; the last entry of a block carries the "last" flag. A directory's
-// Offset is the index of its first child in the table.
+// Offset is the index of its first child in the table; an empty directory's points at no
+// block of its own.
 //
 // Everything read from the file is checked against the file's size before anything is
 // allocated or read: a table that does not fit is refused, an entry whose data lie beyond
@@ -163,6 +164,7 @@ struct VdfsExtractProblem {
         CannotCreateFolder,
         CannotWrite,
         CannotRead,
+        SamePath,            // another entry went to the same path already; this one is skipped
     };
     Kind What = Kind::UnsafeName;
     int Entry = -1;

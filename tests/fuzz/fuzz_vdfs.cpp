@@ -1,5 +1,5 @@
-// Any bytes given to the VDFS reader are refused or give a tree without a crash; every
-// entry it reads stays inside the volume.
+// Any bytes given to the VDFS reader are refused or give a tree without a crash, holding every
+// entry once (empty folders among them); every entry it reads stays inside the volume.
 #include "gamefiles/vdfs.h"
 
 #include <QBuffer>
@@ -24,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (placed != volume.count())
         std::abort();
+    // Read from the offsets, a folder with entries holds the block its Offset points at.
+    if (volume.treeFromOffsets())
+        for (int i = 0; i < volume.count(); ++i)
+            if (volume.isDirectory(i) && !volume.children(i).isEmpty() &&
+                quint32(volume.children(i).first()) != volume.entry(i).Offset)
+                std::abort();
     for (int i = 0; i < volume.count(); ++i) {
         (void)volume.entryPath(i);
         (void)vx::vdfsNameIsSafe(volume.name(i));

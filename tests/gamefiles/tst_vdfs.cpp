@@ -128,14 +128,19 @@ private Q_SLOTS:
     void tableIsReadInPieces();
     void treeOfTheVolume_data();
     void treeOfTheVolume();
+    void emptyFolders_data();
+    void emptyFolders();
     void namesLoseTheirSpaces();
     void hostileVolumes_data();
     void hostileVolumes();
     void entryBeyondTheEndIsNeverRead();
+    void readingMatchesPhysicsFs_data();
     void readingMatchesPhysicsFs();
     void extractionWritesWholeFiles();
     void progressMaximum();
     void dataSizeOfASelection();
+    void twoEntriesOnOnePathAreNamed_data();
+    void twoEntriesOnOnePathAreNamed();
     void extractionStaysInsideTheFolder_data();
     void extractionStaysInsideTheFolder();
     void extractionRefusesLinksLeadingOutside();
@@ -188,9 +193,13 @@ void VdfsTest::treeOfTheVolume_data()
         << vdfsBytes({vdfsRawDir("A", true, 0), vdfsRawFile("B", true, x)}) << "A(B)" << false;
     QTest::newRow("offset past the table")
         << vdfsBytes({vdfsRawDir("A", true, 7), vdfsRawFile("B", true, x)}) << "A(B)" << false;
-    QTest::newRow("two dirs share a block")
-        << vdfsBytes({vdfsRawDir("A", false, 2), vdfsRawDir("B", true, 2), vdfsRawFile("y", true, x)}) << "A(y),B"
-        << false;
+    // A block two folders point at belongs to the later one; the other is empty.
+    QTest::newRow("two dirs point at one block")
+        << vdfsBytes({vdfsRawDir("A", false, 2), vdfsRawDir("B", true, 2), vdfsRawFile("y", true, x)}) << "A,B(y)"
+        << true;
+    QTest::newRow("offset inside a block")
+        << vdfsBytes({vdfsRawDir("E", false, 1), vdfsRawDir("A", true, 2), vdfsRawFile("y", true, x)}) << "E,A(y)"
+        << true;
     QTest::newRow("block without an end")
         << vdfsBytes({vdfsRawDir("A", true, 1), vdfsRawFile("y", false, x)}) << "A(y)" << false;
     QTest::newRow("entry left over")
@@ -215,6 +224,78 @@ void VdfsTest::treeOfTheVolume()
         work.append(v.children(work.takeLast()));
     }
     QCOMPARE(placed, v.count());
+}
+
+void VdfsTest::emptyFolders_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QStringList>("files");  // path=bytes, every file of the volume
+
+    // Two files of one name in two folders, each holding its own path.
+    const auto x = [](const char* path) { return VdfsNode::file("x.d", path); };
+    const VdfsNode a = VdfsNode::dir("A", {VdfsNode::dir("A1", {x("A/A1/x.d")})});
+    const VdfsNode b = VdfsNode::dir("B", {x("B/x.d")});
+    const VdfsNode e = VdfsNode::dir("E", {});
+    const QStringList ab{"A/A1/x.d=A/A1/x.d", "B/x.d=B/x.d"};
+    const struct {
+        const char* name;
+        QList<VdfsNode> top;
+        const char* tree;
+        QStringList files;
+    } shapes[] = {
+        {"first", {e, a, b}, "E,A(A1(x.d)),B(x.d)", ab},
+        {"between", {a, e, b}, "A(A1(x.d)),E,B(x.d)", ab},
+        {"last", {a, b, e}, "A(A1(x.d)),B(x.d),E", ab},
+        {"nested last", {VdfsNode::dir("A", {VdfsNode::dir("A1", {x("A/A1/x.d")}), e}), b},
+         "A(A1(x.d),E),B(x.d)", ab},
+        {"nested first", {VdfsNode::dir("A", {e, VdfsNode::dir("A1", {x("A/A1/x.d")})}), b},
+         "A(E,A1(x.d)),B(x.d)", ab},
+        {"deepest", {VdfsNode::dir("A", {VdfsNode::dir("A1", {e}), x("A/x.d")}), b}, "A(A1(E),x.d),B(x.d)",
+         {"A/x.d=A/x.d", "B/x.d=B/x.d"}},
+        {"two in a row", {VdfsNode::dir("F", {}), e, b}, "F,E,B(x.d)", {"B/x.d=B/x.d"}},
+        {"nothing else", {e}, "E", {}},
+    };
+    const struct {
+        const char* name;
+        EmptyFolderOffset how;
+    } writers[] = {{"offset 0", EmptyFolderOffset::Zero},
+                   {"offset backwards", EmptyFolderOffset::Backwards},
+                   {"offset of the next entry", EmptyFolderOffset::NextEntry}};
+    for (const auto& shape : shapes)
+        for (const auto& writer : writers)
+            QTest::addRow("%s, %s", shape.name, writer.name)
+                << vdfsBytesOf(shape.top, writer.how) << QString::fromLatin1(shape.tree) << shape.files;
+}
+
+// A volume with empty folders is read from its offsets: the tree is the one packed, and every
+// file is read and extracted at its own path.
+void VdfsTest::emptyFolders()
+{
+    QFETCH(QByteArray, volume);
+    QFETCH(QString, tree);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, volume);
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    QVERIFY(v.treeFromOffsets());
+    QCOMPARE(treeText(v), tree);
+    QMap<QString, QByteArray> expected;
+    for (const QString& f : files)
+        expected.insert(f.section(u'=', 0, 0), f.section(u'=', 1).toLatin1());
+    QMap<QString, QByteArray> read;
+    for (int i : v.files())
+        read.insert(v.entryPath(i), v.read(i));
+    QCOMPARE(read, expected);
+
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
+    QVERIFY(r.Problems.isEmpty());
+    QCOMPARE(filesBelow(out), expected);
+    for (int i = 0; i < v.count(); ++i)
+        if (v.isDirectory(i))
+            QVERIFY2(QFileInfo(out + u'/' + v.entryPath(i)).isDir(), qPrintable(v.entryPath(i)));
 }
 
 void VdfsTest::namesLoseTheirSpaces()
@@ -338,10 +419,26 @@ void VdfsTest::entryBeyondTheEndIsNeverRead()
     QVERIFY(v.read(b, 7, &why).isEmpty());
 }
 
+void VdfsTest::readingMatchesPhysicsFs_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::newRow("as the tools write it") << vdfsBytesOf(sampleTree());
+    // The same files with empty folders among them, as each kind of writer gives them.
+    QList<VdfsNode> tree = sampleTree();
+    tree.prepend(VdfsNode::dir("CUTSCENE", {}));
+    tree[1].Children[0].Children.insert(1, VdfsNode::dir("EMPTY", {}));
+    tree[1].Children[0].Children.append(VdfsNode::dir("LAST", {}));
+    for (const auto& [name, how] : {std::pair{"empty folders, offset 0", EmptyFolderOffset::Zero},
+                                    std::pair{"empty folders, offset backwards", EmptyFolderOffset::Backwards},
+                                    std::pair{"empty folders, offset of the next entry", EmptyFolderOffset::NextEntry}})
+        QTest::newRow(name) << vdfsBytesOf(tree, how);
+}
+
 void VdfsTest::readingMatchesPhysicsFs()
 {
+    QFETCH(QByteArray, volume);
     QTemporaryDir dir;
-    const QString path = writeVolume(dir, vdfsBytesOf(sampleTree()));
+    const QString path = writeVolume(dir, volume);
     VdfsVolume v;
     QVERIFY(v.open(path));
     QVERIFY(v.treeFromOffsets());
@@ -471,6 +568,71 @@ void VdfsTest::progressMaximum()
                     QString::number(QFileInfo::exists(out + QStringLiteral("/D/f2"))));
     });
     QCOMPARE(seen, (QStringList{"100", "110", "111"}));
+}
+
+void VdfsTest::twoEntriesOnOnePathAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::addColumn<QStringList>("written");  // path=bytes
+    QTest::addColumn<QStringList>("named");    // the entries named as problems
+
+    QTest::newRow("two files of one name")
+        << vdfsBytesOf({VdfsNode::file("X.D", "one"), VdfsNode::file("X.D", "two")}) << QStringList{"X.D=one"}
+        << QStringList{"X.D"};
+    QTest::newRow("names that differ in a blank")
+        << vdfsBytesOf({VdfsNode::file("MY FILE.D", "one"), VdfsNode::file("MYFILE.D", "two")})
+        << QStringList{"MYFILE.D=one"} << QStringList{"MYFILE.D"};
+    QTest::newRow("a file, then a folder of its name")
+        << vdfsBytesOf({VdfsNode::file("S", "file"), VdfsNode::dir("S", {VdfsNode::file("IN.D", "in")})})
+        << QStringList{"S=file"} << QStringList{"S"};
+    QTest::newRow("a folder, then a file of its name")
+        << vdfsBytesOf({VdfsNode::dir("S", {VdfsNode::file("IN.D", "in")}), VdfsNode::file("S", "file")})
+        << QStringList{"S/IN.D=in"} << QStringList{"S"};
+    // Two folders of one name make one folder; only their files can meet.
+    QTest::newRow("two folders of one name")
+        << vdfsBytesOf({VdfsNode::dir("D", {VdfsNode::file("A.D", "a"), VdfsNode::file("X.D", "first")}),
+                        VdfsNode::dir("D", {VdfsNode::file("B.D", "b"), VdfsNode::file("X.D", "second")})})
+        << QStringList{"D/A.D=a", "D/B.D=b", "D/X.D=first"} << QStringList{"D/X.D"};
+    // A tree placed by the order of its blocks (the offsets lead nowhere), where the block
+    // after the last folder's goes back to the top.
+    QTest::newRow("placed by order")
+        << vdfsBytes({vdfsRawDir("A", false), vdfsRawFile("x", true, "top"), vdfsRawFile("x", true, "A's"),
+                      vdfsRawFile("x", true, "extra")})
+        << QStringList{"A/x=A's", "x=top"} << QStringList{"x"};
+}
+
+// No extraction writes two entries to one path unseen: the first stays, the other is named.
+void VdfsTest::twoEntriesOnOnePathAreNamed()
+{
+    QFETCH(QByteArray, volume);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, named);
+    QTemporaryDir dir;
+    VdfsVolume v;
+    QVERIFY(v.open(writeVolume(dir, volume)));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    int steps = 0;
+    const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out, [&] { ++steps; });
+    QCOMPARE(steps, vdfsProgressMaximum(v, v.topLevel()));
+    QStringList problems;
+    for (const VdfsExtractProblem& p : r.Problems) {
+        QCOMPARE(int(p.What), int(VdfsExtractProblem::Kind::SamePath));
+        QCOMPARE(p.Detail, QDir::cleanPath(out) + u'/' + p.Name);
+        problems.append(p.Name);
+    }
+    QCOMPARE(problems, named);
+    QMap<QString, QByteArray> expected;
+    for (const QString& f : written)
+        expected.insert(f.section(u'=', 0, 0), f.section(u'=', 1).toLatin1());
+    QCOMPARE(filesBelow(out), expected);
+    QCOMPARE(r.FilesWritten, int(expected.size()));
+
+    // The same entry given twice is written once, without a word.
+    const QString again = dir.filePath(QStringLiteral("again"));
+    const int first = v.files().first();
+    const VdfsExtractResult twice = extractVdfs(v, {first, first}, again);
+    QVERIFY(twice.Problems.isEmpty());
+    QCOMPARE(twice.FilesWritten, 1);
 }
 
 void VdfsTest::extractionStaysInsideTheFolder_data()

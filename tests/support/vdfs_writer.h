@@ -94,13 +94,20 @@ inline VdfsRawEntry vdfsRawFile(const QByteArray& name, bool last, const QByteAr
     return {name, 0, 0, last ? 0x40000000u : 0u, data, true};
 }
 
+// What a writer gives an empty directory, which has no block, as its Offset: the game's tools
+// 0; others an index at or before the directory's own (here the start of the block it stands
+// in), or the index the next entry written gets (where the next block begins, or one past
+// the table).
+enum class EmptyFolderOffset { Zero, Backwards, NextEntry };
+
 // The entries of a tree: a block per directory; after each block the blocks of its
 // directories in order, each directory's Offset the index of its block's first entry.
-inline QList<VdfsRawEntry> vdfsEntriesOf(const QList<VdfsNode>& top)
+inline QList<VdfsRawEntry> vdfsEntriesOf(const QList<VdfsNode>& top,
+                                         EmptyFolderOffset empty = EmptyFolderOffset::Zero)
 {
     QList<VdfsRawEntry> out;
     struct Place {
-        static void block(QList<VdfsRawEntry>& out, const QList<VdfsNode>& nodes)
+        static void block(QList<VdfsRawEntry>& out, const QList<VdfsNode>& nodes, EmptyFolderOffset empty)
         {
             const qsizetype start = out.size();
             for (qsizetype i = 0; i < nodes.size(); ++i) {
@@ -109,20 +116,26 @@ inline QList<VdfsRawEntry> vdfsEntriesOf(const QList<VdfsNode>& top)
                 out.append(n.Directory ? vdfsRawDir(n.Name, last) : vdfsRawFile(n.Name, last, n.Data));
             }
             for (qsizetype i = 0; i < nodes.size(); ++i) {
-                if (!nodes.at(i).Directory || nodes.at(i).Children.isEmpty())
+                if (!nodes.at(i).Directory)
                     continue;
+                if (nodes.at(i).Children.isEmpty()) {
+                    out[start + i].Offset = empty == EmptyFolderOffset::Backwards ? quint32(start)
+                                            : empty == EmptyFolderOffset::NextEntry ? quint32(out.size())
+                                                                                    : 0u;
+                    continue;
+                }
                 out[start + i].Offset = quint32(out.size());
-                block(out, nodes.at(i).Children);
+                block(out, nodes.at(i).Children, empty);
             }
         }
     };
-    Place::block(out, top);
+    Place::block(out, top, empty);
     return out;
 }
 
-inline QByteArray vdfsBytesOf(const QList<VdfsNode>& top)
+inline QByteArray vdfsBytesOf(const QList<VdfsNode>& top, EmptyFolderOffset empty = EmptyFolderOffset::Zero)
 {
-    return vdfsBytes(vdfsEntriesOf(top));
+    return vdfsBytes(vdfsEntriesOf(top, empty));
 }
 
 // A volume whose header claims `count` entries and whose file is as long as their table, left

@@ -43,7 +43,14 @@ enum : int {
     LineCannotRead = 1149,
     LineExtracted = 1150,
     LineVolumes = 1151,
+    LineFoldersByOrder = 1319,
+    LineExtractAllTheSame = 1320,
+    LineSamePath = 1321,
 };
+
+constexpr const char* FoldersByOrderEnglish =
+    "The folders of this volume cannot be read from its table: its entries were put into folders by their "
+    "order, which may be wrong.";
 
 const QStringList PictureExtensions{QStringLiteral(".TEX"), QStringLiteral(".TGA"), QStringLiteral(".JPG"),
                                     QStringLiteral(".BMP"), QStringLiteral(".PNG")};
@@ -348,6 +355,8 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     FileOpened = FileNamePath;
     Label5->setText(QFileInfo(FileNamePath).fileName());
     player_.setVolume(&volume_);
+    if (!volume_.treeFromOffsets())
+        report(LineFoldersByOrder, FoldersByOrderEnglish, QString());
     for (int i : volume_.entriesBeyondEnd())
         report(LineBeyondEnd, "Data beyond the end of the volume, skipped:", u' ' + volume_.entryPath(i));
     return true;
@@ -434,6 +443,14 @@ void TForm33::BitBtn3Click()
     const QList<QTreeWidgetItem*> selected = SelectedNodes();
     if (selected.isEmpty() || FileOpened.isEmpty())
         return;
+    // Files put into the wrong folders could replace the user's own there: only a click goes on.
+    if (!volume_.treeFromOffsets() &&
+        !DialogService::instance().askYesNo(this,
+                                            QDir::toNativeSeparators(FileOpened) + QStringLiteral("\n\n") +
+                                                vx::langOr(LineFoldersByOrder, FoldersByOrderEnglish) + u' ' +
+                                                vx::langOr(LineExtractAllTheSame, "Extract all the same?"),
+                                            DialogService::Destroys))
+        return;
     const QString start = vx::resolveCaseInsensitive(vx::shellService().programFolder(), QStringLiteral("saves/other"));
     const QString folder = DialogService::instance().folderName(this, vx::langOr(897, "Extract"), start);
     if (folder.isEmpty())
@@ -486,6 +503,9 @@ void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Wh
             break;
         case Kind::CannotWrite:
             report(LineCannotWrite, "Cannot write the file:", u' ' + p.Detail);
+            break;
+        case Kind::SamePath:
+            report(LineSamePath, "Another entry of the volume has this path already, skipped:", u' ' + p.Name);
             break;
         case Kind::CannotRead:
             report(LineCannotRead, "Cannot read the volume:", u' ' + p.Name + QStringLiteral(" (") + p.Detail +

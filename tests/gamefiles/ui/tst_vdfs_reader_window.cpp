@@ -34,6 +34,7 @@ private Q_SLOTS:
     void largeFoldersOpenWhenAsked();
     void extractionOfTheSelection();
     void extractionReportsRefusedNames();
+    void foldersPlacedByOrderAreAskedAbout();
     void onlySiblingsStaySelected();
     void soundsPlayFromTheSelection();
     void playListWithoutRepeat();
@@ -294,6 +295,55 @@ void VdfsReaderWindowTest::extractionReportsRefusedNames()
     QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("FINE.TXT")});
     QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("deep/EVIL.TXT"))));
     QVERIFY(!QFileInfo::exists(dir->filePath(QStringLiteral("deep/UP.TXT"))));
+}
+
+// A volume whose offsets describe no tree has its folders placed by the order of its blocks,
+// which may be wrong: loading says so, and extracting asks first; Enter and Escape extract
+// nothing. A volume with empty folders is read from its offsets and asks nothing.
+void VdfsReaderWindowTest::foldersPlacedByOrderAreAskedAbout()
+{
+    const QString byOrder = writeVolume(vdfsBytes({vdfsRawDir("A", false), vdfsRawFile("x", true, "top"),
+                                                   vdfsRawFile("x", true, "A's"), vdfsRawFile("x", true, "extra")}),
+                                        QStringLiteral("order.mod"));
+    load(byOrder);
+    QCOMPARE(form->ReportLines(), QStringList{QStringLiteral("L1319")});
+    const QString out = dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(byOrder) +
+                             QStringLiteral("\n\nL1319 L1320");
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        select({QStringLiteral("A")});
+        dialogs->asked.clear();
+        dialogs->answers = {ScriptedDialogs::press(key), out};
+        form->BitBtn3Click();
+        QCOMPARE(dialogs->asked, QStringList{question});
+        QVERIFY(QDir(out).isEmpty());
+    }
+    // Yes, clicked: the folder is asked for and everything extracted; the second entry that
+    // lands on one path is named.
+    form->TreeView2->clearSelection();
+    for (int i = 0; i < form->TreeView2->topLevelItemCount(); ++i)
+        form->TreeView2->setCurrentItem(form->TreeView2->topLevelItem(i), 0, QItemSelectionModel::Select);
+    dialogs->asked.clear();
+    dialogs->answers = {true, out};
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked, (QStringList{question, QStringLiteral("folder: L897")}));
+    QCOMPARE(form->ReportLines().first(), QStringLiteral("L1321 x"));
+    QVERIFY(form->ReportLines().last().startsWith(QStringLiteral("L1150 2 - ")));
+    QFile top(out + QStringLiteral("/x"));
+    QVERIFY(top.open(QIODevice::ReadOnly));
+    QCOMPARE(top.readAll(), QByteArray("top"));
+
+    // Empty folders as the game's tools write them: read from the offsets, no question.
+    load(writeVolume(vdfsBytesOf({VdfsNode::dir("CUTSCENE", {}), VdfsNode::dir("SCRIPTS", {VdfsNode::file("A.D", "a")})}),
+                     QStringLiteral("scripts.mod")));
+    QVERIFY(form->ReportLines().isEmpty());
+    select({QStringLiteral("SCRIPTS")});
+    dialogs->asked.clear();
+    dialogs->answers = {out};
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/SCRIPTS/A.D")));
 }
 
 void VdfsReaderWindowTest::onlySiblingsStaySelected()
