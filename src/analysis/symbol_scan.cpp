@@ -29,7 +29,9 @@ public:
     explicit SymbolHooks(SymbolScan& scan) : scan_(scan) {}
 
     // All white space, "(", ")", ";", ",", "=", "[" and "]" complete a word, so that
-    // tab-aligned declarations and arrays (var int a[3];) give their names.
+    // tab-aligned declarations and arrays (var int a[3];) give their names. The signs that
+    // end or go on with a list of names complete the word before them first, so that the
+    // list is followed in the order of the text.
     static bool completesAfter(char16_t c)
     {
         switch (c) {
@@ -39,7 +41,10 @@ public:
             return QChar::isSpace(c);
         }
     }
-    static bool completesBefore(char16_t) { return false; }
+    static bool completesBefore(char16_t c)
+    {
+        return c == u',' || c == u';' || c == u'=' || c == u'(' || c == u')';
+    }
 
     void word(QStringView w)
     {
@@ -48,18 +53,26 @@ public:
                 if (equalsAsciiKeyword(w, QStringView(SymbolKinds[k].keyword))) {
                     kind_ = k;
                     awaited_ = SymbolKinds[k].wordsAfter;
+                    list_ = NoList;
                     if (k >= OutermostOnly)
                         depth_ = 0;
-                    scan_.Keys[k].append(SymbolDeclaration{w.toString(), line_, depth_ == 0});
+                    scan_.Keys[k].append(SymbolDeclaration{w.toString(), line_, depth_ == 0, {}});
                     return;
                 }
+            }
+            if (list_ == NameAwaited) {
+                scan_.Keys[kind_].last().More.append(w.toString());
+                list_ = AfterName;
             }
             return;
         }
         QString& text = scan_.Keys[kind_].last().Text;
         text += u' ';
         text += w;
-        --awaited_;
+        if (--awaited_ == 0 && (kind_ == Constant || kind_ == Variable || kind_ == Instance)) {
+            list_ = AfterName;
+            listDepth_ = depth_;
+        }
     }
 
     void lineBreak(ScanPhase) { ++line_; }
@@ -71,17 +84,34 @@ public:
             ++depth_;
         else if ((c == u')' || c == u'}') && depth_ > 0)
             --depth_;
+        if (list_ == NoList)
+            return;
+        // A comma at the level of the names starts the next name (a value, an array's size
+        // or a parameter list in between has its own); a semicolon, the level closing and an
+        // instance's class end the list.
+        if (depth_ < listDepth_ || (c == u';' && depth_ == listDepth_) || (c == u'(' && kind_ == Instance))
+            list_ = NoList;
+        else if (c == u',' && depth_ == listDepth_)
+            list_ = NameAwaited;
     }
 
 private:
     // The kinds from FUNC on stand only at the outermost level.
     static constexpr int OutermostOnly = 2;
+    // The kinds whose declarations may list several names.
+    static constexpr int Constant = 0;
+    static constexpr int Variable = 1;
+    static constexpr int Instance = 4;
+    // Where a list declaration stands: not in one, after a name, or after its comma.
+    enum ListState { NoList, AfterName, NameAwaited };
 
     SymbolScan& scan_;
     int depth_ = 0;
     int awaited_ = 0;
     int kind_ = 0;
     int line_ = 1;
+    ListState list_ = NoList;
+    int listDepth_ = 0;
 };
 
 }  // namespace

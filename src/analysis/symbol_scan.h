@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -29,6 +30,9 @@ struct SymbolDeclaration {
     // braces). Functions, prototypes, instances and classes stand only there, so each of them
     // closes what an unfinished body before it left open.
     bool TopLevel = true;
+    // The further names of a list declaration (var int A, B, C; const int A = 1, B = 2;
+    // instance A, B (C_NPC)): B and C. Not part of Text, which the symbol tree shows.
+    QStringList More;
     bool operator==(const SymbolDeclaration&) const = default;
 };
 

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void declarations();
     void scriptFiles_data();
     void scriptFiles();
+    void listDeclarations_data();
+    void listDeclarations();
 };
 
 void SymbolScanTest::declarations_data()
@@ -99,6 +101,55 @@ void SymbolScanTest::scriptFiles()
     const QString text = QString::fromUtf8(f.readAll());
     QCOMPARE(flat(scanSymbols(text)), expected);
     QCOMPARE(flat(scanSymbols(QString(text).replace(u'\n', QStringLiteral("\r\n")))), expected);
+}
+
+void SymbolScanTest::listDeclarations_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");  // "K:text@line" and the further names, each after a "+"
+
+    QTest::newRow("variables") << "var int Other_Var, ItFx_Var;" << QStringList{"1:var int Other_Var@1+ItFx_Var"};
+    QTest::newRow("three, across lines")
+        << "var int a,\n  b , c;\nvar int d;" << QStringList{"1:var int a@1+b+c", "1:var int d@3"};
+    QTest::newRow("constants with values")
+        << "const int A = 1, B = A + 2, C = 3;" << QStringList{"0:const int A@1+B+C"};
+    QTest::newRow("arrays and their initialisers")
+        << "const int T[2] = {1, 2}, U = 3;\nvar int arr[3], n;"
+        << QStringList{"0:const int T@1+U", "1:var int arr@2+n"};
+    QTest::newRow("a value that calls with commas")
+        << "const int A = F(1, 2), B = 3;" << QStringList{"0:const int A@1+B"};
+    QTest::newRow("instances of a class")
+        << "INSTANCE self, other (C_NPC);\ninstance Dia_Other, Dia_Atmus_Same (C_INFO)\n{\n  nr = 1, 2;\n};"
+        << QStringList{"4:INSTANCE self@1+other", "4:instance Dia_Other@2+Dia_Atmus_Same"};
+    QTest::newRow("a comment and a string between the names")
+        << "var int a, /* b, */ c; // , d\nconst string S = \"x, y\", T = \", z\";"
+        << QStringList{"0:const string S@2+T", "1:var int a@1+c"};
+    // Parameters follow each other with their own keyword; the list ends with its level.
+    QTest::newRow("parameters")
+        << "func void f(var int a, var int b)\n{\n  x = g(a, b);\n};"
+        << QStringList{"1:var int a@1", "1:var int b@1", "2:func void f@1"};
+    QTest::newRow("the names of other declarations are no list")
+        << "func int f(var int a) { return a; }, x;\nprototype P(C_NPC), y;\nclass C, z;"
+        << QStringList{"1:var int a@1", "2:func int f@1", "3:prototype P@2", "5:class C@3"};
+    QTest::newRow("a list cut short by the end") << "var int a," << QStringList{"1:var int a@1"};
+}
+
+// Every name of a list declaration is found; the declaration's text, which the symbol tree
+// shows, keeps the keyword and the words after it alone.
+void SymbolScanTest::listDeclarations()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    for (const QString& form : {text, QString(text).replace(u'\n', QStringLiteral("\r\n"))}) {
+        const SymbolScan scan = scanSymbols(form);
+        QStringList got;
+        for (int k = 0; k < SymbolKindCount; ++k)
+            for (const SymbolDeclaration& d : scan.Keys[k])
+                got << QStringLiteral("%1:%2@%3").arg(k).arg(d.Text).arg(d.Line) +
+                           (d.More.isEmpty() ? QString() : u'+' + d.More.join(u'+'));
+        QCOMPARE(got, expected);
+        QCOMPARE(scan.total(), int(expected.size()));
+    }
 }
 
 QTEST_GUILESS_MAIN(SymbolScanTest)

@@ -243,28 +243,33 @@ private:
         expect(";");
     }
 
-    // "const" type name ["[" size "]"] "=" (value | "{" values "}") ";"
+    // "const" type name ["[" size "]"] "=" (value | "{" values "}")
+    //     {"," name ["[" size "]"] "=" (value | "{" values "}")} ";"
     void constant(bool Global)
     {
         next();  // const
         type();
-        const Token n = name();
-        const bool array = isOp("[");
-        index();
-        expect("=");
-        if (array) {
-            expect("{");
-            expression();
-            while (isOp(",")) {
-                next();
+        QList<Token> names;
+        do {
+            names.append(name());
+            const bool array = isOp("[");
+            index();
+            expect("=");
+            if (array) {
+                expect("{");
+                expression();
+                while (isOp(",")) {
+                    next();
+                    expression();
+                }
+                expect("}");
+            } else {
                 expression();
             }
-            expect("}");
-        } else {
-            expression();
-        }
+        } while (isOp(",") && (next(), true));
         expect(";");
-        Global ? declareGlobal(n) : declareLocal(n);
+        for (const Token& n : names)
+            Global ? declareGlobal(n) : declareLocal(n);
     }
 
     void topLevel()

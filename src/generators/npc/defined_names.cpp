@@ -16,10 +16,13 @@ QStringList TopLevelNames(QStringView Text)
     const SymbolScan scan = scanSymbols(Text);
     for (int k = 0; k < SymbolKindCount; ++k)
         for (const SymbolDeclaration& d : scan.Keys[k]) {
-            // The name is the last of the words after the keyword; a declaration cut short by
-            // the end of the text names nothing.
-            if (d.TopLevel && d.Text.count(u' ') == SymbolKinds[k].wordsAfter)
-                found.append({d.Line, d.Text.mid(d.Text.lastIndexOf(u' ') + 1)});
+            // The name is the last of the words after the keyword, followed by the further
+            // names of a list; a declaration cut short by the end of the text names nothing.
+            if (!d.TopLevel || d.Text.count(u' ') != SymbolKinds[k].wordsAfter)
+                continue;
+            found.append({d.Line, d.Text.mid(d.Text.lastIndexOf(u' ') + 1)});
+            for (const QString& more : d.More)
+                found.append({d.Line, more});
         }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -28,6 +31,23 @@ QStringList TopLevelNames(QStringView Text)
     for (const auto& [line, name] : found)
         names.append(name);
     return names;
+}
+
+QStringList NamesDefinedTwice(const QStringList& Lines)
+{
+    QStringList twice;
+    QSet<QString> seen;
+    QSet<QString> listed;
+    for (const QString& name : TopLevelNames(Lines.join(u'\n'))) {
+        const QString folded = name.toCaseFolded();
+        if (!seen.contains(folded))
+            seen.insert(folded);
+        else if (!listed.contains(folded)) {
+            twice.append(name);
+            listed.insert(folded);
+        }
+    }
+    return twice;
 }
 
 QStringList NamesDefinedAlready(const QStringList& Lines, QStringView Script)

@@ -11,12 +11,17 @@
 namespace vx {
 
 // The names Text declares at its outermost level, as written, in text order (a name declared
-// twice is listed twice). Parameters, locals and class members are not among them.
+// twice is listed twice, every name of a list declaration such as var int A, B; counts).
+// Parameters, locals and class members are not among them.
 QStringList TopLevelNames(QStringView Text);
 
 // The names that Lines declare at their outermost level and that Script declares there
 // already, compared as the compiler compares them; each once, as Lines write it, in their
 // order. Empty when the code can go into the script as it is.
 QStringList NamesDefinedAlready(const QStringList& Lines, QStringView Script);
+
+// The names that Lines themselves declare more than once at their outermost level, compared
+// the same way; each once, as Lines write it the second time, in their order.
+QStringList NamesDefinedTwice(const QStringList& Lines);
 
 }  // namespace vx

@@ -590,6 +590,8 @@ ScriptNames NamesInScript(QStringView Text)
             const qsizetype space = d.Text.lastIndexOf(QLatin1Char(' '));
             if (space > 0)
                 names.Declared.insert(nameKey(QStringView(d.Text).mid(space + 1)));
+            for (const QString& more : d.More)
+                names.Declared.insert(nameKey(more));
         }
     StringTexts hooks(&names.Strings);
     scanDaedalus(withoutFinalLineBreak(Text), hooks);

@@ -606,6 +606,23 @@ void GeneratedGrammarTest::namesDefinedAgainAreThoseTheCompilerRefuses()
             QVERIFY2(NamesDefinedAlready(lines, before).isEmpty(), qPrintable(name));
             QVERIFY(declaredTwice(before, lines).isEmpty());
         }
+        // The code defines each of its names once.
+        QVERIFY2(NamesDefinedTwice(lines).isEmpty(), qPrintable(NamesDefinedTwice(lines).join(u' ')));
+        // A script that declares the code's names in lists, each after a name of its own: every
+        // one of them is found, as the compiler finds it.
+        QStringList vars{QStringLiteral("var int Zz_Var")};
+        QStringList consts{QStringLiteral("const int Zz_Const = 1")};
+        QStringList instances{QStringLiteral("instance Zz_Instance")};
+        const QStringList names = TopLevelNames(text(lines));
+        for (qsizetype n = 0; n < names.size(); ++n)
+            (n % 3 == 0 ? vars : n % 3 == 1 ? consts : instances)
+                << (n % 3 == 1 ? names[n] + QStringLiteral(" = 2") : names[n]);
+        const QString lists = vars.join(QStringLiteral(", ")) + QStringLiteral(";\n") +
+                              consts.join(QStringLiteral(", ")) + QStringLiteral(";\n") +
+                              instances.join(QStringLiteral(", ")) + QStringLiteral(" (C_NPC);");
+        const QStringList listed = NamesDefinedAlready(lines, lists);
+        QCOMPARE(folded(listed), folded(names));
+        QCOMPARE(folded(listed), folded(declaredTwice(lists, lines)));
     }
 }
 

@@ -13,6 +13,8 @@ private Q_SLOTS:
     void topLevelNames();
     void namesDefinedAlready_data();
     void namesDefinedAlready();
+    void namesDefinedTwice_data();
+    void namesDefinedTwice();
 };
 
 void DefinedNamesTest::topLevelNames_data()
@@ -40,6 +42,10 @@ void DefinedNamesTest::topLevelNames_data()
     QTest::newRow("a declaration cut short by the end") << "var int Whole;\nvar int" << QStringList{"Whole"};
     QTest::newRow("Windows line ends")
         << "func void F()\r\n{\r\n  var int n;\r\n};\r\nvar int G;\r\n" << QStringList{"F", "G"};
+    QTest::newRow("every name of a list")
+        << "var int A, B;\nconst int C = 1, D = 2;\nINSTANCE self, other (C_NPC);\nfunc void F(var int p, var int q)\n"
+           "{\n  var int l, m;\n};"
+        << QStringList{"A", "B", "C", "D", "self", "other", "F"};
 }
 
 void DefinedNamesTest::topLevelNames()
@@ -73,6 +79,34 @@ void DefinedNamesTest::namesDefinedAlready_data()
         << QStringList{};
     QTest::newRow("code that defines nothing") << QStringList{"  Mdl_SetVisual(self, \"HUMANS.MDS\");"}
                                                << item.join(u'\n') << QStringList{};
+    QTest::newRow("names declared second in a list")
+        << item << "var int Other_Var, OBST_VAR;\nconst int X = 1, Value_Apfel = 2;\n"
+                   "instance ItOther, ItPl_Apfel (C_Item);"
+        << QStringList{"Value_Apfel", "Obst_Var", "ItPl_Apfel"};
+}
+
+void DefinedNamesTest::namesDefinedTwice_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("twice");
+    QTest::newRow("each name once")
+        << QStringList{"const int Value_A = 1;", "var int Counter_A;", "instance ItPl_A(C_Item) {};"} << QStringList{};
+    QTest::newRow("a counter named like the instance, in other letter case")
+        << QStringList{"const int Value_A = 1;", "var int ITPL_A;", "instance ItPl_A(C_Item) {};"}
+        << QStringList{"ItPl_A"};
+    QTest::newRow("like the function and the constant")
+        << QStringList{"const int Value_A = 1;", "var int use_a;", "var int VALUE_A;", "func void Use_A() {};"}
+        << QStringList{"VALUE_A", "Use_A"};
+    QTest::newRow("three times, in a list") << QStringList{"var int N, n;", "const int N = 1;"} << QStringList{"n"};
+    QTest::newRow("locals of two functions") << QStringList{"func void F() { var int n; };", "func void G() { var int n; };"}
+                                             << QStringList{};
+}
+
+void DefinedNamesTest::namesDefinedTwice()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, twice);
+    QCOMPARE(NamesDefinedTwice(lines), twice);
 }
 
 void DefinedNamesTest::namesDefinedAlready()

@@ -1,7 +1,6 @@
 #include "generators/items/ui/generator_page_parts.h"
 
 #include "app/ui/controls.h"
-#include "app/ui/dialog_service.h"
 #include "app/ui/link_label.h"
 
 #include <QCheckBox>
@@ -114,21 +113,4 @@ void paintMarker(QLabel* Marker, const QColor& Color)
 {
     Marker->setProperty("Color", Color);
     Marker->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 2px;").arg(Color.name()));
-}
-
-void refuseField(QWidget* Page, TLabeledEdit* Edit, const QString& Reason)
-{
-    QString text = Reason;
-    if (Edit) {
-        QString label = Edit->EditLabel->text().trimmed();
-        if (label.endsWith(u':'))
-            label.chop(1);
-        if (!label.isEmpty())
-            text += QStringLiteral("\n\n") + label + QStringLiteral(": ") + Edit->Edit->text();
-    }
-    DialogService::instance().inform(Page, text);
-    if (Edit) {
-        Edit->Edit->setFocus();
-        Edit->Edit->selectAll();
-    }
 }

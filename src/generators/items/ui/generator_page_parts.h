@@ -37,6 +37,3 @@ QHBoxLayout* row(const QList<QWidget*>& Widgets, int Stretch);
 
 // A coloured patch; its colour is also kept in the property "Color".
 void paintMarker(QLabel* Marker, const QColor& Color);
-
-// Tells the user why a value is refused and puts the caret into its edit.
-void refuseField(QWidget* Page, TLabeledEdit* Edit, const QString& Reason);

@@ -105,9 +105,21 @@ enum : int {
     LineNamesDefinedAlready = 1298,
     LineWriteNamesAgain = 1299,
     LineAndMore = 1292,
+    LineNamesDefinedTwice = 1324,
 };
 // The names listed one a line; the rest are counted.
 constexpr qsizetype NamesShown = 12;
+
+// The heading (one form for a name, one for several) and the names under it.
+QString namesPart(int Line, const char* English, const QStringList& Names)
+{
+    QStringList listed = Names.mid(0, NamesShown);
+    if (Names.size() > NamesShown) {
+        const qsizetype more = Names.size() - NamesShown;
+        listed.append(vx::countedLangOr(LineAndMore, more, "... and %1 more").arg(more));
+    }
+    return vx::countedLangOr(Line, Names.size(), English) + u'\n' + listed.join(u'\n');
+}
 
 }  // namespace
 
@@ -120,21 +132,20 @@ bool MayWriteNamesDefinedAlready(QWidget* Page, const QStringList& Lines)
     if (tab < 0)
         return true;
     const QStringList taken = vx::NamesDefinedAlready(Lines, editor.tabText(tab));
-    if (taken.isEmpty())
+    const QStringList twice = vx::NamesDefinedTwice(Lines);
+    if (taken.isEmpty() && twice.isEmpty())
         return true;
-    QStringList listed = taken.mid(0, NamesShown);
-    if (taken.size() > NamesShown) {
-        const qsizetype more = taken.size() - NamesShown;
-        listed.append(vx::countedLangOr(LineAndMore, more, "... and %1 more").arg(more));
-    }
-    const QString path = editor.tab(tab).fullPath();
-    const QString question =
-        (path.isEmpty() ? QString() : path + QStringLiteral("\n\n")) +
-        vx::countedLangOr(LineNamesDefinedAlready, taken.size(),
-                          "The script already defines this name:|The script already defines these names:") +
-        u'\n' + listed.join(u'\n') + QStringLiteral("\n\n") +
-        vx::langOr(LineWriteNamesAgain, "The game's script compiler refuses a name that is defined twice. "
-                                        "Write the new code all the same?");
+    QStringList parts;
+    if (const QString path = editor.tab(tab).fullPath(); !path.isEmpty())
+        parts.append(path);
+    if (!taken.isEmpty())
+        parts.append(namesPart(LineNamesDefinedAlready,
+                               "The script already defines this name:|The script already defines these names:", taken));
+    if (!twice.isEmpty())
+        parts.append(namesPart(LineNamesDefinedTwice,
+                               "The new code defines this name twice:|The new code defines these names twice:", twice));
+    parts.append(vx::langOr(LineWriteNamesAgain, "The game's script compiler refuses a name that is defined twice. "
+                                                 "Write the new code all the same?"));
     // Yes writes code that will not compile: only a click gives it.
-    return DialogService::instance().askYesNo(Page, question, DialogService::Destroys);
+    return DialogService::instance().askYesNo(Page, parts.join(QStringLiteral("\n\n")), DialogService::Destroys);
 }

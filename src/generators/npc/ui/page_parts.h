@@ -37,7 +37,8 @@ void LookSection(QVBoxLayout* Layout, QLabel* Title, QWidget* Extra, TPictureBox
                  std::initializer_list<QComboBox*> Pickers);
 
 // Before a page writes Lines into the active tab: when they would define names the tab defines
-// already (which the game's script compiler refuses), a question belonging to Page names the
-// tab's file and those names. True when nothing is defined twice or the user chose to write all
-// the same; Enter, Escape and closing the box answer No.
+// already, or define a name twice themselves (either of which the game's script compiler
+// refuses), a question belonging to Page names the tab's file and those names. True when
+// nothing is defined twice or the user chose to write all the same; Enter, Escape and closing
+// the box answer No.
 bool MayWriteNamesDefinedAlready(QWidget* Page, const QStringList& Lines);

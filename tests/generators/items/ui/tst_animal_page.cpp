@@ -37,6 +37,7 @@ private Q_SLOTS:
     void namesThatMakeNoIdentifierAreRefused_data();
     void namesThatMakeNoIdentifierAreRefused();
     void namesTheTabDefinesAreAskedAbout();
+    void namesListedInOneDeclarationAreAskedAbout();
     void pictureClickShowsItEnlarged();
     void hiddenTableToolsUseTheClipboard();
 
@@ -377,6 +378,25 @@ void AnimalPageTest::hiddenTableToolsUseTheClipboard()
     editor->Tabs[0].Text = QStringLiteral("name = \"Wolf\"; level = high;");
     page->ButtonDev2Click();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("inform: L1208 level")});
+}
+
+void AnimalPageTest::namesListedInOneDeclarationAreAskedAbout()
+{
+    shell->Lines.insert(1298, QStringLiteral("Defines this:|Defines these:"));
+    shell->Lines.insert(1299, QStringLiteral("Write all the same?"));
+    const QString script = QStringLiteral("var int Other, B_SetVisuals_CrDup;\n"
+                                          "INSTANCE Wolf_Other, Mst_Default_CrDup (C_NPC);");
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("monsters.d"), script);
+    page->ComboBox21->setCurrentIndex(TypePrototype);
+    page->LabeledEdit42->Edit->setText(QStringLiteral("CrDup"));
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        dialogs->answers = {ScriptedDialogs::press(key)};
+        page->BitBtn50->click();
+        QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/monsters.d\n\nDefines these:\n"
+                                                       "Mst_Default_CrDup\nB_SetVisuals_CrDup\n\nWrite all the same?"));
+        QCOMPARE(editor->Tabs[0].Text, script);
+    }
+    QCOMPARE(dialogs->asked.size(), 2);
 }
 
 QTEST_MAIN(AnimalPageTest)

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void namesThatMakeNoIdentifierAreRefused();
     void namesTheTabDefinesAreAskedAbout_data();
     void namesTheTabDefinesAreAskedAbout();
+    void listedNamesAndTheItemsOwnNamesAreAskedAbout_data();
+    void listedNamesAndTheItemsOwnNamesAreAskedAbout();
 
 private:
     std::unique_ptr<FakeShellService> shell;
@@ -502,6 +504,75 @@ void ItemPageTest::namesTheTabDefinesAreAskedAbout()
         QCOMPARE(editor->Tabs[0].Text, once);
     else
         QCOMPARE(editor->Tabs[0].Text.count(QStringLiteral("instance ItPl_")), 2);
+}
+
+void ItemPageTest::listedNamesAndTheItemsOwnNamesAreAskedAbout_data()
+{
+    QTest::addColumn<QString>("script");     // the tab's text
+    QTest::addColumn<QString>("counter");    // typed; empty: no counter
+    QTest::addColumn<QVariant>("answer");    // to the question
+    QTest::addColumn<QStringList>("taken");  // the names the question lists as the tab's
+    QTest::addColumn<QStringList>("twice");  // ... as defined twice by the item itself
+    const auto enter = ScriptedDialogs::press(ScriptedDialogs::Key::Enter);
+    const auto escape = ScriptedDialogs::press(ScriptedDialogs::Key::Escape);
+    const struct {
+        const char* name;
+        const char* script;
+        const char* counter;
+        QStringList taken;
+        QStringList twice;
+    } cases[] = {
+        {"the counter second in a list of variables", "var int Other_Var, Obst_Var;", "Obst_Var", {"Obst_Var"}, {}},
+        {"the value second in a list of constants", "const int Other = 1, Value_Pl_Apfel = 10;", "",
+         {"Value_Pl_Apfel"}, {}},
+        {"the instance second in a list of instances", "instance ItOther, ItPl_Apfel (C_Item);", "", {"ItPl_Apfel"}, {}},
+        {"a counter named like the item's instance", "// end", "itpl_apfel", {}, {"ItPl_Apfel"}},
+        {"... like its use function", "// end", "USE_PL_APFEL", {}, {"Use_Pl_Apfel"}},
+        {"... like its value constant", "// end", "value_pl_apfel", {}, {"value_pl_apfel"}},
+        {"like its instance and the tab's name", "var int A, ItPl_Apfel;", "ITPL_APFEL", {"ITPL_APFEL"},
+         {"ItPl_Apfel"}},
+    };
+    for (const auto& c : cases) {
+        QTest::addRow("%s, Enter", c.name) << c.script << c.counter << enter << c.taken << c.twice;
+        QTest::addRow("%s, Escape", c.name) << c.script << c.counter << escape << c.taken << c.twice;
+    }
+    QTest::newRow("a counter named like the item's instance, Yes clicked")
+        << "// end" << "ItPl_Apfel" << QVariant(true) << QStringList{} << QStringList{"ItPl_Apfel"};
+}
+
+// Names the tab declares in a list are the tab's as well; a counter named (in any letter case)
+// like a name of the item itself would define that name twice. Either is asked about, and
+// Enter and Escape write nothing.
+void ItemPageTest::listedNamesAndTheItemsOwnNamesAreAskedAbout()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, counter);
+    QFETCH(QVariant, answer);
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, twice);
+    shell->Lines.insert(1298, QStringLiteral("Defines this:|Defines these:"));
+    shell->Lines.insert(1299, QStringLiteral("Write all the same?"));
+    shell->Lines.insert(1324, QStringLiteral("Twice this:|Twice these:"));
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"), script);
+    page->LabeledEdit12->Edit->setText(QStringLiteral("Apfel"));
+    page->CheckBox19->setChecked(!counter.isEmpty());
+    if (!counter.isEmpty())
+        page->LabeledEdit26->Edit->setText(counter);
+    dialogs->answers = {answer};
+    page->Button140->click();
+    QStringList parts{QStringLiteral("question: /mod/items.d")};
+    if (!taken.isEmpty())
+        parts << QStringLiteral("Defines this:\n") + taken.join(u'\n');
+    if (!twice.isEmpty())
+        parts << QStringLiteral("Twice this:\n") + twice.join(u'\n');
+    parts << QStringLiteral("Write all the same?");
+    QCOMPARE(dialogs->asked, QStringList{parts.join(QStringLiteral("\n\n"))});
+    QCOMPARE(dialogs->questions.first().enterAnswer(), dialogs->questions.first().answers.at(1));
+    QCOMPARE(dialogs->questions.first().escapeAnswer(), dialogs->questions.first().answers.at(1));
+    const bool written = answer == QVariant(true);
+    QCOMPARE(editor->Tabs[0].UndoSteps, written ? 1 : 0);
+    if (!written)
+        QCOMPARE(editor->Tabs[0].Text, script);
 }
 
 QTEST_MAIN(ItemPageTest)

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void diaryTextIsEmptiedOnlyWhenWritten();
     void nothingIsWrittenWithoutATab();
     void namesAreNeverDefinedTwice();
+    void namesListedInOneDeclarationAreTaken();
     void textsThatMakeNoNameAreRefused_data();
     void textsThatMakeNoNameAreRefused();
     void presetsTogglesAndDigitFilter();
@@ -253,6 +254,26 @@ void DialogPageTest::namesAreNeverDefinedTwice()
     QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")), 1);
     QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("func void Dia_Atmus_Std2_1 ()")), 1);
     QCOMPARE(dialogs->asked.size(), 5);
+}
+
+// A dialogue the tab declares second in a list is there as well: the next free number is
+// offered; Escape writes nothing, Enter the dialogue under that number.
+void DialogPageTest::namesListedInOneDeclarationAreTaken()
+{
+    const QString script = QStringLiteral("instance Dia_Other, Dia_Atmus_Std (C_INFO);");
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("DIA_Atmus.d"), script);
+    shell->Lines.insert(1112, QStringLiteral("Holds %1; take %2?"));
+    const QString question = QStringLiteral("question: /mod/DIA_Atmus.d\n\nHolds Dia_Atmus_Std; take Std2?");
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Std"));
+    dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Escape)};
+    page->Button7Click();
+    QCOMPARE(dialogs->asked, QStringList{question});
+    QCOMPARE(editor->Tabs[t].Text, script);
+    dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Enter)};
+    page->Button7Click();
+    QCOMPARE(dialogs->asked, (QStringList{question, question}));
+    QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("instance Dia_Atmus_Std2 (C_INFO)")), 1);
+    QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("Dia_Atmus_Std ")), 1);  // the tab's own, in its list
 }
 
 void DialogPageTest::textsThatMakeNoNameAreRefused_data()

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void createNpcUsesTheTabsDialogueAndPickedLooks();
     void createNpcRefusesBadInput();
     void namesTheTabDefinesAreAskedAbout();
+    void namesListedInOneDeclarationAreAskedAbout();
     void nothingHappensWithoutATab();
     void labelTogglesAndDigitFilter();
     void enlargedPreviewShowsAndHides();
@@ -320,6 +321,23 @@ void NpcPageTest::namesTheTabDefinesAreAskedAbout()
     page->Button23Click();
     QCOMPARE(dialogs->asked.size(), 3);
     QCOMPARE(editor->Tabs[t].UndoSteps, 4);
+}
+
+void NpcPageTest::namesListedInOneDeclarationAreAskedAbout()
+{
+    shell->Lines.insert(1298, QStringLiteral("Defines this:|Defines these:"));
+    shell->Lines.insert(1299, QStringLiteral("Write all the same?"));
+    const QString script =
+        QStringLiteral("instance NPC_900_Other, NPC_901_Atmus (C_NPC);\nconst int Other = 1, Rtn_Start_901 = 2;");
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("npcs.d"), script);
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        dialogs->answers = {ScriptedDialogs::press(key)};
+        page->Button23Click();
+        QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/npcs.d\n\nDefines these:\nNPC_901_Atmus\n"
+                                                       "Rtn_Start_901\n\nWrite all the same?"));
+        QCOMPARE(editor->Tabs[t].Text, script);
+    }
+    QCOMPARE(dialogs->asked.size(), 2);
 }
 
 void NpcPageTest::nothingHappensWithoutATab()
