@@ -1,5 +1,7 @@
 #include "gamefiles/mod_ini.h"
 
+#include <algorithm>
+
 namespace vx {
 
 namespace {
@@ -87,7 +89,50 @@ void addBanner(QStringList& l, const QString& middle)
 
 bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 
+// A value as one line: each line break (CR LF as one) a blank.
+QString oneLine(const QString& value)
+{
+    if (std::none_of(value.cbegin(), value.cend(), isLineBreak))
+        return value;
+    QString line;
+    line.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (!isLineBreak(value[i]))
+            line.append(value[i]);
+        else if (!(value[i] == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n'))
+            line.append(u' ');
+    }
+    return line;
+}
+
 }  // namespace
+
+QString modIniFieldText(const ModIniFields& f, ModIniField field)
+{
+    switch (field) {
+    case ModIniField::Title: return f.Title;
+    case ModIniField::Version: return f.Version;
+    case ModIniField::Authors: return f.Authors;
+    case ModIniField::Webpage: return f.Webpage;
+    case ModIniField::Description: return f.Description;
+    case ModIniField::Icon: return f.Icon;
+    case ModIniField::VDF: return f.VDF;
+    case ModIniField::World: return f.World;
+    case ModIniField::Player: return f.Player;
+    case ModIniField::None: break;
+    }
+    return {};
+}
+
+ModIniField modIniFieldWithBreak(const ModIniFields& f)
+{
+    for (int i = 0; i < int(ModIniField::None); ++i) {
+        const QString text = modIniFieldText(f, ModIniField(i));
+        if (std::any_of(text.cbegin(), text.cend(), isLineBreak))
+            return ModIniField(i);
+    }
+    return ModIniField::None;
+}
 
 QString shortModIniDescription()
 {
@@ -110,8 +155,12 @@ ModIniFields defaultModIniFields(const QString& website)
     return f;
 }
 
-QStringList generateModIni(const ModIniFields& f, const QString& marker)
+QStringList generateModIni(const ModIniFields& fields, const QString& marker)
 {
+    ModIniFields f = fields;
+    for (QString* value : {&f.Title, &f.Version, &f.Authors, &f.Webpage, &f.Description, &f.Icon, &f.VDF, &f.World,
+                           &f.Player})
+        *value = oneLine(*value);
     QStringList l;
     l.reserve(192);
     l << QString() << RuleLong << QStringLiteral(";")

@@ -42,8 +42,17 @@ QString shortModIniDescription();
 // The form after Default. `website` is the maker's web address (empty when the build has none).
 ModIniFields defaultModIniFields(const QString& website);
 
+// The form's text fields in the order the form shows them.
+enum class ModIniField { Title, Version, Authors, Webpage, Description, Icon, VDF, World, Player, None };
+QString modIniFieldText(const ModIniFields& fields, ModIniField field);
+
+// An INI value is one line: the first field holding a line break (CR or LF), None when
+// every field is one line. The INI Creator refuses such a field.
+ModIniField modIniFieldWithBreak(const ModIniFields& fields);
+
 // The mod INI text as lines without line ends; the last line is empty. `marker` is the
-// one-line generated-code marker, written behind "; " in the file's header.
+// one-line generated-code marker, written behind "; " in the file's header. Every key is
+// written on one line: a line break in a field (CR LF, CR or LF) becomes one blank there.
 QStringList generateModIni(const ModIniFields& fields, const QString& marker);
 
 // The file name of a mod INI for a title: the characters a file name cannot hold

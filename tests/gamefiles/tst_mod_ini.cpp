@@ -12,6 +12,8 @@ private Q_SLOTS:
     void writtenValuesReadBackUnchanged_data();
     void writtenValuesReadBackUnchanged();
     void everyKeyOfTheWrittenFileIsListedInItsSection();
+    void valuesStayOnOneLine_data();
+    void valuesStayOnOneLine();
     void keyRule_data();
     void keyRule();
     void replacingAValueKeepsTheKey();
@@ -111,6 +113,59 @@ void ModIniTest::writtenValuesReadBackUnchanged()
     QCOMPARE(vx::modIniValue(text, u"force_Subtitles"), QStringLiteral("1"));
     if (key == u"VDF")
         QCOMPARE(vx::modIniArchiveNames(vx::modIniValue(text, u"vdf")), (QStringList{"a.mod", "b.mod"}));
+}
+
+void ModIniTest::valuesStayOnOneLine_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");  // what the key holds
+    const struct {
+        const char* name;
+        const char* value;
+        const char* written;
+    } breaks[] = {
+        {"LF", "My Mod\nWorld=Evil.zen", "My Mod World=Evil.zen"},
+        {"CR LF", "My Mod\r\nWorld=Evil.zen", "My Mod World=Evil.zen"},
+        {"CR", "My Mod\rWorld=Evil.zen", "My Mod World=Evil.zen"},
+        {"several", "a\r\n\r\nb\nc\r", "a  b c "},
+        {"only breaks", "\r\n\n\r", "   "},
+    };
+    for (int field = 0; field < int(vx::ModIniField::None); ++field)
+        for (const auto& b : breaks)
+            QTest::addRow("field %d, %s", field, b.name) << field << b.value << b.written;
+}
+
+// A value holding line breaks is refused by the form and never written as more than one line:
+// every key line is the key and one line, and the keys after it read as written.
+void ModIniTest::valuesStayOnOneLine()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    const QStringList keys{"Title", "Version", "Authors", "Webpage", "Description", "Icon", "VDF", "World", "Player"};
+    vx::ModIniFields f = vx::defaultModIniFields(Site);
+    QCOMPARE(vx::modIniFieldWithBreak(f), vx::ModIniField::None);
+    const vx::ModIniFields plain = f;
+    QString* values[] = {&f.Title, &f.Version, &f.Authors, &f.Webpage, &f.Description,
+                         &f.Icon,  &f.VDF,     &f.World,   &f.Player};
+    *values[field] = value;
+    QCOMPARE(vx::modIniFieldWithBreak(f), vx::ModIniField(field));
+    QCOMPARE(vx::modIniFieldText(f, vx::ModIniField(field)), value);
+    // A break in a later field too: the first is named.
+    f.Player += QStringLiteral("\n");
+    QCOMPARE(vx::modIniFieldWithBreak(f), vx::ModIniField(field));
+    f.Player = field == 8 ? value : plain.Player;
+
+    const QStringList lines = vx::generateModIni(f, Marker);
+    for (const QString& line : lines)
+        QVERIFY2(!line.contains(u'\n') && !line.contains(u'\r'), qPrintable(line));
+    QCOMPARE(lines.size(), vx::generateModIni(plain, Marker).size());
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    QCOMPARE(vx::modIniValue(text, keys[field]), written);
+    for (int other = 0; other < keys.size(); ++other)
+        if (other != field)
+            QCOMPARE(vx::modIniValue(text, keys[other]), vx::modIniFieldText(plain, vx::ModIniField(other)));
 }
 
 void ModIniTest::everyKeyOfTheWrittenFileIsListedInItsSection()

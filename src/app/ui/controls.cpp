@@ -1,5 +1,7 @@
 #include "app/ui/controls.h"
 
+#include "app/ui/dialog_service.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -268,4 +270,21 @@ void TElidedLabel::resizeEvent(QResizeEvent* event)
 void TElidedLabel::updateTip()
 {
     setToolTip(shownText() == text_ ? QString() : text_);
+}
+
+void refuseField(QWidget* Page, TLabeledEdit* Edit, const QString& Reason)
+{
+    QString text = Reason;
+    if (Edit) {
+        QString label = Edit->EditLabel->text().trimmed();
+        if (label.endsWith(u':'))
+            label.chop(1);
+        if (!label.isEmpty())
+            text += QStringLiteral("\n\n") + label + QStringLiteral(": ") + Edit->Edit->text();
+    }
+    DialogService::instance().inform(Page, text);
+    if (Edit) {
+        Edit->Edit->setFocus();
+        Edit->Edit->selectAll();
+    }
 }

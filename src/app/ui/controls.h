@@ -34,6 +34,10 @@ public:
     QLineEdit* Edit = nullptr;
 };
 
+// Tells the user why a value is refused (through the dialog service: the reason, then the
+// edit's caption and text) and puts the caret into the edit, its text selected.
+void refuseField(QWidget* Page, TLabeledEdit* Edit, const QString& Reason);
+
 // Sets a window's opacity (0..1) where the window system supports it; elsewhere it does
 // nothing, so fades simply show the window at once.
 void SetWindowOpacitySafe(QWidget* window, double opacity);

@@ -35,12 +35,16 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 // Texts of this window that have no line of their own in the older language files.
 constexpr int LineCannotWrite = 1240;
 constexpr int LineCannotRead = 1241;
 constexpr int LineNoViewer = 1242;
+constexpr int LineOneLineValue = 1322;
+constexpr int LineDescriptionInRtfCreator = 1323;
 
 QString descriptionFilter()
 {
@@ -404,14 +408,46 @@ void TForm23::SetFields(const vx::ModIniFields& f)
         e->setCursorPosition(0);
 }
 
+QLineEdit* TForm23::FieldEdit(vx::ModIniField Field) const
+{
+    const std::array<QLineEdit*, 9> edits{LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5,
+                                          LabeledEdit6, LabeledEdit7, LabeledEdit8, LabeledEdit9};
+    const int i = int(Field);
+    return i >= 0 && i < int(edits.size()) ? edits[i] : nullptr;
+}
+
+bool TForm23::RefusedLineBreak(const vx::ModIniFields& f)
+{
+    const vx::ModIniField field = vx::modIniFieldWithBreak(f);
+    if (field == vx::ModIniField::None)
+        return false;
+    QString reason = vx::langOr(LineOneLineValue, "A line break cannot be used here: every value of the mod INI "
+                                                  "is one line.");
+    // Several lines of description are what the RTF Creator makes into one value.
+    if (field == vx::ModIniField::Description)
+        reason += u' ' +
+                  vx::langOr(LineDescriptionInRtfCreator, "For a description of several lines use the RTF Creator.");
+    QLineEdit* edit = FieldEdit(field);
+    refuseField(this, edit ? qobject_cast<TLabeledEdit*>(edit->parentWidget()) : nullptr, reason);
+    return true;
+}
+
 void TForm23::BitBtn2Click()
 {
-    SynEdit1->setTextSilently(vx::generateModIni(Fields(), generatedCodeMarker()).join(QStringLiteral("\r\n")));
+    const vx::ModIniFields f = Fields();
+    if (RefusedLineBreak(f))
+        return;
+    SynEdit1->setTextSilently(vx::generateModIni(f, generatedCodeMarker()).join(QStringLiteral("\r\n")));
 }
 
 void TForm23::BitBtn3Click()
 {
     if (!vx::hasEditorService())
+        return;
+    // The title names the file.
+    vx::ModIniFields title;
+    title.Title = LabeledEdit1->text();
+    if (RefusedLineBreak(title))
         return;
     const QString game = vx::hasShellService() ? vx::shellService().gameFolder() : QString();
     // The INI file that is there already, in whatever letter case, is the one meant.

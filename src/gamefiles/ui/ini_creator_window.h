@@ -38,6 +38,11 @@ public:
     // The form's current values.
     vx::ModIniFields Fields() const;
     void SetFields(const vx::ModIniFields& fields);
+    // The edit of a field.
+    QLineEdit* FieldEdit(vx::ModIniField Field) const;
+    // A value is one line: the first field holding a line break is refused (the user is told
+    // why and the caret is put into it). True when one was.
+    bool RefusedLineBreak(const vx::ModIniFields& fields);
 
     // --- RTF Creator ---
     // Replaces the editor's lines with a value split at its paragraph tags.

@@ -1,4 +1,5 @@
 #include "app/language_table.h"
+#include "app/ui/controls.h"
 #include "app/ui/language_applier.h"
 #include "editor/highlighters.h"
 #include "editor/ui/code_editor.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void startsWithTheDefaultsAndTheLongSample();
     void languageRowsFindTheirControls();
     void generateWritesTheFormIntoThePane();
+    void pastedLineBreaksAreRefused_data();
+    void pastedLineBreaksAreRefused();
     void openInTheEditorMakesAnUnsavedIniTab();
     void defaultRestoresTheForm();
     void panelTogglesWithDropAcceptance();
@@ -162,6 +165,71 @@ void IniCreatorTest::generateWritesTheFormIntoThePane()
     // Generating again replaces the text instead of adding to it.
     button("BitBtn2")->click();
     QCOMPARE(form->SynEdit1->text(), text);
+}
+
+void IniCreatorTest::pastedLineBreaksAreRefused_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("pasted");
+    const struct {
+        const char* name;
+        const char* caption;
+    } edits[] = {{"LabeledEdit1", "Title"}, {"LabeledEdit2", "Version"}, {"LabeledEdit3", "Authors"},
+                 {"LabeledEdit4", "Webpage"}, {"LabeledEdit5", "Description"}, {"LabeledEdit6", "Icon"},
+                 {"LabeledEdit7", "VDF"}, {"LabeledEdit8", "World"}, {"LabeledEdit9", "Player"}};
+    const struct {
+        const char* name;
+        const char* text;
+    } breaks[] = {{"LF", "My Mod\nWorld=Evil.zen"},
+                  {"CR LF", "My Mod\r\nWorld=Evil.zen"},
+                  {"CR", "My Mod\rWorld=Evil.zen"},
+                  {"several", "one\r\ntwo\n\nthree\r"},
+                  {"only breaks", "\r\n\n"}};
+    for (const auto& e : edits)
+        for (const auto& b : breaks)
+            QTest::addRow("%s, %s", e.caption, b.name) << e.name << e.caption << b.text;
+}
+
+// A value of the mod INI is one line: a field holding a pasted line break is refused with the
+// reason and the field named (the description pointing to the RTF Creator), and nothing is
+// generated or opened; once the field is one line again, each key holds one line.
+void IniCreatorTest::pastedLineBreaksAreRefused()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, caption);
+    QFETCH(QString, pasted);
+    QLineEdit* field = form->findChild<TLabeledEdit*>(edit)->Edit;
+    button("BitBtn2")->click();
+    const QString generated = form->SynEdit1->text();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::clipboard()->setText(pasted);
+    field->clear();
+    field->paste();
+    QCOMPARE(field->text(), pasted);
+
+    const QString reason = caption == u"Description" ? QStringLiteral("L1322 L1323") : QStringLiteral("L1322");
+    const QString told = QStringLiteral("inform: ") + reason + QStringLiteral("\n\n") + caption + QStringLiteral(": ") + pasted;
+    button("BitBtn2")->click();
+    QCOMPARE(dialogs->asked, QStringList{told});
+    QCOMPARE(form->SynEdit1->text(), generated);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->selectedText(), pasted);
+    // The title names the file a new tab gets: refused there too; the other fields are not
+    // what that button writes.
+    button("BitBtn3")->click();
+    QCOMPARE(dialogs->asked.size(), edit == u"LabeledEdit1" ? 2 : 1);
+    QCOMPARE(editor->Tabs.size(), edit == u"LabeledEdit1" ? 0 : 1);
+
+    field->setText(QString(pasted).remove(u'\r').replace(u'\n', u' '));
+    button("BitBtn2")->click();
+    QCOMPARE(dialogs->asked.size(), edit == u"LabeledEdit1" ? 2 : 1);
+    const QStringList lines = form->SynEdit1->text().split(QStringLiteral("\r\n"));
+    for (const QString& line : lines)
+        QVERIFY(!line.contains(u'\n') && !line.contains(u'\r'));
+    QCOMPARE(lines.size(), generated.split(QStringLiteral("\r\n")).size());
+    QCOMPARE(vx::listModIniKeys(form->SynEdit1->text()).size(), vx::listModIniKeys(generated).size());
 }
 
 void IniCreatorTest::openInTheEditorMakesAnUnsavedIniTab()
