@@ -116,7 +116,10 @@ QString temporaryNotCreated(const QString& target, const std::error_code& ec)
     return writeText(WriteText::FolderTakesNoNewFiles).arg(QFileInfo(target).absolutePath(), reasonOf(ec));
 }
 
-// Whether the existing file `target` may be written over: not when it is marked read-only.
+// Whether the existing file `target` may be written over: not when the user may not write it.
+// The reason tells why: the file is marked read-only (no one may write it: no write
+// permission at all, or the read-only attribute), or it is not the user's to write; and
+// whether its folder takes no new files either, as a save writes its copy there first.
 QString readOnlyRefusal(const QFileInfo& target)
 {
     std::error_code ec =
@@ -125,7 +128,15 @@ QString readOnlyRefusal(const QFileInfo& target)
         ec = injectedFault(AtomicWriteStep::Access, 0);
     if (!ec)
         return {};
-    return isRefusal(ec) ? writeText(WriteText::ReadOnlyFile).arg(reasonOf(ec)) : reasonOf(ec);
+    if (!isRefusal(ec))
+        return reasonOf(ec);
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(target.permissions() & anyWrite))
+        return writeText(WriteText::ReadOnlyFile).arg(reasonOf(ec));
+    QString refused = writeText(WriteText::FileNotPermitted).arg(reasonOf(ec));
+    if (const QFileInfo folder(target.absolutePath()); !folder.isWritable())
+        refused += u' ' + writeText(WriteText::FolderTakesNoNewFiles).arg(folder.absoluteFilePath(), reasonOf(ec));
+    return refused;
 }
 
 // The longest file name the file systems we write to take: 255 bytes on Linux, 255 UTF-16
@@ -1312,6 +1323,8 @@ QString writeText(WriteText which)
     switch (which) {
     case WriteText::ReadOnlyFile:
         return QStringLiteral("The file is marked read-only, so it was not written over (%1).");
+    case WriteText::FileNotPermitted:
+        return QStringLiteral("You have no permission to write the file, so it was not written over (%1).");
     case WriteText::FolderTakesNoNewFiles:
         return QStringLiteral("The folder \"%1\" does not allow new files, and a save first writes a new copy of "
                               "the file there (%2).");

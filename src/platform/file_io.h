@@ -26,8 +26,9 @@ struct ReadResult {
 ReadResult readWholeFile(const QString& path);
 
 // Returns an empty string on success, else a short reason. The target's permissions are
-// kept; a link is followed and its target replaced. A file marked read-only is not written
-// over: the reason says it is read-only.
+// kept; a link is followed and its target replaced. A file the user may not write is not
+// written over: the reason says whether it is marked read-only or not the user's to write
+// (and then whether its folder takes no new files either).
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The same for bytes made a piece at a time (a large text saved without a second whole copy
@@ -41,6 +42,7 @@ QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, 
 // The reasons a save puts in words of its own (the others are the system's):
 enum class WriteText {
     ReadOnlyFile,           // the file is marked read-only; %1 the system's reason
+    FileNotPermitted,       // the user has no permission to write the file; %1 the system's reason
     FolderTakesNoNewFiles,  // the copy beside the file cannot be made; %1 the folder, %2 the system's reason
 };
 // The program installs the texts of its interface language. Without them, on other threads than

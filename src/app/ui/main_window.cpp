@@ -71,6 +71,11 @@
 
 #include <exception>
 
+namespace {
+// The language line of a save refused for a file the user has no permission to write.
+constexpr int LineFileNotPermitted = 1325;
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -128,6 +133,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
         switch (which) {
         case vx::WriteText::ReadOnlyFile: return GetLangString(1157);
         case vx::WriteText::FolderTakesNoNewFiles: return GetLangString(1158);
+        case vx::WriteText::FileNotPermitted: return GetLangString(LineFileNotPermitted);
         }
         return QString();
     });

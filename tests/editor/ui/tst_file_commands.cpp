@@ -505,18 +505,23 @@ void FileCommandsTest::savingAReadOnlyFileSaysItIsReadOnly()
         });
     const QStringList lines = [] {
         QStringList l;
-        for (int i = 0; i <= 1160; ++i)
+        for (int i = 0; i <= 1326; ++i)
             l.append(QStringLiteral("L%1").arg(i));
         l[1157] = QStringLiteral("read-only (%1)");
+        l[1325] = QStringLiteral("not yours (%1)");
         return l;
     }();
     form->Language().setLines(lines);
     dialogs->asked.clear();
     QVERIFY(!form->SaveMyFile(0, false));
+    // A file that has write permission, only not for this user, is not called read-only.
+    QVERIFY(QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(!form->SaveMyFile(0, false));
     vx::setAtomicWriteFaultForTesting(previous);
     QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner);
     const QString denied = QString::fromLocal8Bit(std::make_error_code(std::errc::permission_denied).message().c_str());
-    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: ") + a + QStringLiteral("\nread-only (") + denied + u')'});
+    QCOMPARE(dialogs->asked, (QStringList{QStringLiteral("error: ") + a + QStringLiteral("\nread-only (") + denied + u')',
+                                          QStringLiteral("error: ") + a + QStringLiteral("\nnot yours (") + denied + u')'}));
     QCOMPARE(bytesOf(a), QByteArray("old"));
     QVERIFY(Edits[0].Changed);
 }
