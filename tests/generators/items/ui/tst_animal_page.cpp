@@ -389,14 +389,15 @@ void AnimalPageTest::namesListedInOneDeclarationAreAskedAbout()
     editor->addTab(QStringLiteral("/mod/"), QStringLiteral("monsters.d"), script);
     page->ComboBox21->setCurrentIndex(TypePrototype);
     page->LabeledEdit42->Edit->setText(QStringLiteral("CrDup"));
+    QStringList asked;
     for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
         dialogs->answers = {ScriptedDialogs::press(key)};
         page->BitBtn50->click();
-        QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/monsters.d\n\nDefines these:\n"
-                                                       "Mst_Default_CrDup\nB_SetVisuals_CrDup\n\nWrite all the same?"));
+        asked << QStringLiteral("question: /mod/monsters.d\n\nDefines these:\nMst_Default_CrDup\nB_SetVisuals_CrDup\n\n"
+                                "Write all the same?");
+        QCOMPARE(dialogs->asked, asked);
         QCOMPARE(editor->Tabs[0].Text, script);
     }
-    QCOMPARE(dialogs->asked.size(), 2);
 }
 
 QTEST_MAIN(AnimalPageTest)

@@ -330,14 +330,15 @@ void NpcPageTest::namesListedInOneDeclarationAreAskedAbout()
     const QString script =
         QStringLiteral("instance NPC_900_Other, NPC_901_Atmus (C_NPC);\nconst int Other = 1, Rtn_Start_901 = 2;");
     const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("npcs.d"), script);
+    QStringList asked;
     for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
         dialogs->answers = {ScriptedDialogs::press(key)};
         page->Button23Click();
-        QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/npcs.d\n\nDefines these:\nNPC_901_Atmus\n"
-                                                       "Rtn_Start_901\n\nWrite all the same?"));
+        asked << QStringLiteral("question: /mod/npcs.d\n\nDefines these:\nNPC_901_Atmus\nRtn_Start_901\n\n"
+                                "Write all the same?");
+        QCOMPARE(dialogs->asked, asked);
         QCOMPARE(editor->Tabs[t].Text, script);
     }
-    QCOMPARE(dialogs->asked.size(), 2);
 }
 
 void NpcPageTest::nothingHappensWithoutATab()
