@@ -77,6 +77,15 @@ QMap<QString, QByteArray> filesBelow(const QString& root)
     return out;
 }
 
+// "path=bytes" lines as a map of the files.
+QMap<QString, QByteArray> pathsAndBytes(const QStringList& lines)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& line : lines)
+        files.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toLatin1());
+    return files;
+}
+
 int indexOfName(const VdfsVolume& v, const QString& name)
 {
     for (int i = 0; i < v.count(); ++i)
@@ -281,9 +290,7 @@ void VdfsTest::emptyFolders()
     QVERIFY(v.open(path));
     QVERIFY(v.treeFromOffsets());
     QCOMPARE(treeText(v), tree);
-    QMap<QString, QByteArray> expected;
-    for (const QString& f : files)
-        expected.insert(f.section(u'=', 0, 0), f.section(u'=', 1).toLatin1());
+    const QMap<QString, QByteArray> expected = pathsAndBytes(files);
     QMap<QString, QByteArray> read;
     for (int i : v.files())
         read.insert(v.entryPath(i), v.read(i));
@@ -621,9 +628,7 @@ void VdfsTest::twoEntriesOnOnePathAreNamed()
         problems.append(p.Name);
     }
     QCOMPARE(problems, named);
-    QMap<QString, QByteArray> expected;
-    for (const QString& f : written)
-        expected.insert(f.section(u'=', 0, 0), f.section(u'=', 1).toLatin1());
+    const QMap<QString, QByteArray> expected = pathsAndBytes(written);
     QCOMPARE(filesBelow(out), expected);
     QCOMPARE(r.FilesWritten, int(expected.size()));
 
