@@ -1,8 +1,10 @@
 #include "app/ui/busy_instance_window.h"
 
 #include "app/language_file.h"
+#include "app/ui/dialog_service.h"
 #include "platform/single_instance.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +63,15 @@ TBusyInstanceWindow::TBusyInstanceWindow(const QStringList& lines, QWidget* pare
 HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStringList& parameters,
                                           const QStringList& languageLines)
 {
+    if (const QString user = guard.otherUser(); !user.isEmpty()) {
+        const QString text =
+            vx::lineOrEnglish(languageLines, 1319,
+                              QStringLiteral("Vyxtrelda already runs in the program folder %1 for the user %2. Only one "
+                                             "user at a time can use a program folder, so this start ends."));
+        DialogService::instance().showError(
+            nullptr, text.arg(QDir::toNativeSeparators(guard.programFolder()), user));
+        return HandOverOutcome::FolderInUse;
+    }
     if (parameters.isEmpty())
         return HandOverOutcome::HandedOver;
     HandOverOutcome outcome = HandOverOutcome::HandedOver;
