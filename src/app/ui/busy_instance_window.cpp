@@ -4,10 +4,12 @@
 #include "app/ui/dialog_service.h"
 #include "platform/single_instance.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,8 +70,12 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
             vx::lineOrEnglish(languageLines, 1319,
                               QStringLiteral("Vyxtrelda already runs in the program folder %1 for the user %2. Only one "
                                              "user at a time can use a program folder, so this start ends."));
-        DialogService::instance().showError(
-            nullptr, text.arg(QDir::toNativeSeparators(guard.programFolder()), user));
+        // On top, as the busy window: the other program's windows may stay on top of this desktop.
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                        text.arg(QDir::toNativeSeparators(guard.programFolder()), user), QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("FolderInUseBox"));
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        DialogService::instance().execModal(&box);
         return HandOverOutcome::FolderInUse;
     }
     if (parameters.isEmpty())

@@ -40,7 +40,8 @@ constexpr int BusyWindowDelayMs = 3000;
 // Hands `parameters` to the running instance of `guard`'s program folder, as long as it takes.
 // Should that instance end meanwhile, this start takes its place (guard.listen()). A start
 // with nothing to hand over ends at once. When the program runs on the folder for another user
-// (guard.otherUser()), nothing can be handed over: an error box says so, naming that user and
-// the folder (language line 1319), and the start ends at once, files or none.
+// (guard.otherUser()), nothing can be handed over: an error box that stays on top
+// ("FolderInUseBox") says so, naming the folder and that user (language line 1319), and the
+// start ends at once, files or none.
 HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStringList& parameters,
                                           const QStringList& languageLines);

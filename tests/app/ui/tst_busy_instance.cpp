@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMutex>
 #include <QProcess>
 #include <QPushButton>
@@ -324,12 +325,22 @@ void BusyInstanceTest::aStartOfAnotherUserEndsAtOnceSayingWho()
     ScriptedDialogs* dialogs = ScriptedDialogs::install();
     lines.resize(1320);
     lines[1319] = QStringLiteral("T1319 %1 %2");
+    QStringList told;
+    dialogs->modalHandler = [&](QDialog* dialog) {
+        const auto* box = qobject_cast<QMessageBox*>(dialog);
+        told << (box ? box->text() : QString());
+        // Above the other program's windows that stay on top.
+        told << (dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? QStringLiteral("on top") : QString());
+        return int(QMessageBox::Ok);
+    };
     for (const QStringList& files : {QStringList(), QStringList{QStringLiteral("/mod/a.d")}}) {
         dialogs->asked.clear();
+        told.clear();
         const HandOverOutcome outcome = HandOverToRunningInstance(*guard, files, lines);
         QCOMPARE(int(outcome), int(HandOverOutcome::FolderInUse));
-        QCOMPARE(dialogs->asked,
-                 QStringList{QStringLiteral("error: T1319 ") + QDir::toNativeSeparators(folder) + u' ' + name});
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("modal: FolderInUseBox")});
+        QCOMPARE(told, (QStringList{QStringLiteral("T1319 ") + QDir::toNativeSeparators(folder) + u' ' + name,
+                                    QStringLiteral("on top")}));
         QVERIFY(!busyWindow());
     }
     DialogService::install(nullptr);
