@@ -211,7 +211,9 @@ QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::fu
     };
     QStringList undone;
     QStringList notUndone;
+    QStringList changed;
     for (const StoppedBatch& b : stopped) {
+        appendShown(changed, b.changedSince);
         if (b.putBack) {
             undone.append(named(b));
             continue;
@@ -224,6 +226,8 @@ QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::fu
         lines << lang(1246) << undone;
     if (!notUndone.isEmpty())
         lines << lang(1247) << notUndone;
+    if (!changed.isEmpty())
+        lines << lang(1327) << changed;
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -69,8 +69,9 @@ QString batchRecordFolderIn(const QString& programFolder);
 QList<StoppedBatch> undoStoppedUnpacks(const QString& programFolder, bool onlyInstance);
 // What undoStoppedUnpacks() did, for the user: language line 1246 and a line "<archive>:
 // <folder>" for each unpacking undone; line 1247, then for each one that could not be, its
-// line with the reason and the files not yet put back (at most 20 each). Empty when nothing
-// was found.
+// line with the reason and the files not yet put back (at most 20 each); line 1327 and the
+// files written again since, left as they are (at most 20 of each unpacking). Empty when
+// nothing was found.
 QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::function<QString(int)>& lang);
 
 }  // namespace vx

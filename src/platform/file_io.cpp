@@ -512,7 +512,19 @@ std::error_code removeFile(const QString& path)
 // Renames and removals in a folder are written through on this system (see renameBack()).
 std::error_code syncFolder(const QString&)
 {
-    return {};
+    return injectedFault(AtomicWriteStep::SyncFolder, 0);
+}
+
+// The size and last write time of what is at `path` itself (a link is not followed); an
+// unknown stamp when there is nothing or a folder.
+BatchRecord::Stamp stampOf(const QString& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(nativePath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    return {qint64((quint64(data.nFileSizeHigh) << 32) | data.nFileSizeLow),
+            qint64((quint64(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime)};
 }
 
 // See the other systems' holdFile(): here a replaced file goes with its rename.
@@ -535,8 +547,13 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
             return {};
         DWORD e = GetLastError();
         if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) {
-            if (CopyFileW(nativePath(target).c_str(), nativePath(backup.name).c_str(), TRUE))
-                return {};
+            if (CopyFileW(nativePath(target).c_str(), nativePath(backup.name).c_str(), TRUE)) {
+                // The copy is on the disk before a record names it.
+                const std::error_code ec = flushClosedFile(backup.name);
+                if (ec)
+                    discardCopy(backup);
+                return ec;
+            }
             e = GetLastError();
         }
         markRunning(backup.name, false);
@@ -796,19 +813,43 @@ std::error_code removeFile(const QString& path)
 }
 
 // Brings the names in `folder` (files renamed, linked or removed there) to the disk. A file
-// system that cannot sync a folder (EINVAL) keeps its names some other way.
+// system that cannot sync a folder (EINVAL and the like) keeps its names some other way, and a
+// folder that may be written but not read cannot be synced by us: neither is a failure.
 std::error_code syncFolder(const QString& folder)
 {
+    std::error_code ec;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errnoError(errno);
-    int synced;
-    do {
-        synced = ::fsync(fd);
-    } while (synced != 0 && errno == EINTR);
-    const int e = errno;
-    ::close(fd);
-    return synced == 0 || e == EINVAL ? std::error_code() : errnoError(e);
+    if (fd < 0) {
+        if (errno != EACCES)
+            ec = errnoError(errno);
+    } else {
+        int synced;
+        do {
+            synced = ::fsync(fd);
+        } while (synced != 0 && errno == EINTR);
+        const int e = errno;
+        ::close(fd);
+        if (synced != 0 && e != EINVAL && e != ENOTSUP && e != EOPNOTSUPP && e != ENOSYS)
+            ec = errnoError(e);
+    }
+    if (const std::error_code injected = injectedFault(AtomicWriteStep::SyncFolder, 0))
+        return injected;
+    return ec;
+}
+
+// The size and modification time of what is at `path` itself (a link is not followed); an
+// unknown stamp when there is nothing or a folder.
+BatchRecord::Stamp stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return {};
+#ifdef Q_OS_DARWIN
+    const struct timespec& time = st.st_mtimespec;
+#else
+    const struct timespec& time = st.st_mtim;
+#endif
+    return {qint64(st.st_size), qint64(time.tv_sec) * 1000000000 + qint64(time.tv_nsec)};
 }
 
 // Holds on to the file at `path` itself (not to its name), -1 when there is none: a file
@@ -878,6 +919,9 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
             if (const std::error_code ec = createCopy(backup, target, st.st_mode & 07777))
                 return ec;
             std::error_code ec = copyWholeFile(target, backup);
+            // The copy is on the disk before a record names it.
+            if (!ec)
+                ec = syncOpenCopy(backup);
             if (!ec)
                 ec = closeCopy(backup);
             if (ec)
@@ -923,14 +967,11 @@ QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool
     if (const std::error_code ec = renameCopy(c, target))
         return fail(ec);
 
-    // The new name itself reaches the disk with the folder's entry. Some file systems cannot
-    // sync a folder; the file is in place either way.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    // The new name itself reaches the disk with the folder's entry. When the disk fails to take
+    // it, the file is in place but a power cut may still bring the old one back: that is a
+    // failure, with the system's reason.
+    if (const std::error_code ec = syncFolder(QFileInfo(target).absolutePath()))
+        return reasonOf(ec);
     return {};
 }
 
@@ -1041,6 +1082,9 @@ RecordFolder& recordFolder()
 
 constexpr char RecordEnding[] = ".vxrecord";
 constexpr char RecordKind[] = "vyxtrelda all-or-nothing batch";
+// The first form of the record had no stamps, no order and no completion.
+constexpr int FirstRecordForm = 1;
+constexpr int RecordForm = 2;
 
 // A copy or a kept file named by a record lies beside its target and has a copy's name.
 bool isCopyOf(const QString& copy, const QString& target)
@@ -1048,10 +1092,41 @@ bool isCopyOf(const QString& copy, const QString& target)
     return copy.isEmpty() || (folderOf(copy) == folderOf(target) && isSaveTemporaryName(fileNameOf(copy)));
 }
 
+// A whole number of the record: false for anything else (a fraction, a number past 64 bits,
+// text). A whole number comes back whatever the default; anything else gives the default.
+bool wholeNumberOf(const QJsonValue& v, qint64* out)
+{
+    if (!v.isDouble() || v.toInteger(0) != v.toInteger(1))
+        return false;
+    *out = v.toInteger();
+    return true;
+}
+
+void insertStamp(QJsonObject& o, const char* size, const char* time, const BatchRecord::Stamp& stamp)
+{
+    if (!stamp.known())
+        return;
+    o.insert(QLatin1String(size), stamp.size);
+    o.insert(QLatin1String(time), stamp.time);
+}
+
+// A stamp of a file entry: both numbers or neither; false when they are there but not whole
+// numbers, or the size is negative.
+bool stampFrom(const QJsonObject& o, const char* size, const char* time, BatchRecord::Stamp* stamp)
+{
+    const QJsonValue s = o.value(QLatin1String(size));
+    const QJsonValue t = o.value(QLatin1String(time));
+    if (s.isUndefined() && t.isUndefined())
+        return true;
+    return wholeNumberOf(s, &stamp->size) && wholeNumberOf(t, &stamp->time) && stamp->size >= 0;
+}
+
 }  // namespace
 
 QByteArray batchRecordBytes(const BatchRecord& r)
 {
+    // A record without an order is of the first form, and is written again in that form.
+    const bool firstForm = r.order <= 0;
     QJsonArray files;
     for (const BatchRecord::File& f : r.files) {
         QJsonObject o{{QStringLiteral("target"), f.target}};
@@ -1059,15 +1134,23 @@ QByteArray batchRecordBytes(const BatchRecord& r)
             o.insert(QStringLiteral("copy"), f.copy);
         if (!f.kept.isEmpty())
             o.insert(QStringLiteral("kept"), f.kept);
+        if (!firstForm) {
+            insertStamp(o, "size", "time", f.placed);
+            insertStamp(o, "keptSize", "keptTime", f.replaced);
+        }
         files.append(o);
     }
-    const QJsonObject root{{QStringLiteral("kind"), QLatin1String(RecordKind)},
-                           {QStringLiteral("version"), 1},
-                           {QStringLiteral("what"), r.what},
-                           {QStringLiteral("where"), r.where},
-                           {QStringLiteral("committing"), r.committing},
-                           {QStringLiteral("files"), files},
-                           {QStringLiteral("folders"), QJsonArray::fromStringList(r.folders)}};
+    QJsonObject root{{QStringLiteral("kind"), QLatin1String(RecordKind)},
+                     {QStringLiteral("version"), firstForm ? FirstRecordForm : RecordForm},
+                     {QStringLiteral("what"), r.what},
+                     {QStringLiteral("where"), r.where},
+                     {QStringLiteral("committing"), r.committing},
+                     {QStringLiteral("files"), files},
+                     {QStringLiteral("folders"), QJsonArray::fromStringList(r.folders)}};
+    if (!firstForm) {
+        root.insert(QStringLiteral("complete"), r.complete);
+        root.insert(QStringLiteral("order"), r.order);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -1076,20 +1159,37 @@ bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject root = doc.object();
+    qint64 form = 0;
     if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("kind")).toString() != QLatin1String(RecordKind) ||
-        root.value(QStringLiteral("version")).toInt() != 1)
+        !wholeNumberOf(root.value(QStringLiteral("version")), &form) || (form != FirstRecordForm && form != RecordForm))
         return false;
     r->what = root.value(QStringLiteral("what")).toString();
     r->where = root.value(QStringLiteral("where")).toString();
     r->committing = root.value(QStringLiteral("committing")).toBool();
+    r->complete = false;
+    r->order = 0;
+    if (form == RecordForm) {
+        r->complete = root.value(QStringLiteral("complete")).toBool();
+        if (!wholeNumberOf(root.value(QStringLiteral("order")), &r->order) || r->order <= 0 ||
+            (r->complete && !r->committing))
+            return false;
+    }
     r->files.clear();
     for (const QJsonValue& v : root.value(QStringLiteral("files")).toArray()) {
         const QJsonObject o = v.toObject();
         BatchRecord::File f{o.value(QStringLiteral("target")).toString(), o.value(QStringLiteral("copy")).toString(),
-                            o.value(QStringLiteral("kept")).toString()};
+                            o.value(QStringLiteral("kept")).toString(), {}, {}};
         if (!QDir::isAbsolutePath(f.target) || fileNameOf(f.target).isEmpty() || !isCopyOf(f.copy, f.target) ||
             !isCopyOf(f.kept, f.target))
             return false;
+        if (form == RecordForm) {
+            if (!stampFrom(o, "size", "time", &f.placed) || !stampFrom(o, "keptSize", "keptTime", &f.replaced))
+                return false;
+            // Putting its files in place, a batch knows what each target will hold and, for a
+            // file it replaces, what that file is.
+            if (r->committing && (!f.placed.known() || f.replaced.known() != !f.kept.isEmpty()))
+                return false;
+        }
         r->files.append(f);
     }
     r->folders.clear();
@@ -1141,13 +1241,31 @@ bool KeptByRecords::contains(const QString& path)
     return !names_ || names_->contains(fileNameOf(path));
 }
 
+// The order of a batch that begins to write or to put its files in place now: past that of
+// every record in the record folder and of every batch of this run.
+qint64 nextRecordOrder()
+{
+    static std::mutex mutex;
+    static qint64 last = 0;
+    const std::lock_guard lock(mutex);
+    for (const QString& path : recordsIn(batchRecordFolder())) {
+        BatchRecord r;
+        const ReadResult read = readWholeFile(path);
+        if (read.ok && batchRecordFromBytes(read.bytes, &r))
+            last = std::max(last, r.order);
+    }
+    return ++last;
+}
+
 // Writes the record to `path` (a new name in the record folder when empty) as a save is
-// written; empty on success, else the reason.
+// written; empty on success, else the reason. A new record that did not reach the disk whole
+// is not left there.
 QString writeRecord(const BatchRecord& r, QString& path)
 {
     if (const std::error_code ec = injectedFault(AtomicWriteStep::Record, r.files.size()))
         return reasonOf(ec);
-    if (path.isEmpty()) {
+    const bool fresh = path.isEmpty();
+    if (fresh) {
         const QString folder = batchRecordFolder();
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), ec);
@@ -1162,6 +1280,11 @@ QString writeRecord(const BatchRecord& r, QString& path)
     bool stopped = false;
     const QString why = writeAtomicallyNative(path, wholeBytes(bytes), stopped);
     hookSilenced = false;
+    if (!why.isEmpty() && fresh) {
+        // In place, perhaps, but its name may not be on the disk.
+        removeFile(path);
+        path.clear();
+    }
     return why;
 }
 
@@ -1184,17 +1307,61 @@ void removeMadeFolders(const QStringList& folders)
         QDir().rmdir(*it);
 }
 
-// Undoes the batch of one record; see putBackStoppedBatches().
-StoppedBatch putBack(const QString& recordPath)
+// Those of `folders` that are there.
+QStringList stillThere(const QStringList& folders)
 {
-    StoppedBatch out;
-    BatchRecord r;
-    const ReadResult read = readWholeFile(recordPath);
-    if (!read.ok || !batchRecordFromBytes(read.bytes, &r)) {
-        out.where = recordPath;
-        out.reason = read.ok ? QStringLiteral("The record cannot be read.") : read.error;
-        return out;
+    QStringList there;
+    for (const QString& folder : folders)
+        if (QFileInfo(folder).isDir())
+            there.append(folder);
+    return there;
+}
+
+// Brings the names in `folders` to the disk; the first failure. A folder that is gone (one made
+// for a batch and removed again) has nothing to bring: its parent holds its removal.
+std::error_code syncFolders(const QSet<QString>& folders)
+{
+    std::error_code first;
+    for (const QString& folder : folders) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        if (const std::error_code ec = syncFolder(folder); ec && !first)
+            first = ec;
     }
+    return first;
+}
+
+// A record as putBackStoppedBatches() finds it.
+struct FoundRecord {
+    QString path;
+    BatchRecord record;
+    QString unreadable;  // why it cannot be read; empty when it was read
+    qint64 written = 0;  // when the file was last written, for records without an order
+};
+
+// Clears away what a complete batch left (its second names and its record); nothing is undone.
+void clearComplete(const FoundRecord& found)
+{
+    QSet<QString> folders;
+    bool cleared = true;
+    for (const BatchRecord::File& f : found.record.files) {
+        for (const QString& left : {f.kept, f.copy}) {
+            if (left.isEmpty() || !existsAt(left))
+                continue;
+            folders.insert(folderOf(left));
+            if (const std::error_code ec = removeFile(left); ec && ec != std::errc::no_such_file_or_directory)
+                cleared = false;
+        }
+    }
+    if (cleared && !syncFolders(folders))
+        removeRecord(found.path, found.record.files.size());
+}
+
+// Undoes the batch of one record; see putBackStoppedBatches().
+StoppedBatch putBack(const FoundRecord& found)
+{
+    const BatchRecord& r = found.record;
+    StoppedBatch out;
     out.what = r.what;
     out.where = r.where;
     const auto failed = [&](const QString& target, const std::error_code& ec) {
@@ -1202,6 +1369,10 @@ StoppedBatch putBack(const QString& recordPath)
         if (out.reason.isEmpty())
             out.reason = reasonOf(ec);
     };
+    // Records of the first form name no stamps: their targets are taken to hold what the batch
+    // wrote, as when they were written.
+    const bool stamped = r.order > 0;
+    QList<BatchRecord::File> left;  // what is still to be put back
     QSet<QString> folders;
     QStringList targets;
     for (const BatchRecord::File& f : r.files) {
@@ -1209,22 +1380,49 @@ StoppedBatch putBack(const QString& recordPath)
         folders.insert(folderOf(f.target));
         if (!r.committing)
             continue;
+        const BatchRecord::Stamp now = stampOf(f.target);
+        const bool batchFile = stamped ? now == f.placed : existsAt(f.target);
         if (!f.kept.isEmpty()) {
-            // The old file goes back to its name. Not renamed over yet, the target is the old
-            // file itself, and its second name just goes.
-            if (existsAt(f.kept)) {
+            if (!existsAt(f.kept)) {
+                // Put back already.
+            } else if (!stamped) {
+                // The old file goes back to its name. Not renamed over yet, the target is the old
+                // file itself, and its second name just goes.
                 std::error_code same;
                 const bool unchanged =
                     existsAt(f.target) && std::filesystem::equivalent(std::filesystem::path(f.kept.toStdU16String()),
                                                                       std::filesystem::path(f.target.toStdU16String()),
                                                                       same);
-                if (const std::error_code ec = unchanged ? removeFile(f.kept) : renameBack(f.kept, f.target))
+                if (const std::error_code ec = unchanged ? removeFile(f.kept) : renameBack(f.kept, f.target)) {
                     failed(f.target, ec);
+                    left.append(f);
+                }
+            } else if (batchFile || !existsAt(f.target)) {
+                // What the batch put there, or nothing at all: the old file goes back.
+                if (const std::error_code ec = renameBack(f.kept, f.target)) {
+                    failed(f.target, ec);
+                    left.append(f);
+                }
+            } else if (now == f.replaced) {
+                // Not renamed over yet: the target is the old file itself.
+                removeFile(f.kept);
+            } else if (!now.known()) {
+                // A folder in its way: tried again at the next start.
+                failed(f.target, std::make_error_code(std::errc::is_a_directory));
+                left.append(f);
+            } else {
+                // Written again since: that stays, and the file before the batch is gone for good.
+                removeFile(f.kept);
+                out.changedSince.append(f.target);
+            }
+        } else if (batchFile) {
+            // A file the batch added.
+            if (const std::error_code ec = removeFile(f.target)) {
+                failed(f.target, ec);
+                left.append(f);
             }
         } else if (existsAt(f.target)) {
-            // A file the batch added.
-            if (const std::error_code ec = removeFile(f.target))
-                failed(f.target, ec);
+            out.changedSince.append(f.target);
         }
         if (!f.copy.isEmpty() && existsAt(f.copy))
             removeFile(f.copy);
@@ -1232,11 +1430,27 @@ StoppedBatch putBack(const QString& recordPath)
     // Copies still being written when the batch stopped.
     removeStaleCopiesOf(targets);
     removeMadeFolders(r.folders);
-    for (const QString& folder : std::as_const(folders))
-        syncFolder(folder);
-    if (!out.notPutBack.isEmpty())
+    for (const QString& folder : r.folders)
+        folders.insert(folderOf(folder));
+    // Until what was put back is on the disk, the record stays as it is.
+    const std::error_code unsynced = syncFolders(folders);
+    if (!out.notPutBack.isEmpty()) {
+        if (!unsynced && left.size() < r.files.size()) {
+            // The record keeps only what is left (and the folders not yet removed); when it
+            // cannot be written, the whole one stays, and what was put back is found put back.
+            BatchRecord rest = r;
+            rest.files = left;
+            rest.folders = stillThere(r.folders);
+            QString path = found.path;
+            writeRecord(rest, path);
+        }
         return out;
-    if (const QString why = removeRecord(recordPath, r.files.size()); !why.isEmpty()) {
+    }
+    if (unsynced) {
+        out.reason = reasonOf(unsynced);
+        return out;
+    }
+    if (const QString why = removeRecord(found.path, r.files.size()); !why.isEmpty()) {
         out.reason = why;
         return out;
     }
@@ -1395,9 +1609,45 @@ QString batchRecordFolder()
 
 QList<StoppedBatch> putBackStoppedBatches()
 {
+    QList<FoundRecord> records;
+    for (const QString& path : recordsIn(batchRecordFolder())) {
+        FoundRecord found{path, {}, {}, QFileInfo(path).lastModified().toMSecsSinceEpoch()};
+        const ReadResult read = readWholeFile(path);
+        if (!read.ok || !batchRecordFromBytes(read.bytes, &found.record))
+            found.unreadable = read.ok ? QStringLiteral("The record cannot be read.") : read.error;
+        records.append(found);
+    }
+    // The batch that began to put its files in place last is undone first; records without an
+    // order come from before there was one, and go by when they were written.
+    std::stable_sort(records.begin(), records.end(), [](const FoundRecord& a, const FoundRecord& b) {
+        if (a.record.order != b.record.order)
+            return a.record.order > b.record.order;
+        return a.written > b.written;
+    });
     QList<StoppedBatch> found;
-    for (const QString& path : recordsIn(batchRecordFolder()))
-        found.append(putBack(path));
+    bool waiting = false;  // a later batch is not wholly undone: the earlier ones wait for it
+    for (const FoundRecord& record : std::as_const(records)) {
+        if (!record.unreadable.isEmpty()) {
+            StoppedBatch unreadable;
+            unreadable.where = record.path;
+            unreadable.reason = record.unreadable;
+            found.append(unreadable);
+            continue;
+        }
+        if (record.record.complete) {
+            clearComplete(record);
+            continue;
+        }
+        if (waiting) {
+            StoppedBatch later;
+            later.what = record.record.what;
+            later.where = record.record.where;
+            found.append(later);
+            continue;
+        }
+        found.append(putBack(record));
+        waiting = !found.last().putBack;
+    }
     // Copies of records that never were (a kill while one was written).
     removeStaleSaveTemporaries(batchRecordFolder());
     return found;
@@ -1541,13 +1791,33 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
     }
     // Each file that is replaced stays under a second name until all are in place.
     std::vector<TempCopy> backups(waiting.size());
+    std::vector<BatchRecord::Stamp> replaced(waiting.size());
+    // What an undo put back could not be brought to the disk: the record stays for the next
+    // start, and the failure is named too.
+    std::optional<Failure> undoUnsynced;
     // Gives everything up and names what failed first. Files that could not be put back keep
-    // their second names, and the record that names them stays for the next start.
+    // their second names, and the record stays for the next start, naming only them.
     const auto failAll = [&](const QString& path, const QString& why, bool ofRecord) {
         out.failed.append({path, why, ofRecord});
+        if (undoUnsynced)
+            out.failed.append(*undoUnsynced);
         for (TempCopy& b : backups)
             discardCopy(b);
-        giveUp(!out.notRestored.isEmpty());
+        if (!out.notRestored.isEmpty() && !undoUnsynced && !recordPath.isEmpty() && record.committing) {
+            dropCurrent();
+            dropWaiting();
+            removeMadeFolders(folders);
+            BatchRecord rest = record;
+            rest.complete = false;
+            rest.files.clear();
+            for (const BatchRecord::File& f : std::as_const(record.files))
+                if (out.notRestored.contains(f.target))
+                    rest.files.append(f);
+            rest.folders = stillThere(record.folders);
+            QString path = recordPath;
+            writeRecord(rest, path);  // when it cannot be written, the whole record stays
+        }
+        giveUp(!out.notRestored.isEmpty() || undoUnsynced.has_value());
         return out;
     };
     if (waiting.empty()) {
@@ -1561,6 +1831,7 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
     for (size_t i = 0; i < waiting.size(); ++i) {
         if (!existsAt(waiting[i].target))
             continue;
+        replaced[i] = stampOf(waiting[i].target);
         if (const std::error_code ec = keepAside(waiting[i].target, backups[i]))
             return failAll(waiting[i].target, reasonOf(ec), false);
         replacing.push_back(&waiting[i]);
@@ -1569,9 +1840,10 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
     if (const std::error_code ec = sync(replacing))
         return failAll(replacing.front()->target, reasonOf(ec), false);
 
-    // Before the first rename the record names every target, its copy and the second name of
-    // the file it replaces, and the disk holds those second names: a kill or a power cut from
-    // here on is undone at the next start.
+    // Before the first rename the record names every target, its copy and what the copy holds,
+    // and the second name of the file it replaces with what that file holds, and the disk holds
+    // those second names: a kill or a power cut from here on is undone at the next start, as
+    // far as the targets still hold what the batch put there.
     const bool recorded = recording();
     QStringList targetFolders;
     if (recorded) {
@@ -1582,9 +1854,12 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
             if (const std::error_code ec = syncFolder(folder))
                 return failAll(folder, reasonOf(ec), false);
         record.committing = true;
+        record.complete = false;
+        record.order = nextRecordOrder();
         record.files.clear();
         for (size_t i = 0; i < waiting.size(); ++i)
-            record.files.append({waiting[i].target, waiting[i].name, backups[i].name});
+            record.files.append({waiting[i].target, waiting[i].name, backups[i].name, stampOf(waiting[i].name),
+                                 backups[i].name.isEmpty() ? BatchRecord::Stamp() : replaced[i]});
         record.folders = folders;
         if (const QString why = writeRecord(record, recordPath); !why.isEmpty()) {
             const QString path = recordPath.isEmpty() ? batchRecordFolder() : recordPath;
@@ -1608,7 +1883,8 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
             }
         }
         for (const QString& folder : std::as_const(targetFolders))
-            syncFolder(folder);
+            if (const std::error_code ec = syncFolder(folder); ec && !undoUnsynced)
+                undoUnsynced = Failure{folder, reasonOf(ec), false};
     };
     for (size_t i = 0; i < waiting.size(); ++i) {
         if (const std::error_code ec = renameCopy(waiting[i], waiting[i].target)) {
@@ -1617,21 +1893,41 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
         }
     }
     if (recorded) {
-        // Every new name is on the disk before the record goes: from then on the batch is
-        // complete.
+        // Every new name is on the disk before the record says the batch is complete: from
+        // then on it is.
         for (const QString& folder : std::as_const(targetFolders)) {
             if (const std::error_code ec = syncFolder(folder)) {
                 undo(waiting.size());
                 return failAll(folder, reasonOf(ec), false);
             }
         }
-        if (const QString why = forgetRecord(); !why.isEmpty()) {
+        record.complete = true;
+        if (const QString why = writeRecord(record, recordPath); !why.isEmpty()) {
             undo(waiting.size());
             return failAll(recordPath, why, true);
         }
     }
-    for (TempCopy& b : backups)
-        discardCopy(b);
+    // The second names of the replaced files go, and then the record; a kill in between leaves
+    // the record of a complete batch, which the next start only clears away.
+    bool keptLeft = false;
+    for (TempCopy& b : backups) {
+        if (b.name.isEmpty())
+            continue;
+        std::error_code ec = injectedFault(AtomicWriteStep::DropKept, 0);
+        if (!ec)
+            ec = removeFile(b.name);
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            keptLeft = true;
+        markRunning(b.name, false);
+        b.name.clear();
+    }
+    if (recorded) {
+        QSet<QString> dropped(targetFolders.cbegin(), targetFolders.cend());
+        if (keptLeft || syncFolders(dropped))
+            recordPath.clear();  // it stays, complete, for the next start
+        else
+            forgetRecord();      // one that stays is complete, and cleared away at the next start
+    }
     for (const TempCopy& c : waiting)
         placed.append(c.target);
     waiting.clear();
@@ -1657,9 +1953,9 @@ QString AtomicWriteBatch::announce(const QString& what, const QString& where, co
 {
     if (!d->recording())
         return {};
-    d->record = BatchRecord{what, where, false, {}, folders};
+    d->record = BatchRecord{what, where, false, false, nextRecordOrder(), {}, folders};
     for (const QString& file : files)
-        d->record.files.append({file, {}, {}});
+        d->record.files.append({file, {}, {}, {}, {}});
     const QString why = writeRecord(d->record, d->recordPath);
     if (!why.isEmpty())
         d->recordPath.clear();  // a record not written is not there

@@ -28,7 +28,8 @@ ReadResult readWholeFile(const QString& path);
 // Returns an empty string on success, else a short reason. The target's permissions are
 // kept; a link is followed and its target replaced. A file the user may not write is not
 // written over: the reason says whether it is marked read-only or not the user's to write
-// (and then whether its folder takes no new files either).
+// (and then whether its folder takes no new files either). A folder whose new name the disk
+// fails to take fails the save with the system's reason, though the new file is in place.
 QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // The same for bytes made a piece at a time (a large text saved without a second whole copy
@@ -88,12 +89,15 @@ QStringList removeStaleSaveTemporariesOf(const QString& path);
 // Replace: the rename over the target; Access: whether an existing target may be written
 // over, asked before anything else; Record: writing the record of an all-or-nothing batch,
 // asked before each write of it; Unrecord: removing that record once the batch is complete
-// or undone). A hook that returns an error makes that call fail with it, as the system would,
-// and the save's own error handling takes it from there. `written` is the number of bytes
-// already in the temporary file (for Record and Unrecord: the files the record names).
-// AtomicWriteBatch asks the Write step before each write and each kernel copy, and the Sync
-// step once for each copy it brings to the disk.
-enum class AtomicWriteStep { Create, Write, WriteBack, Sync, Replace, Access, Record, Unrecord };
+// or undone; DropKept: removing the second name of a file the batch replaced, once the batch
+// is complete, asked before each; SyncFolder: bringing the names in a folder to the disk,
+// asked after the real call, not while a batch writes its record). A hook that returns an error makes that call
+// fail with it, as the system would, and the save's own error handling takes it from there.
+// `written` is the number of bytes already in the temporary file (for Record and Unrecord: the
+// files the record names; 0 for DropKept and SyncFolder). AtomicWriteBatch asks the Write step
+// before each write and each kernel copy, and the Sync step once for each copy it brings to
+// the disk.
+enum class AtomicWriteStep { Create, Write, WriteBack, Sync, Replace, Access, Record, Unrecord, DropKept, SyncFolder };
 using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qint64 written)>;
 // Installs the hook (an empty one removes it); returns the previous one.
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
@@ -102,11 +106,14 @@ AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
 //
 // An all-or-nothing batch (below) keeps a record of what it changes in the record folder, so
 // that a kill or a power cut in the middle of it can be undone at the next start: once it has
-// been told what it will write (announce()), before it makes its first file or folder, and
-// again, naming every target, the second name its old file is kept under and every file and
-// folder it adds, before its first rename. A record is written as a save is (synced, whole or
-// not at all) and goes once the batch is complete or undone. The clean-up of stale copies
-// never removes a kept file that a record names. Without a record folder no record is kept.
+// been told what it will write (announce()), before it makes its first file or folder; again,
+// naming every target with the size and time of the file it puts there, the second name its
+// old file is kept under (with that file's size and time) and every file and folder it adds,
+// before its first rename; and once more, marked complete, when every file is in place. The
+// second names go only then, and the record after them. A record is written as a save is
+// (synced, whole or not at all) and goes once the batch is complete or undone. The clean-up
+// of stale copies never removes a kept file that a record names. Without a record folder no
+// record is kept.
 void setBatchRecordFolder(const QString& folder);
 QString batchRecordFolder();
 
@@ -114,21 +121,39 @@ QString batchRecordFolder();
 struct StoppedBatch {
     QString what;    // how the batch named itself (an archive's file name)
     QString where;   // the folder it wrote to
-    bool putBack = false;    // everything is as before the batch, and its record is gone
+    bool putBack = false;    // everything of it that was still there is undone, and its record is gone
     QStringList notPutBack;  // files that could not be put back (their record stays for the next try)
-    QString reason;          // why, as the system gave it
+    QString reason;          // why not, as the system gave it
+    // Files written again since the batch stopped: they were left as they are, and the old
+    // file the batch had kept aside went.
+    QStringList changedSince;
 };
 // What a batch has changed on the disk so far, as its record holds it. While it is written
 // (not `committing`), `files` holds the targets only; once it puts its files in place, each
-// target with its copy and the second name of the file it replaces (none for a file it adds).
+// target with its copy, the size and time of that copy (the file the target holds once the
+// copy has taken its name) and the second name and the size and time of the file it replaces
+// (none for a file it adds). `order` tells records apart by age: the larger, the later the
+// batch began to put its files in place.
 struct BatchRecord {
     QString what;
     QString where;
     bool committing = false;
+    bool complete = false;  // every file is in place: nothing is undone, the second names go
+    qint64 order = 0;       // 0 in records of the first form, which have no order
+    // A file's size and modification time (in the system's own units), as the batch saw it;
+    // a size of -1 when it is not known.
+    struct Stamp {
+        qint64 size = -1;
+        qint64 time = 0;
+        bool known() const { return size >= 0; }
+        bool operator==(const Stamp&) const = default;
+    };
     struct File {
         QString target;
         QString copy;
         QString kept;
+        Stamp placed;    // the batch's file
+        Stamp replaced;  // the file it replaces
         bool operator==(const File&) const = default;
     };
     QList<File> files;
@@ -138,14 +163,19 @@ struct BatchRecord {
 // The bytes of a record file, and the record they hold: false for anything that is not a
 // record of ours, or names paths it could not have written (a target that is no absolute path
 // of a file, a copy or a kept file that is not a copy's name beside its target, a folder that
-// is no absolute path).
+// is no absolute path), or lacks the stamps a record of a batch putting its files in place
+// holds. Records of the first form (without stamps, order or completion) are read too.
 QByteArray batchRecordBytes(const BatchRecord& r);
 bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r);
 
-// Undoes every batch whose record is in the record folder: each kept file goes back to its
-// name, every file and folder the batch added goes (a folder only when empty), and so do its
-// temporary copies; the record goes when all of that is done. Meant for the start, before
-// anything else writes: only one instance of the program may run it.
+// Undoes every batch whose record is in the record folder, the batch that began to put its
+// files in place last first; an earlier one waits while a later one is not wholly undone. A
+// target is put back only while it holds what the batch put there: each kept file goes back
+// to its name, every file the batch added goes, and so do its temporary copies and the folders
+// it made (when empty); a file written again since is left as it is. The record goes when all
+// of that is on the disk; one that cannot be wholly undone keeps only what is left. A record
+// of a complete batch is only cleared away (its second names go), and is not reported. Meant
+// for the start, before anything else writes: only one instance of the program may run it.
 QList<StoppedBatch> putBackStoppedBatches();
 
 // The atomic save for many files written piece by piece (extracted archive members): each
@@ -210,8 +240,8 @@ public:
     struct Failure {
         QString path;
         QString reason;
-        // The record of the batch could not be written or removed (`path` is the record's):
-        // nothing was changed, or everything was put back.
+        // The record of the batch could not be written, or removed before the batch was
+        // complete (`path` is the record's): nothing was changed, or everything was put back.
         bool record = false;
     };
     struct Outcome {

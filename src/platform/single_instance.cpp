@@ -3,15 +3,22 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QTimer>
 #include <QtEndian>
+
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -29,6 +36,65 @@ QString currentUserKey()
     return QStringLiteral("user");
 #else
     return QString::number(::getuid());
+#endif
+}
+
+// The name of the user that runs the live process `pid` (which holds the lock file
+// `lockFile`), when that is not this process's user; empty when it is, or when it cannot be told.
+QString otherUserOf(qint64 pid, const QString& lockFile)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(lockFile);
+    // The user of a process is the user of its token.
+    const auto userOf = [](HANDLE process, std::vector<char>& buffer) -> PSID {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+            return nullptr;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        buffer.resize(size);
+        const bool got = size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
+        CloseHandle(token);
+        return got ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid : nullptr;
+    };
+    const HANDLE holder = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!holder)
+        return {};
+    std::vector<char> theirs, ours;
+    const PSID their = userOf(holder, theirs);
+    const PSID our = userOf(GetCurrentProcess(), ours);
+    CloseHandle(holder);
+    if (!their || !our || EqualSid(their, our))
+        return {};
+    wchar_t name[256];
+    wchar_t domain[256];
+    DWORD nameSize = 256;
+    DWORD domainSize = 256;
+    SID_NAME_USE use;
+    if (!LookupAccountSidW(nullptr, their, name, &nameSize, domain, &domainSize, &use))
+        return QStringLiteral("?");
+    return QString::fromWCharArray(name, int(nameSize));
+#else
+    struct stat st {};
+#ifdef Q_OS_LINUX
+    // The owner of a process's entry is the user it runs as.
+    Q_UNUSED(lockFile);
+    if (::stat(QByteArray("/proc/" + QByteArray::number(pid)).constData(), &st) != 0)
+        return {};
+#else
+    // The lock file is made by the process that holds it.
+    Q_UNUSED(pid);
+    if (::stat(QFile::encodeName(lockFile).constData(), &st) != 0)
+        return {};
+#endif
+    if (st.st_uid == ::geteuid())
+        return {};
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(st.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(st.st_uid);
 #endif
 }
 
@@ -57,6 +123,15 @@ void appendU32(QByteArray& out, quint32 value)
 
 }  // namespace
 
+// A connection the instance keeps while it reads the start's messages.
+struct SingleInstance::Connection {
+    QTimer* silence = nullptr;
+    qsizetype reading = 0;        // the bytes of the message being read, held for it
+    bool waiting = false;         // for room to read its message
+    QStringList received;         // the parameters of its whole messages
+    qsizetype receivedBytes = 0;  // the bytes they came in, held for them
+};
+
 SingleInstance::SingleInstance(const QString& identifier, QObject* parent)
     : QObject(parent), identifier_(identifier)
 {
@@ -84,6 +159,11 @@ QString SingleInstance::lockFileFor(const QString& applicationFolder)
     return QDir(applicationFolder).filePath(QStringLiteral("vyxtrelda.lock"));
 }
 
+QString SingleInstance::programFolder() const
+{
+    return lock_ ? QFileInfo(lock_->fileName()).absolutePath() : QString();
+}
+
 bool SingleInstance::isListening() const
 {
     return server_ && server_->isListening();
@@ -102,7 +182,11 @@ SingleInstance::LockState SingleInstance::takeLock()
         return LockState::Unavailable;  // the folder takes no lock file
     qint64 pid = 0;
     QString host, application;
-    if (!lock_->getLockInfo(&pid, &host, &application)) {
+    const bool named = lock_->getLockInfo(&pid, &host, &application);
+    // Held by another user's instance: its channel is that user's, and no start of ours reaches it.
+    if (named && host == QSysInfo::machineHostName())
+        otherUser_ = otherUserOf(pid, lock_->fileName());
+    if (!named) {
         // A lock file that names no process: its writer stopped before it wrote its name.
         const QFileInfo file(lock_->fileName());
         const QDateTime written = file.lastModified();
@@ -117,6 +201,7 @@ bool SingleInstance::listen()
 {
     if (isListening())
         return true;
+    otherUser_.clear();
     switch (takeLock()) {
     case LockState::HeldByOther:
         return false;
@@ -151,28 +236,74 @@ bool SingleInstance::listen()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        // Nothing past one message is ever kept.
-        socket->setReadBufferSize(HeaderBytes + MaxMessageBytes);
-        auto* silence = new QTimer(socket);
-        silence->setSingleShot(true);
-        silence->setInterval(SilenceLimitMs);
-        connect(silence, &QTimer::timeout, this, [this, socket] { dropIfSilent(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, silence] {
-            silence->start();
+        if (int(connections_.size()) >= MaxConnections) {
+            // Closed before it is greeted: the start tries again in a moment.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Only a header is read until the message it announces has room.
+        socket->setReadBufferSize(HeaderBytes);
+        auto connection = std::make_unique<Connection>();
+        connection->silence = new QTimer(socket);
+        connection->silence->setSingleShot(true);
+        connection->silence->setInterval(SilenceLimitMs);
+        connect(connection->silence, &QTimer::timeout, this, [this, socket] { dropIfSilent(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finish(socket, false); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (const auto it = connections_.find(socket); it != connections_.end() && !it->second->waiting)
+                it->second->silence->start();
             readParameters(socket);
         });
-        silence->start();
+        connection->silence->start();
+        connections_.emplace(socket, std::move(connection));
         socket->write(kGreeting, kAnswerBytes);
         socket->flush();
     }
 }
 
-void SingleInstance::drop(QLocalSocket* socket)
+void SingleInstance::finish(QLocalSocket* socket, bool drop)
 {
-    socket->disconnect();
-    socket->abort();
+    const auto it = connections_.find(socket);
+    if (it == connections_.end())
+        return;
+    const std::unique_ptr<Connection> connection = std::move(it->second);
+    connections_.erase(it);
+    waitingForRoom_.removeOne(socket);
+    heldBytes_ -= connection->reading;
+    connection->silence->stop();
+    socket->disconnect(this);
+    if (drop)
+        socket->abort();
     socket->deleteLater();
+    handOn(*connection);
+    letWaitingRead();
+}
+
+void SingleInstance::handOn(Connection& c)
+{
+    heldBytes_ -= std::exchange(c.receivedBytes, 0);
+    if (c.received.isEmpty())
+        return;
+    const QStringList parameters = std::exchange(c.received, {});
+    QMetaObject::invokeMethod(
+        this, [this, parameters] { Q_EMIT parametersReceived(parameters); }, Qt::QueuedConnection);
+}
+
+void SingleInstance::letWaitingRead()
+{
+    if (waitingForRoom_.isEmpty())
+        return;
+    // From the event loop, in the order they came.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QList<QLocalSocket*> waiting = waitingForRoom_;
+            for (QLocalSocket* socket : waiting)
+                if (connections_.count(socket))
+                    readParameters(socket);
+        },
+        Qt::QueuedConnection);
 }
 
 void SingleInstance::dropIfSilent(QLocalSocket* socket)
@@ -180,37 +311,62 @@ void SingleInstance::dropIfSilent(QLocalSocket* socket)
     // The program may have been held past the limit while bytes waited: they count.
     if (socket->state() == QLocalSocket::ConnectedState && socket->waitForReadyRead(0))
         return;
-    drop(socket);
+    finish(socket, true);
 }
 
 void SingleInstance::readParameters(QLocalSocket* socket)
 {
-    if (socket->state() != QLocalSocket::ConnectedState)
-        return;  // answered already
-    if (socket->bytesAvailable() < HeaderBytes)
-        return;
-    // The header says how much is coming: too much is refused before it is kept.
-    const HandOverRead header = readMessage(socket->peek(HeaderBytes));
-    if (header.state == HandOverRead::State::Invalid) {
-        drop(socket);
-        return;
+    for (;;) {
+        // Looked up again each time: answering may have met the hang-up, and finished it.
+        const auto it = connections_.find(socket);
+        if (it == connections_.end() || socket->state() != QLocalSocket::ConnectedState)
+            return;
+        Connection& c = *it->second;
+        if (c.reading == 0) {
+            if (socket->bytesAvailable() < HeaderBytes)
+                return;
+            // The header says how much is coming: too much is refused before it is kept.
+            const HandOverRead header = readMessage(socket->peek(HeaderBytes));
+            if (header.state == HandOverRead::State::Invalid) {
+                finish(socket, true);
+                return;
+            }
+            // What this start handed over so far goes on when the rest of its names needs
+            // the room they take.
+            if (heldBytes_ + header.size > MaxHeldBytes)
+                handOn(c);
+            if (heldBytes_ + header.size > MaxHeldBytes) {
+                // Read once others are done; the start's bytes wait in the system meanwhile.
+                if (!c.waiting) {
+                    c.waiting = true;
+                    c.silence->stop();
+                    waitingForRoom_.append(socket);
+                }
+                return;
+            }
+            if (c.waiting) {
+                c.waiting = false;
+                waitingForRoom_.removeOne(socket);
+                c.silence->start();
+            }
+            c.reading = header.size;
+            heldBytes_ += c.reading;
+            socket->setReadBufferSize(c.reading);
+        }
+        if (socket->bytesAvailable() < c.reading)
+            return;  // wait for the rest
+        const HandOverRead message = readMessage(socket->read(c.reading));
+        if (message.state != HandOverRead::State::Whole) {
+            finish(socket, true);
+            return;
+        }
+        // The bytes stay held, now for the parameters, until they are handed on.
+        c.receivedBytes += std::exchange(c.reading, 0);
+        c.received += message.parameters;
+        socket->setReadBufferSize(HeaderBytes);
+        socket->write(kReceipt, kAnswerBytes);
+        socket->flush();
     }
-    if (socket->bytesAvailable() < header.size)
-        return;  // wait for the rest
-    const HandOverRead message = readMessage(socket->read(header.size));
-    if (message.state != HandOverRead::State::Whole) {
-        drop(socket);
-        return;
-    }
-    const QStringList parameters = message.parameters;
-    socket->write(kReceipt, kAnswerBytes);
-    socket->flush();
-    // The channel is done with before the files are opened: opening may ask a question, whose
-    // event loop would otherwise handle the sender's hang-up (and delete the socket) while the
-    // socket is still being read here.
-    socket->disconnectFromServer();
-    QMetaObject::invokeMethod(
-        this, [this, parameters] { Q_EMIT parametersReceived(parameters); }, Qt::QueuedConnection);
 }
 
 QByteArray SingleInstance::messageFor(const QStringList& parameters)
@@ -304,19 +460,20 @@ bool SingleInstance::sendToRunning(const QString& identifier, const QStringList&
         }
         return socket.read(kAnswerBytes);
     };
+    // All the messages go on one connection, each once the one before is taken.
+    QLocalSocket socket;
+    socket.connectToServer(identifier);
+    if (!socket.waitForConnected(timeoutMs) || answer(socket) != kGreeting)
+        return false;
     for (const QByteArray& message : messagesFor(parameters)) {
-        QLocalSocket socket;
-        socket.connectToServer(identifier);
-        if (!socket.waitForConnected(timeoutMs) || answer(socket) != kGreeting)
-            return false;
         socket.write(message);
         if (!socket.waitForBytesWritten(timeoutMs))
             return false;
         // The receipt: the running instance has the parameters before we go on.
         if (answer(socket) != kReceipt)
             return false;
-        socket.disconnectFromServer();
     }
+    socket.disconnectFromServer();
     return true;
 }
 
@@ -372,21 +529,26 @@ void HandOver::readAnswer()
         socket->write(messages_.at(next_));
         socket->flush();
     }
-    if (socket->bytesAvailable() < kAnswerBytes)
-        return;
-    if (socket->read(kAnswerBytes) != kReceipt) {
-        failed();
-        return;
+    while (socket_ && socket->bytesAvailable() >= kAnswerBytes) {
+        if (socket->read(kAnswerBytes) != kReceipt) {
+            failed();
+            return;
+        }
+        ++next_;
+        if (isDelivered()) {
+            // Hanging up tells the instance that all of this start's files are there.
+            socket->disconnect(this);
+            socket->disconnectFromServer();
+            socket->deleteLater();
+            socket_ = nullptr;
+            Q_EMIT delivered();
+            return;
+        }
+        // The next message on the same connection; should the instance close it, the message
+        // goes again on a new one.
+        socket->write(messages_.at(next_));
+        socket->flush();
     }
-    socket->disconnect(this);
-    socket->disconnectFromServer();
-    socket->deleteLater();
-    socket_ = nullptr;
-    ++next_;
-    if (isDelivered())
-        Q_EMIT delivered();
-    else
-        connectNow();
 }
 
 void HandOver::failed()

@@ -1,15 +1,20 @@
 #pragma once
-// One running program per user and program folder. The running instance holds a lock file in
-// its program folder and listens on a local channel; a later start hands its parameters over
-// that channel and ends. The lock tells a live instance from the leftovers of one that died:
-// a start that finds the lock held never becomes an instance itself, however long the running
-// one takes to answer. The channel is created for the current user only.
+// One running program per program folder. The running instance holds a lock file in its
+// program folder and listens on a local channel; a later start hands its parameters over that
+// channel and ends. The lock tells a live instance from the leftovers of one that died: a start
+// that finds the lock held never becomes an instance itself, however long the running one takes
+// to answer. The channel is created for the current user only: a start that finds the lock
+// held by an instance of another user cannot hand anything over, and is told who holds it.
 //
-// On the channel the instance greets every connection; the start sends its message only then
+// On the channel the instance greets every connection; the start sends its messages only then
 // (a message is never left waiting in a held instance, to be read after the start gave up),
-// and the instance answers "ok" once it has the whole message. A message has a bound, checked
-// from its header before anything more is kept; a connection that sends nothing for a few
-// seconds is dropped.
+// one after the other on the one connection, and the instance answers "ok" once it has each
+// whole message. The parameters of all the messages of a connection are handed on together
+// once the start has hung up. A message has a bound, checked from its header before anything
+// more is kept; a connection that sends nothing for a few seconds is dropped. The instance
+// keeps a bounded number of connections at once (one past that is closed before it is greeted;
+// a start tries again), and a bounded number of bytes of unfinished messages over all of them:
+// a message whose bytes do not fit waits, unread, until others are done.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -18,6 +23,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 class QLocalServer;
@@ -58,6 +64,10 @@ public:
     static constexpr qsizetype HeaderBytes = 8;
     // A connection that sends nothing for this long is dropped.
     static constexpr int SilenceLimitMs = 3000;
+    // The connections kept at once, and the bytes they hold together: of the messages being
+    // read, and of the parameters received and not yet handed on.
+    static constexpr int MaxConnections = 16;
+    static constexpr qsizetype MaxHeldBytes = 8 * (HeaderBytes + MaxMessageBytes);
 
     // Makes this process the running instance unless another live instance is: takes the lock
     // (a lock left by a process that ended is taken over) and listens. Returns true when this
@@ -66,6 +76,12 @@ public:
     bool listen();
     bool isListening() const;
     QString identifier() const { return identifier_; }
+    // The name of the user whose live instance holds the lock, when it is another user than
+    // this process's (as the last listen() found it); empty otherwise, also when it cannot be
+    // told.
+    QString otherUser() const { return otherUser_; }
+    // The program folder whose lock this is; empty without a lock file.
+    QString programFolder() const;
 
     // The message that hands `parameters` over; the parameters go as they are, the bound is
     // not applied (messagesFor applies it).
@@ -76,33 +92,43 @@ public:
     // Reads one message from the start of `bytes`.
     static HandOverRead readMessage(QByteArrayView bytes);
 
-    // Sends parameters to the running instance and waits for its receipt; true when they were
-    // delivered. Blocks for up to `timeoutMs` at every step.
+    // Sends parameters to the running instance, all messages on one connection, and waits for
+    // each receipt; true when they were delivered. Blocks for up to `timeoutMs` at every step.
     static bool sendToRunning(const QString& identifier, const QStringList& parameters, int timeoutMs = 3000);
 
 Q_SIGNALS:
-    // Emitted from the event loop once the channel to the sender is closed, never from
-    // within the handling of the channel: a receiver may ask questions.
+    // The parameters of one start, all its messages together (a start whose names would not
+    // fit the bound on held bytes hands them on in parts). Emitted from the event loop once
+    // the sender has hung up, never from within the handling of the channel: a receiver may
+    // ask questions.
     void parametersReceived(const QStringList& parameters);
 
 private:
     enum class LockState { Taken, HeldByOther, Unavailable };
+    struct Connection;
     LockState takeLock();
     void acceptConnections();
     void readParameters(QLocalSocket* socket);
     void dropIfSilent(QLocalSocket* socket);
-    static void drop(QLocalSocket* socket);
+    // Ends the connection (`drop`: closing it first) and hands on what it received.
+    void finish(QLocalSocket* socket, bool drop);
+    void handOn(Connection& c);
+    void letWaitingRead();
 
     QString identifier_;
     std::unique_ptr<QLockFile> lock_;
+    QString otherUser_;
     QLocalServer* server_ = nullptr;
+    std::map<QLocalSocket*, std::unique_ptr<Connection>> connections_;
+    QList<QLocalSocket*> waitingForRoom_;  // in the order they came
+    qsizetype heldBytes_ = 0;
 };
 
 // Hands a start's parameters to the running instance, trying as long as it takes: the
 // instance answers from its event loop, which a long task, a slow disk or a debugger may hold
-// for any time. A connection that fails or closes before the receipt is made again after a
-// short pause; each such failed attempt is signalled, so that the owner may look whether an
-// instance still runs.
+// for any time. A connection that fails or closes before the last receipt is made again after
+// a short pause, and the messages not yet taken go on it; each such failed attempt is
+// signalled, so that the owner may look whether an instance still runs.
 class HandOver : public QObject {
     Q_OBJECT
 public:

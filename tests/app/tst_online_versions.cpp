@@ -348,14 +348,21 @@ void OnlineVersionsTest::stoppedUnpackText()
 {
     const auto lang = [](int n) { return QStringLiteral("L%1").arg(n); };
     QCOMPARE(describeStoppedUnpacks({}, lang), QString());
-    StoppedBatch undone{QStringLiteral("ascsg1armors100.7z"), QStringLiteral("/g/_work/Data/Anims"), true, {}, {}};
+    StoppedBatch undone{QStringLiteral("ascsg1armors100.7z"), QStringLiteral("/g/_work/Data/Anims"), true, {}, {}, {}};
     QCOMPARE(describeStoppedUnpacks({undone}, lang), QStringLiteral("L1246\nascsg1armors100.7z: /g/_work/Data/Anims"));
     StoppedBatch stuck{QStringLiteral("ascsg2beasts100.7z"), QStringLiteral("/g2/Anims"), false,
                        {QStringLiteral("/g2/Anims/a.asc"), QStringLiteral("/g2/Anims/b.asc")},
-                       QStringLiteral("Permission denied")};
+                       QStringLiteral("Permission denied"), {}};
     QCOMPARE(describeStoppedUnpacks({undone, stuck}, lang),
              QStringLiteral("L1246\nascsg1armors100.7z: /g/_work/Data/Anims\n"
                             "L1247\nascsg2beasts100.7z: /g2/Anims (Permission denied)\n/g2/Anims/a.asc\n/g2/Anims/b.asc"));
+    // Files written again since an unpacking stopped are left as they are, and named.
+    undone.changedSince = QStringList{QStringLiteral("/g/_work/Data/Anims/c.asc")};
+    stuck.changedSince = QStringList{QStringLiteral("/g2/Anims/d.asc")};
+    QCOMPARE(describeStoppedUnpacks({undone, stuck}, lang),
+             QStringLiteral("L1246\nascsg1armors100.7z: /g/_work/Data/Anims\n"
+                            "L1247\nascsg2beasts100.7z: /g2/Anims (Permission denied)\n/g2/Anims/a.asc\n/g2/Anims/b.asc\n"
+                            "L1327\n/g/_work/Data/Anims/c.asc\n/g2/Anims/d.asc"));
 }
 
 QTEST_GUILESS_MAIN(OnlineVersionsTest)

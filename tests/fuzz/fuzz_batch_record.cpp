@@ -1,6 +1,8 @@
 // Any bytes in the folder of unfinished unpacks: a record is read only when every path it
 // names is one the batch could have written (an absolute target with a file name, a copy and a
-// kept file with a copy's name beside their target, absolute folders), and what was read is
+// kept file with a copy's name beside their target, absolute folders) and, in the second form
+// (one with an order), a batch putting its files in place names what each target will hold and
+// what each kept file holds, sizes never negative, and is complete only then; what was read is
 // written back to bytes that read as the same record.
 #include "platform/file_io.h"
 
@@ -29,9 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vx::BatchRecord r;
     if (!vx::batchRecordFromBytes(bytes, &r))
         return 0;
+    if (r.order < 0 || (r.complete && (!r.committing || r.order == 0)))
+        std::abort();
     for (const vx::BatchRecord::File& f : r.files) {
         if (!QDir::isAbsolutePath(f.target) || f.target.endsWith(u'/') || !besideTarget(f.copy, f.target) ||
             !besideTarget(f.kept, f.target))
+            std::abort();
+        if (f.placed.size < -1 || f.replaced.size < -1)
+            std::abort();
+        if (r.order == 0 && (f.placed.known() || f.replaced.known()))
+            std::abort();
+        if (r.order > 0 && r.committing && (!f.placed.known() || f.replaced.known() != !f.kept.isEmpty()))
             std::abort();
     }
     for (const QString& folder : r.folders) {

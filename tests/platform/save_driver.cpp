@@ -28,7 +28,11 @@
 //   save_driver unpackkill FOLDER ARCHIVE RECORDS STEP N
 //       keeps the records of all-or-nothing batches in RECORDS and unpacks ARCHIVE into
 //       FOLDER, killing itself (as SIGKILL does) the N-th time the save asks STEP (create,
-//       replace, record or unrecord); prints "survived" when it never got there.
+//       replace, record, dropkept or unrecord); prints "survived" when it never got there.
+//
+//   save_driver putback RECORDS
+//       undoes the batches whose records are in RECORDS, as the start does, and prints for
+//       each what became of it ("putBack=", "reason=", "notPutBack=" lines).
 //
 //   save_driver replace HOW TARGET [RECORDS]
 //       writes new bytes over the file TARGET, whole (HOW "whole") or piece by piece
@@ -202,6 +206,7 @@ int unpackKill(const QString& folder, const QString& archive, const QString& rec
     const QMap<QByteArray, vx::AtomicWriteStep> steps{{"create", vx::AtomicWriteStep::Create},
                                                       {"replace", vx::AtomicWriteStep::Replace},
                                                       {"record", vx::AtomicWriteStep::Record},
+                                                      {"dropkept", vx::AtomicWriteStep::DropKept},
                                                       {"unrecord", vx::AtomicWriteStep::Unrecord}};
     if (!steps.contains(stepName))
         return 2;
@@ -219,6 +224,17 @@ int unpackKill(const QString& folder, const QString& archive, const QString& rec
     });
     const vx::UnpackResult r = vx::unpackArchive(archive, folder);
     say("survived ok=" + QByteArray(r.ok() ? "yes" : "no"));
+    return 0;
+}
+
+int putBack(const QString& records)
+{
+    vx::setBatchRecordFolder(records);
+    for (const vx::StoppedBatch& b : vx::putBackStoppedBatches()) {
+        say("putBack=" + QByteArray(b.putBack ? "yes" : "no"));
+        say("reason=" + b.reason.toUtf8());
+        say("notPutBack=" + b.notPutBack.join(u',').toUtf8());
+    }
     return 0;
 }
 
@@ -307,6 +323,8 @@ int main(int argc, char** argv)
     if (argc == 7 && qstrcmp(argv[1], "unpackkill") == 0)
         return unpackKill(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                           QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]), std::atoi(argv[6]));
+    if (argc == 3 && qstrcmp(argv[1], "putback") == 0)
+        return putBack(QString::fromLocal8Bit(argv[2]));
     if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "replace") == 0)
         return replace(QByteArray(argv[2]), QString::fromLocal8Bit(argv[3]),
                        argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString());
@@ -318,6 +336,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE | "
                          "copy FOLDER SIZE LEAVE_FREE [same|other|write] | unpack FOLDER ARCHIVE LEAVE_FREE before|during | "
                          "extract FOLDER VOLUME LEAVE_FREE | extractloop FOLDER VOLUME_A VOLUME_B | "
-                         "unpackkill FOLDER ARCHIVE RECORDS STEP N | replace whole|piece|unpack TARGET [RECORDS]\n");
+                         "unpackkill FOLDER ARCHIVE RECORDS STEP N | putback RECORDS | replace whole|piece|unpack TARGET [RECORDS]\n");
     return 1;
 }

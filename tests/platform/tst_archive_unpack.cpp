@@ -150,7 +150,10 @@ private Q_SLOTS:
     void stoppedUnpackingIsUndoneAtTheNextStart_data();
     void stoppedUnpackingIsUndoneAtTheNextStart();
     void stoppedUnpackingThatCannotBePutBackIsTriedAgain();
+    void undoThatFailsLeavesItsRecordForTheNextStart_data();
     void undoThatFailsLeavesItsRecordForTheNextStart();
+    void laterWorkIsNeverUndone_data();
+    void laterWorkIsNeverUndone();
     void recordNamingPathsNoBatchWritesIsNotRead_data();
     void recordNamingPathsNoBatchWritesIsNotRead();
     void fullDiskOnARealFileSystem_data();
@@ -432,7 +435,9 @@ void ArchiveUnpackTest::givenUpUnpackingLeavesTheFolderAsItWas_data()
     QTest::newRow("second rename refused") << 0 << S::Replace << 2 << false << Reason::WriteFailed;
     QTest::newRow("no record before anything is written") << 0 << S::Record << 1 << false << Reason::NotRecorded;
     QTest::newRow("no record before the renames") << 0 << S::Record << 2 << false << Reason::NotRecorded;
-    QTest::newRow("record not removed after the renames") << 0 << S::Unrecord << 1 << false << Reason::NotRecorded;
+    QTest::newRow("not recorded complete after the renames") << 0 << S::Record << 3 << false << Reason::NotRecorded;
+    QTest::newRow("the folders not synced before the record") << 0 << S::SyncFolder << 1 << false << Reason::WriteFailed;
+    QTest::newRow("the folders not synced after the renames") << 0 << S::SyncFolder << 3 << false << Reason::WriteFailed;
 }
 
 // An entry that cannot be read or written, or the record of the unpacking that cannot be
@@ -526,35 +531,50 @@ void ArchiveUnpackTest::copiesLeftByAKilledUnpackingGo()
 namespace {
 
 // A plugin of 40 files in place, and an archive of a new version of it: the 40 files again
-// and 20 more, 10 of them in new folders, and an empty new folder.
+// and 20 more, 10 of them in new folders, and an empty new folder. The files it adds lie
+// between those it replaces: the first and the last file of the archive replace one.
 struct PluginUpdate {
     QString folder;
     QString archive;
     QString records;
+    QStringList names;  // of the files, relative to the folder, in archive order
     QMap<QString, QByteArray> before;
+    QMap<QString, QByteArray> after;  // once the archive is unpacked whole
 };
 
-PluginUpdate pluginUpdate(const QTemporaryDir& work)
+PluginUpdate pluginUpdate(const QTemporaryDir& work, const QByteArray& version = "new",
+                          const QString& archiveName = QStringLiteral("ascsg1armors100.7z"))
 {
     PluginUpdate p;
     p.folder = work.filePath(QStringLiteral("game/Anims"));
     p.records = work.filePath(QStringLiteral("program/data/unfinished"));
     QList<Entry> entries;
     QList<QByteArray> names;  // kept alive for the entries
+    QList<int> order;
     for (int i = 0; i < 60; ++i) {
         const QString folder = i < 40 ? QStringList{"Hum", "Orc", "Top"}.at(i % 3) : i < 50 ? "New/Deep" : "Top";
         names.append((folder == QLatin1String("Top") ? QString() : folder + u'/').toUtf8() + "model" +
                      QByteArray::number(i) + ".asc");
+        if (i != 39)
+            order.append(i);
     }
-    for (int i = 0; i < 60; ++i) {
-        entries.append({names.at(i).constData(), Entry::File, "new " + QByteArray::number(i)});
-        if (i < 40)
-            writeTestFile(p.folder + u'/' + QString::fromUtf8(names.at(i)), "old " + QByteArray::number(i));
+    order.append(39);
+    for (int i : std::as_const(order)) {
+        entries.append({names.at(i).constData(), Entry::File, version + ' ' + QByteArray::number(i)});
+        p.names.append(QString::fromUtf8(names.at(i)));
+        if (i < 40 && !QFileInfo::exists(p.folder + u'/' + p.names.last()))
+            writeTestFile(p.folder + u'/' + p.names.last(), "old " + QByteArray::number(i));
     }
     entries.append({"Empty", Entry::Dir});
-    writeTestFile(p.folder + QStringLiteral("/mine.asc"), "the user's own");
-    p.archive = writeArchive(work, QStringLiteral("ascsg1armors100.7z"), makeArchive(entries));
+    if (!QFileInfo::exists(p.folder + QStringLiteral("/mine.asc")))
+        writeTestFile(p.folder + QStringLiteral("/mine.asc"), "the user's own");
+    p.archive = writeArchive(work, archiveName, makeArchive(entries));
     p.before = folderTree(p.folder);
+    p.after = p.before;
+    for (int k = 0; k < order.size(); ++k)
+        p.after.insert(p.names.at(k), version + ' ' + QByteArray::number(order.at(k)));
+    for (const char* folder : {"New/", "New/Deep/", "Empty/"})
+        p.after.insert(QString::fromLatin1(folder), {});
     return p;
 }
 
@@ -586,23 +606,42 @@ void ArchiveUnpackTest::stoppedUnpackingIsUndoneAtTheNextStart_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<bool>("halfDone");  // some files are new when it stops
-    QTest::newRow("killed while the 45th file is written, in a new folder") << "create" << 45 << false;
-    QTest::newRow("killed while the record is written before the renames") << "record" << 2 << false;
-    QTest::newRow("killed at the first rename") << "replace" << 1 << false;
-    QTest::newRow("killed at the 30th rename") << "replace" << 30 << true;
-    QTest::newRow("killed at the last rename") << "replace" << 60 << true;
-    QTest::newRow("killed after the last rename") << "unrecord" << 1 << true;
+    QTest::addColumn<bool>("complete");  // every file is new when it stops: nothing is undone
+    QTest::addColumn<bool>("syncFails"); // the first start cannot bring folders to the disk
+    QTest::addColumn<bool>("firstForm"); // the record is of the form an earlier version wrote
+    QTest::newRow("killed while the 45th file is written, in a new folder")
+        << "create" << 45 << false << false << false << false;
+    QTest::newRow("killed while the record is written before the renames")
+        << "record" << 2 << false << false << false << false;
+    QTest::newRow("killed at the first rename") << "replace" << 1 << false << false << false << false;
+    QTest::newRow("killed at the 30th rename") << "replace" << 30 << true << false << false << false;
+    QTest::newRow("killed at the last rename, of a replaced file") << "replace" << 60 << true << false << false << false;
+    QTest::newRow("killed as the batch is recorded complete") << "record" << 3 << true << false << false << false;
+    QTest::newRow("killed before the second names go") << "dropkept" << 1 << true << true << false << false;
+    QTest::newRow("killed between the second names and the record") << "dropkept" << 25 << true << true << false << false;
+    QTest::newRow("killed before the record goes") << "unrecord" << 1 << true << true << false << false;
+    QTest::newRow("killed at the 30th rename, the start cannot sync folders")
+        << "replace" << 30 << true << false << true << false;
+    QTest::newRow("killed at the 30th rename, recorded in the first form")
+        << "replace" << 30 << true << false << false << true;
+    QTest::newRow("killed at the last rename, recorded in the first form")
+        << "replace" << 60 << true << false << false << true;
 }
 
 // A plugin unpacking killed at any moment: the clean-up of stale copies at the next start
 // leaves the second names of the replaced files, and the start puts the plugin back exactly
 // as it was, no copy, second name, new file, new folder or record left; it says which
-// plugin it put back.
+// plugin it put back. Killed once every file is in place, the plugin stays new, the second
+// names and the record go, and nothing is said. A start that cannot bring what it put back
+// to the disk keeps the record and says why; the next one finishes.
 void ArchiveUnpackTest::stoppedUnpackingIsUndoneAtTheNextStart()
 {
     QFETCH(QString, step);
     QFETCH(int, occurrence);
     QFETCH(bool, halfDone);
+    QFETCH(bool, complete);
+    QFETCH(bool, syncFails);
+    QFETCH(bool, firstForm);
     QTemporaryDir work;
     const PluginUpdate p = pluginUpdate(work);
     QVERIFY(!p.archive.isEmpty());
@@ -611,17 +650,58 @@ void ArchiveUnpackTest::stoppedUnpackingIsUndoneAtTheNextStart()
     const QMap<QString, QByteArray> stopped = folderTree(p.folder);
     QVERIFY(stopped != p.before);  // copies, new folders, or new files
     QCOMPARE(stopped.value(QStringLiteral("Hum/model0.asc")) == "new 0", halfDone);
-    QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
+    const QStringList records = QDir(p.records).entryList(QDir::Files);
+    QCOMPARE(records.size(), 1);
+    if (firstForm) {
+        // As the version before this one wrote it: no stamps, no order.
+        const QString path = p.records + u'/' + records.first();
+        BatchRecord r;
+        QVERIFY(batchRecordFromBytes(readWholeFile(path).bytes, &r));
+        r.order = 0;
+        for (BatchRecord::File& f : r.files)
+            f.placed = f.replaced = BatchRecord::Stamp();
+        const QByteArray bytes = batchRecordBytes(r);
+        QVERIFY(bytes.contains("\"version\": 1,") && !bytes.contains("size"));
+        QCOMPARE(writeFileAtomically(path, bytes), QString());
+    }
+
+    if (syncFails) {
+#ifndef VX_FAIL_SYNC_SHIM
+        QSKIP("the system's calls can be made to fail on Linux only");
+#else
+        QProcess start;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VX_FAIL_SYNC_SHIM));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        env.insert(QStringLiteral("VX_FAIL_CALL"), QStringLiteral("fsync"));
+        env.insert(QStringLiteral("VX_FAIL_ONLY"), QStringLiteral("folder"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        start.setProcessEnvironment(env);
+        start.start(QStringLiteral(VX_SAVE_DRIVER), {QStringLiteral("putback"), p.records});
+        QVERIFY(start.waitForFinished(60000));
+        const QByteArray said = start.readAllStandardOutput();
+        QCOMPARE(said, QByteArray("putBack=no\nreason=") +
+                           QByteArray(std::make_error_code(std::errc::io_error).message().c_str()) +
+                           "\nnotPutBack=\n");
+        QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
+#endif
+    }
 
     setBatchRecordFolder(p.records);
     removeStaleSaveTemporaries(work.path(), true);  // the clean-up of the program's folders at start
     const QList<StoppedBatch> undone = putBackStoppedBatches();
     setBatchRecordFolder({});
-    QCOMPARE(undone.size(), 1);
-    QVERIFY2(undone.first().putBack, qPrintable(undone.first().reason + undone.first().notPutBack.join(u' ')));
-    QCOMPARE(undone.first().what, QStringLiteral("ascsg1armors100.7z"));
-    QCOMPARE(undone.first().where, QFileInfo(p.folder).canonicalFilePath());
-    QCOMPARE(folderTree(p.folder), p.before);
+    if (complete) {
+        QCOMPARE(undone.size(), 0);
+        QCOMPARE(folderTree(p.folder), p.after);
+    } else {
+        QCOMPARE(undone.size(), 1);
+        QVERIFY2(undone.first().putBack, qPrintable(undone.first().reason + undone.first().notPutBack.join(u' ')));
+        QCOMPARE(undone.first().changedSince, QStringList());
+        QCOMPARE(undone.first().what, QStringLiteral("ascsg1armors100.7z"));
+        QCOMPARE(undone.first().where, QFileInfo(p.folder).canonicalFilePath());
+        QCOMPARE(folderTree(p.folder), p.before);
+    }
     QCOMPARE(copiesBelow(work.path()), QStringList());
     QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -659,18 +739,38 @@ void ArchiveUnpackTest::stoppedUnpackingThatCannotBePutBackIsTriedAgain()
     QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+void ArchiveUnpackTest::undoThatFailsLeavesItsRecordForTheNextStart_data()
+{
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::newRow("a folder takes a replaced file's place") << true;
+    QTest::newRow("what was put back is not on the disk") << false;
+}
+
 // A rename refused half way, and one of the files already replaced cannot be put back (a
 // folder took its place meanwhile): the result names it, its old file stays under its second
 // name, which no clean-up removes, and the record stays, so that the next start puts it back.
+// The same when the folders cannot be synced after the renames, nor after they were undone:
+// the record stays until the undo is on the disk.
 void ArchiveUnpackTest::undoThatFailsLeavesItsRecordForTheNextStart()
 {
+    QFETCH(bool, folderInTheWay);
     QTemporaryDir work;
     const PluginUpdate p = pluginUpdate(work);
     const QString blocked = p.folder + QStringLiteral("/Hum/model0.asc");
     setBatchRecordFolder(p.records);
     int renames = 0;
+    int folderSyncs = 0;
     setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
-        if (s != AtomicWriteStep::Replace || ++renames != 30)
+        if (s == AtomicWriteStep::Replace)
+            ++renames;
+        if (!folderInTheWay) {
+            // Every folder sync once all the files have taken their names.
+            if (s != AtomicWriteStep::SyncFolder || renames != 60)
+                return std::error_code();
+            ++folderSyncs;
+            return std::make_error_code(std::errc::io_error);
+        }
+        if (s != AtomicWriteStep::Replace || renames != 30)
             return std::error_code();
         QFile::remove(blocked);
         writeTestFile(blocked + QStringLiteral("/in the way"), "x");
@@ -679,17 +779,168 @@ void ArchiveUnpackTest::undoThatFailsLeavesItsRecordForTheNextStart()
     const UnpackResult r = unpackArchive(p.archive, p.folder);
     setAtomicWriteFaultForTesting({});
     QVERIFY(r.undone);
-    QCOMPARE(r.notRestored, QStringList{QStringLiteral("Hum/model0.asc")});
+    const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str());
+    if (folderInTheWay) {
+        QCOMPARE(r.notRestored, QStringList{QStringLiteral("Hum/model0.asc")});
+        removeStaleSaveTemporaries(work.path(), true);
+        QCOMPARE(copiesBelow(p.folder).size(), 1);
+        QVERIFY(QDir(blocked).removeRecursively());
+    } else {
+        QCOMPARE(r.notRestored, QStringList());
+        QVERIFY(folderSyncs > 1);
+        // The sync after the renames, and the one after the undo.
+        QCOMPARE(r.refused.size(), 2);
+        for (const UnpackRefusal& refusal : r.refused)
+            QCOMPARE(refusal.detail, reason);
+        QCOMPARE(folderTree(p.folder), p.before);
+    }
     QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
-    removeStaleSaveTemporaries(work.path(), true);
-    QCOMPARE(copiesBelow(p.folder).size(), 1);
 
-    QVERIFY(QDir(blocked).removeRecursively());
     const QList<StoppedBatch> undone = putBackStoppedBatches();
     setBatchRecordFolder({});
     QCOMPARE(undone.size(), 1);
     QVERIFY(undone.first().putBack);
+    QCOMPARE(undone.first().changedSince, QStringList());
     QCOMPARE(folderTree(p.folder), p.before);
+    QCOMPARE(copiesBelow(work.path()), QStringList());
+    QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+namespace {
+
+enum LaterWork { PartThenAgain, ByHand, TwoEarlierNamedFirst, TwoLaterNamedFirst, TwoLaterNotUndone, CompleteRecordStays };
+
+// The one record in `folder` not yet named, renamed to `name`.
+bool renameRecord(const QString& folder, const QString& name)
+{
+    QStringList fresh = QDir(folder).entryList({QStringLiteral("*.vxrecord")}, QDir::Files);
+    fresh.removeAll(QStringLiteral("batch-aaaaaaaa.vxrecord"));
+    fresh.removeAll(QStringLiteral("batch-zzzzzzzz.vxrecord"));
+    return fresh.size() == 1 && QFile::rename(folder + u'/' + fresh.first(), folder + u'/' + name);
+}
+
+}  // namespace
+
+void ArchiveUnpackTest::laterWorkIsNeverUndone_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::newRow("put back in part, then unpacked again") << int(PartThenAgain);
+    QTest::newRow("written again by hand after the kill") << int(ByHand);
+    QTest::newRow("two records, the earlier named first") << int(TwoEarlierNamedFirst);
+    QTest::newRow("two records, the later named first") << int(TwoLaterNamedFirst);
+    QTest::newRow("two records, the later not wholly undone at first") << int(TwoLaterNotUndone);
+    QTest::newRow("the record of a complete unpacking could not go") << int(CompleteRecordStays);
+}
+
+// What was written after an unpacking stopped is never undone at a start: not a later
+// unpacking of the plugin, not a file written by hand, not what a later stopped unpacking left,
+// which is undone first whatever the records are named. The files written again are named,
+// and no copy or record stays.
+void ArchiveUnpackTest::laterWorkIsNeverUndone()
+{
+    QFETCH(int, scenario);
+    QTemporaryDir work;
+    const PluginUpdate p = pluginUpdate(work);
+    const QString root = QFileInfo(p.folder).canonicalFilePath();
+    QMap<QString, QByteArray> expected = p.before;
+    QStringList changed;
+    int stopped = 1;
+    switch (scenario) {
+    case PartThenAgain: {
+        QCOMPARE(unpackKilledAt(p, QStringLiteral("replace"), 30), QByteArray("killed"));
+        const QString blocked = p.folder + QStringLiteral("/Hum/model0.asc");
+        QVERIFY(QFile::remove(blocked));
+        QVERIFY(writeTestFile(blocked + QStringLiteral("/in the way"), "x"));
+        setBatchRecordFolder(p.records);
+        const QList<StoppedBatch> first = putBackStoppedBatches();
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first.first().notPutBack, QStringList{root + QStringLiteral("/Hum/model0.asc")});
+        // The folder goes, and the user unpacks the plugin again, whole.
+        QVERIFY(QDir(blocked).removeRecursively());
+        const UnpackResult again = unpackArchive(p.archive, p.folder);
+        setBatchRecordFolder({});
+        QVERIFY(again.ok());
+        expected = p.after;
+        changed = QStringList{root + QStringLiteral("/Hum/model0.asc")};
+        break;
+    }
+    case ByHand:
+        QCOMPARE(unpackKilledAt(p, QStringLiteral("replace"), 60), QByteArray("killed"));
+        QVERIFY(writeTestFile(p.folder + QStringLiteral("/Hum/model3.asc"), "mine now"));
+        QVERIFY(writeTestFile(p.folder + QStringLiteral("/New/Deep/model45.asc"), "mine too"));
+        expected.insert(QStringLiteral("Hum/model3.asc"), "mine now");
+        expected.insert(QStringLiteral("New/Deep/model45.asc"), "mine too");
+        expected.insert(QStringLiteral("New/"), {});
+        expected.insert(QStringLiteral("New/Deep/"), {});
+        changed = QStringList{root + QStringLiteral("/Hum/model3.asc"), root + QStringLiteral("/New/Deep/model45.asc")};
+        break;
+    case TwoEarlierNamedFirst:
+    case TwoLaterNamedFirst:
+    case TwoLaterNotUndone: {
+        const bool earlierFirst = scenario != TwoLaterNamedFirst;
+        QCOMPARE(unpackKilledAt(p, QStringLiteral("replace"), 30), QByteArray("killed"));
+        QVERIFY(renameRecord(p.records, earlierFirst ? QStringLiteral("batch-aaaaaaaa.vxrecord")
+                                                     : QStringLiteral("batch-zzzzzzzz.vxrecord")));
+        // The next version, unpacked over what the first left, is stopped too.
+        const PluginUpdate next = pluginUpdate(work, "newer", QStringLiteral("ascsg1armors101.7z"));
+        QCOMPARE(unpackKilledAt(next, QStringLiteral("replace"), 45), QByteArray("killed"));
+        QVERIFY(renameRecord(p.records, earlierFirst ? QStringLiteral("batch-zzzzzzzz.vxrecord")
+                                                     : QStringLiteral("batch-aaaaaaaa.vxrecord")));
+        QCOMPARE(folderTree(p.folder).value(QStringLiteral("Hum/model0.asc")), QByteArray("newer 0"));
+        stopped = 2;
+        if (scenario == TwoLaterNotUndone) {
+            // The later one is put back but its record stays: the earlier one waits for it,
+            // untouched.
+            setBatchRecordFolder(p.records);
+            int removals = 0;
+            setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
+                return s == AtomicWriteStep::Unrecord && ++removals == 1 ? std::make_error_code(std::errc::io_error)
+                                                                         : std::error_code();
+            });
+            const QList<StoppedBatch> first = putBackStoppedBatches();
+            setAtomicWriteFaultForTesting({});
+            setBatchRecordFolder({});
+            QCOMPARE(first.size(), 2);
+            QVERIFY(!first.at(0).putBack);
+            QVERIFY(!first.at(0).reason.isEmpty());
+            QCOMPARE(first.at(0).what, QStringLiteral("ascsg1armors101.7z"));
+            QVERIFY(!first.at(1).putBack);
+            QCOMPARE(first.at(1).reason, QString());
+            QCOMPARE(first.at(1).what, QStringLiteral("ascsg1armors100.7z"));
+            QCOMPARE(folderTree(p.folder).value(QStringLiteral("Hum/model0.asc")), QByteArray("new 0"));
+            QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 2);
+        }
+        break;
+    }
+    case CompleteRecordStays: {
+        setBatchRecordFolder(p.records);
+        setAtomicWriteFaultForTesting([](AtomicWriteStep s, qint64) {
+            return s == AtomicWriteStep::Unrecord ? std::make_error_code(std::errc::io_error) : std::error_code();
+        });
+        const UnpackResult r = unpackArchive(p.archive, p.folder);
+        setAtomicWriteFaultForTesting({});
+        setBatchRecordFolder({});
+        QVERIFY(r.ok());
+        QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
+        QCOMPARE(copiesBelow(p.folder), QStringList());
+        expected = p.after;
+        stopped = 0;
+        break;
+    }
+    }
+
+    setBatchRecordFolder(p.records);
+    removeStaleSaveTemporaries(work.path(), true);
+    const QList<StoppedBatch> undone = putBackStoppedBatches();
+    setBatchRecordFolder({});
+    QCOMPARE(undone.size(), stopped);
+    QStringList named;
+    for (const StoppedBatch& b : undone) {
+        QVERIFY2(b.putBack, qPrintable(b.reason + b.notPutBack.join(u' ')));
+        named += b.changedSince;
+    }
+    QCOMPARE(named, changed);
+    QCOMPARE(folderTree(p.folder), expected);
     QCOMPARE(copiesBelow(work.path()), QStringList());
     QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -747,50 +998,93 @@ void ArchiveUnpackTest::recordNamingPathsNoBatchWritesIsNotRead_data()
     QTest::addColumn<QByteArray>("files");    // the record's "files"
     QTest::addColumn<QByteArray>("version");
     QTest::addColumn<QByteArray>("folders");
+    QTest::addColumn<QByteArray>("more");     // further fields of the record
     QTest::addColumn<bool>("read");
     const QByteArray one = R"([{"target": "/g/Scripts/B_Story.d"}])";
-    QTest::newRow("targets of a batch announced") << one << QByteArray("1") << QByteArray(R"(["/g/Scripts"])") << true;
+    const QByteArray v1 = "1";
+    const QByteArray v2 = "2";
+    const QByteArray ordered = R"(, "order": 7, "complete": false)";
+    QTest::newRow("targets of a batch announced") << one << v1 << QByteArray(R"(["/g/Scripts"])") << QByteArray() << true;
     QTest::newRow("copies and a kept file beside their targets")
         << QByteArray(R"([{"target": "/g/S/a.d", "copy": "/g/S/a.d.vxsave-a1B2c3", "kept": "/g/S/a.d.vxsave-Zz9yX8"},
                          {"target": "/g/S/new.d", "copy": "/g/S/new.d.vxsave-000000"}])")
-        << QByteArray("1") << QByteArray("[]") << true;
+        << v1 << QByteArray("[]") << QByteArray() << true;
     QTest::newRow("kept file in another folder")
-        << QByteArray(R"([{"target": "/g/S/a.d", "kept": "/etc/a.d.vxsave-a1B2c3"}])") << QByteArray("1")
-        << QByteArray("[]") << false;
+        << QByteArray(R"([{"target": "/g/S/a.d", "kept": "/etc/a.d.vxsave-a1B2c3"}])") << v1 << QByteArray("[]")
+        << QByteArray() << false;
     QTest::newRow("kept file without a copy's name")
-        << QByteArray(R"([{"target": "/g/S/a.d", "kept": "/g/S/passwd"}])") << QByteArray("1") << QByteArray("[]")
+        << QByteArray(R"([{"target": "/g/S/a.d", "kept": "/g/S/passwd"}])") << v1 << QByteArray("[]") << QByteArray()
         << false;
-    QTest::newRow("relative target") << QByteArray(R"([{"target": "../../a.d"}])") << QByteArray("1")
-                                     << QByteArray("[]") << false;
-    QTest::newRow("target without a file name") << QByteArray(R"([{"target": "/g/S/"}])") << QByteArray("1")
-                                                << QByteArray("[]") << false;
-    QTest::newRow("relative folder") << one << QByteArray("1") << QByteArray(R"(["Scripts"])") << false;
-    QTest::newRow("version 1 only when cut to 32 bits") << one << QByteArray("4294967297") << QByteArray("[]") << false;
-    QTest::newRow("version 2") << one << QByteArray("2") << QByteArray("[]") << false;
+    QTest::newRow("relative target") << QByteArray(R"([{"target": "../../a.d"}])") << v1 << QByteArray("[]")
+                                     << QByteArray() << false;
+    QTest::newRow("target without a file name") << QByteArray(R"([{"target": "/g/S/"}])") << v1 << QByteArray("[]")
+                                                << QByteArray() << false;
+    QTest::newRow("relative folder") << one << v1 << QByteArray(R"(["Scripts"])") << QByteArray() << false;
+    QTest::newRow("version 1 only when cut to 32 bits") << one << QByteArray("4294967297") << QByteArray("[]")
+                                                        << QByteArray() << false;
+    QTest::newRow("version 3") << one << QByteArray("3") << QByteArray("[]") << ordered << false;
+
+    // What each target holds once the batch is done, and what the file it replaces held.
+    const QByteArray stamped =
+        R"([{"target": "/g/S/a.d", "copy": "/g/S/a.d.vxsave-a1B2c3", "size": 10, "time": 1734567890123456789,
+             "kept": "/g/S/a.d.vxsave-Zz9yX8", "keptSize": 0, "keptTime": -5},
+            {"target": "/g/S/new.d", "copy": "/g/S/new.d.vxsave-000000", "size": 0, "time": 0}])";
+    QTest::newRow("stamps of a batch putting its files in place") << stamped << v2 << QByteArray("[]") << ordered << true;
+    QTest::newRow("complete") << stamped << v2 << QByteArray("[]") << QByteArray(R"(, "order": 1, "complete": true)")
+                              << true;
+    QTest::newRow("the second form without an order") << stamped << v2 << QByteArray("[]") << QByteArray() << false;
+    QTest::newRow("order 0") << stamped << v2 << QByteArray("[]") << QByteArray(R"(, "order": 0)") << false;
+    QTest::newRow("order as text") << stamped << v2 << QByteArray("[]") << QByteArray(R"(, "order": "7")") << false;
+    QTest::newRow("order past 64 bits") << stamped << v2 << QByteArray("[]")
+                                        << QByteArray(R"(, "order": 18446744073709551616)") << false;
+    QTest::newRow("targets announced in the second form") << one << v2 << QByteArray("[]")
+                                                          << QByteArray(R"(, "order": 3)") << true;
+    const auto filesWith = [](const char* file) -> QByteArray {
+        return QByteArray(R"([{"target": "/g/S/a.d", "copy": "/g/S/a.d.vxsave-a1B2c3", )") + file + "}]";
+    };
+    QTest::newRow("putting in place without the copy's stamp")
+        << filesWith(R"("kept": "/g/S/a.d.vxsave-Zz9yX8", "keptSize": 1, "keptTime": 1)") << v2 << QByteArray("[]")
+        << ordered << false;
+    QTest::newRow("a kept file without its stamp")
+        << filesWith(R"("size": 1, "time": 1, "kept": "/g/S/a.d.vxsave-Zz9yX8")") << v2 << QByteArray("[]")
+        << ordered << false;
+    QTest::newRow("a stamp of a replaced file without the kept file")
+        << filesWith(R"("size": 1, "time": 1, "keptSize": 1, "keptTime": 1)") << v2 << QByteArray("[]") << ordered
+        << false;
+    QTest::newRow("a negative size") << filesWith(R"("size": -1, "time": 1)") << v2 << QByteArray("[]") << ordered
+                                     << false;
+    QTest::newRow("a time that is no whole number") << filesWith(R"("size": 1, "time": 1.5)") << v2 << QByteArray("[]")
+                                                    << ordered << false;
+    QTest::newRow("a size without a time") << filesWith(R"("size": 1)") << v2 << QByteArray("[]") << ordered << false;
 }
 
 // A record of a stopped batch is read only when every path it names is one such a batch
-// writes; what is read is written back to the same record.
+// writes and, from the second form on, it has the stamps and the order such a batch writes;
+// what is read is written back to the same record, in the form it was read in.
 void ArchiveUnpackTest::recordNamingPathsNoBatchWritesIsNotRead()
 {
     QFETCH(QByteArray, files);
     QFETCH(QByteArray, version);
     QFETCH(QByteArray, folders);
+    QFETCH(QByteArray, more);
     QFETCH(bool, read);
     const QByteArray bytes = R"({"kind": "vyxtrelda all-or-nothing batch", "version": )" + version +
-                             R"(, "what": "Story.7z", "where": "/g", "committing": true, "files": )" + files +
-                             R"(, "folders": )" + folders + "}";
+                             R"(, "what": "Story.7z", "where": "/g", "committing": )" +
+                             (files.contains("copy") ? "true" : "false") + R"(, "files": )" + files +
+                             R"(, "folders": )" + folders + more + "}";
     BatchRecord r;
     QCOMPARE(batchRecordFromBytes(bytes, &r), read);
     if (!read)
         return;
     QCOMPARE(r.what, QStringLiteral("Story.7z"));
-    QVERIFY(r.committing);
     QVERIFY(!r.files.isEmpty());
+    QCOMPARE(r.order > 0, version == "2");
     BatchRecord again;
-    QVERIFY(batchRecordFromBytes(batchRecordBytes(r), &again));
+    const QByteArray written = batchRecordBytes(r);
+    QVERIFY(written.contains(QByteArray(QByteArray(R"("version": )") + version)));
+    QVERIFY(batchRecordFromBytes(written, &again));
     QVERIFY(again == r);
-    QVERIFY(!batchRecordFromBytes(batchRecordBytes(r).chopped(2), &again));
+    QVERIFY(!batchRecordFromBytes(written.chopped(2), &again));
 }
 
 QTEST_GUILESS_MAIN(ArchiveUnpackTest)

@@ -754,18 +754,36 @@ void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile_data()
     QTest::addColumn<QString>("call");
     QTest::addColumn<std::errc>("error");
     QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("only");    // the call fails on a "file" or a "folder" only
+    QTest::addColumn<QString>("path");    // ... on one whose path holds this only
+    QTest::addColumn<bool>("noLinks");    // the file system has no hard links
+    QTest::addColumn<bool>("replaced");   // the file is new all the same (only its name may not be on the disk)
     using E = std::errc;
-    QTest::newRow("fsync of a whole-file save") << "fsync" << E::io_error << "whole";
-    QTest::newRow("fsync of a whole-file save, disk full") << "fsync" << E::no_space_on_device << "whole";
-    QTest::newRow("fdatasync of a piecewise save") << "fdatasync" << E::io_error << "piece";
-    QTest::newRow("sync_file_range of a piecewise save") << "sync_file_range" << E::io_error << "piece";
-    QTest::newRow("fdatasync of an unpacking") << "fdatasync" << E::no_space_on_device << "unpack";
-    QTest::newRow("sync_file_range of an unpacking") << "sync_file_range" << E::io_error << "unpack";
-    QTest::newRow("fsync of the unpacking's record") << "fsync" << E::io_error << "unpack";
+    const QString any;
+    QTest::newRow("fsync of a whole-file save") << "fsync" << E::io_error << "whole" << any << any << false << false;
+    QTest::newRow("fsync of a whole-file save, disk full")
+        << "fsync" << E::no_space_on_device << "whole" << any << any << false << false;
+    QTest::newRow("fdatasync of a piecewise save") << "fdatasync" << E::io_error << "piece" << any << any << false << false;
+    QTest::newRow("sync_file_range of a piecewise save")
+        << "sync_file_range" << E::io_error << "piece" << any << any << false << false;
+    QTest::newRow("fdatasync of an unpacking") << "fdatasync" << E::no_space_on_device << "unpack" << any << any << false
+                                               << false;
+    QTest::newRow("sync_file_range of an unpacking") << "sync_file_range" << E::io_error << "unpack" << any << any
+                                                     << false << false;
+    QTest::newRow("fsync of an unpacking") << "fsync" << E::io_error << "unpack" << any << any << false << false;
+    QTest::newRow("fsync of the unpacking's record alone")
+        << "fsync" << E::io_error << "unpack" << "file" << ".vxrecord" << false << false;
+    QTest::newRow("fsync of the folders of an unpacking")
+        << "fsync" << E::io_error << "unpack" << "folder" << any << false << false;
+    QTest::newRow("fsync of the files kept aside where there are no hard links")
+        << "fsync" << E::io_error << "unpack" << "file" << "/plugin/" << true << false;
+    QTest::newRow("fsync of the folder of a whole-file save")
+        << "fsync" << E::io_error << "whole" << "folder" << any << false << true;
 }
 
 // The system itself refuses to bring a copy to the disk (the call fails, not a test hook
 // after it): the old file stays, no copy or record is left, and the reason is the system's.
+// A folder that cannot be synced once a save's copy has taken its name fails the save too.
 void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
 {
 #ifndef VX_FAIL_SYNC_SHIM
@@ -774,6 +792,10 @@ void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
     QFETCH(QString, call);
     QFETCH(std::errc, error);
     QFETCH(QString, how);
+    QFETCH(QString, only);
+    QFETCH(QString, path);
+    QFETCH(bool, noLinks);
+    QFETCH(bool, replaced);
     QTemporaryDir dir;
     const QString plugin = dir.filePath(QStringLiteral("plugin"));
     const QString records = dir.filePath(QStringLiteral("records"));
@@ -805,6 +827,9 @@ void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
     env.insert(QStringLiteral("VX_FAIL_CALL"), call);
     env.insert(QStringLiteral("VX_FAIL_ERRNO"), QString::number(std::make_error_code(error).value()));
+    env.insert(QStringLiteral("VX_FAIL_ONLY"), only);
+    env.insert(QStringLiteral("VX_FAIL_PATH"), path);
+    env.insert(QStringLiteral("VX_NO_HARD_LINKS"), noLinks ? QStringLiteral("1") : QString());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     driver.setProcessEnvironment(env);
     QStringList args{QStringLiteral("replace"), how, target};
@@ -814,7 +839,8 @@ void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
     QVERIFY(driver.waitForFinished(60000));
     QCOMPARE(driver.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(driver.readAllStandardOutput().trimmed()), QStringLiteral("error=") + messageOf(error));
-    QCOMPARE(tree(), before);
+    const QStringList after{QStringLiteral("script.d=") + QString(20000, u'n'), QStringLiteral("sub/model.asc=old model")};
+    QCOMPARE(tree(), replaced ? after : before);
     QCOMPARE(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());
 #endif
 }

@@ -7,7 +7,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QtEndian>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 // The channel between a start and the running program: what a message may be, what the
 // running program keeps of a connection, and the lock that tells a live instance.
@@ -42,6 +48,7 @@ private Q_SLOTS:
     void readingAMessage();
     void manyParametersGoInSeveralMessages();
     void oversizeAndSilentConnectionsAreDropped();
+    void connectionsAndTheirBytesAreBounded();
     void aLiveLockHolderIsTheInstance();
     void anEmptyLockFileIsTakenOverOnceItIsOld();
 
@@ -131,7 +138,7 @@ void SingleInstanceTest::manyParametersGoInSeveralMessages()
     QCOMPARE(read, paths);
     QCOMPARE(vx::SingleInstance::messagesFor({}), QList<QByteArray>{vx::SingleInstance::messageFor({})});
 
-    // They all arrive.
+    // They all arrive, and are handed on together, as the files of one start.
     vx::SingleInstance instance(id);
     QVERIFY(instance.listen());
     QSignalSpy received(&instance, &vx::SingleInstance::parametersReceived);
@@ -139,11 +146,87 @@ void SingleInstanceTest::manyParametersGoInSeveralMessages()
     QSignalSpy delivered(&handOver, &vx::HandOver::delivered);
     handOver.start();
     QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 20000);
-    QTRY_COMPARE(received.size(), int(messages.size()));
-    read.clear();
-    for (const QList<QVariant>& r : std::as_const(received))
-        read += r.first().toStringList();
-    QCOMPARE(read, paths);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().toStringList(), paths);
+
+    // The same through the blocking sender.
+    received.clear();
+    const QStringList few = paths.mid(0, 1500);
+    bool sent = false;
+    std::unique_ptr<QThread> sender(QThread::create([&] { sent = vx::SingleInstance::sendToRunning(id, few, 15000); }));
+    sender->start();
+    QTRY_VERIFY_WITH_TIMEOUT(sender->isFinished(), 20000);
+    QVERIFY(sent);
+    QTRY_COMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().toStringList(), few);
+}
+
+// Many connections that each announce a whole message and send all but its last byte: the
+// running instance keeps no more of them than its bound, and holds no more of their bytes
+// together than its bound (the rest wait, unread, or are turned away to try again). A real
+// hand-over among them still goes through, and once they are dropped nothing is kept.
+void SingleInstanceTest::connectionsAndTheirBytesAreBounded()
+{
+    using vx::SingleInstance;
+    SingleInstance instance(id);
+    QVERIFY(instance.listen());
+    QSignalSpy received(&instance, &SingleInstance::parametersReceived);
+
+    // What the instance holds now: its open connections and the bytes they have read.
+    int mostKept = 0;
+    qint64 mostHeld = 0;
+    const auto held = [&] {
+        qint64 bytes = 0;
+        int kept = 0;
+        for (QLocalSocket* s : instance.findChildren<QLocalSocket*>()) {
+            bytes += s->bytesAvailable();
+            kept += s->state() == QLocalSocket::ConnectedState;
+        }
+        mostKept = std::max(mostKept, kept);
+        mostHeld = std::max(mostHeld, bytes);
+        return bytes;
+    };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { held(); });
+    watch.start(0);
+
+    const int clients = SingleInstance::MaxConnections + 4;
+    const QByteArray almost = header(quint32(SingleInstance::MaxMessageBytes)) +
+                              QByteArray(SingleInstance::MaxMessageBytes - 1, 'x');
+    std::vector<std::unique_ptr<QLocalSocket>> hostile;
+    for (int i = 0; i < clients; ++i) {
+        hostile.push_back(std::make_unique<QLocalSocket>());
+        hostile.back()->connectToServer(id);
+        QVERIFY(hostile.back()->waitForConnected(5000));
+        hostile.back()->write(almost);
+    }
+    // As many as may be read at once are read to their last byte but one; of the others no
+    // more than the header (and what the system reads with it); those past the bound on
+    // connections are closed.
+    const qsizetype whole = SingleInstance::HeaderBytes + SingleInstance::MaxMessageBytes;
+    const int reading = int(SingleInstance::MaxHeldBytes / whole);
+    QVERIFY(reading >= 1 && reading < SingleInstance::MaxConnections);
+    const qint64 most = SingleInstance::MaxHeldBytes + 2 * SingleInstance::HeaderBytes * SingleInstance::MaxConnections;
+    const auto closed = [&] {
+        return int(std::count_if(hostile.cbegin(), hostile.cend(), [](const std::unique_ptr<QLocalSocket>& s) {
+            return s->state() == QLocalSocket::UnconnectedState;
+        }));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(held() >= qint64(reading) * (whole - 1) &&
+                                 keptConnections(instance) == SingleInstance::MaxConnections,
+                             10000);
+    QTRY_COMPARE(closed(), clients - SingleInstance::MaxConnections);
+
+    const QStringList files{QStringLiteral("/mod/a.d")};
+    vx::HandOver handOver(id, files);
+    handOver.start();
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 4 * SingleInstance::SilenceLimitMs + 10000);
+    QCOMPARE(received.first().first().toStringList(), files);
+    QTRY_COMPARE_WITH_TIMEOUT(keptConnections(instance), 0, 4 * SingleInstance::SilenceLimitMs + 10000);
+    QCOMPARE(closed(), clients);
+    QCOMPARE(mostKept, SingleInstance::MaxConnections);
+    QVERIFY2(mostHeld <= most, qPrintable(QString::number(mostHeld)));
+    QCOMPARE(received.size(), 1);
 }
 
 // A connection whose header claims too much is dropped on its header; one that says nothing

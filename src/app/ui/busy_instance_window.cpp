@@ -1,11 +1,15 @@
 #include "app/ui/busy_instance_window.h"
 
 #include "app/language_file.h"
+#include "app/ui/dialog_service.h"
 #include "platform/single_instance.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,6 +65,19 @@ TBusyInstanceWindow::TBusyInstanceWindow(const QStringList& lines, QWidget* pare
 HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStringList& parameters,
                                           const QStringList& languageLines)
 {
+    if (const QString user = guard.otherUser(); !user.isEmpty()) {
+        const QString text =
+            vx::lineOrEnglish(languageLines, 1326,
+                              QStringLiteral("Vyxtrelda already runs in the program folder %1 for the user %2. Only one "
+                                             "user at a time can use a program folder, so this start ends."));
+        // On top, as the busy window: the other program's windows may stay on top of this desktop.
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                        text.arg(QDir::toNativeSeparators(guard.programFolder()), user), QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("FolderInUseBox"));
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        DialogService::instance().execModal(&box);
+        return HandOverOutcome::FolderInUse;
+    }
     if (parameters.isEmpty())
         return HandOverOutcome::HandedOver;
     HandOverOutcome outcome = HandOverOutcome::HandedOver;

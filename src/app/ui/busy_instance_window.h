@@ -31,6 +31,7 @@ enum class HandOverOutcome {
     HandedOver,      // the running program has the files
     Cancelled,       // the user gave up waiting: nothing was handed over
     BecameInstance,  // the running program ended meanwhile: this start is the one now
+    FolderInUse,     // another user's program runs on the folder: said, and nothing handed over
 };
 
 // The wait before the busy window shows.
@@ -38,6 +39,9 @@ constexpr int BusyWindowDelayMs = 3000;
 
 // Hands `parameters` to the running instance of `guard`'s program folder, as long as it takes.
 // Should that instance end meanwhile, this start takes its place (guard.listen()). A start
-// with nothing to hand over ends at once.
+// with nothing to hand over ends at once. When the program runs on the folder for another user
+// (guard.otherUser()), nothing can be handed over: an error box that stays on top
+// ("FolderInUseBox") says so, naming the folder and that user (language line 1326), and the
+// start ends at once, files or none.
 HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStringList& parameters,
                                           const QStringList& languageLines);

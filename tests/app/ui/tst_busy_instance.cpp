@@ -1,11 +1,20 @@
+#include "app/settings_file.h"
 #include "app/ui/busy_instance_window.h"
+#include "platform/file_io.h"
 #include "platform/single_instance.h"
 #include "support/program_files.h"
+#include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMutex>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,6 +23,13 @@
 #include <QTimer>
 
 #include <functional>
+
+#ifdef Q_OS_LINUX
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 // A start that finds the program running while the running program does not answer: it
 // waits, says so in a small window after a few seconds, and hands its files over once the
@@ -100,6 +116,7 @@ private Q_SLOTS:
     void filesWaitForTheBusyInstanceAndGoOnceItAnswers();
     void cancelEndsTheStartAndNothingIsHandedOver();
     void aStartTakesOverWhenTheRunningOneEndsMeanwhile();
+    void aStartOfAnotherUserEndsAtOnceSayingWho();
 
 private:
     // Runs a start's hand-over of `files`; `whileBusy` runs once the busy window shows.
@@ -232,6 +249,102 @@ void BusyInstanceTest::aStartTakesOverWhenTheRunningOneEndsMeanwhile()
     QVERIFY(guard->isListening());
     vx::SingleInstance again(id, lock);
     QVERIFY(!again.listen());
+}
+
+// The program runs on the folder for another user (started here under that user's id): a
+// start cannot hand anything over on that user's channel. With files or without, it ends at
+// once with an error box that names the folder and the user; no busy window comes up.
+void BusyInstanceTest::aStartOfAnotherUserEndsAtOnceSayingWho()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the program is started under another user id on Linux only");
+#else
+    const struct passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("only the superuser can start the program as the user nobody here");
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const QString name = QString::fromLocal8Bit(nobody->pw_name);
+
+    // The program folder, the real program in it, set up to ask nothing at start; the other
+    // user's.
+    const QString folder = program->path();
+    QVERIFY(QFile::copy(QStringLiteral(VX_PROGRAM_DIR "/vyxtrelda"), folder + QStringLiteral("/vyxtrelda")));
+    const QString library = QStringLiteral(VX_PROGRAM_LIBRARY);
+    QVERIFY(QFile::copy(library, folder + u'/' + QFileInfo(library).fileName()));
+    QDirIterator resources(QStringLiteral(VX_RESOURCES_DIR), QDir::Files, QDirIterator::Subdirectories);
+    while (resources.hasNext()) {
+        const QString from = resources.next();
+        const QString to = folder + u'/' + QDir(QStringLiteral(VX_RESOURCES_DIR)).relativeFilePath(from);
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::copy(from, to);
+    }
+    vx::TSettings settings;
+    settings.ContributeOnStart = false;
+    settings.SearchForUpdates = false;
+    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/data/") + vx::FileNameSetts,
+                                     vx::settingsFileBytes(settings, vx::TVersion{4, 9, 0})),
+             QString());
+    QDirIterator all(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), uid, gid) == 0);
+    QVERIFY(QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther));
+    while (all.hasNext())
+        QVERIFY(::lchown(QFile::encodeName(all.next()).constData(), uid, gid) == 0);
+
+    QProcess running;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vyxtrelda.startup.info=true;qt.*=false"));
+    env.insert(QStringLiteral("HOME"), folder);
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    running.setProcessEnvironment(env);
+    running.setChildProcessModifier([uid, gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(126);
+    });
+    running.start(folder + QStringLiteral("/vyxtrelda"), QStringList());
+    QVERIFY(running.waitForStarted());
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    while (!said.contains("start-up sequence finished") && running.state() == QProcess::Running &&
+           clock.elapsed() < 60000) {
+        running.waitForReadyRead(500);
+        said += running.readAllStandardError();
+    }
+    const auto stop = qScopeGuard([&] {
+        running.kill();
+        running.waitForFinished();
+    });
+    QVERIFY2(said.contains("start-up sequence finished"), said.constData());
+
+    guard = std::make_unique<vx::SingleInstance>(id, lock);
+    QVERIFY(!guard->listen());
+    QCOMPARE(guard->otherUser(), name);
+    ScriptedDialogs* dialogs = ScriptedDialogs::install();
+    lines.resize(1327);
+    lines[1326] = QStringLiteral("T1326 %1 %2");
+    QStringList told;
+    dialogs->modalHandler = [&](QDialog* dialog) {
+        const auto* box = qobject_cast<QMessageBox*>(dialog);
+        told << (box ? box->text() : QString());
+        // Above the other program's windows that stay on top.
+        told << (dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? QStringLiteral("on top") : QString());
+        return int(QMessageBox::Ok);
+    };
+    for (const QStringList& files : {QStringList(), QStringList{QStringLiteral("/mod/a.d")}}) {
+        dialogs->asked.clear();
+        told.clear();
+        const HandOverOutcome outcome = HandOverToRunningInstance(*guard, files, lines);
+        QCOMPARE(int(outcome), int(HandOverOutcome::FolderInUse));
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("modal: FolderInUseBox")});
+        QCOMPARE(told, (QStringList{QStringLiteral("T1326 ") + QDir::toNativeSeparators(folder) + u' ' + name,
+                                    QStringLiteral("on top")}));
+        QVERIFY(!busyWindow());
+    }
+    DialogService::install(nullptr);
+#endif
 }
 
 QTEST_MAIN(BusyInstanceTest)

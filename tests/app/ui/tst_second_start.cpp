@@ -83,6 +83,7 @@ private Q_SLOTS:
     void closeQuestionKeepsItsTabWhileAFileIsHandedOver();
     void messageInTwoPiecesIsReadWhole();
     void namesNotOpenedAreSaid();
+    void aLargeHandOverSaysWhatWasNotOpenedOnce();
 
 private:
     MainWindowFixture f;
@@ -302,6 +303,35 @@ void SecondStartTest::namesNotOpenedAreSaid()
                          QStringLiteral("\nL1255")});
     QCOMPARE(f.dialogs->boxParents, QList<QWidget*>{f.form.get()});
     QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FilePath + Edits[0].FileName, file);
+}
+
+// A start that names more than one message holds (it sends several), many of them missing:
+// what was not opened is said in one box, and the files among the names open.
+void SecondStartTest::aLargeHandOverSaysWhatWasNotOpenedOnce()
+{
+    const QString file = f.at(QStringLiteral("ok.d"));
+    QCOMPARE(vx::writeFileAtomically(file, "disk\r\n"), QString());
+    QStringList missing;
+    for (int i = 0; i < 2000; ++i)
+        missing << f.at(QStringLiteral("gone/%1/").arg(i) + QString(600, u'x') + QStringLiteral(".d"));
+    const QStringList names = missing.mid(0, 1000) + QStringList{file} + missing.mid(1000);
+    QVERIFY(vx::SingleInstance::messagesFor(names).size() > 1);
+
+    const QString id = vx::SingleInstance::identifierFor(f.at(QStringLiteral("program")));
+    vx::SingleInstance guard(id);
+    QVERIFY(guard.listen());
+    f.form->AttachSingleInstance(&guard);
+    vx::HandOver handOver(id, names);
+    QSignalSpy delivered(&handOver, &vx::HandOver::delivered);
+    handOver.start();
+    // Until the last name not opened is said, in whichever box that is.
+    QTRY_VERIFY_WITH_TIMEOUT(delivered.size() == 1 && f.dialogs->asked.join(u'\n').contains(missing.last()), 20000);
+    QCOMPARE(f.dialogs->asked.size(), 1);
+    const QString told = f.dialogs->asked.first();
+    QVERIFY(told.startsWith(QStringLiteral("error: ") + missing.first() + QStringLiteral("\nL1254\n\n")));
+    QVERIFY(told.endsWith(missing.last() + QStringLiteral("\nL1254")));
+    QCOMPARE(told.count(QStringLiteral("L1254")), int(missing.size()));
     QCOMPARE(Edits[0].FilePath + Edits[0].FileName, file);
 }
 
