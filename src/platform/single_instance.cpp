@@ -148,9 +148,23 @@ bool SingleInstance::listen()
     return true;
 }
 
+void SingleInstance::refuseHandOvers(bool refuse)
+{
+    refusing_ = refuse;
+    if (!refuse || !server_)
+        return;
+    for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>())
+        if (socket->state() == QLocalSocket::ConnectedState)
+            drop(socket);
+}
+
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (refusing_) {
+            drop(socket);
+            continue;
+        }
         // Nothing past one message is ever kept.
         socket->setReadBufferSize(HeaderBytes + MaxMessageBytes);
         auto* silence = new QTimer(socket);
@@ -187,6 +201,10 @@ void SingleInstance::readParameters(QLocalSocket* socket)
 {
     if (socket->state() != QLocalSocket::ConnectedState)
         return;  // answered already
+    if (refusing_) {
+        drop(socket);
+        return;
+    }
     if (socket->bytesAvailable() < HeaderBytes)
         return;
     // The header says how much is coming: too much is refused before it is kept.

@@ -65,6 +65,12 @@ public:
     // the folder takes no lock file, answers on the channel). May be called again later.
     bool listen();
     bool isListening() const;
+    // An instance on its way out takes no hand-over: while it refuses, every connection is
+    // dropped before its message is taken (those under way too), so that the start keeps
+    // trying, and becomes the instance once this one has ended; taken again when the refusal
+    // ends. Messages taken before stay taken.
+    void refuseHandOvers(bool refuse);
+    bool refusesHandOvers() const { return refusing_; }
     QString identifier() const { return identifier_; }
 
     // The message that hands `parameters` over; the parameters go as they are, the bound is
@@ -96,6 +102,7 @@ private:
     QString identifier_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
+    bool refusing_ = false;
 };
 
 // Hands a start's parameters to the running instance, trying as long as it takes: the

@@ -1,6 +1,7 @@
 #include "app/ui/busy_instance_window.h"
 
 #include "app/language_file.h"
+#include "app/ui/startup_log.h"
 #include "platform/single_instance.h"
 
 #include <QEventLoop>
@@ -70,6 +71,7 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
     QTimer showWindow;
     showWindow.setSingleShot(true);
     QObject::connect(&showWindow, &QTimer::timeout, &window, [&window] {
+        qCDebug(lcStartup) << "the running program does not take the files yet: the busy window shows";
         window.show();
         window.raise();
         window.activateWindow();

@@ -118,6 +118,8 @@ void TForm17::End()
 
 void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 {
+    if (Button1->isVisible())
+        outer_.append({loadFile_, loadSize_, shownForLoad_, cancelled_});
     loadFile_ = file;
     loadSize_ = std::max<qint64>(size, 1);
     cancelled_ = false;
@@ -152,6 +154,15 @@ void TForm17::LoadRead(qint64 done)
 
 void TForm17::LoadEnd()
 {
+    if (!outer_.isEmpty()) {
+        // The one it began under goes on, and can still be stopped.
+        const Outer o = outer_.takeLast();
+        loadFile_ = o.file;
+        loadSize_ = o.size;
+        shownForLoad_ = o.shownForLoad;
+        cancelled_ = o.cancelled;
+        return;
+    }
     Button1->setVisible(false);
     if (shownForLoad_)
         hide();

@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 // Starts the real executable from a temporary program folder.
 class SmokeTest : public QObject {
@@ -143,10 +142,12 @@ void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
 {
     // This test process plays the running instance of the temporary program folder (the
     // instance an earlier test killed left its lock behind: taken over here). It holds the
-    // lock and listens, and then answers nothing for longer than a start ever waited.
+    // lock and listens, but takes no file for now, as a program does while it asks whether
+    // to end; its event loop turns all the while.
     const QString folder = programDir.path();
     vx::SingleInstance running(vx::SingleInstance::identifierFor(folder), vx::SingleInstance::lockFileFor(folder));
     QVERIFY(running.listen());
+    running.refuseHandOvers(true);
     QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
     const QMap<QString, QByteArray> dataBefore = folderTree(programDir.filePath(QStringLiteral("data")));
 
@@ -159,16 +160,21 @@ void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
     second.start(exe(), {QStringLiteral("scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
                          QStringLiteral("../up.d")});
     QVERIFY(second.waitForStarted());
-    QThread::msleep(6000);
-    QCOMPARE(second.state(), QProcess::Running);  // still waiting
+    // It waits, and after a while says so in its window; it has not become a second instance.
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += second.readAllStandardError()).contains("busy window shows") ||
+                                 second.state() != QProcess::Running,
+                             20000);
+    QCOMPARE(second.state(), QProcess::Running);
     QCOMPARE(received.count(), 0);
 
+    running.refuseHandOvers(false);
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 20000);
     // The second start may already have ended while the event loop ran.
     QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-    const QByteArray log = second.readAllStandardError();
+    log += second.readAllStandardError();
     QVERIFY2(!log.contains("step done"), log.constData());
 
     const QString base = QDir(caller.path()).absolutePath();
