@@ -153,6 +153,7 @@ void SingleInstance::refuseHandOvers(bool refuse)
     refusing_ = refuse;
     if (!refuse || !server_)
         return;
+    // Those under way too: none of them has had its receipt.
     for (QLocalSocket* socket : server_->findChildren<QLocalSocket*>())
         if (socket->state() == QLocalSocket::ConnectedState)
             drop(socket);
@@ -201,10 +202,6 @@ void SingleInstance::readParameters(QLocalSocket* socket)
 {
     if (socket->state() != QLocalSocket::ConnectedState)
         return;  // answered already
-    if (refusing_) {
-        drop(socket);
-        return;
-    }
     if (socket->bytesAvailable() < HeaderBytes)
         return;
     // The header says how much is coming: too much is refused before it is kept.
