@@ -34,6 +34,7 @@
 #include "platform/file_io.h"
 #include "platform/huge_pages.h"
 #include "support/main_window_fixture.h"
+#include "support/peak_resident.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,34 +131,6 @@ const QString& noZeroFile()
 {
     static const QString path = writeRepeated(QStringLiteral("NoZeros.bin"), QByteArray(1 << 20, 'x'), ZeroFileBytes);
     return path;
-}
-
-// The most memory the process holds while `body` runs, beyond what it held before: sampled
-// from the system's count of the process's resident pages (nothing where there is none).
-template <class F>
-qint64 peakResidentDuring(F&& body)
-{
-    const auto resident = [] {
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return qint64(-1);
-        const QList<QByteArray> fields = statm.readAll().split(' ');
-        return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : qint64(-1);
-    };
-    const qint64 before = resident();
-    std::atomic<qint64> peak = before;
-    std::atomic<bool> done = false;
-    std::thread sampler([&] {
-        while (!done) {
-            peak = std::max(peak.load(), resident());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    body();
-    peak = std::max(peak.load(), resident());
-    done = true;
-    sampler.join();
-    return before < 0 ? -1 : peak - before;
 }
 
 // The longest stretch in which the event loop does not turn while `body` runs (a timer that

@@ -14,11 +14,11 @@
 #include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
 #include "support/main_window_fixture.h"
+#include "support/peak_resident.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -30,11 +30,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 // The Project Operations window, the split window and the bookmark bar on the real main
 // window, with files in a temporary program folder and scripted answers.
@@ -466,37 +463,6 @@ void ProjectsAndSplitTest::saveAsOverATabsFileReachesTheTab()
     QVERIFY(form->SaveMyFile(0, false));
     QCOMPARE(vx::readWholeFile(file).bytes, QByteArray("// test\r\nfunc void A() {};\r\n// more\r\n"));
 }
-
-namespace {
-
-// The most the process held beyond what it held before while `body` ran (-1 where the system
-// does not say), sampled on a thread of its own.
-template <class F>
-qint64 peakResidentDuring(F&& body)
-{
-    const auto resident = [] {
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return qint64(-1);
-        const QList<QByteArray> fields = statm.readAll().split(' ');
-        return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : qint64(-1);
-    };
-    const qint64 before = resident();
-    std::atomic<qint64> peak = before;
-    std::atomic<bool> done = false;
-    std::thread sampler([&] {
-        while (!done) {
-            peak = std::max(peak.load(), resident());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    body();
-    done = true;
-    sampler.join();
-    return before < 0 ? -1 : std::max(peak.load(), resident()) - before;
-}
-
-}  // namespace
 
 // Save As of a large text: a piece at a time in the encoding the file was read in, with the
 // progress shown and Cancel, and no whole copy of the text beside the editor's own.
