@@ -118,8 +118,9 @@ void TForm17::End()
 
 void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 {
-    if (Button1->isVisible())
-        outer_.append({loadFile_, loadSize_, shownForLoad_, cancelled_});
+    if (loading_)
+        outer_.append({loadFile_, loadSize_, done_, shownForLoad_, cancelled_});
+    loading_ = true;
     loadFile_ = file;
     loadSize_ = std::max<qint64>(size, 1);
     cancelled_ = false;
@@ -146,6 +147,7 @@ void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 
 void TForm17::LoadRead(qint64 done)
 {
+    done_ = done;
     const int percent = int(std::clamp<qint64>(done * 100 / loadSize_, 0, 100));
     Label2->setText(lang_(317) + QStringLiteral(": ") + loadFile_ + QStringLiteral(" \u2014 %1%").arg(percent));
     if (shownForLoad_)
@@ -161,8 +163,10 @@ void TForm17::LoadEnd()
         loadSize_ = o.size;
         shownForLoad_ = o.shownForLoad;
         cancelled_ = o.cancelled;
+        LoadRead(o.done);
         return;
     }
+    loading_ = false;
     Button1->setVisible(false);
     if (shownForLoad_)
         hide();

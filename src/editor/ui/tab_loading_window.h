@@ -58,11 +58,14 @@ private:
     // The load shown: the file, its size and whether the window was shown for it alone.
     QString loadFile_;
     qint64 loadSize_ = 0;
+    qint64 done_ = 0;
+    bool loading_ = false;
     bool shownForLoad_ = false;
     bool cancelled_ = false;
     struct Outer {
         QString file;
         qint64 size = 0;
+        qint64 done = 0;
         bool shownForLoad = false;
         bool cancelled = false;
     };

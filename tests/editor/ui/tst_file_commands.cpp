@@ -2109,6 +2109,10 @@ void FileCommandsTest::aLoadUnderASaveLeavesTheSaveItsCancel()
     QVERIFY(Form17->isVisible());
     QVERIFY(Form17->Button1->isVisible());
     QVERIFY(!Form17->LoadCancelled());  // not the save
+    // It names the save again, as far as it had come.
+    QVERIFY2(Form17->Label2->text().endsWith(QStringLiteral("/mod/Saved.d \u2014 25%")),
+             qPrintable(Form17->Label2->text()));
+    QCOMPARE(Form17->ProgressBar1->value(), 25);
     Form17->LoadRead(500);
     QVERIFY2(Form17->Label2->text().contains(QStringLiteral("/mod/Saved.d")), qPrintable(Form17->Label2->text()));
     QCOMPARE(Form17->ProgressBar1->value(), 50);
