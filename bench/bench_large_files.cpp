@@ -11,7 +11,10 @@
 // are read costs at most a third more than a plain pass over the same bytes in memory
 // ("x_scan", BM_DiskStamp). A large load shows its progress, and its Cancel
 // works, within half a second of the answer to the question before it ("first_turn_s",
-// "cancelled_s"); a large save keeps the process under 3 times the file's size ("peak_x_file").
+// "cancelled_s"); a large save keeps the process under 3 times the file's size ("peak_x_file"),
+// needs no more than a few blocks beyond what the open took ("save_peak_MB"), and holds the
+// window no longer than a moment ("held_s", the longest stretch without the event loop); so
+// does the split window's Save As of the same text (BM_SaveSplitWindow).
 //
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
@@ -22,6 +25,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_search.h"
+#include "editor/ui/split_window.h"
 #include "editor/ui/tab_loading_window.h"
 #include "editor/raw_bytes.h"
 #include "editor/tab_file_load.h"
@@ -30,6 +34,7 @@
 #include "platform/file_io.h"
 #include "platform/huge_pages.h"
 #include "support/main_window_fixture.h"
+#include "support/peak_resident.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,32 +133,26 @@ const QString& noZeroFile()
     return path;
 }
 
-// The most memory the process holds while `body` runs, beyond what it held before: sampled
-// from the system's count of the process's resident pages (nothing where there is none).
+// The longest stretch in which the event loop does not turn while `body` runs (a timer that
+// turns with the loop notes the time between two of its turns).
 template <class F>
-qint64 peakResidentDuring(F&& body)
+double longestHoldDuring(F&& body)
 {
-    const auto resident = [] {
-        QFile statm(QStringLiteral("/proc/self/statm"));
-        if (!statm.open(QIODevice::ReadOnly))
-            return qint64(-1);
-        const QList<QByteArray> fields = statm.readAll().split(' ');
-        return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : qint64(-1);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    const auto turn = [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        last = now;
     };
-    const qint64 before = resident();
-    std::atomic<qint64> peak = before;
-    std::atomic<bool> done = false;
-    std::thread sampler([&] {
-        while (!done) {
-            peak = std::max(peak.load(), resident());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, turn);
+    tick.start();
     body();
-    peak = std::max(peak.load(), resident());
-    done = true;
-    sampler.join();
-    return before < 0 ? -1 : peak - before;
+    turn();
+    return longest;
 }
 
 // The main window as a user sees it.
@@ -522,7 +521,9 @@ void BM_SaveLargeTab(benchmark::State& state)
     showWindow(window);
     Form17 = new TForm17();
     double best = 1e9;
+    double held = 1e9;
     qint64 peak = -1;
+    qint64 savePeak = -1;
     for (auto _ : state) {
         state.PauseTiming();
         window.dialogs->answers = {0};
@@ -534,9 +535,13 @@ void BM_SaveLargeTab(benchmark::State& state)
             Edits.last().Edit->insertAt(QStringLiteral("// saved\r\n"), 0, 0);
             state.ResumeTiming();
             const auto t0 = std::chrono::steady_clock::now();
-            if (!window.form->SaveMyFile(window.form->ActiveTabIndex(), false))
-                state.SkipWithError("the tab was not saved");
-            QApplication::processEvents();  // the tabs look at the written file
+            savePeak = peakResidentDuring([&] {
+                held = std::min(held, longestHoldDuring([&] {
+                    if (!window.form->SaveMyFile(window.form->ActiveTabIndex(), false))
+                        state.SkipWithError("the tab was not saved");
+                }));
+                QApplication::processEvents();  // the tabs look at the written file
+            });
             const double seconds = secondsSince(t0);
             state.SetIterationTime(seconds);
             best = std::min(best, seconds);
@@ -549,6 +554,68 @@ void BM_SaveLargeTab(benchmark::State& state)
     state.counters["x_plainwrite"] = best / plainWrite;
     if (peak >= 0)
         state.counters["peak_x_file"] = double(peak) / double(size);
+    if (savePeak >= 0)
+        state.counters["save_peak_MB"] = double(savePeak) / 1e6;
+    state.counters["held_s"] = held;
+    delete Form17;
+    Form17 = nullptr;
+    QFile::remove(copy);
+    window.tearDown();
+}
+
+// The split window's Save As of the large file's text after an edit, in place of the file: the
+// memory it takes beyond the text the split window holds, against the file's size; the time
+// against writing the same bytes atomically; the longest stretch without the event loop.
+void BM_SaveSplitWindow(benchmark::State& state)
+{
+    if (largeFile().isEmpty()) {
+        state.SkipWithError("cannot write the large file");
+        return;
+    }
+    const QString copy = benchDir().filePath(QStringLiteral("SplitSaved.d"));
+    QFile::remove(copy);
+    if (!QFile::copy(largeFile(), copy)) {
+        state.SkipWithError("cannot copy the large file");
+        return;
+    }
+    const qint64 size = QFile(copy).size();
+    double plainWrite = 0;
+    {
+        const ReadResult bytes = readWholeFile(copy);
+        plainWrite = bestSeconds(2, [&] { writeFileAtomically(copy + QStringLiteral(".plain"), bytes.bytes); });
+        QFile::remove(copy + QStringLiteral(".plain"));
+    }
+    MainWindowFixture window;
+    showWindow(window);
+    Form17 = new TForm17();
+    TSplitWindow* split = window.form->SplitWindow();
+    window.dialogs->answers = {0};  // open as text
+    if (!split->OpenFile(copy)) {
+        state.SkipWithError("the split window did not open the file");
+    } else {
+        double best = 1e9;
+        double held = 1e9;
+        qint64 peak = -1;
+        for (auto _ : state) {
+            split->SynEdit3->insertAt(QStringLiteral("// saved\r\n"), 0, 0);
+            QApplication::processEvents();
+            window.dialogs->answers = {copy, true};  // the file itself, replaced
+            const auto t0 = std::chrono::steady_clock::now();
+            peak = std::max(peak, peakResidentDuring([&] {
+                held = std::min(held, longestHoldDuring([&] { split->BitBtn38Click(); }));
+            }));
+            const double seconds = secondsSince(t0);
+            state.SetIterationTime(seconds);
+            best = std::min(best, seconds);
+            if (split->Modified() || QFile(copy).size() <= size)
+                state.SkipWithError("the split window's text was not saved");
+            QApplication::processEvents();
+        }
+        state.counters["x_plainwrite"] = best / plainWrite;
+        if (peak >= 0)
+            state.counters["peak_x_file"] = double(peak) / double(size);
+        state.counters["held_s"] = held;
+    }
     delete Form17;
     Form17 = nullptr;
     QFile::remove(copy);
@@ -569,6 +636,7 @@ BENCHMARK(BM_SearchInTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 BENCHMARK(BM_OpenAndSaveZeros)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_LargeLoadAnswersAtOnce)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_SaveLargeTab)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_SaveSplitWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 BENCHMARK(BM_ZeroStandIns)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_DiskStamp)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 

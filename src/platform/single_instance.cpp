@@ -233,10 +233,23 @@ bool SingleInstance::listen()
     return true;
 }
 
+void SingleInstance::refuseHandOvers(bool refuse)
+{
+    refusing_ = refuse;
+    if (!refuse || !server_)
+        return;
+    // Those under way too. What they had their receipt for is handed on as they go.
+    std::vector<QLocalSocket*> underWay;
+    for (const auto& [socket, connection] : connections_)
+        underWay.push_back(socket);
+    for (QLocalSocket* socket : underWay)
+        finish(socket, true);
+}
+
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (int(connections_.size()) >= MaxConnections) {
+        if (refusing_ || int(connections_.size()) >= MaxConnections) {
             // Closed before it is greeted: the start tries again in a moment.
             socket->abort();
             socket->deleteLater();

@@ -75,6 +75,12 @@ public:
     // the folder takes no lock file, answers on the channel). May be called again later.
     bool listen();
     bool isListening() const;
+    // An instance on its way out takes no hand-over: while it refuses, every connection is
+    // dropped before its message is taken (those under way too), so that the start keeps
+    // trying, and becomes the instance once this one has ended; taken again when the refusal
+    // ends. Messages taken before stay taken.
+    void refuseHandOvers(bool refuse);
+    bool refusesHandOvers() const { return refusing_; }
     QString identifier() const { return identifier_; }
     // The name of the user whose live instance holds the lock, when it is another user than
     // this process's (as the last listen() found it); empty otherwise, also when it cannot be
@@ -122,6 +128,7 @@ private:
     std::map<QLocalSocket*, std::unique_ptr<Connection>> connections_;
     QList<QLocalSocket*> waitingForRoom_;  // in the order they came
     qsizetype heldBytes_ = 0;
+    bool refusing_ = false;
 };
 
 // Hands a start's parameters to the running instance, trying as long as it takes: the

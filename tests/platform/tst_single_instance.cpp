@@ -51,6 +51,7 @@ private Q_SLOTS:
     void connectionsAndTheirBytesAreBounded();
     void aLiveLockHolderIsTheInstance();
     void anEmptyLockFileIsTakenOverOnceItIsOld();
+    void aRefusingInstanceTakesNoMessage();
 
 private:
     QString id;
@@ -317,6 +318,40 @@ void SingleInstanceTest::anEmptyLockFileIsTakenOverOnceItIsOld()
     QVERIFY(later.listen());
     QVERIFY(later.isListening());
     QVERIFY(QFileInfo(lock).size() > 0);
+}
+
+// While the instance refuses hand-overs (it is on its way out), it takes no message: a
+// connection it greeted before and one that comes meanwhile are both dropped without a
+// receipt, so that their starts try again; once it takes hand-overs again, they go through.
+void SingleInstanceTest::aRefusingInstanceTakesNoMessage()
+{
+    vx::SingleInstance instance(id);
+    QVERIFY(instance.listen());
+    QSignalSpy received(&instance, &vx::SingleInstance::parametersReceived);
+    const QStringList files{QStringLiteral("/mod/a.d")};
+
+    QLocalSocket greeted;
+    greeted.connectToServer(id);
+    QVERIFY(greeted.waitForConnected(5000));
+    QTRY_COMPARE(greeted.bytesAvailable(), qint64(2));
+    instance.refuseHandOvers(true);
+    greeted.write(vx::SingleInstance::messageFor(files));
+    QTRY_COMPARE_WITH_TIMEOUT(greeted.state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(greeted.readAll(), QByteArray("hi"));
+
+    QLocalSocket later;
+    later.connectToServer(id);
+    QTRY_COMPARE_WITH_TIMEOUT(later.state(), QLocalSocket::UnconnectedState, 5000);
+    QCOMPARE(later.readAll(), QByteArray());
+    QTest::qWait(50);
+    QCOMPARE(received.size(), 0);
+    QCOMPARE(keptConnections(instance), 0);
+
+    instance.refuseHandOvers(false);
+    vx::HandOver handOver(id, files);
+    handOver.start();
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+    QCOMPARE(received.first().first().toStringList(), files);
 }
 
 QTEST_MAIN(SingleInstanceTest)

@@ -2,6 +2,7 @@
 
 #include "app/language_file.h"
 #include "app/ui/dialog_service.h"
+#include "app/ui/startup_log.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
     QTimer showWindow;
     showWindow.setSingleShot(true);
     QObject::connect(&showWindow, &QTimer::timeout, &window, [&window] {
+        qCDebug(lcStartup) << "the running program does not take the files yet: the busy window shows";
         window.show();
         window.raise();
         window.activateWindow();

@@ -166,6 +166,7 @@ void TForm1::FormCreate()
 
 void TForm1::AttachSingleInstance(vx::SingleInstance* guard)
 {
+    handOverGuard_ = guard;
     connect(guard, &vx::SingleInstance::parametersReceived, this, &TForm1::UniqueInstance1OtherInstance);
 }
 
@@ -282,6 +283,8 @@ void TForm1::Timer1Timer()
 void TForm1::UniqueInstance1OtherInstance(const QStringList& Parameters)
 {
     handedOver_ += Parameters;
+    if (quitting_)
+        return;  // taken just before the quit began: the quit decides when they open
     if (openingHandedOver_ || handOverWaits_)
         return;  // an earlier hand-over is asking about its file, or waits: these follow it
     if (DialogService::QuestionOpen()) {
@@ -382,14 +385,35 @@ bool TForm1::FormClose()
     return (!Form9 || Form9->MayLeave()) && splitWindow_->MayDropText();
 }
 
+void TForm1::refuseHandOvers(bool refuse)
+{
+    if (handOverGuard_)
+        handOverGuard_->refuseHandOvers(refuse);
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (closing_) {
         event->accept();
         return;
     }
-    if (!FormClose()) {
+    // A start that comes while the program asks whether to end keeps its files: it opens them
+    // itself once this one has ended, or hands them over here if the user stays.
+    quitting_ = true;
+    refuseHandOvers(true);
+    bool leave = FormClose();
+    // A start that was told its files were taken just before has them opened: the quit is
+    // called off for them.
+    if (handOverGuard_)
+        QCoreApplication::sendPostedEvents(handOverGuard_, QEvent::MetaCall);
+    quitting_ = false;
+    if (!handedOver_.isEmpty())
+        leave = false;
+    if (!leave) {
+        refuseHandOvers(false);
         event->ignore();
+        if (!handedOver_.isEmpty())
+            QMetaObject::invokeMethod(this, [this] { UniqueInstance1OtherInstance({}); }, Qt::QueuedConnection);
         return;
     }
     closing_ = true;
@@ -397,9 +421,18 @@ void TForm1::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
+bool TForm1::AskToLeave(QWidget* Asker)
+{
+    // Files of a start that comes meanwhile wait for the answer in the start (see closeEvent).
+    refuseHandOvers(true);
+    const bool leave = AreYouSure(SureLeave, Asker, DialogService::Keeps);
+    refuseHandOvers(false);
+    return leave;
+}
+
 void TForm1::Button5Click()
 {
-    if (!AreYouSure(SureLeave, nullptr, DialogService::Keeps))
+    if (!AskToLeave())
         return;
     // Leaving runs the same path as closing the window: the lists are written and
     // modified tabs are asked about.

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -82,7 +83,12 @@ public:
     void TellNotOpened(const QStringList& Parameters);
     void FormDropFiles(const QStringList& FileNames);
     void Button5Click();             // File > Exit
+    // The question whether to leave the program (File > Exit, the New File window's Exit).
+    bool AskToLeave(QWidget* Asker = nullptr);
     void FormDestroy();              // end of the event loop
+    // The channel of later starts. While the program asks whether to end, it takes no file
+    // of theirs: a start keeps trying, and opens its files itself once this one has ended, or
+    // hands them over here once the user stays.
     void AttachSingleInstance(vx::SingleInstance* guard);
     bool StartupSequenceFinished() const { return startupFinished_; }
 
@@ -570,6 +576,9 @@ private:
     QStringList handedOver_;     // files of second starts still to be opened
     bool openingHandedOver_ = false;
     bool handOverWaits_ = false;  // for the answer to a question
+    QPointer<vx::SingleInstance> handOverGuard_;
+    bool quitting_ = false;  // asked whether to end: files handed over wait for the answer
+    void refuseHandOvers(bool refuse);
     QObject* languageKeys_ = nullptr;  // the language keys in every window of the program
     // letter-conversion tool
     void ConnectQuintrel();

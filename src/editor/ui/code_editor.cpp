@@ -423,6 +423,28 @@ QByteArrayView TCodeEditor::Utf8Text() const
     return p ? QByteArrayView(p, length) : QByteArrayView();
 }
 
+std::unique_ptr<TCodeEditor::TextHold> TCodeEditor::HoldText()
+{
+    std::unique_ptr<TextHold> hold(new TextHold);
+    hold->editor_ = this;
+    hold->document_ = reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER));
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, hold->document_);
+    hold->wasReadOnly_ = SendScintilla(SCI_GETREADONLY) != 0;
+    SendScintilla(SCI_SETREADONLY, 1UL);
+    // Asked for once: with no change to the document, its bytes stay where they are now.
+    hold->utf8_ = Utf8Text();
+    return hold;
+}
+
+TCodeEditor::TextHold::~TextHold()
+{
+    if (editor_ && reinterpret_cast<void*>(editor_->SendScintilla(SCI_GETDOCPOINTER)) == document_)
+        editor_->SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(wasReadOnly_));
+    // Any editor may let go of a document (the one that held it may be gone).
+    if (QsciScintillaBase* any = editor_ ? static_cast<QsciScintillaBase*>(editor_.data()) : QsciScintillaBase::pool())
+        any->SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document_);
+}
+
 void TCodeEditor::setModified(bool m)
 {
     QsciScintilla::setModified(m);

@@ -7,9 +7,11 @@
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QTimer;
@@ -110,6 +112,28 @@ public:
     using QsciScintilla::text;
     // The document's own UTF-8 bytes, without a copy; valid until the text changes.
     QByteArrayView Utf8Text() const;
+    // The text as it stands, held for a save that writes it: while it is held the document is
+    // read-only (no typing, no change through the editor component's messages; the program's
+    // own steps that change a tab wait for the save) and lives on even where another document
+    // takes its place in the editor, so that its UTF-8 stays where it is, as it is, until the
+    // hold goes (a thread may read it meanwhile). Holds may nest. The component's convenience
+    // calls (insert, append, setText) lift read-only for their own change: not while held.
+    class TextHold {
+    public:
+        ~TextHold();
+        TextHold(const TextHold&) = delete;
+        TextHold& operator=(const TextHold&) = delete;
+        QByteArrayView Utf8() const { return utf8_; }
+
+    private:
+        friend class TCodeEditor;
+        TextHold() = default;
+        QPointer<TCodeEditor> editor_;
+        void* document_ = nullptr;
+        bool wasReadOnly_ = false;
+        QByteArrayView utf8_;
+    };
+    std::unique_ptr<TextHold> HoldText();
 
     // Undo and redo; a step taken by ReplaceChangedPart keeps caret, selection and view.
     void undo() override;

@@ -25,7 +25,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -284,10 +283,10 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
 
 bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure)
 {
-    // A load is going on (the window repaints while a large file is read): this file opens,
-    // or its tab reloads, once it is over.
-    if (loading_) {
-        waitingOpens_.append({FileName, IsAnsi});
+    // A load or a save is going on (the window answers while a large file is read or
+    // written): this file opens, or its tab reloads, once it is over.
+    if (StepRunning()) {
+        AfterStep(this, [this, FileName, IsAnsi] { OpenFile(FileName, IsAnsi); });
         return false;
     }
 
@@ -428,21 +427,8 @@ bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, c
         }
     };
 
-    loading_ = true;
-    const auto over = qScopeGuard([this] {
-        loading_ = false;
-        if (!waitingOpens_.isEmpty()) {
-            // The files handed over meanwhile, after this one, in the order they came.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    const QList<QPair<QString, bool>> waiting = std::exchange(waitingOpens_, {});
-                    for (const auto& [path, ansi] : waiting)
-                        OpenFile(path, ansi);
-                },
-                Qt::QueuedConnection);
-        }
-    });
+    // The files handed over meanwhile open after this one, in the order they came.
+    const Step step(this);
     const bool shown = size > vx::ShownProgressBytes && Form17;
     if (!shown) {
         readAll();
@@ -516,8 +502,9 @@ void TFileCommands::ReloadFile()
     const int i = activeIndex();
     if (i < 0)
         return;
-    if (loading_) {
-        waitingOpens_.append({tabPath(i), false});
+    if (StepRunning()) {
+        const QString path = tabPath(i);
+        AfterStep(this, [this, path] { OpenFile(path, false); });
         return;
     }
     const QString path = tabPath(i);
@@ -620,76 +607,54 @@ void TFileCommands::MenuItem58Click()
 // ---------------------------------------------------------------------------------------
 // Saving
 
-TFileCommands::TabWrite TFileCommands::writeTab(int index, vx::TabFileSave& save, bool stopWhenLossy)
+vx::TabFileSave::Outcome TFileCommands::WriteText(vx::TabFileSave& save, const QString& path, bool stopWhenLossy,
+                                                   QWidget* parent)
 {
-    const QString path = tabPath(index);
-    TCodeEditor* editor = Edits[index].Edit;
-    // The bytes are made from the document's own UTF-8, a piece at a time, without a copy of
-    // the whole text; its place is asked for again at every piece.
-    const auto text = [editor] { return editor ? editor->Utf8Text() : QByteArrayView(); };
-    const qint64 size = text().size();
-    const bool shown = size > vx::ShownProgressBytes && Form17;
-    if (shown) {
-        // Its progress from the start, and Cancel; the tabs do not follow other writes of the
-        // program meanwhile (they would change the text being written).
+    using Outcome = vx::TabFileSave::Outcome;
+    const Step step(this);
+    const qint64 size = save.size();
+    Outcome outcome = Outcome::Failed;
+    if (size <= vx::ShownProgressBytes || !Form17) {
+        outcome = save.write(path, stopWhenLossy);
+    } else {
+        // The notice shows how far the save is from the start and takes Cancel; the pieces are
+        // made and written on a thread of their own, so that the window answers meanwhile
+        // (whatever would change the file or the text waits for the step).
         if (!Form17->isVisible())
             Form17->SetTexts([this](int n) { return lang(n); });
         Form17->LoadBegin(path, size, TForm17::FileAction::Save);
-        HoldFollowing(true);
+        const auto end = qScopeGuard([] { Form17->LoadEnd(); });
         QCoreApplication::processEvents();
-    }
-    const auto end = qScopeGuard([&] {
-        if (shown) {
-            Form17->LoadEnd();
-            HoldFollowing(false);
+        std::atomic<bool> stop = false;
+        std::packaged_task<void()> task(
+            [&] { outcome = save.write(path, stopWhenLossy, [&stop] { return !stop.load(); }); });
+        std::future<void> finished = task.get_future();
+        std::thread writer;
+        try {
+            writer = std::thread(std::move(task));
+        } catch (const std::system_error&) {
+            // No thread to be had: written here, the window waits.
+            outcome = save.write(path, stopWhenLossy);
         }
-    });
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    bool cancelled = false;
-    const auto goOn = [&] {
-        if (!shown || sinceEvents.elapsed() < 50)
-            return true;
-        Form17->LoadRead(save.position());
-        QCoreApplication::processEvents();
-        sinceEvents.restart();
-        cancelled = Form17->LoadCancelled();
-        return !cancelled;
-    };
-    bool lossy = false;
-    bool stopped = false;
-    const QString error = vx::writeFileAtomicallyInPieces(
-        path,
-        [&](QByteArrayView& piece) {
-            if (!goOn())
-                return vx::PieceStep::Stop;
-            if (!save.next(text(), piece)) {
-                if (shown) {
-                    Form17->LoadRead(size);  // the last piece shown as written
-                    Form17->repaint();
-                }
-                return vx::PieceStep::End;
+        if (writer.joinable()) {
+            while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+                Form17->LoadRead(save.position());
+                QCoreApplication::processEvents();
+                if (Form17->LoadCancelled())
+                    stop = true;
             }
-            if (stopWhenLossy && !save.unencodable().isEmpty()) {
-                // Nothing is written: the rest is only looked through for the characters the
-                // question names.
-                lossy = true;
-                while (goOn() && save.next(text(), piece)) {
-                }
-                return vx::PieceStep::Stop;
-            }
-            return vx::PieceStep::Piece;
-        },
-        &stopped);
-    if (cancelled)
-        return TabWrite::Stopped;
-    if (lossy)
-        return TabWrite::Lossy;
-    if (!error.isEmpty()) {
-        DialogService::instance().showError(boxParent(), path + QStringLiteral("\n") + error);
-        return TabWrite::Failed;
+            writer.join();
+            finished.get();  // what went wrong on the thread goes on from here
+        }
+        if (outcome == Outcome::Written) {
+            // The last piece shown as written, before the notice goes.
+            Form17->LoadRead(size);
+            Form17->repaint();
+        }
     }
-    return stopped ? TabWrite::Stopped : TabWrite::Written;
+    if (outcome == Outcome::Failed)
+        DialogService::instance().showError(parent ? parent : boxParent(), path + QStringLiteral("\n") + save.error());
+    return outcome;
 }
 
 bool TFileCommands::SaveMyFile(int Index, bool IsAnsi)
@@ -732,6 +697,9 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
 {
     if (Index < 0 || Index >= Edits.size())
         return false;
+    // One step from the first question to the last byte: what would change the file or the
+    // tab meanwhile (a hand-over, a reload, Replace In Files) waits for it.
+    const Step step(this);
     const quint64 id = Edits[Index].Id;
     if (askAboutDisk && !mayWriteOver(Index))
         return false;
@@ -743,41 +711,32 @@ bool TFileCommands::saveTab(int Index, bool IsAnsi, bool askAboutDisk)
     const QByteArray codePage = Edits[Index].CodePage;
     const vx::RawByteView view = vx::RawByteView::forCodePage(writeCodePage.isEmpty() ? codePage : writeCodePage);
     using Form = vx::TabFileSave::Form;
+    using Outcome = vx::TabFileSave::Outcome;
     // A tab that shows bytes (opened byte for byte or converted) writes them at every save; a
     // decoded tab saved ANSI has no bytes of its own: its text as it stands, UTF-8.
     const Form form = !writeCodePage.isEmpty() ? Form::Bytes : IsAnsi ? Form::Utf8 : Form::CodePage;
-    vx::TabFileSave save(form, codePage, view);
-    TabWrite written = writeTab(Index, save, form != Form::Utf8);
-    vx::DiskStamp stamp = save.stamp();
-    if (written == TabWrite::Lossy) {
+    // The text the tab holds now is the text the save writes, whatever comes meanwhile.
+    const std::unique_ptr<TCodeEditor::TextHold> held = Edits[Index].Edit ? Edits[Index].Edit->HoldText() : nullptr;
+    vx::TabFileSave save(held ? held->Utf8() : QByteArrayView(), form, codePage, view);
+    Outcome written = WriteText(save, path, form != Form::Utf8);
+    if (written == Outcome::Lossy) {
+        Index = IndexOfTabId(id);
+        if (Index < 0)
+            return false;
         const QString question = form == Form::Bytes
                                      ? textLossyBytes(path, save.unencodable())
                                      : LossySaveQuestion(path, codePage, save.unencodable(), Edits[Index].ReadIn);
         if (!AskUtf8BomInstead(boxParent(), question))
             return false;
-        Index = IndexOfTabId(id);
-        if (Index < 0)
-            return false;
-        if (writeCodePage.isEmpty()) {
-            vx::TabFileSave withBom(Form::Utf8WithBom, codePage);
-            written = writeTab(Index, withBom, false);
-            stamp = withBom.stamp();
-        } else {
-            // A byte view's characters stand for bytes: the UTF-8 is made from those.
-            const QByteArray bytes = vx::utf8WithBomOfBytes(tabText(Index), view);
-            const QString error = vx::writeFileAtomically(path, bytes);
-            if (!error.isEmpty())
-                DialogService::instance().showError(boxParent(), path + QStringLiteral("\n") + error);
-            written = error.isEmpty() ? TabWrite::Written : TabWrite::Failed;
-            stamp = vx::DiskStamp::of(bytes);
-        }
+        save.useUtf8WithBom();
+        written = WriteText(save, path, false);
     }
-    if (written != TabWrite::Written)
+    if (written != Outcome::Written)
         return false;
     Index = IndexOfTabId(id);
     if (Index < 0)
         return false;
-    Edits[Index].Disk = stamp;
+    Edits[Index].Disk = save.stamp();
     markChanged(Index, false);
     return true;
 }
@@ -947,6 +906,43 @@ void TFileCommands::fileWritten(const QString& path)
     // After the handler that writes has ended: a run over many files asks its questions at
     // its end, not between two files.
     QMetaObject::invokeMethod(this, &TFileCommands::FollowWrittenFiles, Qt::QueuedConnection);
+}
+
+TFileCommands::Step::Step(TFileCommands* files) : files_(files)
+{
+    ++files_->steps_;
+    files_->HoldFollowing(true);
+}
+
+TFileCommands::Step::~Step()
+{
+    --files_->steps_;
+    files_->HoldFollowing(false);
+    if (files_->steps_ == 0 && !files_->waiting_.isEmpty() && !files_->waitingQueued_) {
+        files_->waitingQueued_ = true;
+        QMetaObject::invokeMethod(files_, &TFileCommands::runWaiting, Qt::QueuedConnection);
+    }
+}
+
+void TFileCommands::AfterStep(QObject* context, std::function<void()> work)
+{
+    if (!StepRunning() && waiting_.isEmpty()) {
+        work();
+        return;
+    }
+    waiting_.append({context, std::move(work)});
+}
+
+void TFileCommands::runWaiting()
+{
+    waitingQueued_ = false;
+    // One at a time, in order: what comes meanwhile goes behind the rest; one that runs a step
+    // of its own (a large file) is over before the next begins.
+    while (!StepRunning() && !waiting_.isEmpty()) {
+        const Waiting next = waiting_.takeFirst();
+        if (next.context)
+            next.work();
+    }
 }
 
 void TFileCommands::HoldFollowing(bool hold)
@@ -1390,7 +1386,7 @@ bool TFileCommands::NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed)
     };
     h.openChangeLog = [this] { OpenFile(ApplicationFolder + vx::FolderSaves + vx::FileChangeLog, false); };
     // Leaving asks about unsaved work on its own way out.
-    h.confirmExit = [this] { return form_->AreYouSure(SureLeave, Form6, DialogService::Keeps); };
+    h.confirmExit = [this] { return form_->AskToLeave(Form6); };
     h.exitProgram = [this, &leaving] {
         // Leaving takes the main window's close path: the lists are written and modified
         // tabs are asked about; a No there keeps the program running.

@@ -13,9 +13,12 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -105,8 +108,33 @@ public:
     // stopped; files handed over meanwhile wait and open after it, in order. False when the
     // load was stopped (`error` empty) or failed (`error` says why); the editor keeps its text.
     bool LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error);
-    // True while such a load goes on.
-    bool Loading() const { return loading_; }
+
+    // --- every editor that writes a file ---
+    // Writes `save` (its text held by the caller until it returns) to `path` a piece at a
+    // time. A large text is written on a thread of its own while the window shows how far it
+    // is and takes Cancel. A failure is said in a box of `parent` (the window of the running
+    // command when none).
+    vx::TabFileSave::Outcome WriteText(vx::TabFileSave& save, const QString& path, bool stopWhenLossy,
+                                       QWidget* parent = nullptr);
+
+    // --- one step at a time ---
+    // The steps that read or write a file a tab holds (a load, a save) run one at a time: while
+    // one goes on, files handed over, reloads and Replace In Files wait, and the tabs follow
+    // no other write of the program; what waited runs once it is over, in the order it came.
+    class Step {
+    public:
+        explicit Step(TFileCommands* files);
+        ~Step();
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        TFileCommands* files_;
+    };
+    bool StepRunning() const { return steps_ > 0; }
+    // Runs `work` once no step goes on (at once when none does); nothing when `context` is
+    // gone by then.
+    void AfterStep(QObject* context, std::function<void()> work);
 
     // --- New File window ---
     bool NewFileFull(bool ShowExit, bool ForceCreate, bool AllClosed);
@@ -137,11 +165,6 @@ private:
     void markChanged(int index, bool changed);
     // The window the boxes of the running command belong to.
     QWidget* boxParent() const;
-    // Writes the text of tab `index` to its file through `save`, a piece at a time; a large
-    // text shows its progress and can be stopped. Lossy: nothing was written, the form
-    // cannot hold the characters `save` lists (with `stopWhenLossy`). A failure is said.
-    enum class TabWrite { Written, Lossy, Stopped, Failed };
-    TabWrite writeTab(int index, vx::TabFileSave& save, bool stopWhenLossy);
     // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
     // A file that is not text, or a very large one, opens only after a question. False with
     // no failure: the user did not open it (the question, or the load stopped).
@@ -179,6 +202,12 @@ private:
     QAction* actualFileOnly_ = nullptr;
     QAction* saveIfChanged_ = nullptr;
     QAction* reopenActive_ = nullptr;
-    bool loading_ = false;  // a file is being read into a tab
-    QList<QPair<QString, bool>> waitingOpens_;  // files to open once that load is over (path, byte for byte)
+    int steps_ = 0;  // steps going on (nested ones counted)
+    struct Waiting {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+    QList<Waiting> waiting_;  // what runs once no step goes on, in order
+    bool waitingQueued_ = false;
+    void runWaiting();
 };

@@ -590,6 +590,14 @@ void TForm10::filesRunSlice()
 {
     if (!filesRun_ || !Form1)
         return;
+    // A file of a tab is being saved or read: the run touches no file before that is over.
+    if (TFileCommands* files = Form1->Files(); files && files->StepRunning()) {
+        files->AfterStep(this, [this] {
+            if (filesRun_)
+                filesRunTimer_->start(0);
+        });
+        return;
+    }
     // Long enough to get on, short enough that the window answers at once.
     const bool more = filesRun_->step(std::chrono::milliseconds(25));
     Form1->ResultPanel()->Sync();

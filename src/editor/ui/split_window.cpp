@@ -275,21 +275,25 @@ void TSplitWindow::BitBtn38Click()
     // file of a tab. A tab that holds the file follows the write.
     if (vx::entryExists(chosen) && !DialogService::instance().askYesNo(form_, ReplaceExistingQuestion(chosen), DialogService::Destroys))
         return;
-    const QString text = SynEdit3->text();
-    vx::SavePlan plan = vx::planEncodedSave(text, encoding_);
-    if (!plan.lossless()) {
-        if (!AskUtf8BomInstead(form_,
-                               LossySaveQuestion(chosen, encoding_.converterName(), plan.unencodable,
-                                                 encoding_.converterName())))
-            return;
-        plan.bytes = vx::utf8WithBom(text);
-    }
-    const QString error = vx::writeFileAtomically(chosen, plan.bytes);
-    if (!error.isEmpty()) {
-        DialogService::instance().showError(form_, chosen + QStringLiteral("\n") + error);
+    TFileCommands* files = form_->Files();
+    if (!files)
         return;
+    // As a tab saves: a piece at a time from the text as it stands now, a large one with its
+    // progress and Cancel; what would change the file meanwhile waits.
+    const TFileCommands::Step step(files);
+    const std::unique_ptr<TCodeEditor::TextHold> held = SynEdit3->HoldText();
+    vx::TabFileSave save(held->Utf8(), encoding_);
+    using Outcome = vx::TabFileSave::Outcome;
+    Outcome written = files->WriteText(save, chosen, true, form_);
+    if (written == Outcome::Lossy) {
+        if (!AskUtf8BomInstead(form_, LossySaveQuestion(chosen, encoding_.converterName(), save.unencodable(),
+                                                        encoding_.converterName())))
+            return;
+        save.useUtf8WithBom();
+        written = files->WriteText(save, chosen, false, form_);
     }
-    modified_ = false;
+    if (written == Outcome::Written)
+        modified_ = false;
 }
 
 // ---------------------------------------------------------------------------------------

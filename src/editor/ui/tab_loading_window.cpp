@@ -118,6 +118,9 @@ void TForm17::End()
 
 void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 {
+    if (loading_)
+        outer_.append({loadFile_, loadSize_, done_, shownForLoad_, cancelled_});
+    loading_ = true;
     loadFile_ = file;
     loadSize_ = std::max<qint64>(size, 1);
     cancelled_ = false;
@@ -144,6 +147,7 @@ void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 
 void TForm17::LoadRead(qint64 done)
 {
+    done_ = done;
     const int percent = int(std::clamp<qint64>(done * 100 / loadSize_, 0, 100));
     Label2->setText(lang_(317) + QStringLiteral(": ") + loadFile_ + QStringLiteral(" \u2014 %1%").arg(percent));
     if (shownForLoad_)
@@ -152,6 +156,17 @@ void TForm17::LoadRead(qint64 done)
 
 void TForm17::LoadEnd()
 {
+    if (!outer_.isEmpty()) {
+        // The one it began under goes on, and can still be stopped.
+        const Outer o = outer_.takeLast();
+        loadFile_ = o.file;
+        loadSize_ = o.size;
+        shownForLoad_ = o.shownForLoad;
+        cancelled_ = o.cancelled;
+        LoadRead(o.done);
+        return;
+    }
+    loading_ = false;
     Button1->setVisible(false);
     if (shownForLoad_)
         hide();

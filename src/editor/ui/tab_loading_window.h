@@ -6,6 +6,8 @@
 
 #include "app/ui/tool_window.h"
 
+#include <QList>
+
 #include <functional>
 
 class QLabel;
@@ -27,7 +29,8 @@ public:
     void End();
 
     // A large file being read (or written): shown (when no reopening shows it already) until
-    // LoadEnd().
+    // LoadEnd(). One may begin while another shows: it ends first, and the other one then
+    // shows again, with its Cancel.
     enum class FileAction { Open, Save };
     void LoadBegin(const QString& file, qint64 size, FileAction action = FileAction::Open);
     void LoadRead(qint64 done);  // bytes read (or written) so far
@@ -55,7 +58,17 @@ private:
     // The load shown: the file, its size and whether the window was shown for it alone.
     QString loadFile_;
     qint64 loadSize_ = 0;
+    qint64 done_ = 0;
+    bool loading_ = false;
     bool shownForLoad_ = false;
     bool cancelled_ = false;
+    struct Outer {
+        QString file;
+        qint64 size = 0;
+        qint64 done = 0;
+        bool shownForLoad = false;
+        bool cancelled = false;
+    };
+    QList<Outer> outer_;  // loads under the one shown, the last one innermost
     QString stepText_;  // Label1 of the reopening, while a load shows beside it
 };

@@ -69,6 +69,37 @@ private:
     std::atomic<bool> delivered_{false};
 };
 
+// A start made while the running program asks whether to end, as the program's start runs
+// it: it tries to hand its files over until they are taken, and after every attempt that
+// fails it looks whether the running program has ended; then it is the program itself.
+class StartWhileQuitting : public QObject {
+public:
+    StartWhileQuitting(const QString& identifier, const QString& lock, const QStringList& files)
+        : guard_(identifier, lock), handOver_(new vx::HandOver(identifier, files, this))
+    {
+        connect(handOver_, &vx::HandOver::delivered, this, [this] { delivered_ = true; });
+        connect(handOver_, &vx::HandOver::attemptFailed, this, [this] {
+            ++attempts_;
+            if (!becameInstance_ && guard_.listen()) {
+                becameInstance_ = true;
+                handOver_->disconnect(this);
+                handOver_->deleteLater();
+            }
+        });
+        handOver_->start();
+    }
+    int failedAttempts() const { return attempts_; }
+    bool delivered() const { return delivered_; }
+    bool becameInstance() const { return becameInstance_; }
+
+private:
+    vx::SingleInstance guard_;
+    vx::HandOver* handOver_;
+    int attempts_ = 0;
+    bool delivered_ = false;
+    bool becameInstance_ = false;
+};
+
 }  // namespace
 
 // Files handed over by a second start while the running one has a modified tab of that file.
@@ -84,6 +115,9 @@ private Q_SLOTS:
     void messageInTwoPiecesIsReadWhole();
     void namesNotOpenedAreSaid();
     void aLargeHandOverSaysWhatWasNotOpenedOnce();
+    void aStartDuringTheQuitQuestionKeepsItsFiles_data();
+    void aStartDuringTheQuitQuestionKeepsItsFiles();
+    void filesTakenAsTheQuitBeginsOpenInstead();
 
 private:
     MainWindowFixture f;
@@ -333,6 +367,105 @@ void SecondStartTest::aLargeHandOverSaysWhatWasNotOpenedOnce()
     QVERIFY(told.endsWith(missing.last() + QStringLiteral("\nL1254")));
     QCOMPARE(told.count(QStringLiteral("L1254")), int(missing.size()));
     QCOMPARE(Edits[0].FilePath + Edits[0].FileName, file);
+}
+
+void SecondStartTest::aStartDuringTheQuitQuestionKeepsItsFiles_data()
+{
+    QTest::addColumn<QVariantList>("answers");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("close: Yes") << QVariantList{true} << true;
+    QTest::newRow("close: No") << QVariantList{false} << false;
+    QTest::newRow("File > Exit: Yes, Yes") << QVariantList{true, true} << true;
+    QTest::newRow("File > Exit: Yes, No") << QVariantList{true, false} << false;
+    QTest::newRow("File > Exit: No") << QVariantList{false} << false;
+}
+
+// A second start comes while the program asks whether to end. The program does not take its
+// files (the start would end believing they open): the start waits, and opens them itself
+// once the program has ended, or hands them over once the user stays.
+void SecondStartTest::aStartDuringTheQuitQuestionKeepsItsFiles()
+{
+    QFETCH(QVariantList, answers);
+    QFETCH(bool, quits);
+    const bool byExit = QByteArray(QTest::currentDataTag()).startsWith("File");
+    auto owned = std::make_unique<QuestionHeldOpen>();
+    QuestionHeldOpen* dialogs = owned.get();
+    DialogService::install(std::move(owned));
+
+    const QString a = f.at(QStringLiteral("a.d"));
+    const QString handed = f.at(QStringLiteral("handed.d"));
+    for (const QString& p : {a, handed})
+        QCOMPARE(vx::writeFileAtomically(p, "disk " + p.toUtf8()), QString());
+    f.form->OpenFile(a, false);
+    Edits[0].Edit->setText(QStringLiteral("my unsaved work"));  // the quit asks about it
+    f.form->show();
+
+    const QString program = f.at(QStringLiteral("program"));
+    QVERIFY(QDir().mkpath(program));
+    const QString id = vx::SingleInstance::identifierFor(program);
+    const QString lock = vx::SingleInstance::lockFileFor(program);
+    auto running = std::make_unique<vx::SingleInstance>(id, lock);
+    QVERIFY(running->listen());
+    f.form->AttachSingleInstance(running.get());
+    QSignalSpy taken(running.get(), &vx::SingleInstance::parametersReceived);
+
+    // The start comes with the first question and tries a few times while it stands; a second
+    // question (File > Exit asks, then the close) is answered at once.
+    std::unique_ptr<StartWhileQuitting> start;
+    dialogs->answers = answers;
+    dialogs->whileOpen = [&] { start = std::make_unique<StartWhileQuitting>(id, lock, QStringList{handed}); };
+    dialogs->until = [&] { return start && start->failedAttempts() >= 3; };
+    bool closed = false;
+    if (byExit) {
+        f.form->Button5Click();
+        closed = !f.form->isVisible();
+    } else {
+        closed = f.form->close();
+    }
+    QCOMPARE(closed, quits);
+    QVERIFY(start);
+    QCOMPARE(dialogs->questions.size(), answers.size());
+    QCOMPARE(taken.size(), 0);
+    QVERIFY(!start->delivered());
+    QVERIFY(!start->becameInstance());
+    QVERIFY(IndexOfTabPath(handed) < 0);
+
+    if (quits) {
+        // The program ends, and its lock with it: the start is the program now.
+        running.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(start->becameInstance(), 15000);
+        QVERIFY(!start->delivered());
+        QVERIFY(IndexOfTabPath(handed) < 0);
+    } else {
+        // The user stays: the files are handed over and open here.
+        QTRY_VERIFY_WITH_TIMEOUT(start->delivered(), 15000);
+        QTRY_VERIFY(IndexOfTabPath(handed) >= 0);
+        QCOMPARE(taken.size(), 1);
+        QVERIFY(!start->becameInstance());
+        QCOMPARE(Edits[IndexOfTabPath(a)].Edit->text(), QStringLiteral("my unsaved work"));
+    }
+}
+
+// Files the program took just as the quit began (the start was told they were handed over)
+// have not been opened yet: the quit is called off, and they open.
+void SecondStartTest::filesTakenAsTheQuitBeginsOpenInstead()
+{
+    const QString handed = f.at(QStringLiteral("handed.d"));
+    QCOMPARE(vx::writeFileAtomically(handed, "disk\r\n"), QString());
+    const QString id = vx::SingleInstance::identifierFor(f.at(QStringLiteral("program")));
+    vx::SingleInstance guard(id);
+    QVERIFY(guard.listen());
+    f.form->AttachSingleInstance(&guard);
+    f.form->show();
+    // The channel hands what it took to the program from the event loop, as it does after its
+    // receipt; the close comes first.
+    QMetaObject::invokeMethod(&guard, [&] { Q_EMIT guard.parametersReceived({handed}); }, Qt::QueuedConnection);
+    QVERIFY(!f.form->close());
+    QVERIFY(f.form->isVisible());
+    QTRY_COMPARE(IndexOfTabPath(handed), 0);
+    QVERIFY(f.dialogs->asked.isEmpty());
+    // Closed again, it ends.
+    QVERIFY(f.form->close());
 }
 
 QTEST_MAIN(SecondStartTest)

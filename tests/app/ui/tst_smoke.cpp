@@ -12,7 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+
+#include <memory>
 
 // Starts the real executable from a temporary program folder.
 class SmokeTest : public QObject {
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void versionQueryWritesThreeLinesHeadless();
     void versionQueryToAnUnwritableFileFails();
     void startUpSequenceFinishes();
+    void secondStartWaitsForABusyInstanceAndHandsItsFilesOver_data();
     void secondStartWaitsForABusyInstanceAndHandsItsFilesOver();
     void aStartTakesOverTheLeftoversOfAKilledInstance();
 
@@ -31,6 +33,9 @@ private:
     // Starts the program and waits until its start-up sequence has finished, it ended or a
     // minute passed; returns what it said on stderr meanwhile.
     QByteArray startUp(QProcess& p, const QStringList& parameters = {}) const;
+    // Settings of a user who has seen the Contribute window (it would wait for an answer)
+    // and asks the site nothing.
+    bool writeQuietSettings() const;
 
     QTemporaryDir programDir;
 };
@@ -69,6 +74,17 @@ QByteArray SmokeTest::startUp(QProcess& p, const QStringList& parameters) const
         err += p.readAllStandardError();
     }
     return err;
+}
+
+bool SmokeTest::writeQuietSettings() const
+{
+    vx::TSettings settings;
+    settings.ContributeOnStart = false;
+    settings.SearchForUpdates = false;
+    return QDir().mkpath(programDir.filePath(QStringLiteral("data"))) &&
+           vx::writeFileAtomically(programDir.filePath(QStringLiteral("data/")) + vx::FileNameSetts,
+                                   vx::settingsFileBytes(settings, vx::TVersion{4, 9, 0}))
+               .isEmpty();
 }
 
 QProcessEnvironment SmokeTest::guiEnvironment() const
@@ -116,15 +132,7 @@ void SmokeTest::versionQueryToAnUnwritableFileFails()
 
 void SmokeTest::startUpSequenceFinishes()
 {
-    // Settings of a user who has seen the Contribute window (it would wait for an answer)
-    // and asks the site nothing.
-    vx::TSettings settings;
-    settings.ContributeOnStart = false;
-    settings.SearchForUpdates = false;
-    QVERIFY(QDir().mkpath(programDir.filePath(QStringLiteral("data"))));
-    QVERIFY(vx::writeFileAtomically(programDir.filePath(QStringLiteral("data/")) + vx::FileNameSetts,
-                                    vx::settingsFileBytes(settings, vx::TVersion{4, 9, 0}))
-                .isEmpty());
+    QVERIFY(writeQuietSettings());
 
     QTemporaryDir caller;
     QProcess p;
@@ -139,39 +147,79 @@ void SmokeTest::startUpSequenceFinishes()
     QVERIFY(!QFile::exists(caller.filePath(QStringLiteral("version.txt"))));
 }
 
+void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver_data()
+{
+    QTest::addColumn<bool>("instanceEnds");
+    QTest::newRow("the instance stays: it takes the files") << false;
+    QTest::newRow("the instance ends: the start is the program and opens them") << true;
+}
+
 void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
 {
+    QFETCH(bool, instanceEnds);
+    QVERIFY(writeQuietSettings());
     // This test process plays the running instance of the temporary program folder (the
     // instance an earlier test killed left its lock behind: taken over here). It holds the
-    // lock and listens, and then answers nothing for longer than a start ever waited.
+    // lock and listens, but takes no file for now, as a program does while it asks whether
+    // to end; its event loop turns all the while.
     const QString folder = programDir.path();
-    vx::SingleInstance running(vx::SingleInstance::identifierFor(folder), vx::SingleInstance::lockFileFor(folder));
-    QVERIFY(running.listen());
-    QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
+    auto running = std::make_unique<vx::SingleInstance>(vx::SingleInstance::identifierFor(folder),
+                                                        vx::SingleInstance::lockFileFor(folder));
+    QVERIFY(running->listen());
+    running->refuseHandOvers(true);
+    QSignalSpy received(running.get(), &vx::SingleInstance::parametersReceived);
     const QMap<QString, QByteArray> dataBefore = folderTree(programDir.filePath(QStringLiteral("data")));
 
     QTemporaryDir caller;
+    QVERIFY(QDir(caller.path()).mkpath(QStringLiteral("scripts")));
+    QVERIFY(vx::writeFileAtomically(caller.filePath(QStringLiteral("scripts/B_Story.d")), "// story\r\n").isEmpty());
+    // Files the program could not open are said in a box, which would hold a start that is
+    // the program itself: only the one that is there, then.
+    const QStringList parameters = instanceEnds ? QStringList{QStringLiteral("scripts/B_Story.d")}
+                                                : QStringList{QStringLiteral("scripts/B_Story.d"),
+                                                              QStringLiteral("/abs/Other.d"), QStringLiteral("../up.d")};
     QProcess second;
     QProcessEnvironment env = guiEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vyxtrelda.startup.debug=true;qt.*=false"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("vyxtrelda.startup.debug=true;vyxtrelda.startup.info=true;qt.*=false"));
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(caller.path());
-    second.start(exe(), {QStringLiteral("scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
-                         QStringLiteral("../up.d")});
+    second.start(exe(), parameters);
     QVERIFY(second.waitForStarted());
-    QThread::msleep(6000);
-    QCOMPARE(second.state(), QProcess::Running);  // still waiting
+    // It waits, and after a while says so in its window; it has not become a second instance.
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += second.readAllStandardError()).contains("busy window shows") ||
+                                 second.state() != QProcess::Running,
+                             20000);
+    QCOMPARE(second.state(), QProcess::Running);
     QCOMPARE(received.count(), 0);
 
+    const QString base = QDir(caller.path()).absolutePath();
+    if (instanceEnds) {
+        // The instance ends without having taken them: the start becomes the program, runs its
+        // start-up and opens its file there.
+        running.reset();
+        QTest::qWaitFor([&] {
+            return (log += second.readAllStandardError()).contains("start-up sequence finished") ||
+                   second.state() != QProcess::Running;
+        }, 60000);
+        const bool started = log.contains("start-up sequence finished");
+        second.kill();
+        second.waitForFinished();
+        QVERIFY2(started, log.constData());
+        QVERIFY2(log.contains("step done: command-line file"), log.constData());
+        return;
+    }
+
+    running->refuseHandOvers(false);
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 20000);
     // The second start may already have ended while the event loop ran.
     QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
-    const QByteArray log = second.readAllStandardError();
+    log += second.readAllStandardError();
     QVERIFY2(!log.contains("step done"), log.constData());
 
-    const QString base = QDir(caller.path()).absolutePath();
     const QStringList expected{base + QStringLiteral("/scripts/B_Story.d"), QStringLiteral("/abs/Other.d"),
                                QDir::cleanPath(base + QStringLiteral("/../up.d"))};
     QCOMPARE(received.at(0).at(0).toStringList(), expected);

@@ -110,6 +110,9 @@ private Q_SLOTS:
     void largeFileLoadsWithProgressAndCanBeStopped();
     void largeSaveShowsProgressAndCanBeStopped();
     void filesHandedOverDuringALargeLoadOpenAfterIt();
+    void aLargeSaveWritesTheTextItBeganWith();
+    void aLoadUnderASaveLeavesTheSaveItsCancel();
+    void heldTextOutlivesItsDocument();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -2055,6 +2058,108 @@ void FileCommandsTest::filesHandedOverDuringALargeLoadOpenAfterIt()
         order.append(Edits[i].FilePath + Edits[i].FileName);
     QCOMPARE(order, (QStringList{large, small.at(1), small.at(0), small.at(2)}));
     QVERIFY(dialogs->asked.isEmpty());
+}
+
+// A large modified tab is saved. While it is written, a second start hands over the tab's own
+// file and another one, and something tries to change the tab's text: the file holds the text
+// the tab held as the save began, the tab is that text, saved, and the handed files open after
+// the save (the tab's own is the file it holds: nothing to take).
+void FileCommandsTest::aLargeSaveWritesTheTextItBeganWith()
+{
+    const QString path = dir->filePath(QStringLiteral("Large.d"));
+    const QByteArray all = QByteArray("func void B_Gr\xFC\xDF" "e () { AI_Output (self, other, \"DIA_1\"); };\r\n").repeated(300000);
+    writeFile(path, all);
+    const QString other = dir->filePath(QStringLiteral("Other.d"));
+    writeFile(other, "instance x (C_NPC) {};\r\n");
+    QVERIFY(form->Files()->OpenFile(path, false));
+    Edits[0].Edit->insertAt(QStringLiteral("// \u00C4nderung\r\n"), 0, 0);
+    const QString began = textOf(0);
+
+    bool meanwhile = false;
+    whenNoticeShows([&] {
+        meanwhile = true;
+        QVERIFY(form->Files()->StepRunning());
+        form->UniqueInstance1OtherInstance({path, other});
+        Edits[0].Edit->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "// typed meanwhile\r\n");
+        Edits[0].Edit->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 10UL, 2000L);
+        QCOMPARE(Edits.size(), 1);
+    });
+    QVERIFY(form->SaveMyFile(0, false));
+    QVERIFY(meanwhile);
+    QVERIFY(!form->Files()->StepRunning());
+    QCOMPARE(bytesOf(path), QByteArray("// \xC4nderung\r\n") + all);
+    QVERIFY(textOf(0) == began);
+    QVERIFY(!Edits[0].Changed);
+    QTRY_COMPARE(Edits.size(), 2);
+    QCOMPARE(IndexOfTabPath(other), 1);
+    QVERIFY(textOf(0) == began);
+    QVERIFY(!Edits[0].Changed);
+    QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+    // The tab takes edits again once the save is over.
+    Edits[0].Edit->insertAt(QStringLiteral("x"), 0, 0);
+    QVERIFY(Edits[0].Changed);
+}
+
+// A file loaded while a save shows its progress: once the load is over, the notice shows the
+// save again, and its Cancel still stops it.
+void FileCommandsTest::aLoadUnderASaveLeavesTheSaveItsCancel()
+{
+    Form17->SetTexts([](int n) { return QStringLiteral("L%1").arg(n); });
+    Form17->LoadBegin(QStringLiteral("/mod/Saved.d"), 1000, TForm17::FileAction::Save);
+    Form17->LoadRead(250);
+    Form17->LoadBegin(QStringLiteral("/mod/Loaded.d"), 1000, TForm17::FileAction::Open);
+    Form17->Button1->click();
+    QVERIFY(Form17->LoadCancelled());  // the load is stopped
+    Form17->LoadEnd();
+    QVERIFY(Form17->isVisible());
+    QVERIFY(Form17->Button1->isVisible());
+    QVERIFY(!Form17->LoadCancelled());  // not the save
+    // It names the save again, as far as it had come.
+    QVERIFY2(Form17->Label2->text().endsWith(QStringLiteral("/mod/Saved.d \u2014 25%")),
+             qPrintable(Form17->Label2->text()));
+    QCOMPARE(Form17->ProgressBar1->value(), 25);
+    Form17->LoadRead(500);
+    QVERIFY2(Form17->Label2->text().contains(QStringLiteral("/mod/Saved.d")), qPrintable(Form17->Label2->text()));
+    QCOMPARE(Form17->ProgressBar1->value(), 50);
+    Form17->Button1->click();
+    QVERIFY(Form17->LoadCancelled());
+    Form17->LoadEnd();
+    QVERIFY(!Form17->isVisible());
+    QVERIFY(!Form17->Button1->isVisible());
+}
+
+// The text held for a save stays as it was, where it was, when the editor takes another
+// document meanwhile, and the editor takes edits again once the hold goes.
+void FileCommandsTest::heldTextOutlivesItsDocument()
+{
+    TCodeEditor editor;
+    // A large file's text, in a document of its own that only the editor holds.
+    const QByteArray held = QByteArray("func void B_Held () {};\r\n").repeated(200000);
+    editor.LoadBegin(held.size());
+    QVERIFY(editor.LoadAppend(-1, held));
+    QVERIFY(editor.LoadEnd(TCodeEditor::EolWindows));
+    QVERIFY(!editor.isReadOnly());
+    {
+        const std::unique_ptr<TCodeEditor::TextHold> hold = editor.HoldText();
+        QVERIFY(hold->Utf8() == held);
+        editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "refused");
+        editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 100L);
+        QVERIFY(hold->Utf8() == held);
+        // Another document takes the held one's place in the editor.
+        editor.LoadBegin(16);
+        QVERIFY(editor.LoadAppend(-1, "another text"));
+        QVERIFY(editor.LoadEnd(TCodeEditor::EolWindows));
+        QCOMPARE(editor.text(), QStringLiteral("another text"));
+        QVERIFY(hold->Utf8() == held);
+    }
+    editor.insertAt(QStringLiteral("// "), 0, 0);
+    QCOMPARE(editor.text(), QStringLiteral("// another text"));
+    {
+        // Read-only while held, as it was before afterwards.
+        const std::unique_ptr<TCodeEditor::TextHold> hold = editor.HoldText();
+        QVERIFY(editor.isReadOnly());
+    }
+    QVERIFY(!editor.isReadOnly());
 }
 
 QTEST_MAIN(FileCommandsTest)

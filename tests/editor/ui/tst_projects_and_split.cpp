@@ -11,8 +11,10 @@
 #include "editor/ui/new_file_window.h"
 #include "editor/ui/project_window.h"
 #include "editor/ui/split_window.h"
+#include "editor/ui/tab_loading_window.h"
 #include "platform/file_io.h"
 #include "support/main_window_fixture.h"
+#include "support/peak_resident.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,12 +22,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 // The Project Operations window, the split window and the bookmark bar on the real main
@@ -53,6 +58,7 @@ private Q_SLOTS:
     void saveAsWritesTheEncodingReadIn();
     void saveAsOverATabsFileReachesTheTab();
     void unsavedSplitTextIsAskedAbout();
+    void largeSaveAsWritesInPiecesAndCanBeStopped();
     void bookmarkBarJumpsAndDeletes();
 
 private:
@@ -456,6 +462,59 @@ void ProjectsAndSplitTest::saveAsOverATabsFileReachesTheTab()
     Edits[0].Edit->append(QStringLiteral("// more\r\n"));
     QVERIFY(form->SaveMyFile(0, false));
     QCOMPARE(vx::readWholeFile(file).bytes, QByteArray("// test\r\nfunc void A() {};\r\n// more\r\n"));
+}
+
+// Save As of a large text: a piece at a time in the encoding the file was read in, with the
+// progress shown and Cancel, and no whole copy of the text beside the editor's own.
+void ProjectsAndSplitTest::largeSaveAsWritesInPiecesAndCanBeStopped()
+{
+    Form17 = new TForm17();
+    const auto noNotice = qScopeGuard([] {
+        delete Form17;
+        Form17 = nullptr;
+    });
+    TSplitWindow* split = form->SplitWindow();
+    // Above the size from which a save shows its progress, in UTF-16 with its mark.
+    const QString text = QStringLiteral("instance B\u00E4r (C_NPC) { name = \"\u017Dluv\"; };\r\n").repeated(500000);
+    const auto utf16 = [](const QString& t) -> QByteArray {
+        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+    };
+    const QString source = write(QStringLiteral("mod/big.d"), utf16(text));
+    dialogs->answers = {source};
+    split->BitBtn27Click();
+    QCOMPARE(split->SynEdit3->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), text.toUtf8().size());
+    split->SynEdit3->insertAt(QStringLiteral("// edited\r\n"), 0, 0);
+
+    // Stopped while it writes: nothing is written, and the text is still unsaved.
+    const QString target = at(QStringLiteral("mod/out.d"));
+    bool seen = false;
+    std::function<void()> whenShown = [&] {
+        if (!Form17->isVisible()) {
+            QTimer::singleShot(1, whenShown);
+            return;
+        }
+        seen = true;
+        QVERIFY(Form17->Label2->text().contains(target));
+        Form17->Button1->click();
+    };
+    QTimer::singleShot(1, whenShown);
+    dialogs->answers = {target};
+    split->BitBtn38Click();
+    QVERIFY(seen);
+    QVERIFY(!Form17->isVisible());
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(split->Modified());
+    QCOMPARE(QDir(at(QStringLiteral("mod"))).entryList(QDir::Files), QStringList{QStringLiteral("big.d")});
+
+    // Let go: the file holds the edited text in the encoding it was read in, made a piece at a
+    // time (less memory than the text takes; a whole copy would take twice as much and more).
+    dialogs->answers = {target};
+    const qint64 peak = peakResidentDuring([&] { split->BitBtn38Click(); });
+    QVERIFY(vx::readWholeFile(target).bytes == utf16(QStringLiteral("// edited\r\n") + text));
+    QVERIFY(!split->Modified());
+    const qint64 textBytes = split->SynEdit3->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QVERIFY2(peak < textBytes, qPrintable(QStringLiteral("%1 of %2").arg(peak).arg(textBytes)));
+    QVERIFY(dialogs->asked.filter(QStringLiteral("error")).isEmpty());
 }
 
 void ProjectsAndSplitTest::unsavedSplitTextIsAskedAbout()

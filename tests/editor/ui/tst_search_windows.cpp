@@ -6,6 +6,7 @@
 #include "editor/editor_service.h"
 #include "editor/files_search.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/file_commands.h"
 #include "editor/ui/edit_tab.h"
 #include "editor/ui/editor_search.h"
 #include "editor/ui/goto_window.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void searchInOpenedFilesListsLinkedLinesAndHighlights();
     void searchInFilesRecordsTheFolderAndReplaces();
     void replaceInFilesReachesTheOpenTabs();
+    void replaceInFilesWaitsWhileATabIsSaved();
     void keptTextMakesTheNextSaveAsk();
     void sameAnswersInATabAndInFiles_data();
     void sameAnswersInATabAndInFiles();
@@ -393,6 +395,30 @@ void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
     // The user's own edits of b come back with one undo.
     editor(b)->undo();
     QCOMPARE(editor(b)->text(), QStringLiteral("// tset two\r\n// mine\r\n"));
+}
+
+// Replace In Files touches no file while a tab's file is being saved (or read): it goes on
+// once that is over.
+void SearchWindowsTest::replaceInFilesWaitsWhileATabIsSaved()
+{
+    QDir().mkpath(path(QStringLiteral("mod")));
+    for (const char* name : {"a.d", "b.d"})
+        QCOMPARE(vx::writeFileAtomically(path(QStringLiteral("mod/")) + QLatin1String(name), "// tset\r\n"), QString());
+    Form10->ComboBox1->setEditText(path(QStringLiteral("mod")));
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("tset"));
+    Form10->LabeledEdit2->Edit->setText(QStringLiteral("test"));
+    {
+        // As a large save holds it, with the event loop turning.
+        const TFileCommands::Step saving(form->Files());
+        Form10->Button11Click();
+        QTest::qWait(300);
+        QVERIFY(Form10->FilesRunGoing());
+        QCOMPARE(bytesOf(path(QStringLiteral("mod/a.d"))), QByteArray("// tset\r\n"));
+        QCOMPARE(bytesOf(path(QStringLiteral("mod/b.d"))), QByteArray("// tset\r\n"));
+    }
+    waitForFilesRun();
+    QCOMPARE(bytesOf(path(QStringLiteral("mod/a.d"))), QByteArray("// test\r\n"));
+    QCOMPARE(bytesOf(path(QStringLiteral("mod/b.d"))), QByteArray("// test\r\n"));
 }
 
 // Replace In Files wrote the file of a tab with unsaved edits, and the user kept the tab's text
