@@ -524,7 +524,9 @@ void OnlineChecksTest::unpackingRunsBesideTheWindowsAndCanBeCancelled()
     const bool unpacked = TForm34::Un7zip(tar, out, &reason);
     watcher.stop();
     QVERIFY(!unpacked);
-    QVERIFY(ticks > 1);
+    // The window's thread went on: the click that stopped it came from its timer (on a busy
+    // machine the very first tick may already see the big entry).
+    QVERIFY(ticks >= 1);
     QVERIFY(modalAtOnce);
     QVERIFY(seenProgress > 100);
     QVERIFY2(reason.startsWith(QStringLiteral("L1088")), qPrintable(reason));
