@@ -98,8 +98,9 @@ void TToolWindow::SetOwnerWindow(QWidget* window)
 void TToolWindow::takeOwner()
 {
     QWidget* main = owner();
-    // A window with a parent widget is owned through it already.
-    if (!main || main == this || parentWidget())
+    // A window with a parent widget is owned through it already; a modal window shown above
+    // every window of the program belongs to none of them.
+    if (!main || main == this || parentWidget() || DialogService::ShownInSight(this))
         return;
     (void)main->winId();
     (void)winId();
@@ -142,6 +143,12 @@ void TToolWindow::setVisible(bool visible)
 {
     if (visible)
         takeOwner();
+    // Beside the main window, Enter presses no button but the one the window names its default
+    // (Go To's Go): a hurried Enter in a window just opened must not open or change anything.
+    if (visible && !isModal())
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (!b->isDefault())
+                b->setAutoDefault(false);
     QDialog::setVisible(visible);
     if (visible)
         keepOnScreen();

@@ -311,7 +311,9 @@ void AnimalPageTest::namesTheTabDefinesAreAskedAbout()
                                             "Write all the same?");
     for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
         dialogs->answers = {ScriptedDialogs::press(key)};
+        const qsizetype before = dialogs->asked.size();
         page->BitBtn50->click();
+        QCOMPARE(dialogs->asked.size(), before + 1);  // asked again, each time
         QCOMPARE(dialogs->asked.last(), question);
         QCOMPARE(editor->Tabs[0].Text, once);
     }

@@ -295,7 +295,9 @@ void NpcPageTest::namesTheTabDefinesAreAskedAbout()
     // The same NPC again: Enter and Escape write nothing.
     for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
         dialogs->answers = {ScriptedDialogs::press(key)};
+        const qsizetype before = dialogs->asked.size();
         page->Button23Click();
+        QCOMPARE(dialogs->asked.size(), before + 1);  // asked again, each time
         QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/npcs.d\n\nDefines these:\nNPC_901_Atmus\n"
                                                        "Rtn_Start_901\n\nWrite all the same?"));
         QCOMPARE(editor->Tabs[t].Text, once);
