@@ -423,7 +423,7 @@ void SearchWindowsTest::keptTextMakesTheNextSaveAsk()
     dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Enter)};
     QVERIFY(!form->SaveMyFile(b, false));
     QCOMPARE(dialogs->questions.size(), 2);
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("choice: ") + file + QStringLiteral("\n\nL1006"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("choice: ") + file + QStringLiteral("\n\nL1006"));
     QCOMPARE(dialogs->questions.last().enterAnswer(), QStringLiteral("L68"));  // Cancel
     QCOMPARE(bytesOf(file), QByteArray("// test two\r\n"));
     QVERIFY(Edits[b].Changed);
