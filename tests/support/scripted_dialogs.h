@@ -16,6 +16,9 @@ public:
     QList<QVariant> answers;
     // What each box showed ("question: ...", "inform: ...", "error: ...", "open: ...").
     QStringList asked;
+    // What the last box showed; empty when none was shown, so that a box that did not come
+    // fails its test instead of ending the run.
+    QString lastAsked() const { return asked.isEmpty() ? QString() : asked.last(); }
     // The window each message box or question belonged to (its parent), in the order of `asked`
     // for those boxes.
     QList<QWidget*> boxParents;

@@ -88,6 +88,10 @@ TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStrin
     CheckBox4->setChecked(true);
     CheckBox5->setChecked(true);
 
+    // The window opens with the focus on its first box, where the scopes of the check are
+    // chosen.
+    CheckBox9->setFocus();
+
     connect(CheckBox9, &QCheckBox::toggled, this, &TForm28::CheckBox9Change);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm28::CheckBox1Change);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm28::BitBtn1Click);

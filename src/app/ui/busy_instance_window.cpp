@@ -1,6 +1,7 @@
 #include "app/ui/busy_instance_window.h"
 
 #include "app/language_file.h"
+#include "app/toolkit_words.h"
 #include "app/ui/dialog_service.h"
 #include "app/ui/startup_log.h"
 #include "platform/single_instance.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -71,6 +73,12 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
             vx::lineOrEnglish(languageLines, 1326,
                               QStringLiteral("Vyxtrelda already runs in the program folder %1 for the user %2. Only one "
                                              "user at a time can use a program folder, so this start ends."));
+        // Its button in the interface's language: no window of the program has set the words up yet.
+        vx::ToolkitWords words([&languageLines](int line, const char* english) {
+            return vx::lineOrEnglish(languageLines, line, QString::fromUtf8(english));
+        });
+        QCoreApplication::installTranslator(&words);
+        const auto uninstall = qScopeGuard([&words] { QCoreApplication::removeTranslator(&words); });
         // On top, as the busy window: the other program's windows may stay on top of this desktop.
         QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                         text.arg(QDir::toNativeSeparators(guard.programFolder()), user), QMessageBox::Ok);

@@ -11,7 +11,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,16 +67,66 @@ QString boxTitle()
     return QApplication::applicationName();
 }
 
-// A box opens above every window of the program that stays on top: one that belongs to the
-// main window would otherwise open hidden behind such a window and wait there for an answer.
-void keepInSight(QMessageBox& box)
+// Modal windows shown above every window of the program for now.
+QSet<const QWidget*>& windowsInSight()
+{
+    static QSet<const QWidget*> windows;
+    return windows;
+}
+
+// What keepInSight changed of a modal window for the time it is shown.
+struct Lift {
+    bool flag = false;   // made to stay on top
+    bool owner = false;  // taken from its owner
+    QPointer<QWindow> formerOwner;
+};
+
+// A box or a modal window opens above every window of the program that stays on top (a tool
+// window with its Top box ticked, the Go To window): one that belongs to the main window would
+// otherwise open hidden behind such a window and wait there for an answer, and the program
+// would look frozen. It stays on top itself while it is shown. On X11 it also belongs to no
+// window of its own but to the program's group of windows, which the window managers keep
+// below such a window, also when one of them is clicked while it waits (elsewhere the toolkit
+// brings the modal window back to the front itself).
+Lift keepInSight(QWidget& modal)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     const bool onTop = std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* w) {
-        return w != &box && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        return w != &modal && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });
-    if (onTop)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Lift lift;
+    if (!onTop)
+        return lift;
+    if (!modal.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        modal.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        lift.flag = true;
+    }
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        (void)modal.winId();
+        if (QWindow* handle = modal.windowHandle()) {
+            lift.formerOwner = handle->transientParent();
+            handle->setTransientParent(nullptr);
+            lift.owner = true;
+            windowsInSight().insert(&modal);
+        }
+    }
+    return lift;
+}
+
+// Shows a modal window kept in sight; what it was given for this showing is taken back once
+// it is closed.
+int execInSight(QDialog& dialog)
+{
+    const Lift lift = keepInSight(dialog);
+    const int result = dialog.exec();
+    if (lift.owner) {
+        windowsInSight().remove(&dialog);
+        if (QWindow* handle = dialog.windowHandle())
+            handle->setTransientParent(lift.formerOwner);
+    }
+    if (lift.flag)
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    return result;
 }
 
 // A box grows with its text: a long list (the files a run changed, the names a question is
@@ -104,6 +156,11 @@ DialogService& DialogService::instance()
 void DialogService::install(std::unique_ptr<DialogService> service)
 {
     current() = std::move(service);
+}
+
+bool DialogService::ShownInSight(const QWidget* window)
+{
+    return windowsInSight().contains(window);
 }
 
 bool DialogService::QuestionOpen()
@@ -206,8 +263,7 @@ int DesktopDialogService::ask(const Question& q)
         box.setDefaultButton(qobject_cast<QPushButton*>(made.at(q.keys.enter)));
     if (q.keys.escape >= 0 && q.keys.escape < made.size())
         box.setEscapeButton(made.at(q.keys.escape));
-    keepInSight(box);
-    box.exec();
+    execInSight(box);
     const int pressed = int(made.indexOf(box.clickedButton()));
     return pressed >= 0 ? pressed : q.dismiss;
 }
@@ -216,46 +272,62 @@ void DesktopDialogService::inform(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::Ok, parent);
     fitText(box, text);
-    keepInSight(box);
-    box.exec();
+    execInSight(box);
 }
 
 void DesktopDialogService::showError(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, boxTitle(), text, QMessageBox::Ok, parent);
     fitText(box, text);
-    keepInSight(box);
-    box.exec();
+    execInSight(box);
 }
+
+namespace {
+// A file picker kept in sight; the names chosen, none when it was cancelled.
+QStringList pickFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                      QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options = {})
+{
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    dialog.setOptions(options);
+    if (execInSight(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+}  // namespace
 
 QString DesktopDialogService::openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return pickFiles(parent, caption, folder, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen).value(0);
 }
 
 QStringList DesktopDialogService::openFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                                 const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+    return pickFiles(parent, caption, folder, filter, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
 }
 
 QString DesktopDialogService::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                            const QString& filter)
 {
     // Replacing an existing file is asked about by the callers that need it.
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return pickFiles(parent, caption, folder, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave,
+                     QFileDialog::DontConfirmOverwrite)
+        .value(0);
 }
 
 QString DesktopDialogService::folderName(QWidget* parent, const QString& caption, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, vx::existingFolderOrHome(folder));
+    return pickFiles(parent, caption, vx::existingFolderOrHome(folder), QString(), QFileDialog::Directory,
+                     QFileDialog::AcceptOpen, QFileDialog::ShowDirsOnly)
+        .value(0);
 }
 
 int DesktopDialogService::execModal(QDialog* dialog)
 {
-    return dialog->exec();
+    return execInSight(*dialog);
 }
 
 bool OpenOrTell(QWidget* parent, const QString& urlOrPath)
@@ -271,5 +343,8 @@ bool OpenOrTell(QWidget* parent, const QString& urlOrPath)
 
 QColor DialogService::pickColour(QWidget* parent, const QColor& initial)
 {
-    return QColorDialog::getColor(initial, parent);
+    QColorDialog dialog(initial, parent);
+    if (execInSight(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedColor();
 }

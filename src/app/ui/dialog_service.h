@@ -83,6 +83,10 @@ public:
     // The colour picker; an invalid colour when it was cancelled.
     virtual QColor pickColour(QWidget* parent, const QColor& initial);
 
+    // Whether a modal window is shown above every window of the program now, while a window
+    // stays on top: it belongs to no window of its own for that time.
+    static bool ShownInSight(const QWidget* window);
+
     // Whether a question (askYesNo, askChoice) waits for its answer now. A question is about
     // what the program shows at that moment (the active tab, a file, a run): what would change
     // that from outside the asking handler (files handed over by a second start) waits.

@@ -13,6 +13,7 @@
 #include "app/settings_file.h"
 #include "app/startup_steps.h"
 #include "app/text_files.h"
+#include "app/toolkit_words.h"
 #include "app/window_placement.h"
 #include "app/music_controller.h"
 #include "app/ui/about_window.h"
@@ -717,23 +718,30 @@ void TForm1::SetLanguage()
             RefitLayouts(window);
 }
 
-// The toolkit's own texts (Yes and No of the question boxes, the file dialogs) in the
-// interface language, where the system has the toolkit's translations.
+// The toolkit's own texts in the interface language: the words of the questions and the file
+// pickers from our language lines, whatever the system carries; the rest from the system's
+// translation of the toolkit, where it has one.
 void TForm1::InstallToolkitTranslation()
 {
-    if (toolkitTranslator_) {
-        QCoreApplication::removeTranslator(toolkitTranslator_.get());
-        toolkitTranslator_.reset();
+    for (std::unique_ptr<QTranslator>* t : {&toolkitWords_, &toolkitTranslator_}) {
+        if (*t) {
+            QCoreApplication::removeTranslator(t->get());
+            t->reset();
+        }
     }
     const int language = vx::normalizedLanguage(Settings.Language);
-    if (language == 0)
-        return;
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral("qtbase_") + QLatin1String(vx::languageIsoCode(language)),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator.get());
-        toolkitTranslator_ = std::move(translator);
+    if (language != 0) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QStringLiteral("qtbase_") + QLatin1String(vx::languageIsoCode(language)),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator.get());
+            toolkitTranslator_ = std::move(translator);
+        }
     }
+    // Installed last, so asked first.
+    toolkitWords_ = std::make_unique<vx::ToolkitWords>(
+        [this](int line, const char* english) { return GetLangStringOr(line, english); });
+    QCoreApplication::installTranslator(toolkitWords_.get());
 }
 
 void TForm1::LanguageChange(int Which, bool AllowSave)

@@ -562,6 +562,7 @@ private:
     vx::Stopwatch stopwatch_;
     void InstallToolkitTranslation();
     std::unique_ptr<QTranslator> toolkitTranslator_;
+    std::unique_ptr<QTranslator> toolkitWords_;  // our own lines for the toolkit's words, asked first
     bool startupFinished_ = false;
     // online checks and music
     void BuildOnlineEntries();

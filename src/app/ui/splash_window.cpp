@@ -11,6 +11,7 @@
 #include "editor/ui/tab_loading_window.h"
 #include "platform/shell.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -199,6 +200,12 @@ void TForm2::Timer1Timer()
             Form30->SetStayOnTop(true);
             Form30->ShowNonModal();
             Form30->SetStayOnTop(Settings.StayOnTop.UserPanel);
+            // A question of the start that waits for its answer stays above the panel, also
+            // where no window manager keeps it above its own windows.
+            if (QWidget* question = QApplication::activeModalWidget()) {
+                question->raise();
+                question->activateWindow();
+            }
         }
     }
 }

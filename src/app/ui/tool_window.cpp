@@ -98,8 +98,9 @@ void TToolWindow::SetOwnerWindow(QWidget* window)
 void TToolWindow::takeOwner()
 {
     QWidget* main = owner();
-    // A window with a parent widget is owned through it already.
-    if (!main || main == this || parentWidget())
+    // A window with a parent widget is owned through it already; a modal window shown above
+    // every window of the program belongs to none of them.
+    if (!main || main == this || parentWidget() || DialogService::ShownInSight(this))
         return;
     (void)main->winId();
     (void)winId();
@@ -142,6 +143,12 @@ void TToolWindow::setVisible(bool visible)
 {
     if (visible)
         takeOwner();
+    // Beside the main window, Enter presses no button but the one the window names its default
+    // (Go To's Go): a hurried Enter in a window just opened must not open or change anything.
+    if (visible && !isModal())
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (!b->isDefault())
+                b->setAutoDefault(false);
     QDialog::setVisible(visible);
     if (visible)
         keepOnScreen();
@@ -184,8 +191,24 @@ void TToolWindow::ShowInfo(QLabel* label, std::function<QString()> text)
     if (!label)
         return;
     label->setText(text());
+    MakeRoomFor(label);
     info_.removeIf([label](const Info& i) { return !i.label || i.label == label; });
     info_.append({label, std::move(text)});
+}
+
+void TToolWindow::MakeRoomFor(QLabel* label)
+{
+    if (!label->wordWrap() || !isVisible() || !label->isVisibleTo(this) || isMaximized() || isFullScreen())
+        return;
+    // The height the label was laid out in: the room it has had so far.
+    const int room = label->height();
+    const int needed = label->heightForWidth(label->width());
+    if (room <= 0 || needed <= room)
+        return;
+    // The room is kept once made: the texts that follow it (the next run's progress) do not
+    // move the controls back and forth, and the window does not grow again for them.
+    label->setMinimumHeight(needed);
+    resize(width(), height() + needed - room);
 }
 
 void TToolWindow::changeEvent(QEvent* event)
@@ -193,6 +216,8 @@ void TToolWindow::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         for (const Info& i : std::as_const(info_))
-            if (i.label)
+            if (i.label) {
                 i.label->setText(i.text());
+                MakeRoomFor(i.label);
+            }
 }

@@ -53,7 +53,13 @@ protected:
     // Writes an information label (a caption from the language file with a value of the
     // window's, such as "File: ..." or "Report: ..."). The language switch writes the captions
     // of the language table over such labels; the window then writes them again from `text`.
+    // A label that wraps its text gets its room from MakeRoomFor.
     void ShowInfo(QLabel* label, std::function<QString()> text);
+
+    // A label that wraps its text (a summary) and now needs more lines than it was laid out
+    // in takes them from the window's height, not from the controls beside it: the window
+    // grows by those lines, and the controls keep their places.
+    void MakeRoomFor(QLabel* label);
 
     void changeEvent(QEvent* event) override;
 

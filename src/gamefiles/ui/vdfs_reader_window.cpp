@@ -132,6 +132,9 @@ TForm33::TForm33(QWidget* parent)
 
     resize(660, 520);
 
+    // The window opens with the focus in the archive's tree.
+    TreeView2->setFocus();
+
     connect(BitBtn1, &QPushButton::clicked, this, &TForm33::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm33::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TForm33::BitBtn3Click);

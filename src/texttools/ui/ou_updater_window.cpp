@@ -172,6 +172,9 @@ TForm18::TForm18(QWidget* parent) : TToolWindow(QStringLiteral("Form18"), QStrin
     grid->setColumnStretch(1, 1);
     resize(900, 560);
 
+    // The window opens with the focus in its problem list.
+    SynEdit2->setFocus();
+
     connect(Button13, &QPushButton::clicked, this, &TForm18::Button13Click);
     connect(Button14, &QPushButton::clicked, this, &TForm18::Button14Click);
     connect(Button1, &QPushButton::clicked, this, &TForm18::Button1Click);

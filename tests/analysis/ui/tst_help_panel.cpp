@@ -270,7 +270,7 @@ void HelpPanelTest::rescanReplacesTheListAndWritesIt()
     form->MenuItem154Click();
     dialogs->answers = {scripts};
     form->Button301Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("folder: L352"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("folder: L352"));
     QCOMPARE(HelpList.Items.size(), 3);
     QCOMPARE(HelpList.IndexOf(u"Stale"), -1);
     QCOMPARE(HelpList.IndexOf(u"bär_max"), 0);

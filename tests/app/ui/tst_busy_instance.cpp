@@ -325,10 +325,13 @@ void BusyInstanceTest::aStartOfAnotherUserEndsAtOnceSayingWho()
     ScriptedDialogs* dialogs = ScriptedDialogs::install();
     lines.resize(1327);
     lines[1326] = QStringLiteral("T1326 %1 %2");
+    lines[389] = QStringLiteral("T389");
     QStringList told;
     dialogs->modalHandler = [&](QDialog* dialog) {
         const auto* box = qobject_cast<QMessageBox*>(dialog);
         told << (box ? box->text() : QString());
+        // The button says our own line, before any window has set up the toolkit's words.
+        told << (box && box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->text() : QString());
         // Above the other program's windows that stay on top.
         told << (dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? QStringLiteral("on top") : QString());
         return int(QMessageBox::Ok);
@@ -340,7 +343,7 @@ void BusyInstanceTest::aStartOfAnotherUserEndsAtOnceSayingWho()
         QCOMPARE(int(outcome), int(HandOverOutcome::FolderInUse));
         QCOMPARE(dialogs->asked, QStringList{QStringLiteral("modal: FolderInUseBox")});
         QCOMPARE(told, (QStringList{QStringLiteral("T1326 ") + QDir::toNativeSeparators(folder) + u' ' + name,
-                                    QStringLiteral("on top")}));
+                                    QStringLiteral("T389"), QStringLiteral("on top")}));
         QVERIFY(!busyWindow());
     }
     DialogService::install(nullptr);

@@ -428,7 +428,7 @@ void InfoWindowsTest::userPanelTilesAndCaptions()
     const qsizetype said = dialogs->asked.size();
     QTest::mouseClick(Form30->Images[0], Qt::LeftButton);
     QCOMPARE(dialogs->asked.size(), said + 1);
-    QVERIFY(dialogs->asked.last().contains(QStringLiteral("VyxtreldaMusicPlayer.exe")));
+    QVERIFY(dialogs->lastAsked().contains(QStringLiteral("VyxtreldaMusicPlayer.exe")));
 
     // The captions slide left, right, or stand still.
     QLabel* l = Form30->Label10;

@@ -399,8 +399,8 @@ void OnlineChecksTest::featureNotAvailable()
     Form35->ShowMissingPlugin(2, 1, 0, 0);
     QCOMPARE(dialogs->asked.mid(asked).first(), QStringLiteral("modal: Form35"));
     QCOMPARE(dialogs->asked.size(), asked + 2);
-    QVERIFY2(dialogs->asked.last().startsWith(QStringLiteral("error: L1209")), qPrintable(dialogs->asked.last()));
-    QVERIFY(dialogs->asked.last().endsWith(url(Folder)));
+    QVERIFY2(dialogs->lastAsked().startsWith(QStringLiteral("error: L1209")), qPrintable(dialogs->lastAsked()));
+    QVERIFY(dialogs->lastAsked().endsWith(url(Folder)));
     QCOMPARE(dialogs->boxParents.last(), Form35);
 }
 

@@ -1,5 +1,6 @@
 #include "app/language_table.h"
 #include "app/settings_file.h"
+#include "app/toolkit_words.h"
 #include "app/ui/application.h"
 #include "app/ui/controls.h"
 #include "app/ui/globals.h"
@@ -859,14 +860,20 @@ void SettingsAndLanguageTest::tableIntegrityOfTheBuiltWindows()
 
 void SettingsAndLanguageTest::toolkitTextsFollowTheLanguage()
 {
-    // The Yes button of the question boxes is the toolkit's own text.
-    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    // The toolkit's words on the buttons of the questions are our language lines; its other
+    // texts come from the system's translation of the toolkit, where the system has one.
+    const auto word = [](const char* source) { return QCoreApplication::translate("QPlatformTheme", source); };
+    const int cancel = vx::ToolkitLine::Cancel;
     form->LanguageChange(1, false);
-    if (yes() == QStringLiteral("&Yes"))
-        QSKIP("The toolkit's German translation is not installed on this system.");
-    QCOMPARE(yes(), QStringLiteral("&Ja"));
+    QCOMPARE(word("Cancel"), QStringLiteral("D%1").arg(cancel));
+    const bool systemGerman = word("Retry") != QLatin1String("Retry");
+    if (systemGerman)
+        QCOMPARE(word("Retry"), QStringLiteral("Wiederholen"));
     form->LanguageChange(0, false);
-    QCOMPARE(yes(), QStringLiteral("&Yes"));
+    QCOMPARE(word("Cancel"), QStringLiteral("L%1").arg(cancel));
+    QCOMPARE(word("Retry"), QStringLiteral("Retry"));
+    if (!systemGerman)
+        QSKIP("The toolkit's German translation is not installed on this system.");
 }
 
 QTEST_MAIN(SettingsAndLanguageTest)

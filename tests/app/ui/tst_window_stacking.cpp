@@ -118,7 +118,7 @@ void WindowStackingTest::boxesBelongToTheAskingWindow()
     fx.dialogs->answers = {true};
     QVERIFY(!launcher->MenuItemIni(game, true, QStringLiteral("Missing.ini"), &starter));
     QCOMPARE(fx.dialogs->boxParents.size(), 5);
-    QVERIFY2(fx.dialogs->asked.last().startsWith(QStringLiteral("error: ")), qPrintable(fx.dialogs->asked.last()));
+    QVERIFY2(fx.dialogs->lastAsked().startsWith(QStringLiteral("error: ")), qPrintable(fx.dialogs->lastAsked()));
     QCOMPARE(fx.dialogs->boxParents.at(3), &starter);
     QCOMPARE(fx.dialogs->boxParents.at(4), &starter);
     fx.dialogs->answers = {false};

@@ -361,7 +361,7 @@ void FolderViewTest::deleteAFolderHoldingALinkToOutside()
     QVERIFY(QFileInfo(scripts(QStringLiteral("Content/Story"))).isDir());
     QVERIFY(item(QStringLiteral("Story")));
     // The question names the folder that would go.
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: ") + scripts(QStringLiteral("Content/Story")) +
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: ") + scripts(QStringLiteral("Content/Story")) +
                                         QStringLiteral("\n\nL1020"));
 
     dialogs->answers = {true};
@@ -382,7 +382,7 @@ void FolderViewTest::deleteAFileClosesItsTab()
     QCOMPARE(Edits.size(), 1);
     dialogs->answers = {true};
     view->BitBtn9Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: ") + scripts(QStringLiteral("System/Menu.d")) +
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: ") + scripts(QStringLiteral("System/Menu.d")) +
                                         QStringLiteral("\n\nL9"));
     QVERIFY(!QFileInfo::exists(scripts(QStringLiteral("System/Menu.d"))));
     QVERIFY(!item(QStringLiteral("Menu.d")));
@@ -397,7 +397,7 @@ void FolderViewTest::failedDeleteShowsWhatIsLeftOnDisk()
     QVERIFY(QFile::remove(scripts(QStringLiteral("System/Menu.d"))));
     dialogs->answers = {true};
     view->BitBtn9Click();
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("error: L1021\n") + scripts(QStringLiteral("System/Menu.d"))));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("error: L1021\n") + scripts(QStringLiteral("System/Menu.d"))));
     QVERIFY(!item(QStringLiteral("Menu.d")));
     QVERIFY(item(QStringLiteral("System")));
 }

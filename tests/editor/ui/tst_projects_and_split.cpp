@@ -256,7 +256,7 @@ void ProjectsAndSplitTest::closingTabsByMembership()
     dialogs->answers = {true};
     projects->Button24Click();
     QCOMPARE(tabPaths(), QStringList({at(QStringLiteral("mod/b.d"))}));
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: L132"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: L132"));
 
     addTab(at(QStringLiteral("mod/d.d")));
     dialogs->answers = {true};
@@ -284,7 +284,7 @@ void ProjectsAndSplitTest::closeProjectAndExitAskAboutChanges()
     projects->Button21Click();
     QVERIFY(QFileInfo(ApplicationFolder + QStringLiteral("saves/projects/L114.qrx")).isFile());
     QVERIFY(!projects->MyProject.isOpen());
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: L118"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: L118"));
     QCOMPARE(projects->MyProject.lines(), QStringList({"/mod/a.d"}));  // stays in the list
     QVERIFY(!projects->Button13->isEnabled());
 
@@ -430,7 +430,7 @@ void ProjectsAndSplitTest::saveAsWritesTheEncodingReadIn()
     dialogs->answers = {other, false};
     split->BitBtn38Click();
     QCOMPARE(vx::readWholeFile(other).bytes, QByteArray("keep"));
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: ") + other + QStringLiteral("\n\nL954"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: ") + other + QStringLiteral("\n\nL954"));
     dialogs->asked.clear();
     QVERIFY(!write(QStringLiteral("mod/in.d"), "changed meanwhile").isEmpty());
     dialogs->answers = {source, false};
@@ -529,7 +529,7 @@ void ProjectsAndSplitTest::unsavedSplitTextIsAskedAbout()
     dialogs->answers = {false};
     split->MenuItem426Click();
     QCOMPARE(split->SynEdit3->text(), QStringLiteral("tab text edited"));
-    QVERIFY(dialogs->asked.last().endsWith(QStringLiteral("L1025")));
+    QVERIFY(dialogs->lastAsked().endsWith(QStringLiteral("L1025")));
     // Quitting asks too; No keeps the program running.
     dialogs->answers = {false};
     QVERIFY(!form->close());

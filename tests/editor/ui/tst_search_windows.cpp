@@ -59,6 +59,8 @@ private Q_SLOTS:
     void sameAnswersInATabAndInFiles();
     void umlautWordIsFoundAlikeInEveryInterfaceLanguage();
     void folderRunShowsProgressAndCanBeCancelled();
+    void summaryOfAFolderRunTakesItsOwnRoom_data();
+    void summaryOfAFolderRunTakesItsOwnRoom();
     void folderRunStopsWhenAnotherToolTakesTheResultList();
     void quitDuringReplaceInFilesAsksAboutTheRun_data();
     void quitDuringReplaceInFilesAsksAboutTheRun();
@@ -447,7 +449,7 @@ void SearchWindowsTest::keptTextMakesTheNextSaveAsk()
     dialogs->answers = {ScriptedDialogs::press(ScriptedDialogs::Key::Enter)};
     QVERIFY(!form->SaveMyFile(b, false));
     QCOMPARE(dialogs->questions.size(), 2);
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("choice: ") + file + QStringLiteral("\n\nL1006"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("choice: ") + file + QStringLiteral("\n\nL1006"));
     QCOMPARE(dialogs->questions.last().enterAnswer(), QStringLiteral("L68"));  // Cancel
     QCOMPARE(bytesOf(file), QByteArray("// test two\r\n"));
     QVERIFY(Edits[b].Changed);
@@ -561,6 +563,72 @@ void SearchWindowsTest::umlautWordIsFoundAlikeInEveryInterfaceLanguage()
         QCOMPARE(Form10->FoundObjects, 3);
         QCOMPARE(Form10->SearchedFiles, 1);
     }
+}
+
+// The summary of a folder run is a sentence that wraps where the window is narrower than it:
+// the window grows by the lines it takes, and the controls above it keep their places.
+void SearchWindowsTest::summaryOfAFolderRunTakesItsOwnRoom_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("wraps");  // at the window's first size
+    QTest::addColumn<int>("switchTo");  // the language switched to after the runs; -1 for none
+    QTest::newRow("English") << 0 << false << -1;
+    QTest::newRow("Russian") << 4 << true << -1;
+    QTest::newRow("English, then switched to Russian") << 0 << false << 4;
+}
+
+void SearchWindowsTest::summaryOfAFolderRunTakesItsOwnRoom()
+{
+    QFETCH(int, language);
+    QFETCH(bool, wraps);
+    QFETCH(int, switchTo);
+    for (const int l : {language, switchTo}) {
+        const QString name = vx::languageFileName(l);
+        if (l >= 0)
+            QVERIFY(QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/") + name,
+                                ApplicationFolder + vx::FolderData + name));
+    }
+    form->LanguageChange(language, false);
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/a.d"), "hero\r\n"), QString());
+    Form10->ShowNonModal();
+    QVERIFY(QTest::qWaitForWindowExposed(Form10));
+    const auto placeOf = [](QWidget* w) { return w->mapTo(Form10, QPoint(0, 0)); };
+    const QPoint folderBox = placeOf(Form10->ComboBox1);
+    const QPoint findBox = placeOf(Form10->LabeledEdit1->Edit);
+    const int height = Form10->height();
+
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    QLabel* summary = Form10->Label10;
+    // Twice: the room made for the first summary serves the next run's texts and summary, and
+    // the window grows once.
+    int grownTo = 0;
+    for (int run = 1; run <= 2; ++run) {
+        Form10->Button3Click();
+        waitForFilesRun();
+        QTest::qWait(20);  // the window is laid out for the summary
+        const int lines = summary->heightForWidth(summary->width()) / summary->fontMetrics().lineSpacing();
+        QCOMPARE(lines >= 2, wraps);
+        QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
+        QCOMPARE(placeOf(Form10->ComboBox1), folderBox);
+        QCOMPARE(placeOf(Form10->LabeledEdit1->Edit), findBox);
+        QCOMPARE(Form10->height() > height, wraps);
+        if (run == 1)
+            grownTo = Form10->height();
+        else
+            QCOMPARE(Form10->height(), grownTo);
+    }
+    if (switchTo < 0)
+        return;
+    // The summary in the new language wraps: the window makes room for it as well.
+    form->LanguageChange(switchTo, false);
+    QTest::qWait(20);
+    QVERIFY(summary->heightForWidth(summary->width()) / summary->fontMetrics().lineSpacing() >= 2);
+    QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
+    QCOMPARE(placeOf(Form10->ComboBox1), folderBox);
+    QCOMPARE(placeOf(Form10->LabeledEdit1->Edit), findBox);
 }
 
 void SearchWindowsTest::folderRunShowsProgressAndCanBeCancelled()

@@ -237,7 +237,7 @@ void GameLauncherTest::launchRunsTheModAndPutsTheFolderBack()
     // A second launch while the game runs is refused before it asks anything.
     QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
     QCOMPARE(shell->SureAsked.size(), 1);
-    QVERIFY(dialogs->asked.last().contains(QLatin1String("L1260")));
+    QVERIFY(dialogs->lastAsked().contains(QLatin1String("L1260")));
 
     release();
     QVERIFY(ended.wait(5000));
@@ -295,7 +295,7 @@ void GameLauncherTest::missingGameTouchesNothing()
     shell->Settings.Gothic.Spacer = true;
     shell->SureAnswers = {true};
     QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
-    QVERIFY(dialogs->asked.last().contains(QLatin1String("Spacer2.exe")));
+    QVERIFY(dialogs->lastAsked().contains(QLatin1String("Spacer2.exe")));
 }
 
 void GameLauncherTest::gameThatCannotStartIsRolledBack()
@@ -307,7 +307,7 @@ void GameLauncherTest::gameThatCannotStartIsRolledBack()
     QCOMPARE(tree(), before);
     QVERIFY(!QFile::exists(journal()));
     QVERIFY(!launcher->GameRunning());
-    QVERIFY(dialogs->asked.last().contains(QLatin1String("refused by the test")));
+    QVERIFY(dialogs->lastAsked().contains(QLatin1String("refused by the test")));
     QCOMPARE(shell->MusicCalls, (QStringList{"before", "after"}));
 }
 
@@ -367,7 +367,7 @@ void GameLauncherTest::closedProgramLeavesTheGameAndTheNextStartRestores()
     launcher = std::make_unique<TGameLauncher>();
     launcher->RecoverOnStart();
     QVERIFY(!launcher->GameRunning());
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1265")));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("inform: L1265")));
     QVERIFY(!QFile::exists(journal()));
     QMap<QString, QByteArray> expected = before;
     expected[QStringLiteral("vdfs_B.dmp")] = "run dump";
@@ -390,7 +390,7 @@ void GameLauncherTest::nextStartWaitsForAGameStillRunning()
     QVERIFY(launcher->TimerG->isActive());
     QCOMPARE(shell->MusicCalls.last(), QStringLiteral("before"));
     QVERIFY(!launcher->MenuItemIni(game(), true, QStringLiteral("MyMod.ini")));
-    QVERIFY(dialogs->asked.last().contains(QLatin1String("L1260")));
+    QVERIFY(dialogs->lastAsked().contains(QLatin1String("L1260")));
     QVERIFY(QFile::exists(gameDir->filePath(QStringLiteral("Data/a.mod"))));
     QSignalSpy ended(launcher.get(), &TGameLauncher::GameEnded);
     release();
@@ -427,7 +427,7 @@ void GameLauncherTest::unreadableJournalIsSetAside()
             "\",\"steps\":[{\"kind\":\"created\",\"to\":\"../etc\"}]}");
     f.close();
     launcher->RecoverOnStart();
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("error: L1270")));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("error: L1270")));
     QVERIFY(!QFile::exists(journal()));
     QVERIFY(QFile::exists(journal() + QStringLiteral(".unreadable")));
     // Launches go on.
@@ -438,7 +438,7 @@ void GameLauncherTest::unreadableJournalIsSetAside()
 void GameLauncherTest::restoreWithNothingToDo()
 {
     launcher->RestoreNow();
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1269")));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("inform: L1269")));
 }
 
 namespace {
@@ -567,7 +567,7 @@ void GameLauncherTest::journalTable()
         const QStringList told = dialogs->asked.filter(QStringLiteral("choice: L1075"));
         QVERIFY2(told.size() == 1 && told.first().contains(game()), qPrintable(dialogs->asked.join(u'\n')));
     };
-    const auto lastAsked = [&] { return dialogs->asked.isEmpty() ? QString() : dialogs->asked.last(); };
+    const auto lastAsked = [&] { return dialogs->asked.isEmpty() ? QString() : dialogs->lastAsked(); };
     const auto stillSwitched = [&] {
         QVERIFY(!launcher->JournalPending());
         QCOMPARE(launcher->WaitingJournals().size(), 1);
@@ -741,7 +741,7 @@ void GameLauncherTest::journalTable()
         launch();
         put(QStringLiteral("Data/c.mod"), "a new c");  // where the parked c.mod goes back
         gameEnds();
-        QVERIFY(dialogs->asked.last().contains(QLatin1String("Data/ModVDF/c.mod")));
+        QVERIFY(dialogs->lastAsked().contains(QLatin1String("Data/ModVDF/c.mod")));
         QCOMPARE(get(QStringLiteral("Data/ModVDF/c.mod")), QByteArray("c"));
         expected[QStringLiteral("Data/c.mod")] = "a new c";
         expected[QStringLiteral("Data/ModVDF/c.mod")] = "c";
@@ -751,7 +751,7 @@ void GameLauncherTest::journalTable()
     if (message.isEmpty())
         QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
     else
-        QVERIFY2(!dialogs->asked.isEmpty() && dialogs->asked.last().startsWith(message),
+        QVERIFY2(!dialogs->asked.isEmpty() && dialogs->lastAsked().startsWith(message),
                  qPrintable(dialogs->asked.join(u'\n')));
     QCOMPARE(QFile::exists(journal()), journalKept);
     QVERIFY(!launcher->GameRunning());

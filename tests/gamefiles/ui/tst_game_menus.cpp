@@ -227,7 +227,7 @@ void GameMenusTest::gameChoiceSwitchesTheFolder()
 void GameMenusTest::restoreEntryWithNothingToDo()
 {
     item(QStringLiteral("MenuItemRestoreGame"))->trigger();
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1269")));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("inform: L1269")));
 }
 
 void GameMenusTest::catalogsNeedTheScriptLibrary()

@@ -304,8 +304,8 @@ void GothicStarterWindowTest::playStartsTheEntrysGame()
     form->BitBtn2->click();
     QCOMPARE(shell->SureAsked, QList<int>{1072});  // the launch's question
     // No game program in that folder: the message names the Gothic I program of the Gothic I folder.
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("error: L1263")));
-    QVERIFY(dialogs->asked.last().contains(dir->filePath(QStringLiteral("G1/system/GothicMod.exe"))));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("error: L1263")));
+    QVERIFY(dialogs->lastAsked().contains(dir->filePath(QStringLiteral("G1/system/GothicMod.exe"))));
     // The current game stays what it was.
     QCOMPARE(shell->Settings.PathGothic, dir->filePath(QStringLiteral("G2")));
     QVERIFY(shell->Settings.UseGothic2);

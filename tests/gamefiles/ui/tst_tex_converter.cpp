@@ -355,7 +355,7 @@ void TexConverterTest::archiveRangesOutsideAreRefused()
     QVERIFY(dialogs_->asked[0].startsWith(QStringLiteral("error: L1128 ")));
     QCOMPARE(form_->ActualFile.FileType, 0);
     QVERIFY(!form_->OpenPictureFromOffset(path(QStringLiteral("missing.vdf")), 0, 1, QStringLiteral("X.TEX")));
-    QVERIFY(dialogs_->asked.last().startsWith(QStringLiteral("error: L1124 ")));
+    QVERIFY(dialogs_->lastAsked().startsWith(QStringLiteral("error: L1124 ")));
 }
 
 void TexConverterTest::damagedTexFilesAreReported()
@@ -363,7 +363,7 @@ void TexConverterTest::damagedTexFilesAreReported()
     const QString notTex = path(QStringLiteral("fake.tex"));
     writeFile(notTex, QByteArray(64, 'x'));
     QVERIFY(!form_->OpenPicture(notTex));
-    QVERIFY(dialogs_->asked.last().startsWith(QStringLiteral("error: L1120 ")));
+    QVERIFY(dialogs_->lastAsked().startsWith(QStringLiteral("error: L1120 ")));
 
     // Cut short: what the file holds is shown, at the size it holds, and said so.
     const QString cut = path(QStringLiteral("cut.tex"));
@@ -373,7 +373,7 @@ void TexConverterTest::damagedTexFilesAreReported()
     QCOMPARE(form_->Image1->Picture.pixel(7, 3), qRgb(255, 255, 255));
     QCOMPARE(form_->Label8->text(), QStringLiteral("L764: 8"));
     QCOMPARE(form_->Label9->text(), QStringLiteral("L765: 8"));
-    QCOMPARE(dialogs_->asked.last(), QStringLiteral("inform: L1050 ") + cut + QStringLiteral(" (8 × 4)"));
+    QCOMPARE(dialogs_->lastAsked(), QStringLiteral("inform: L1050 ") + cut + QStringLiteral(" (8 × 4)"));
 }
 
 void TexConverterTest::textDumpEndsWithAnEmptyLine()

@@ -197,7 +197,7 @@ void TexHostileTest::hostileHeaders()
     QVERIFY(form_->Image1->Picture.sizeInBytes() <= 32 * fileSize + 4 * 256 * 256);
     if (cut) {
         QCOMPARE(dialogs_->asked.size(), 2);  // the open dialog, then the message
-        QVERIFY2(dialogs_->asked.last().startsWith(cutMessage + file), qPrintable(dialogs_->asked.last()));
+        QVERIFY2(dialogs_->lastAsked().startsWith(cutMessage + file), qPrintable(dialogs_->lastAsked()));
     } else {
         QCOMPARE(dialogs_->asked.size(), 1);
     }
@@ -268,7 +268,7 @@ void TexHostileTest::picturesAboveTheLimitAreRefused()
     const qint64 load = allocatedBy([&] { form_->BitBtn2Click(); });
     QVERIFY2(load < bound, qPrintable(QString::number(load)));
     QCOMPARE(dialogs_->asked.size(), 2);  // the open dialog, then the message
-    QCOMPARE(dialogs_->asked.last(), tooLargeMessage(file, huge));
+    QCOMPARE(dialogs_->lastAsked(), tooLargeMessage(file, huge));
     unchanged();
 
     // An entry of an archive.
@@ -320,7 +320,7 @@ void TexHostileTest::theLimitIsOneForEveryReader()
         dialogs_->answers = {file};
         form_->BitBtn2Click();
         QCOMPARE(dialogs_->asked.size(), 2);
-        QCOMPARE(dialogs_->asked.last(), tooLargeMessage(file, QSize(1024, 1024)));
+        QCOMPARE(dialogs_->lastAsked(), tooLargeMessage(file, QSize(1024, 1024)));
         QCOMPARE(form_->ActualFile.FileType, 0);
     }
     QImageReader::setAllocationLimit(limit.old);

@@ -107,7 +107,7 @@ void OuImExporterWindowTest::readFillsThePanesAndLabels()
     dialogs->answers << path;
     form->BitBtn1->click();
     QCOMPARE(TForm20::PaneLines(form->SynEdit2), QStringList{"A_01"});
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: ") + QDir::toNativeSeparators(path) + ": L1164");
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: ") + QDir::toNativeSeparators(path) + ": L1164");
 
     // A cancelled dialog changes nothing.
     form->BitBtn1->click();

@@ -280,7 +280,7 @@ void OuUpdaterWindowTest::specialFilesAreKeptInTheirFile()
     form->Memo2->setPlainText(QStringLiteral("Content\\B.d"));
     form->Memo2->setPlainText(QStringLiteral("Content\\C.d"));
     QCOMPARE(dialogs->asked.size(), before + 1);
-    QVERIFY(dialogs->asked.last().contains(QStringLiteral("spf_lst.dat")));
+    QVERIFY(dialogs->lastAsked().contains(QStringLiteral("spf_lst.dat")));
     QVERIFY(QDir(list).removeRecursively());
     form->Memo2->setPlainText(QStringLiteral("Content\\D.d"));
     QCOMPARE(vx::readWholeFile(list).bytes, QByteArray("Content\\D.d\r\n"));
@@ -302,8 +302,8 @@ void OuUpdaterWindowTest::otherButtons()
     form->Button12->click();
     QVERIFY(calls->Started.isEmpty());  // not installed: nothing starts, and the window says where it belongs
     QCOMPARE(dialogs->asked.size(), asked + 1);
-    QVERIFY2(dialogs->asked.last().startsWith(QStringLiteral("inform: L1210\n")), qPrintable(dialogs->asked.last()));
-    QVERIFY(dialogs->asked.last().contains(QStringLiteral("Redefix.exe")));
+    QVERIFY2(dialogs->lastAsked().startsWith(QStringLiteral("inform: L1210\n")), qPrintable(dialogs->lastAsked()));
+    QVERIFY(dialogs->lastAsked().contains(QStringLiteral("Redefix.exe")));
     QCOMPARE(dialogs->boxParents.last(), form.get());
     const QString redefix = shell->ProgramFolder + "progs/Redefix/Redefix.exe";
     vxtest::writeTestFile(redefix, "MZ");

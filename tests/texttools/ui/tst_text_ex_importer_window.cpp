@@ -133,7 +133,7 @@ void TextExImporterWindowTest::importRefusesALineWithoutAPlace()
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: L1110")});
     shell->Lines.insert(1110, QStringLiteral("Line %1 has no place."));
     form->Button4->click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Line 2 has no place."));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: Line 2 has no place."));
     QCOMPARE(editor->Tabs[0].Text, script);
     QCOMPARE(editor->Tabs[0].UndoSteps, 0);
 }

@@ -312,8 +312,10 @@ void AnimalPageTest::namesTheTabDefinesAreAskedAbout()
                                             "Write all the same?");
     for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
         dialogs->answers = {ScriptedDialogs::press(key)};
+        const qsizetype before = dialogs->asked.size();
         page->BitBtn50->click();
-        QCOMPARE(dialogs->asked.last(), question);
+        QCOMPARE(dialogs->asked.size(), before + 1);  // asked again, each time
+        QCOMPARE(dialogs->lastAsked(), question);
         QCOMPARE(editor->Tabs[0].Text, once);
     }
     QCOMPARE(dialogs->asked.size(), 2);
@@ -338,7 +340,7 @@ void AnimalPageTest::namesTheTabDefinesAreAskedAbout()
     QStringList names{QStringLiteral("Mst_Default_Wolf"), QStringLiteral("B_SetVisuals_Wolf")};
     for (const QChar letter : QStringLiteral("ABCDEFGHIJ"))
         names << QStringLiteral("Wolf") + letter;
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/monsters.d\n\nDefines these:\n") + names.join(u'\n') +
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: /mod/monsters.d\n\nDefines these:\n") + names.join(u'\n') +
                                         QStringLiteral("\nand 16 more\n\nWrite all the same?"));
 }
 

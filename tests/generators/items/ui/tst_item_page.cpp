@@ -335,7 +335,7 @@ void ItemPageTest::addRefusesAQuoteAndInsertsNothing()
     page->Button140->click();
     QCOMPARE(editor->Tabs[0].UndoSteps, 0);
     QCOMPARE(dialogs->asked.size(), 2);
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("inform: L1206")));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("inform: L1206")));
     QVERIFY(page->Bonuses[2]->Edit->hasSelectedText() || !page->isVisible());
 }
 

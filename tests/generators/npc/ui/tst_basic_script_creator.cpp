@@ -166,7 +166,7 @@ void BasicScriptCreatorTest::secondInstallPatchesNothingTwice()
     dialogs->answers = {QVariant(dest()), QVariant(true)};
     shell->SureAnswers = {true};
     form->BitBtn2Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: L1231"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: L1231"));
     QCOMPARE(read(QStringLiteral("Content/Gothic.src")), src);
     QCOMPARE(src.count("MyFunctions.d"), 1);
     QVERIFY(form->Label16->text().startsWith(QLatin1String("L628: L635 L1234 Content/Gothic.src, ")));

@@ -115,7 +115,7 @@ void CampsiteWindowTest::damagedFileChangesNothing()
     dialogs->answers = {QVariant(path)};
     form->Button2Click();
     QCOMPARE(form->Camp(), camp);
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1225 ") + path + QStringLiteral(" L1226"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: L1225 ") + path + QStringLiteral(" L1226"));
 }
 
 void CampsiteWindowTest::clearEmptiesEverything()

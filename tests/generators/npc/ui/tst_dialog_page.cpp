@@ -161,19 +161,19 @@ void DialogPageTest::refusalsWriteNothing()
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("error: L1080 4b")});
     shell->Lines.insert(1080, QStringLiteral("\"%1\" is no number."));
     page->Button17Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: \"4b\" is no number."));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: \"4b\" is no number."));
     QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
 
     page->LabeledEdit2->Edit->setText(QStringLiteral("1"));
     page->LabeledEdit1->Edit->setText(QStringLiteral("Say\"Hi"));
     page->Button7Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1109 Say\"Hi"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: L1109 Say\"Hi"));
     page->LabeledEdit1->Edit->setText(QStringLiteral("Hi"));
 
     // Too many choices: the count is capped and nothing is written (the window stays usable).
     page->LabeledEdit4->Edit->setText(QStringLiteral("100000"));
     page->Button120Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1102"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: L1102"));
     QCOMPARE(page->LabeledEdit4->Edit->text(), QStringLiteral("99"));
     QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
     page->Button120Click();
@@ -234,7 +234,7 @@ void DialogPageTest::namesAreNeverDefinedTwice()
     dialogs->answers = {false};
     const QString before = text;
     page->Button7Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/DIA_Atmus.d\n\nHolds Dia_Atmus_Std; take Std3?"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: /mod/DIA_Atmus.d\n\nHolds Dia_Atmus_Std; take Std3?"));
     QCOMPARE(editor->Tabs[t].Text, before);
     QCOMPARE(page->LabeledEdit1->Edit->text(), QStringLiteral("Std"));
 
@@ -242,14 +242,14 @@ void DialogPageTest::namesAreNeverDefinedTwice()
     // dialogue that has them, a spoken line said before.
     page->Button6Click();
     page->Button6Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Holds Dia_Atmus_Exit already."));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: Holds Dia_Atmus_Exit already."));
     page->LabeledEdit1->Edit->setText(QStringLiteral("Std2"));
     page->Button120Click();
     page->Button120Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Holds Dia_Atmus_Std2_1 already."));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: Holds Dia_Atmus_Std2_1 already."));
     page->LabeledEdit2->Edit->setText(QStringLiteral("2"));
     page->Button17Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: Holds Atmus_Std2_15_02 already."));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: Holds Atmus_Std2_15_02 already."));
     QCOMPARE(page->LabeledEdit2->Edit->text(), QStringLiteral("2"));
     QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("instance Dia_Atmus_Exit (C_INFO)")), 1);
     QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("func void Dia_Atmus_Std2_1 ()")), 1);

@@ -119,7 +119,7 @@ void NpcAppearanceUpdaterTest::typedLooksMustStayACall()
     form->ComboBox20->setEditText(QStringLiteral("Hum\"Head"));
     form->ComboBox6->setEditText(QStringLiteral("ItAr_SLD_L"));
     form->BitBtn3Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("inform: L1205"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("inform: L1205"));
     QCOMPARE(editor->Tabs[tab].Text, text);
     // The face as the script had it is kept, though it is no name of its own.
     form->ComboBox20->setEditText(QStringLiteral("Hum_Head_Thief"));
@@ -318,7 +318,7 @@ void NpcAppearanceUpdaterTest::noCallReadsAndWritesNothing()
 
     editor->Tabs[tab].Text = QStringLiteral("B_SetNpcVisual(self, MALE, \"H\", F, B);");
     form->BitBtn3Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("inform: L1229"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("inform: L1229"));
     QCOMPARE(editor->Tabs[tab].UndoSteps, 0);
 }
 

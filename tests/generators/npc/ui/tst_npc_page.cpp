@@ -251,7 +251,7 @@ void NpcPageTest::createNpcRefusesBadInput()
     editor->setTabDialog(t, d);
     page->LabeledEdit10->Edit->setText(QStringLiteral("WP"));
     page->Button23Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1081"));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: L1081"));
     QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
     // Looks only need no name.
     page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCAppearance);
@@ -265,7 +265,7 @@ void NpcPageTest::createNpcRefusesBadInput()
     shell->Lines.insert(1109, QStringLiteral("\"%1\" is no name."));
     page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCFull);
     page->Button23Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: \"NPC 901 Atmus\" is no name."));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: \"NPC 901 Atmus\" is no name."));
     QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
 
     // Text pasted past the digit filter: the conversion error, nothing written, nothing drawn.
@@ -275,11 +275,11 @@ void NpcPageTest::createNpcRefusesBadInput()
     for (const QString& text : bad) {
         page->LabeledEdit8->Edit->setText(text);
         page->Button23Click();
-        QCOMPARE(dialogs->asked.last(), QStringLiteral("error: L1080 ") + text);
+        QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: L1080 ") + text);
     }
     shell->Lines.insert(1080, QStringLiteral("\"%1\" is no number."));
     page->Button23Click();
-    QCOMPARE(dialogs->asked.last(), QStringLiteral("error: \"99999999999\" is no number."));
+    QCOMPARE(dialogs->lastAsked(), QStringLiteral("error: \"99999999999\" is no number."));
     QCOMPARE(editor->Tabs[t].Text, QStringLiteral("x"));
     QVERIFY(shell->Random.ranges.isEmpty());
 }
@@ -296,8 +296,10 @@ void NpcPageTest::namesTheTabDefinesAreAskedAbout()
     // The same NPC again: Enter and Escape write nothing.
     for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
         dialogs->answers = {ScriptedDialogs::press(key)};
+        const qsizetype before = dialogs->asked.size();
         page->Button23Click();
-        QCOMPARE(dialogs->asked.last(), QStringLiteral("question: /mod/npcs.d\n\nDefines these:\nNPC_901_Atmus\n"
+        QCOMPARE(dialogs->asked.size(), before + 1);  // asked again, each time
+        QCOMPARE(dialogs->lastAsked(), QStringLiteral("question: /mod/npcs.d\n\nDefines these:\nNPC_901_Atmus\n"
                                                        "Rtn_Start_901\n\nWrite all the same?"));
         QCOMPARE(editor->Tabs[t].Text, once);
     }
@@ -305,7 +307,7 @@ void NpcPageTest::namesTheTabDefinesAreAskedAbout()
     page->ComboBox3->setCurrentIndex(vx::DrawTypeNPCDailyRoutines);
     dialogs->answers = {true};
     page->Button23Click();
-    QCOMPARE(dialogs->asked.last(),
+    QCOMPARE(dialogs->lastAsked(),
              QStringLiteral("question: /mod/npcs.d\n\nDefines this:\nRtn_Start_901\n\nWrite all the same?"));
     QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("func void Rtn_Start_901 ()")), 2);
     QCOMPARE(dialogs->asked.size(), 3);
@@ -480,7 +482,7 @@ void NpcPageTest::pageInTheMainWindow()
     // The same NPC again: asked about, written after Yes.
     dialogs->answers = {true};
     tool->click();
-    QVERIFY(dialogs->asked.last().startsWith(QStringLiteral("question: ") + dir->path() + QStringLiteral("/n.d\n\n")));
+    QVERIFY(dialogs->lastAsked().startsWith(QStringLiteral("question: ") + dir->path() + QStringLiteral("/n.d\n\n")));
     QCOMPARE(form->ActiveEditor()->text().count(QStringLiteral("instance NPC_901_Atmus (Npc_Default)")), 2);
     form.reset();
     Form1 = nullptr;
