@@ -13,6 +13,9 @@
 //   switch_ms        another tab made active, and back
 // and against the aims: "typed_x_aim", the longest stretch after a typed letter over 50 ms,
 // and "after_open_x_aim", that after opening over 0.5 s (at most 1 is within the aim).
+// "spell_turn_ms" is the longest the spell checking's own work held the loop at a time over
+// all these steps (and "spell_turn_x_aim" that over 50 ms): the stretches above also hold what
+// the editor component does (its styling and painting), which the spell check has no part in.
 // "checks" counts the automatic checks that ran, "marked" the words marked in the end. The
 // same steps with the spell check off ("spell:0") show what the rest of the program and the
 // editor component take without it.
@@ -188,9 +191,11 @@ void typingInLargeTab(benchmark::State& state, Shape shape)
         double switched = 0;
         int checks = 0;
         int marked = 0;
+        double spellTurn = 0;
         for (auto _ : state) {
             window.dialogs->answers = {0};  // open it as text
             const int checksBefore = window.form->Spelling()->ChecksDone;
+            window.form->Spelling()->LongestTurnMs = 0;
             double openLongest = 0;
             watch.start();
             const auto t0 = Clock::now();
@@ -236,6 +241,7 @@ void typingInLargeTab(benchmark::State& state, Shape shape)
                 QTimer::singleShot(600, [&] { window.form->Tabs()->Activate(tab); });
             });
             checks = window.form->Spelling()->ChecksDone - checksBefore;
+            spellTurn = window.form->Spelling()->LongestTurnMs;
             marked = int(e->IndicatorRanges(TCodeEditor::IndicatorSpellFrame).size());
             state.PauseTiming();
             e->setModified(false);
@@ -252,6 +258,8 @@ void typingInLargeTab(benchmark::State& state, Shape shape)
         state.counters["switch_ms"] = switched;
         state.counters["typed_x_aim"] = std::max({typedTop, typedMid, typedEnd}) / 50.0;
         state.counters["after_open_x_aim"] = afterOpen / 500.0;
+        state.counters["spell_turn_ms"] = spellTurn;
+        state.counters["spell_turn_x_aim"] = spellTurn / 50.0;
         state.counters["checks"] = checks;
         state.counters["marked"] = marked;
     }

@@ -1,6 +1,6 @@
 #include "analysis/spell_background.h"
 
-#include <QSet>
+#include <system_error>
 
 namespace vx {
 
@@ -8,7 +8,11 @@ SpellWordsInBackground::SpellWordsInBackground(const SpellParts& parts, int firs
                                                bool inBlockComment)
     : parts_(parts), firstLine_(firstLine), lastLine_(lastLine), open_(inBlockComment)
 {
-    thread_ = std::thread([this] { run(); });
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        alone_ = true;  // no thread to be had: each piece is split as it comes
+    }
 }
 
 SpellWordsInBackground::~SpellWordsInBackground()
@@ -30,6 +34,10 @@ bool SpellWordsInBackground::wantsPiece() const
 
 void SpellWordsInBackground::addPiece(int line, QByteArray utf8)
 {
+    if (alone_) {
+        split(line, utf8);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         if (ended_)
@@ -41,6 +49,10 @@ void SpellWordsInBackground::addPiece(int line, QByteArray utf8)
 
 void SpellWordsInBackground::endOfText()
 {
+    if (alone_) {
+        finished_ = true;
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         ended_ = true;
@@ -55,9 +67,22 @@ QStringList SpellWordsInBackground::words() const
     return words_;
 }
 
+void SpellWordsInBackground::split(int line, const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    // Lines of the piece counted from 1.
+    const int offset = line - 1;
+    for (const SpellWord& w : spellWords(text, parts_, firstLine_ - offset, lastLine_ - offset, open_, &open_)) {
+        if (!seen_.contains(w.text)) {
+            seen_.insert(w.text);
+            words_.append(w.text);
+        }
+    }
+    bytesDone_ += utf8.size();
+}
+
 void SpellWordsInBackground::run()
 {
-    QSet<QString> seen;
     for (;;) {
         std::pair<int, QByteArray> piece;
         {
@@ -72,17 +97,7 @@ void SpellWordsInBackground::run()
             piece = std::move(pieces_.front());
             pieces_.pop_front();
         }
-        const auto& [line, utf8] = piece;
-        const QString text = QString::fromUtf8(utf8);
-        // Lines of the piece counted from 1.
-        const int offset = line - 1;
-        for (const SpellWord& w : spellWords(text, parts_, firstLine_ - offset, lastLine_ - offset, open_, &open_)) {
-            if (!seen.contains(w.text)) {
-                seen.insert(w.text);
-                words_.append(w.text);
-            }
-        }
-        bytesDone_ += utf8.size();
+        split(piece.first, piece.second);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/spell_lexer.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
@@ -47,6 +48,7 @@ public:
 
 private:
     void run();
+    void split(int line, const QByteArray& utf8);
 
     SpellParts parts_;
     int firstLine_;
@@ -60,8 +62,11 @@ private:
     bool stop_ = false;
     std::atomic<bool> finished_ = false;
     std::atomic<qint64> bytesDone_ = 0;
-    QStringList words_;  // written by the thread until finished
+    // Written by the thread until finished.
+    QStringList words_;
+    QSet<QString> seen_;
     std::thread thread_;
+    bool alone_ = false;  // no thread: the pieces are split where they are handed over
 };
 
 }  // namespace vx

@@ -52,16 +52,16 @@ QString folderOf(const QString& fileNamePath)
 // ---------------------------------------------------------------------------------------
 // Result list
 
-void ResultList::addText(const QString& text)
+void ResultList::addText(const QString& text, const TSyntaxItem& link)
 {
     rows_.append(Row{-1, qint32(texts_.size())});
     texts_.append(oneLine(text));
+    textLinks_.append(link);
 }
 
 void ResultList::addLine(const QString& text, qint32 line, const QString& fileNamePath)
 {
-    addText(text);
-    SyntaxItems.append(TSyntaxItem{fileNamePath, line});
+    addText(text, TSyntaxItem{fileNamePath, line});
 }
 
 void ResultList::addMatches(const QString& fileNamePath, const LineMatches& matches, const QString& lineWord)
@@ -69,19 +69,40 @@ void ResultList::addMatches(const QString& fileNamePath, const LineMatches& matc
     if (matches.isEmpty())
         return;
     const qint32 block = qint32(matches_.size());
-    matches_.append(Matches{matches, lineWord});
-    rows_.reserve(rows_.size() + matches.size());
-    SyntaxItems.reserve(SyntaxItems.size() + matches.size());
-    for (qsizetype i = 0; i < matches.size(); ++i) {
+    matches_.append(Matches{fileNamePath, matches, lineWord});
+    // Room that grows by half again at least, not by the block alone: a search adds a block per
+    // file, and a list grown to fit each would be copied whole for every one of them.
+    const qsizetype at = rows_.size();
+    if (rows_.capacity() < at + matches.size())
+        rows_.reserve(std::max(at + matches.size(), at + at / 2));
+    for (qsizetype i = 0; i < matches.size(); ++i)
         rows_.append(Row{block, qint32(i)});
-        SyntaxItems.append(TSyntaxItem{fileNamePath, matches.line(i)});
-    }
 }
 
 void ResultList::addVoid(const QString& text)
 {
-    addText(text);
-    SyntaxItems.append(TSyntaxItem{QString(), -1});
+    addText(text, TSyntaxItem{QString(), -1});
+}
+
+TSyntaxItem ResultList::item(qsizetype i) const
+{
+    if (i < 0 || i >= rows_.size())
+        return TSyntaxItem{};
+    const Row& r = rows_.at(i);
+    if (r.block < 0)
+        return textLinks_.at(r.index);
+    const Matches& m = matches_.at(r.block);
+    return TSyntaxItem{m.fileNamePath, m.matches.line(r.index)};
+}
+
+const TSyntaxItems& ResultList::items() const
+{
+    if (SyntaxItems.size() < rows_.size()) {
+        SyntaxItems.reserve(std::max(rows_.size(), SyntaxItems.capacity() + SyntaxItems.capacity() / 2));
+        for (qsizetype i = SyntaxItems.size(); i < rows_.size(); ++i)
+            SyntaxItems.append(item(i));
+    }
+    return SyntaxItems;
 }
 
 QString ResultList::line(qsizetype i) const
@@ -157,6 +178,7 @@ void ResultList::clear()
 {
     rows_.clear();
     texts_.clear();
+    textLinks_.clear();
     matches_.clear();
     SyntaxItems.clear();
     summaries_.clear();

@@ -2,7 +2,9 @@
 // The syntax checks of a script and the result list they write into.
 //
 // The result list is a list of text lines with, parallel to it, one TSyntaxItem per line
-// saying which file and line a double click on it opens. The checks write into a
+// saying which file and line a double click on it opens. The lines of a search's matches (tens
+// of thousands for a common word) are kept as the search found them, and their texts and
+// links are made when they are asked for. The checks write into a
 // ResultList; the main window shows its lines.
 
 #include "editor/text_search.h"
@@ -41,7 +43,9 @@ public:
     QString line(qsizetype i) const;
     // Lines [from, size()) joined by LF into one string.
     QString joinedFrom(qsizetype from) const;
-    const TSyntaxItems& items() const { return SyntaxItems; }
+    // The link of every line (made up to the last line when asked for), and of line `i`.
+    const TSyntaxItems& items() const;
+    TSyntaxItem item(qsizetype i) const;
     qsizetype size() const { return rows_.size(); }
 
     // A line that points into a file.
@@ -69,7 +73,7 @@ public:
     quint64 generation() const { return generation_; }
 
 private:
-    void addText(const QString& text);
+    void addText(const QString& text, const TSyntaxItem& link);
 
     quint64 generation_ = 0;
     // A line is a text of its own (block -1: texts_[index]) or a match of a search
@@ -79,13 +83,15 @@ private:
         qint32 index = 0;
     };
     struct Matches {
+        QString fileNamePath;
         LineMatches matches;
         QString lineWord;
     };
     QList<Row> rows_;
     QStringList texts_;
+    TSyntaxItems textLinks_;  // beside texts_
     QList<Matches> matches_;
-    TSyntaxItems SyntaxItems;
+    mutable TSyntaxItems SyntaxItems;  // the links of rows_[0, SyntaxItems.size())
     QList<QPair<qsizetype, std::function<QString()>>> summaries_;  // line index, maker
 };
 

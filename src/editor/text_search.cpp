@@ -608,6 +608,13 @@ QList<LineMatch> LineMatches::toList() const
 void LineMatches::append(int line, QStringView text, bool cutBefore, bool cutAfter)
 {
     const qsizetype from = texts_.size();
+    // Room for many lines at first, and double that when it runs out: a common word has tens
+    // of matches in a file, and a string grown line by line is copied again and again.
+    const qsizetype more = text.size() + 2;
+    if (texts_.capacity() - from < more)
+        texts_.reserve(std::max({from + more, 2 * texts_.capacity(), qsizetype(2048)}));
+    if (entries_.capacity() == entries_.size())
+        entries_.reserve(std::max<qsizetype>(64, 2 * entries_.size()));
     if (cutBefore)
         texts_.append(QChar(0x2026));
     texts_.append(text);
@@ -621,10 +628,18 @@ void LineMatches::appendOnLineBefore()
     entries_.append(entries_.last());
 }
 
+void LineMatches::squeeze()
+{
+    texts_.squeeze();
+    entries_.squeeze();
+}
+
 void LineMatches::clear()
 {
-    texts_.clear();
-    entries_.clear();
+    // Let go rather than empty: the matches are mostly shared with the list that shows them,
+    // and emptying a shared list makes a new one of its whole capacity.
+    texts_ = QString();
+    entries_ = QList<Entry>();
 }
 
 namespace {
@@ -744,6 +759,7 @@ WholeTextRun TextSearch::runOverText(const QString& text, const QString* replace
         appendShown(run.Matches, line, lineNow, shownLine(lineNow, shownLineStart, matchOut - shownFrom));
         lo = m.end;
     }
+    run.Matches.squeeze();
     if (!run.Matches.isEmpty()) {
         out.append(view.sliced(copied));
         run.Text = std::move(out);
@@ -876,8 +892,10 @@ void PieceSearchRun::searchHeld(bool final)
         }
         lo = m.end;
     }
-    if (final)
+    if (final) {
+        matches_.squeeze();  // (kept as long as the list that shows them)
         return;
+    }
     countTo(heldStart_ + cut);
     // Keep what is not searched yet and a little before it, in a string of its own with room
     // for a piece like the last one, so that the next one is written straight after it.

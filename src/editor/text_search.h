@@ -138,6 +138,8 @@ public:
     void append(int line, QStringView text, bool cutBefore = false, bool cutAfter = false);
     // A match on the line of the match before it, shown as that one is.
     void appendOnLineBefore();
+    // Gives back the room kept for more.
+    void squeeze();
     void clear();
     bool operator==(const LineMatches& other) const { return toList() == other.toList(); }
 

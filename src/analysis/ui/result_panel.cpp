@@ -255,8 +255,5 @@ void TResultPanel::EnsureShown()
 
 vx::TSyntaxItem TResultPanel::ItemOfLine(int line) const
 {
-    const vx::TSyntaxItems& items = results_.items();
-    if (line < 0 || line >= items.size())
-        return vx::TSyntaxItem{};
-    return items.at(line);
+    return results_.item(line);
 }

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr int kIndicators[] = {TCodeEditor::IndicatorSpell, TCodeEditor::Indicat
                                TCodeEditor::IndicatorSpellFrame};
 // Bytes read in one turn of the event loop to learn whether the lines shown start inside a
 // block comment (a few milliseconds' reading).
-constexpr qint64 kStateBudget = qint64(32) << 20;
+constexpr qint64 kStateBudget = qint64(8) << 20;
 // At most this much text is checked beyond the lines shown, on either side.
 constexpr qint64 kMarginBytes = qint64(256) << 10;
 // A check of a whole file copies its text in pieces of about this size, and works for about
@@ -205,6 +206,17 @@ LineSpan viewPart(const QList<LineSpan>& spans)
     }
     return best;
 }
+
+// Keeps in `longest` the longest time one of these was alive.
+class TurnTimer {
+public:
+    explicit TurnTimer(double& longest) : longest_(longest) { timer_.start(); }
+    ~TurnTimer() { longest_ = std::max(longest_, double(timer_.nsecsElapsed()) / 1e6); }
+
+private:
+    double& longest_;
+    QElapsedTimer timer_;
+};
 
 }  // namespace
 
@@ -555,6 +567,7 @@ void TSpellChecking::startFileCheck(TCodeEditor* e, const vx::SpellParts& parts,
         p->setAutoClose(false);
         p->setAutoReset(false);
         p->setMinimumDuration(400);
+        p->setMinimumWidth(380);  // room for the title in every language
         p->setValue(0);
         connect(p, &QProgressDialog::canceled, this, &TSpellChecking::CancelFileCheck);
         c.progress = p;
@@ -567,6 +580,10 @@ void TSpellChecking::stepFileCheck()
     // (Not again from within the event loop the progress turns.)
     if (!fileCheck_ || fileCheck_->stepping)
         return;
+    // (Of a quiet check only: the menu's turns the event loop within, for its progress.)
+    std::optional<TurnTimer> turn;
+    if (fileCheck_->quiet)
+        turn.emplace(LongestTurnMs);
     FileCheck& c = *fileCheck_;
     c.stepping = true;
     const auto stepped = qScopeGuard([this, check = &c] {
@@ -674,6 +691,7 @@ void TSpellChecking::FlushPending()
 
 void TSpellChecking::onTimer()
 {
+    const TurnTimer turn(LongestTurnMs);
     TCodeEditor* checked = nullptr;
     if (checkPending_) {
         checked = form_->ActiveEditor();
@@ -730,6 +748,7 @@ void TSpellChecking::viewMoved(TCodeEditor* editor)
 
 void TSpellChecking::onViewTimer()
 {
+    const TurnTimer turn(LongestTurnMs);
     const QList<QPointer<TCodeEditor>> editors = std::exchange(viewPending_, {});
     for (const QPointer<TCodeEditor>& e : editors) {
         if (!e || !e->isVisible())
@@ -743,7 +762,8 @@ void TSpellChecking::onViewTimer()
             (view->waiting || view->edited || !view->paintedCovers(shown))) {
             CheckFile(true);
         } else if (!view->paintedCovers(shown)) {
-            view->waiting = false;
+            if (!Settings.SpellCheck.Activated)
+                view->waiting = false;
             PaintMarks(e);
         }
     }

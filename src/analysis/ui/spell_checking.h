@@ -110,6 +110,7 @@ public:
 
     QLabel* Label85 = nullptr;
     int ChecksDone = 0;  // checks run so far (diagnostics and tests)
+    double LongestTurnMs = 0;  // the longest the automatic checks held the event loop at a time (diagnostics)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
