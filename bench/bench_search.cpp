@@ -3,8 +3,10 @@
 // walk, reading and decoding every file, the search and the result lines. Each benchmark
 // reports bytes per second and its time as a multiple of a plain pass over the same files
 // (reading them and counting their line breaks, "x_readpass"), for a rare word (a few hundred
-// hits) and a common one (tens of thousands), with and without Match Case and Whole Word. The
-// aim: at most 1.3 times the plain pass.
+// hits) and a common one (tens of thousands), with and without Match Case and Whole Word, each
+// writing into the result list the window shows. The aim: at most 1.3 times the plain pass.
+// The lines of the list are made only where they are shown: BM_SearchInFilesShown makes every
+// one of them for the common word, as the window's pane does.
 //
 // Two more rows search a folder with Only .D Files off as a game's data folder holds it: a
 // 256 MB archive beside a few scripts (the archive is judged by its first block and not read
@@ -12,6 +14,7 @@
 // searched block by block, as a multiple of reading it in blocks ("x_blockread"; the aim: at
 // most 2).
 
+#include "analysis/syntax_check.h"
 #include "editor/files_search.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
@@ -73,7 +76,9 @@ void BM_ReadAndCountLineBreaks(benchmark::State& state)
     timed(state, [] { benchmark::DoNotOptimize(readAndCountLineBreaks(baseFolder())); });
 }
 
-void searchInFiles(benchmark::State& state, const QString& word, TextSearchOptions options)
+// The run writes into the result list the window shows (its lines and their links); with
+// `shown`, the list's lines are then made into the text of the pane, as the window shows them.
+void searchInFiles(benchmark::State& state, const QString& word, TextSearchOptions options, bool shown = false)
 {
     FilesSearchRequest req;
     req.Pattern = word;
@@ -82,12 +87,17 @@ void searchInFiles(benchmark::State& state, const QString& word, TextSearchOptio
     FilesSearchTotals totals;
     qsizetype lines = 0;
     timed(state, [&] {
-        QStringList out;
+        ResultList list;
         SearchResultSink sink;
-        sink.addLine = [&](const QString& text, qint32, const QString&) { out.append(text); };
-        sink.addVoid = [&](const QString& text) { out.append(text); };
+        const QString lineWord = numberedLang(LineSearchLine);
+        sink.addMatches = [&](const QString& path, const LineMatches& matches) {
+            list.addMatches(path, matches, lineWord);
+        };
+        sink.addVoid = [&](const QString& text) { list.addVoid(text); };
         totals = searchFolder(baseFolder(), req, {}, sink, numberedLang);
-        lines = out.size();
+        lines = list.size();
+        if (shown)
+            benchmark::DoNotOptimize(list.joinedFrom(0).size());
     });
     state.counters["searched"] = totals.Searched;
     state.counters["hits"] = totals.Found;
@@ -103,6 +113,12 @@ void BM_SearchInFiles(benchmark::State& state)
     searchInFiles(state, state.range(0) ? kCommonWord : kWord, o);
 }
 
+// The common word, with every line of the list made for the pane.
+void BM_SearchInFilesShown(benchmark::State& state)
+{
+    searchInFiles(state, kCommonWord, {}, true);
+}
+
 // The search alone, over texts already in memory (as Search In Opened Files does).
 void BM_SearchInTexts(benchmark::State& state)
 {
@@ -116,7 +132,7 @@ void BM_SearchInTexts(benchmark::State& state)
     int hits = 0;
     timed(state, [&] {
         SearchResultSink sink;
-        sink.addLine = [](const QString&, qint32, const QString&) {};
+        sink.addMatches = [](const QString&, const LineMatches&) {};
         sink.addVoid = [](const QString&) {};
         hits = searchOpenedTabs(tabs, req, {}, sink, numberedLang).Found;
     });
@@ -216,7 +232,7 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
         watchedReads = 0;
         searching = true;
         SearchResultSink sink;
-        sink.addLine = [](const QString&, qint32, const QString&) {};
+        sink.addMatches = [](const QString&, const LineMatches&) {};
         sink.addVoid = [](const QString&) {};
         totals = searchFolder(folder, req, {}, sink, numberedLang);
         searching = false;
@@ -252,6 +268,7 @@ BENCHMARK(BM_SearchInFiles)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Apply(stableRuns);
+BENCHMARK(BM_SearchInFilesShown)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchLargeTextFile)->ArgName("common")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(stableRuns);

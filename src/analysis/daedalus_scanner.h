@@ -72,13 +72,15 @@ struct QuietScanHooks {
 };
 
 // Scans `text` and returns the phase at its end. A word still pending at the end is
-// completed before returning.
+// completed before returning. A text that starts inside a block comment (the rest of a script
+// whose comment opened above it) is scanned from `start` PhaseComLong; any other phase a line
+// can start in is code.
 template <class Hooks>
-ScanPhase scanDaedalus(QStringView text, Hooks& h)
+ScanPhase scanDaedalus(QStringView text, Hooks& h, ScanPhase start = ScanPhase::PhaseVoid)
 {
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
-    ScanPhase phase = ScanPhase::PhaseVoid;
+    ScanPhase phase = start == ScanPhase::PhaseComLong ? start : ScanPhase::PhaseVoid;
     // The pending word: [wordFrom, wordTo) of the text while it is one run of word
     // characters; copied into `joined` only when it goes on after a character that does not
     // complete it ("a+b" is the one word "ab", "a/*x*/b" the word "ab").

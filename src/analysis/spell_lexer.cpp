@@ -1,6 +1,7 @@
 #include "analysis/spell_lexer.h"
 
 #include "analysis/daedalus_scanner.h"
+#include "platform/unit_search.h"
 
 #include <QSet>
 
@@ -115,16 +116,63 @@ constexpr bool isWordByte(char c)
 
 }  // namespace
 
-QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine)
+QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
+                            bool inBlockComment, bool* endsInBlockComment)
 {
     QList<SpellWord> words;
-    if (lastLine < firstLine || lastLine < 1)
+    if (lastLine < firstLine || lastLine < 1) {
+        if (endsInBlockComment)
+            *endsInBlockComment = inBlockComment;
         return words;
+    }
     const QStringView scanned = throughLine(text, lastLine);
     SpellHooks hooks(scanned, parts, firstLine, lastLine, words);
-    scanDaedalus(scanned, hooks);
+    const ScanPhase end =
+        scanDaedalus(scanned, hooks, inBlockComment ? ScanPhase::PhaseComLong : ScanPhase::PhaseVoid);
     hooks.finish();
+    if (endsInBlockComment)
+        *endsInBlockComment = end == ScanPhase::PhaseComLong;
     return words;
+}
+
+bool spellBlockCommentOpenAfter(QByteArrayView utf8, bool open)
+{
+    const char* s = utf8.data();
+    const qsizetype n = utf8.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (open) {
+            // "*/" ends it; its star may not be the one of the "/*" that opened it, which lies
+            // before the start of the search.
+            const qsizetype star = findFirstByteOf(s, i, n, '*', '*', '*');
+            if (star + 1 >= n)
+                return true;
+            if (s[star + 1] == '/') {
+                open = false;
+                i = star + 2;
+            } else {
+                i = star + 1;
+            }
+            continue;
+        }
+        // Code: line breaks change nothing here; a comment or a string starts.
+        i = findFirstByteOf(s, i, n, '/', '"', '"');
+        if (i >= n)
+            break;
+        if (s[i] == '"') {
+            // To its closing quote or the end of its line, which then goes on as code.
+            const qsizetype end = findFirstByteOf(s, i + 1, n, '"', '\r', '\n');
+            i = end < n && s[end] == '"' ? end + 1 : end;
+        } else if (i + 1 < n && s[i + 1] == '*') {
+            open = true;
+            i += 2;
+        } else if (i + 1 < n && s[i + 1] == '/') {
+            i = findFirstByteOf(s, i + 2, n, '\r', '\n', '\n');
+        } else {
+            ++i;
+        }
+    }
+    return open;
 }
 
 QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const QList<QByteArray>& terms)

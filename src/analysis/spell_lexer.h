@@ -45,8 +45,17 @@ constexpr bool isSpellSkippedChar(char16_t c)
 // The words to test, in text order (a word may come more than once), of the lines
 // firstLine..lastLine (1-based, both included). The text is scanned from its start, so a
 // block comment or string opened above firstLine is known as such; scanning stops after
-// lastLine. Line breaks may be CR LF, LF or CR.
-QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine);
+// lastLine. Line breaks may be CR LF, LF or CR. A text that is the rest of a longer one
+// starts inside a block comment when `inBlockComment` is set; `endsInBlockComment`, when
+// given, receives whether one is open at the end of what was scanned.
+QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
+                            bool inBlockComment = false, bool* endsInBlockComment = nullptr);
+
+// Whether a block comment is open at the end of `utf8` when one was open at its start
+// (`open`). Strings and line comments end with their line, so this is all one line hands to
+// the next: `utf8` is meant to end with a line break (or with the text). The same rules as
+// spellWords, over the bytes as they lie.
+bool spellBlockCommentOpenAfter(QByteArrayView utf8, bool open);
 
 // Byte ranges (start, length) of the whole-word occurrences of `terms` in UTF-8 text, in text
 // order. A word is a run of word bytes; runs joined by single apostrophes ("l'homme") are

@@ -3,6 +3,7 @@
 #include "analysis/daedalus_scanner.h"
 #include "analysis/daedalus_text.h"
 #include "app/language_file.h"
+#include "editor/files_search.h"
 #include "platform/prefetch.h"
 
 #include <QHash>
@@ -51,21 +52,112 @@ QString folderOf(const QString& fileNamePath)
 // ---------------------------------------------------------------------------------------
 // Result list
 
+void ResultList::addText(const QString& text, const TSyntaxItem& link)
+{
+    rows_.append(Row{-1, qint32(texts_.size())});
+    texts_.append(oneLine(text));
+    textLinks_.append(link);
+}
+
 void ResultList::addLine(const QString& text, qint32 line, const QString& fileNamePath)
 {
-    Lines.append(oneLine(text));
-    SyntaxItems.append(TSyntaxItem{fileNamePath, line});
+    addText(text, TSyntaxItem{fileNamePath, line});
+}
+
+void ResultList::addMatches(const QString& fileNamePath, const LineMatches& matches, const QString& lineWord)
+{
+    if (matches.isEmpty())
+        return;
+    const qint32 block = qint32(matches_.size());
+    matches_.append(Matches{fileNamePath, matches, lineWord});
+    // Room that grows by half again at least, not by the block alone: a search adds a block per
+    // file, and a list grown to fit each would be copied whole for every one of them.
+    const qsizetype at = rows_.size();
+    if (rows_.capacity() < at + matches.size())
+        rows_.reserve(std::max(at + matches.size(), at + at / 2));
+    for (qsizetype i = 0; i < matches.size(); ++i)
+        rows_.append(Row{block, qint32(i)});
 }
 
 void ResultList::addVoid(const QString& text)
 {
-    Lines.append(oneLine(text));
-    SyntaxItems.append(TSyntaxItem{QString(), -1});
+    addText(text, TSyntaxItem{QString(), -1});
+}
+
+TSyntaxItem ResultList::item(qsizetype i) const
+{
+    if (i < 0 || i >= rows_.size())
+        return TSyntaxItem{};
+    const Row& r = rows_.at(i);
+    if (r.block < 0)
+        return textLinks_.at(r.index);
+    const Matches& m = matches_.at(r.block);
+    return TSyntaxItem{m.fileNamePath, m.matches.line(r.index)};
+}
+
+const TSyntaxItems& ResultList::items() const
+{
+    if (SyntaxItems.size() < rows_.size()) {
+        SyntaxItems.reserve(std::max(rows_.size(), SyntaxItems.capacity() + SyntaxItems.capacity() / 2));
+        for (qsizetype i = SyntaxItems.size(); i < rows_.size(); ++i)
+            SyntaxItems.append(item(i));
+    }
+    return SyntaxItems;
+}
+
+QString ResultList::line(qsizetype i) const
+{
+    const Row& r = rows_.at(i);
+    if (r.block < 0)
+        return texts_.at(r.index);
+    const Matches& m = matches_.at(r.block);
+    QString out;
+    appendSearchMatchLine(out, m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
+    return out;
+}
+
+QStringList ResultList::lines() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(line(i));
+    return out;
+}
+
+QString ResultList::joinedFrom(qsizetype from) const
+{
+    // Measured first, so that the lines are written into one string of their whole size.
+    qsizetype length = 0;
+    for (qsizetype i = from; i < size(); ++i) {
+        const Row& r = rows_.at(i);
+        if (r.block < 0) {
+            length += texts_.at(r.index).size();
+        } else {
+            const Matches& m = matches_.at(r.block);
+            length += searchMatchLineSize(m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
+        }
+        length += 1;
+    }
+    QString out;
+    out.reserve(length);
+    for (qsizetype i = from; i < size(); ++i) {
+        if (i > from)
+            out.append(u'\n');
+        const Row& r = rows_.at(i);
+        if (r.block < 0) {
+            out.append(texts_.at(r.index));
+        } else {
+            const Matches& m = matches_.at(r.block);
+            appendSearchMatchLine(out, m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
+        }
+    }
+    return out;
 }
 
 void ResultList::addSummary(std::function<QString()> make)
 {
-    summaries_.append({Lines.size(), make});
+    summaries_.append({rows_.size(), make});
     addVoid(make());
 }
 
@@ -74,8 +166,8 @@ bool ResultList::retranslate()
     bool changed = false;
     for (const auto& [index, make] : std::as_const(summaries_)) {
         const QString text = oneLine(make());
-        if (index < Lines.size() && Lines[index] != text) {
-            Lines[index] = text;
+        if (index < rows_.size() && rows_.at(index).block < 0 && texts_.at(rows_.at(index).index) != text) {
+            texts_[rows_.at(index).index] = text;
             changed = true;
         }
     }
@@ -84,7 +176,10 @@ bool ResultList::retranslate()
 
 void ResultList::clear()
 {
-    Lines.clear();
+    rows_.clear();
+    texts_.clear();
+    textLinks_.clear();
+    matches_.clear();
     SyntaxItems.clear();
     summaries_.clear();
     ++generation_;

@@ -2,8 +2,12 @@
 // The syntax checks of a script and the result list they write into.
 //
 // The result list is a list of text lines with, parallel to it, one TSyntaxItem per line
-// saying which file and line a double click on it opens. The checks write into a
+// saying which file and line a double click on it opens. The lines of a search's matches (tens
+// of thousands for a common word) are kept as the search found them, and their texts and
+// links are made when they are asked for. The checks write into a
 // ResultList; the main window shows its lines.
+
+#include "editor/text_search.h"
 
 #include <QList>
 #include <QPair>
@@ -33,12 +37,22 @@ using TSyntaxItems = QList<TSyntaxItem>;
 // The result lines and their links, always of the same length.
 class ResultList {
 public:
-    const QStringList& lines() const { return Lines; }
-    const TSyntaxItems& items() const { return SyntaxItems; }
-    qsizetype size() const { return Lines.size(); }
+    // Every line, made now.
+    QStringList lines() const;
+    // Line `i`, made now.
+    QString line(qsizetype i) const;
+    // Lines [from, size()) joined by LF into one string.
+    QString joinedFrom(qsizetype from) const;
+    // The link of every line (made up to the last line when asked for), and of line `i`.
+    const TSyntaxItems& items() const;
+    TSyntaxItem item(qsizetype i) const;
+    qsizetype size() const { return rows_.size(); }
 
     // A line that points into a file.
     void addLine(const QString& text, qint32 line, const QString& fileNamePath);
+    // The matches of a search in one file, a line each that points to its line of the file:
+    // "(<lineWord> <line>) <text>" (see searchMatchLine), made only when it is asked for.
+    void addMatches(const QString& fileNamePath, const LineMatches& matches, const QString& lineWord);
     // A line that is no link.
     void addVoid(const QString& text);
     // A line that is no link and says how a run went (its totals, that it was stopped, which
@@ -59,9 +73,25 @@ public:
     quint64 generation() const { return generation_; }
 
 private:
+    void addText(const QString& text, const TSyntaxItem& link);
+
     quint64 generation_ = 0;
-    QStringList Lines;
-    TSyntaxItems SyntaxItems;
+    // A line is a text of its own (block -1: texts_[index]) or a match of a search
+    // (matches_[block], match `index`).
+    struct Row {
+        qint32 block = -1;
+        qint32 index = 0;
+    };
+    struct Matches {
+        QString fileNamePath;
+        LineMatches matches;
+        QString lineWord;
+    };
+    QList<Row> rows_;
+    QStringList texts_;
+    TSyntaxItems textLinks_;  // beside texts_
+    QList<Matches> matches_;
+    mutable TSyntaxItems SyntaxItems;  // the links of rows_[0, SyntaxItems.size())
     QList<QPair<qsizetype, std::function<QString()>>> summaries_;  // line index, maker
 };
 

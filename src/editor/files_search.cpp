@@ -58,10 +58,9 @@ QString searchFolderHeading(const QString& folder, const SearchLangFn& lang)
 
 namespace {
 
-// "(<word> <line>) <text>": the line number written straight into the one string made.
-QString matchLineWithWord(const QString& lineWord, int line, const QString& lineText)
+// The digits of a line number, at the end of `digits`; returns where they start.
+qsizetype lineNumberDigits(int line, char16_t (&digits)[12])
 {
-    char16_t digits[12];
     qsizetype d = std::size(digits);
     quint32 n = line < 0 ? quint32(0) - quint32(line) : quint32(line);
     do {
@@ -70,10 +69,27 @@ QString matchLineWithWord(const QString& lineWord, int line, const QString& line
     } while (n);
     if (line < 0)
         digits[--d] = u'-';
+    return d;
+}
+
+}  // namespace
+
+qsizetype searchMatchLineSize(const QString& lineWord, int line, QStringView lineText)
+{
+    char16_t digits[12];
+    const qsizetype d = lineNumberDigits(line, digits);
+    return lineWord.size() + (qsizetype(std::size(digits)) - d) + lineText.size() + 4;
+}
+
+// "(<word> <line>) <text>": the line number written straight into the string.
+void appendSearchMatchLine(QString& out, const QString& lineWord, int line, QStringView lineText)
+{
+    char16_t digits[12];
+    const qsizetype d = lineNumberDigits(line, digits);
     const qsizetype numberSize = qsizetype(std::size(digits)) - d;
-    // The pieces copied into one string of their whole size.
-    QString out(lineWord.size() + numberSize + lineText.size() + 4, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const qsizetype at = out.size();
+    out.resize(at + lineWord.size() + numberSize + lineText.size() + 4);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data()) + at;
     const auto put = [&o](const char16_t* from, qsizetype n) {
         std::memcpy(o, from, size_t(n) * sizeof(char16_t));
         o += n;
@@ -85,14 +101,13 @@ QString matchLineWithWord(const QString& lineWord, int line, const QString& line
     *o++ = u')';
     *o++ = u' ';
     put(reinterpret_cast<const char16_t*>(lineText.utf16()), lineText.size());
-    return out;
 }
 
-}  // namespace
-
-QString searchMatchLine(int line, const QString& lineText, const SearchLangFn& lang)
+QString searchMatchLine(int line, QStringView lineText, const SearchLangFn& lang)
 {
-    return matchLineWithWord(lang(LineSearchLine), line, lineText);
+    QString out;
+    appendSearchMatchLine(out, lang(LineSearchLine), line, lineText);
+    return out;
 }
 
 QString searchSummaryLine(int minutes, int seconds, int found, int searched, const SearchLangFn& lang)
@@ -103,16 +118,14 @@ QString searchSummaryLine(int minutes, int seconds, int found, int searched, con
            u'.';
 }
 
-void writeSearchBlock(const QString& fileNamePath, const QList<LineMatch>& matches, const SearchResultSink& sink,
+void writeSearchBlock(const QString& fileNamePath, const LineMatches& matches, const SearchResultSink& sink,
                       const SearchLangFn& lang)
 {
     if (matches.isEmpty())
         return;
     sink.addVoid(searchFileHeading(nameOfPath(fileNamePath), int(matches.size()), lang));
     sink.addVoid(searchFolderHeading(folderOfPath(fileNamePath), lang));
-    const QString lineWord = lang(LineSearchLine);
-    for (const LineMatch& m : matches)
-        sink.addLine(matchLineWithWord(lineWord, m.Line, m.LineText), m.Line, fileNamePath);
+    sink.addMatches(fileNamePath, matches);
 }
 
 FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const FilesSearchRequest& request,
@@ -475,7 +488,7 @@ struct FolderSearchRun::Impl {
     // The whole text is searched: its matches are listed (or replaced).
     void endOfText()
     {
-        const QList<LineMatch> matches = run.matches();
+        const LineMatches matches = run.matches();
         if (!request.Replace) {
             writeSearchBlock(path, matches, sink, lang);
             totals.Found += int(matches.size());

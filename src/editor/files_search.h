@@ -41,9 +41,10 @@ constexpr int LineNotWrittenEncoding = 1001;
 constexpr int LineNotWrittenDamaged = 1026;
 constexpr int LineSearchStopped = 1027;
 
-// Where a run writes its lines: a line that links to a file and line, or a plain one.
+// Where a run writes its lines: the matches of one file, each a line that links to its line
+// of the file ("(⟨198⟩ line) text", made where it is shown: searchMatchLine), or a plain line.
 struct SearchResultSink {
-    std::function<void(const QString& text, qint32 line, const QString& fileNamePath)> addLine;
+    std::function<void(const QString& fileNamePath, const LineMatches& matches)> addMatches;
     std::function<void(const QString& text)> addVoid;
 };
 
@@ -52,12 +53,16 @@ QString searchFileHeading(const QString& fileName, int count, const SearchLangFn
 // ⟨741⟩: "folder/".
 QString searchFolderHeading(const QString& folder, const SearchLangFn& lang);
 // (⟨198⟩ line) text
-QString searchMatchLine(int line, const QString& lineText, const SearchLangFn& lang);
+QString searchMatchLine(int line, QStringView lineText, const SearchLangFn& lang);
+// The same with the word of line 198 given, appended to `out`.
+void appendSearchMatchLine(QString& out, const QString& lineWord, int line, QStringView lineText);
+// Its length in UTF-16 units.
+qsizetype searchMatchLineSize(const QString& lineWord, int line, QStringView lineText);
 // ⟨859⟩ M⟨593⟩ S⟨594⟩. ⟨860⟩ found ⟨861⟩ searched ⟨862⟩. (the lines beside a count in its form)
 QString searchSummaryLine(int minutes, int seconds, int found, int searched, const SearchLangFn& lang);
 
 // The block of one text: nothing when it has no match.
-void writeSearchBlock(const QString& fileNamePath, const QList<LineMatch>& matches, const SearchResultSink& sink,
+void writeSearchBlock(const QString& fileNamePath, const LineMatches& matches, const SearchResultSink& sink,
                       const SearchLangFn& lang);
 
 struct FilesSearchRequest {

@@ -596,6 +596,52 @@ int TextSearch::replaceAll(SearchTarget& target, const QString& with, qsizetype 
 
 // --- runs over whole texts ---
 
+QList<LineMatch> LineMatches::toList() const
+{
+    QList<LineMatch> out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(at(i));
+    return out;
+}
+
+void LineMatches::append(int line, QStringView text, bool cutBefore, bool cutAfter)
+{
+    const qsizetype from = texts_.size();
+    // Room for many lines at first, and double that when it runs out: a common word has tens
+    // of matches in a file, and a string grown line by line is copied again and again.
+    const qsizetype more = text.size() + 2;
+    if (texts_.capacity() - from < more)
+        texts_.reserve(std::max({from + more, 2 * texts_.capacity(), qsizetype(2048)}));
+    if (entries_.capacity() == entries_.size())
+        entries_.reserve(std::max<qsizetype>(64, 2 * entries_.size()));
+    if (cutBefore)
+        texts_.append(QChar(0x2026));
+    texts_.append(text);
+    if (cutAfter)
+        texts_.append(QChar(0x2026));
+    entries_.append({line, from, texts_.size() - from});
+}
+
+void LineMatches::appendOnLineBefore()
+{
+    entries_.append(entries_.last());
+}
+
+void LineMatches::squeeze()
+{
+    texts_.squeeze();
+    entries_.squeeze();
+}
+
+void LineMatches::clear()
+{
+    // Let go rather than empty: the matches are mostly shared with the list that shows them,
+    // and emptying a shared list makes a new one of its whole capacity.
+    texts_ = QString();
+    entries_ = QList<Entry>();
+}
+
 namespace {
 
 inline bool isLineBreakChar(QChar c)
@@ -603,10 +649,18 @@ inline bool isLineBreakChar(QChar c)
     return c == u'\n' || c == u'\r';
 }
 
-// The text a result line shows for a match at `matchStart` in the line starting at
-// `lineStart` (below 0: the line began before `text`): the whole line, or for a long line the
-// part around the match with "…" where it is cut.
-QString shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
+// The part of the text a result line shows for a match at `matchStart` in the line starting
+// at `lineStart` (below 0: the line began before `text`): the whole line, or for a long line
+// the part around the match, with "…" where it is cut.
+struct ShownLine {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool cutBefore = false;
+    bool cutAfter = false;
+    bool whole() const { return !cutBefore && !cutAfter; }
+};
+
+ShownLine shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
 {
     const qsizetype n = text.size();
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
@@ -617,7 +671,7 @@ QString shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
     if (lineStart >= 0) {
         const qsizetype e = lineEnd(matchStart, std::min(n, lineStart + ShownLineMax + 1));
         if (e - lineStart <= ShownLineMax && (e == n || isLineBreakChar(text[e])))
-            return text.sliced(lineStart, e - lineStart).toString();
+            return {lineStart, e, false, false};
     }
     qsizetype s = std::max<qsizetype>(matchStart - ShownBeforeMatch, 0);
     if (lineStart >= 0)
@@ -629,13 +683,12 @@ QString shownLine(QStringView text, qsizetype lineStart, qsizetype matchStart)
     const bool cutAfter = e < n && !isLineBreakChar(text[e]);
     if (cutAfter && e > s && text[e - 1].isHighSurrogate())
         --e;
-    QString shown;
-    if (lineStart < 0 || s > lineStart)
-        shown += QChar(0x2026);
-    shown += text.sliced(s, e - s);
-    if (cutAfter)
-        shown += QChar(0x2026);
-    return shown;
+    return {s, e, lineStart < 0 || s > lineStart, cutAfter};
+}
+
+void appendShown(LineMatches& matches, int line, QStringView text, const ShownLine& shown)
+{
+    matches.append(line, text.sliced(shown.from, shown.to - shown.from), shown.cutBefore, shown.cutAfter);
 }
 
 // A line break ends at i + 1: an LF, or a CR not followed by an LF.
@@ -703,9 +756,10 @@ WholeTextRun TextSearch::runOverText(const QString& text, const QString* replace
         while (restEnd < n && restEnd - m.end <= ShownLineMax && !isLineBreakChar(view[restEnd]))
             ++restEnd;
         const QString lineNow = QStringView(out).sliced(shownFrom) + view.sliced(m.end, restEnd - m.end);
-        run.Matches.append({line, shownLine(lineNow, shownLineStart, matchOut - shownFrom)});
+        appendShown(run.Matches, line, lineNow, shownLine(lineNow, shownLineStart, matchOut - shownFrom));
         lo = m.end;
     }
+    run.Matches.squeeze();
     if (!run.Matches.isEmpty()) {
         out.append(view.sliced(copied));
         run.Text = std::move(out);
@@ -738,6 +792,7 @@ void PieceSearchRun::reset()
     lineStart_ = 0;
     line_ = 1;
     matches_.clear();
+    lineShownWhole_ = 0;
 }
 
 void PieceSearchRun::add(QStringView piece)
@@ -827,12 +882,20 @@ void PieceSearchRun::searchHeld(bool final)
         if (!m.found() || m.start >= cut)
             break;
         countTo(heldStart_ + m.start);
-        const qint64 ls = lineStart_ - heldStart_;
-        matches_.append({line_, shownLine(view, ls >= 0 ? qsizetype(ls) : -1, m.start)});
+        if (line_ == lineShownWhole_) {
+            matches_.appendOnLineBefore();  // the same line again, shown whole
+        } else {
+            const qint64 ls = lineStart_ - heldStart_;
+            const ShownLine shown = shownLine(view, ls >= 0 ? qsizetype(ls) : -1, m.start);
+            appendShown(matches_, line_, view, shown);
+            lineShownWhole_ = shown.whole() ? line_ : 0;
+        }
         lo = m.end;
     }
-    if (final)
+    if (final) {
+        matches_.squeeze();  // (kept as long as the list that shows them)
         return;
+    }
     countTo(heldStart_ + cut);
     // Keep what is not searched yet and a little before it, in a string of its own with room
     // for a piece like the last one, so that the next one is written straight after it.

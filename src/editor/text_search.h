@@ -117,8 +117,44 @@ struct LineMatch {
 constexpr qsizetype ShownLineMax = 2000;
 constexpr qsizetype ShownBeforeMatch = 500;  // of a long line: characters shown before the match
 
+// The matches of a run over one whole text, each with its line as LineMatch has it. A text with
+// a common word holds tens of thousands of them: their line texts lie one after another in one
+// string, and a match on the line of the match before it, shown whole, shares that text, so
+// that a match costs no string of its own. Copies share the data.
+class LineMatches {
+public:
+    qsizetype size() const { return entries_.size(); }
+    bool isEmpty() const { return entries_.isEmpty(); }
+    int line(qsizetype i) const { return entries_.at(i).line; }
+    QStringView lineText(qsizetype i) const
+    {
+        const Entry& e = entries_.at(i);
+        return QStringView(texts_).sliced(e.from, e.size);
+    }
+    LineMatch at(qsizetype i) const { return {line(i), lineText(i).toString()}; }
+    QList<LineMatch> toList() const;
+
+    // A match on line `line` shown as `text`, with "…" before and after it where asked.
+    void append(int line, QStringView text, bool cutBefore = false, bool cutAfter = false);
+    // A match on the line of the match before it, shown as that one is.
+    void appendOnLineBefore();
+    // Gives back the room kept for more.
+    void squeeze();
+    void clear();
+    bool operator==(const LineMatches& other) const { return toList() == other.toList(); }
+
+private:
+    struct Entry {
+        int line = 0;
+        qsizetype from = 0;
+        qsizetype size = 0;
+    };
+    QString texts_;
+    QList<Entry> entries_;
+};
+
 struct WholeTextRun {
-    QList<LineMatch> Matches;
+    LineMatches Matches;
     QString Text;  // the text after the replacements (the input when nothing was replaced)
 };
 
@@ -201,7 +237,7 @@ public:
     // Starts over with an empty text.
     void reset();
 
-    const QList<LineMatch>& matches() const { return matches_; }
+    const LineMatches& matches() const { return matches_; }
 
 private:
     void searchHeld(bool final);
@@ -218,7 +254,8 @@ private:
     qint64 counted_ = 0;       // line breaks before this position are counted
     qint64 lineStart_ = 0;     // start of the line holding counted_
     int line_ = 1;
-    QList<LineMatch> matches_;
+    LineMatches matches_;
+    int lineShownWhole_ = 0;  // the line of the last match when it was shown whole, else 0
 };
 
 }  // namespace vx

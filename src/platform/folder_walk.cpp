@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vx {
 
@@ -30,12 +32,21 @@ struct FolderWalker::Impl {
         if (seen.contains(canonical))
             return false;
         seen.insert(canonical);
-        QFileInfoList entries = QDir(path).entryInfoList(
+        const QFileInfoList listed = QDir(path).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-        std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
-            const int ci = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
-            return ci != 0 ? ci < 0 : a.fileName() < b.fileName();
+        // By name, letter case aside first; each name made once, not at every comparison.
+        std::vector<std::pair<QString, qsizetype>> order;
+        order.reserve(std::size_t(listed.size()));
+        for (qsizetype i = 0; i < listed.size(); ++i)
+            order.emplace_back(listed.at(i).fileName(), i);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            const int ci = a.first.compare(b.first, Qt::CaseInsensitive);
+            return ci != 0 ? ci < 0 : a.first < b.first;
         });
+        QFileInfoList entries;
+        entries.reserve(listed.size());
+        for (const auto& [name, i] : order)
+            entries.append(listed.at(i));
         stack.append({path, canonical, std::move(entries), 0});
         return true;
     }

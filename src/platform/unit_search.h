@@ -1,6 +1,6 @@
 #pragma once
-// Finding UTF-16 units fast: the scans of script text and the text search look for the end
-// of a comment, a string or a line many times per file. Eight units at a time where the
+// Finding UTF-16 units (and bytes) fast: the scans of script text and the text search look for
+// the end of a comment, a string or a line many times per file. Eight units at a time where the
 // processor has SSE2 (every x86-64 processor), one at a time elsewhere.
 
 #include <QtGlobal>
@@ -43,6 +43,33 @@ inline qsizetype findFirstOf(const char16_t* s, qsizetype from, qsizetype to, ch
 inline qsizetype findFirstOf(const char16_t* s, qsizetype from, qsizetype to, char16_t a, char16_t b)
 {
     return findFirstOf(s, from, to, a, b, b);
+}
+
+// The same over bytes: the first position in [from, to) whose byte is `a`, `b` or `c`; `to`
+// when there is none. Sixteen bytes at a time where the processor has SSE2.
+inline qsizetype findFirstByteOf(const char* s, qsizetype from, qsizetype to, char a, char b, char c)
+{
+    qsizetype i = from;
+#ifdef VX_UNIT_SEARCH_SSE2
+    if (i + 16 <= to) {
+        const __m128i va = _mm_set1_epi8(a);
+        const __m128i vb = _mm_set1_epi8(b);
+        const __m128i vc = _mm_set1_epi8(c);
+        for (; i + 16 <= to; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+            if (const unsigned mask = unsigned(_mm_movemask_epi8(hit)))
+                return i + std::countr_zero(mask);
+        }
+    }
+#endif
+    for (; i < to; ++i) {
+        const char u = s[i];
+        if (u == a || u == b || u == c)
+            return i;
+    }
+    return to;
 }
 
 // Whether a line break ends just after s[i] in a text of `n` units: an LF, or a CR not

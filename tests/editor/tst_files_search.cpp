@@ -27,8 +27,9 @@ struct Collected {
     SearchResultSink sink()
     {
         SearchResultSink s;
-        s.addLine = [this](const QString& text, qint32 line, const QString& path) {
-            lines << QStringLiteral("%1 -> %2:%3").arg(text, path).arg(line);
+        s.addMatches = [this](const QString& path, const LineMatches& matches) {
+            for (const LineMatch& m : matches.toList())
+                lines << QStringLiteral("%1 -> %2:%3").arg(searchMatchLine(m.Line, m.LineText, lang), path).arg(m.Line);
         };
         s.addVoid = [this](const QString& text) { lines << text; };
         return s;
@@ -125,8 +126,10 @@ void FilesSearchTest::resultLinesHaveTheirFormats()
     QCOMPARE(searchSummaryLine(0, 1, 12, 101, counted), QStringLiteral("L859 0L593 1L594. F-many 12 M-many 101 S-one."));
 
     Collected c;
-    writeSearchBlock(QStringLiteral("/mod/A.d"), {{2, QStringLiteral("hero")}, {5, QStringLiteral("a hero")}}, c.sink(),
-                     lang);
+    LineMatches matches;
+    matches.append(2, u"hero");
+    matches.append(5, u"a hero");
+    writeSearchBlock(QStringLiteral("/mod/A.d"), matches, c.sink(), lang);
     QCOMPARE(c.lines, (QStringList{"L207: \"A.d\". (2)", "L741: \"/mod/\".", "(L198 2) hero -> /mod/A.d:2",
                                    "(L198 5) a hero -> /mod/A.d:5"}));
     Collected none;
@@ -344,7 +347,7 @@ void FilesSearchTest::smallFilesOfEveryEncodingInOneRun()
         writeBytes(path, bytes);
         if (i % encodings.size() == encodings.size() - 1)
             continue;  // binary: not searched
-        const QList<LineMatch> m =
+        const LineMatches m =
             TextSearch(QStringLiteral("\u00e4pfel"), {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
         QCOMPARE(m.size(), i % encodings.size() == 0 ? 0 : 3);
         writeSearchBlock(path, m, expected.sink(), lang);
@@ -530,7 +533,7 @@ void FilesSearchTest::largeFilesAreSearchedBlockByBlock()
     QCOMPARE(lastDone, qint64(bytes.size()));
 
     // The same as the whole file read at once.
-    const QList<LineMatch> whole =
+    const LineMatches whole =
         TextSearch(pattern, {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
     QVERIFY(!whole.isEmpty());
     QCOMPARE(t.Found, int(whole.size()));
@@ -604,7 +607,10 @@ void FilesSearchTest::scriptBaseSearchEqualsALineByLineSearch()
     req.AnsiCodePage = "windows-1252";
     QMap<QString, QStringList> got;
     SearchResultSink sink;
-    sink.addLine = [&](const QString& text, qint32, const QString& path) { got[path] << text; };
+    sink.addMatches = [&](const QString& path, const LineMatches& matches) {
+        for (const LineMatch& m : matches.toList())
+            got[path] << searchMatchLine(m.Line, m.LineText, lang);
+    };
     sink.addVoid = [](const QString&) {};
     const FilesSearchTotals t = searchFolder(dir.path(), req, {}, sink, lang);
     QVERIFY(t.Finished);
@@ -661,7 +667,7 @@ void FilesSearchTest::fileFoundNotToBeUtf8LateIsNotReadAgain()
     QCOMPARE(read, readAgainFrom < 0 ? size : size + (size - readAgainFrom));
 
     // The same lines as the whole file read at once.
-    const QList<LineMatch> whole =
+    const LineMatches whole =
         TextSearch(req.Pattern, {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
     Collected expected;
     writeSearchBlock(path, whole, expected.sink(), lang);

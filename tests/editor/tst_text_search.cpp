@@ -28,10 +28,10 @@ TextSearchOptions opts(const char* letters)
     return o;
 }
 
-QStringList describe(const QList<LineMatch>& matches)
+QStringList describe(const LineMatches& matches)
 {
     QStringList out;
-    for (const LineMatch& m : matches)
+    for (const LineMatch& m : matches.toList())
         out << QStringLiteral("%1|%2").arg(m.Line).arg(m.LineText);
     return out;
 }
@@ -430,7 +430,7 @@ void TextSearchTest::longLinesShowThePartAroundTheMatch()
     const WholeTextRun run = search.runOverText(text, nullptr);
     QCOMPARE(run.Matches.size(), 2);
     QCOMPARE(run.Matches.at(0), (LineMatch{1, QStringLiteral("x hero")}));
-    const QString& shown = run.Matches.at(1).LineText;
+    const QString shown = run.Matches.at(1).LineText;
     QCOMPARE(run.Matches.at(1).Line, 2);
     QCOMPARE(shown.size(), ShownLineMax + 2);
     QVERIFY(shown.startsWith(QChar(0x2026) + QString(ShownBeforeMatch - 1, u'a') + QStringLiteral(" hero ")));
@@ -444,6 +444,16 @@ void TextSearchTest::longLinesShowThePartAroundTheMatch()
     QVERIFY(replaced.Matches.at(1).LineText.startsWith(QChar(0x2026) + QString(ShownBeforeMatch - 1, u'a') +
                                                        QStringLiteral(" npc ")));
     QCOMPARE(replaced.Text, QStringLiteral("x npc\n") + before + QStringLiteral(" npc ") + after + QStringLiteral("\nz"));
+
+    // Two matches far apart on one long line show a part each; two on a short line, the line.
+    const QString twice = QStringLiteral("hero ") + before + QStringLiteral(" hero") + QStringLiteral("\nhero hero");
+    const QStringList parts = describe(search.runOverText(twice, nullptr).Matches);
+    QCOMPARE(parts.size(), 4);
+    QVERIFY(parts.at(0).startsWith(QStringLiteral("1|hero aaa")));
+    QVERIFY(parts.at(0).endsWith(QChar(0x2026)));
+    QVERIFY(parts.at(1).startsWith(QStringLiteral("1|") + QChar(0x2026)));
+    QVERIFY(parts.at(1).endsWith(QStringLiteral("a hero")));
+    QCOMPARE(parts.mid(2), (QStringList{"2|hero hero", "2|hero hero"}));
 }
 
 void TextSearchTest::runInPiecesAnswersAsTheWholeText_data()
@@ -474,7 +484,7 @@ void TextSearchTest::runInPiecesAnswersAsTheWholeText()
     QFETCH(QString, pattern);
     QFETCH(TextSearchOptions, options);
     const TextSearch search(pattern, options);
-    const QList<LineMatch> whole = search.runOverText(text, nullptr).Matches;
+    const QList<LineMatch> whole = search.runOverText(text, nullptr).Matches.toList();
     QVERIFY(!whole.isEmpty());
     for (qsizetype piece : {1, 2, 7, 500, 5000}) {
         PieceSearchRun run(search, 0);  // the shortest long line it takes
@@ -482,7 +492,7 @@ void TextSearchTest::runInPiecesAnswersAsTheWholeText()
             run.add(QStringView(text).sliced(i, std::min(piece, text.size() - i)));
         run.finish();
         QCOMPARE(run.matches().size(), whole.size());
-        QCOMPARE(run.matches(), whole);
+        QCOMPARE(run.matches().toList(), whole);
         run.reset();
         run.add(QStringLiteral("hero"));
         run.finish();

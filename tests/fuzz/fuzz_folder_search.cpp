@@ -31,7 +31,7 @@ vx::FilesSearchTotals runOver(const QString& folder, const QString& pattern, boo
     request.Replace = replace;
     request.Options.MatchCase = matchCase;
     request.AnsiCodePage = QByteArrayLiteral("windows-1252");
-    const vx::SearchResultSink sink{[](const QString&, qint32, const QString&) {}, [](const QString&) {}};
+    const vx::SearchResultSink sink{[](const QString&, const vx::LineMatches&) {}, [](const QString&) {}};
     return vx::searchFolder(folder, request, {}, sink, [](int line) { return QString::number(line); });
 }
 

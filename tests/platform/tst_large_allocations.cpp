@@ -1,7 +1,7 @@
 // The program's operator new on Linux: a block of 4 MB and more lies in a mapping of its own
 // that asks for huge pages, also after a large block was freed (when the allocator would serve
-// the next one from its heap), and the small blocks made afterwards never lie in memory that
-// asks for them. Every form of new and delete gives memory of the asked alignment and takes
+// the next one from its heap), and the smaller blocks made afterwards, up to a byte less than
+// 4 MB, never lie in memory that asks for them. Every form of new and delete gives memory of the asked alignment and takes
 // it back.
 #include <QFile>
 #include <QTest>
@@ -14,7 +14,9 @@
 class LargeAllocationsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void largeBlocksAloneAskForHugePages_data();
     void largeBlocksAloneAskForHugePages();
+    void smallBlocksNeverAskForHugePages();
     void everyFormAllocatesAndFrees_data();
     void everyFormAllocatesAndFrees();
     void requestsBeyondMemoryFail();
@@ -61,41 +63,92 @@ const Mapping* mappingOf(const std::vector<Mapping>& all, const void* p)
 
 }  // namespace
 
-void LargeAllocationsTest::largeBlocksAloneAskForHugePages()
+namespace {
+
+// Whether this build has the program's own operator new, and the system huge pages to ask for.
+bool hintsCanBeSeen()
 {
 #if !defined(__linux__) || defined(__SANITIZE_ADDRESS__)
-    QSKIP("the program's own operator new is built on Linux only, and not with a memory checker");
+    return false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-    QSKIP("the program's own operator new is not built with a memory checker");
+    return false;
 #endif
 #endif
-    if (!QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage")))
-        QSKIP("the system has no huge pages to ask for");
+    return QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage"));
+}
+
+}  // namespace
+
+void LargeAllocationsTest::largeBlocksAloneAskForHugePages_data()
+{
+    QTest::addColumn<qulonglong>("size");
+    QTest::addColumn<bool>("hint");
+    // The blocks the allocator takes from its heap or maps for itself, around the size from
+    // which a block asks for huge pages.
+    QTest::newRow("64 KB") << qulonglong(64) * 1024 << false;
+    QTest::newRow("128 KB") << qulonglong(128) * 1024 << false;
+    QTest::newRow("1 MB") << (qulonglong(1) << 20) << false;
+    QTest::newRow("4 MB less a byte") << (qulonglong(4) << 20) - 1 << false;
+    QTest::newRow("4 MB") << (qulonglong(4) << 20) << true;
+    QTest::newRow("8 MB and a byte") << (qulonglong(8) << 20) + 1 << true;
+}
+
+void LargeAllocationsTest::largeBlocksAloneAskForHugePages()
+{
+    if (!hintsCanBeSeen())
+        QSKIP("the program's own operator new is built on Linux only, not with a memory checker, and the system "
+              "needs huge pages to ask for");
+    QFETCH(qulonglong, size);
+    QFETCH(bool, hint);
     // A large block freed: the allocator now serves blocks of that size from its heap.
     // (Called as functions: a new-expression that nothing needs may be left out.)
     void* first = ::operator new(Large);
     std::memset(first, 1, Large);
     ::operator delete(first);
 
-    char* block = static_cast<char*>(::operator new(Large));
-    std::memset(block, 2, Large);
-    std::vector<Mapping> all = mappings();
-    const Mapping* own = mappingOf(all, block);
-    QVERIFY(own);
-    QVERIFY(own->hugePages);
-    QVERIFY(own->from <= std::uintptr_t(block) && std::uintptr_t(block) + Large <= own->to);
-    QVERIFY(own->to - own->from <= Large + 2 * 65536);  // the block's mapping, not a heap
-    ::operator delete(block);
+    // A few of them, each written to its end (one of those that ask: the system may join
+    // mappings side by side into one).
+    std::vector<char*> blocks;
+    for (int i = 0; i < (hint ? 1 : 3); ++i) {
+        blocks.push_back(static_cast<char*>(::operator new(std::size_t(size))));
+        std::memset(blocks.back(), 2, std::size_t(size));
+    }
+    const std::vector<Mapping> all = mappings();
+    for (char* block : blocks) {
+        const Mapping* m = mappingOf(all, block);
+        QVERIFY(m);
+        QCOMPARE(m->hugePages, hint);
+        if (hint) {
+            // The block's own mapping, not a heap.
+            QVERIFY(m->from <= std::uintptr_t(block) && std::uintptr_t(block) + size <= m->to);
+            QVERIFY(m->to - m->from <= size + 2 * 65536);
+        } else {
+            const Mapping* end = mappingOf(all, block + size - 1);
+            QVERIFY(end);
+            QVERIFY(!end->hugePages);
+        }
+    }
+    for (char* block : blocks)
+        ::operator delete(block);
+}
 
-    // Small blocks, where the large ones were and elsewhere, are never in memory that asks
-    // for huge pages.
+void LargeAllocationsTest::smallBlocksNeverAskForHugePages()
+{
+    if (!hintsCanBeSeen())
+        QSKIP("the program's own operator new is built on Linux only, not with a memory checker, and the system "
+              "needs huge pages to ask for");
+    void* first = ::operator new(Large);
+    std::memset(first, 1, Large);
+    ::operator delete(first);
+    // Small blocks, where the large one was and elsewhere, are never in memory that asks for
+    // huge pages.
     std::vector<char*> small;
     for (int i = 0; i < 4000; ++i) {
         small.push_back(static_cast<char*>(::operator new(200 + i % 3000)));
         small.back()[0] = 3;
     }
-    all = mappings();
+    const std::vector<Mapping> all = mappings();
     int advised = 0;
     for (char* p : small) {
         const Mapping* m = mappingOf(all, p);

@@ -119,16 +119,17 @@ void TResultPanel::setPaneText(const QString& text)
 
 void TResultPanel::Sync(bool repaintNow)
 {
-    const QStringList& lines = results_.lines();
+    const qsizetype lines = results_.size();
     const bool ro = SynEdit1->isReadOnly();
     SynEdit1->setReadOnly(false);
-    if (results_.generation() != shownGeneration_ || lines.size() < shownLines_ || shownLines_ == 0) {
-        setPaneText(lines.join(u'\n'));
-    } else if (lines.size() > shownLines_) {
-        SynEdit1->append(u'\n' + lines.mid(shownLines_).join(u'\n'));
+    // The lines are made here, where they are shown, into one string for all of them.
+    if (results_.generation() != shownGeneration_ || lines < shownLines_ || shownLines_ == 0) {
+        setPaneText(results_.joinedFrom(0));
+    } else if (lines > shownLines_) {
+        SynEdit1->append(u'\n' + results_.joinedFrom(shownLines_));
     }
     SynEdit1->setReadOnly(ro);
-    shownLines_ = lines.size();
+    shownLines_ = lines;
     shownGeneration_ = results_.generation();
     applyHighlight();
     if (repaintNow)
@@ -254,8 +255,5 @@ void TResultPanel::EnsureShown()
 
 vx::TSyntaxItem TResultPanel::ItemOfLine(int line) const
 {
-    const vx::TSyntaxItems& items = results_.items();
-    if (line < 0 || line >= items.size())
-        return vx::TSyntaxItem{};
-    return items.at(line);
+    return results_.item(line);
 }

@@ -1,5 +1,7 @@
 #include "analysis/ui/spell_checking.h"
 
+#include "analysis/spell_background.h"
+#include "analysis/spell_line_states.h"
 #include "analysis/speller.h"
 #include "analysis/ui/spell_check_host.h"
 #include "app/pseudo_czech.h"
@@ -16,29 +18,226 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
+using B = QsciScintillaBase;
+
 constexpr int kCoalesceMs = 150;
+constexpr int kViewMs = 30;  // the view moved: the lines it shows now are checked this soon
 constexpr int kLineSuggestions = 890;
+constexpr int kLineCancel = 68;
+constexpr int kLineSpellChecker = 871;
+constexpr int kLineSpellEntireFile = 873;
 constexpr int kIndicators[] = {TCodeEditor::IndicatorSpell, TCodeEditor::IndicatorSpellText,
                                TCodeEditor::IndicatorSpellFrame};
+// Bytes read in one turn of the event loop to learn whether the lines shown start inside a
+// block comment (a few milliseconds' reading).
+constexpr qint64 kStateBudget = qint64(8) << 20;
+// At most this much text is checked beyond the lines shown, on either side.
+constexpr qint64 kMarginBytes = qint64(256) << 10;
+// A check of a whole file copies its text in pieces of about this size, and works for about
+// kSliceMs in every turn of the event loop.
+constexpr qint64 kPieceBytes = qint64(4) << 20;
+constexpr int kSliceMs = 8;
+constexpr int kProgressSteps = 1000;
 
-// The line's text without its line break.
-QString lineText(TCodeEditor* e, int line)
+// The bytes [from, to) of an editor's text, in one piece: only a stretch of the editor's buffer
+// that holds its gap is moved for it, never the whole text.
+QByteArrayView rangeBytes(QsciScintillaBase* e, qint64 from, qint64 to)
 {
-    QString t = e->text(line);
-    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
-        t.chop(1);
-    return t;
+    if (to <= from)
+        return {};
+    const auto* p = reinterpret_cast<const char*>(
+        e->SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    return p ? QByteArrayView(p, to - from) : QByteArrayView();
 }
 
+// An editor's text as the line states read it.
+class EditorLines : public vx::SpellLineSource {
+public:
+    explicit EditorLines(QsciScintillaBase* e) : e_(e) {}
+    int lineCount() const override { return int(e_->SendScintilla(B::SCI_GETLINECOUNT)); }
+    qint64 lineStart(int line) const override
+    {
+        return line >= lineCount() ? qint64(e_->SendScintilla(B::SCI_GETLENGTH))
+                                   : qint64(e_->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+    }
+    int lineAt(qint64 position) const override
+    {
+        return int(e_->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+    }
+    QByteArrayView bytes(qint64 from, qint64 to) const override { return rangeBytes(e_, from, to); }
+
+private:
+    QsciScintillaBase* e_;
+};
+
+// Lines [from, to] (0-based, both included).
+struct LineSpan {
+    int from = 0;
+    int to = -1;
+    bool isEmpty() const { return to < from; }
+};
+
+// What the spell checking keeps with an editor: whether its lines start inside a block
+// comment, the lines its marks were last worked out for, and whether it changed since its
+// last automatic check.
+class TSpellView : public QObject {
+public:
+    explicit TSpellView(TCodeEditor* e) : QObject(e), editor_(e)
+    {
+        setObjectName(QStringLiteral("SpellView"));
+        connect(e, &QsciScintillaBase::SCN_MODIFIED, this, &TSpellView::modified);
+    }
+
+    static TSpellView* Of(TCodeEditor* e)
+    {
+        auto* v = e->findChild<TSpellView*>(QStringLiteral("SpellView"), Qt::FindDirectChildrenOnly);
+        if (!v)
+            v = new TSpellView(e);
+        v->followDocument();
+        return v;
+    }
+
+    // A text loaded in place of the editor's comes as another document: nothing kept of the
+    // one before holds for it.
+    void followDocument()
+    {
+        void* document = reinterpret_cast<void*>(editor_->SendScintilla(B::SCI_GETDOCPOINTER));
+        if (document == document_)
+            return;
+        document_ = document;
+        states.reset();
+        painted = LineSpan{};
+        edited = true;
+    }
+
+    bool paintedCovers(const LineSpan& span) const
+    {
+        return !painted.isEmpty() && painted.from <= span.from && span.to <= painted.to;
+    }
+
+    vx::SpellLineStates states;
+    LineSpan painted;       // the lines shown when the marks were last worked out, with the margin
+    bool edited = true;     // changed since its last automatic check
+    bool lastAuto = true;   // its words come from an automatic check
+    bool waiting = false;   // its check waits for the state of the lines above those shown
+
+private:
+    void modified(int position, int type, const char*, int, int linesAdded, int, int, int, int, int)
+    {
+        if (!(type & (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT)))
+            return;
+        followDocument();
+        const int line = int(editor_->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+        states.changed(line, linesAdded);
+        if (!painted.isEmpty()) {
+            if (painted.from > line)
+                painted.from = std::max(line, painted.from + linesAdded);
+            if (painted.to > line)
+                painted.to = std::max(line, painted.to + linesAdded);
+        }
+        edited = true;
+    }
+
+    TCodeEditor* editor_;
+    void* document_ = nullptr;
+};
+
+// The lines shown in an editor: from its top line through the two below the last one shown.
+LineSpan shownLines(TCodeEditor* e)
+{
+    const int lines = std::max(1, int(e->SendScintilla(B::SCI_GETLINECOUNT)));
+    const long first = e->SendScintilla(B::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = std::max(1L, e->SendScintilla(B::SCI_LINESONSCREEN));
+    LineSpan s;
+    s.from = std::clamp(int(e->SendScintilla(B::SCI_DOCLINEFROMVISIBLE, first)), 0, lines - 1);
+    s.to = std::clamp(int(e->SendScintilla(B::SCI_DOCLINEFROMVISIBLE, first + onScreen - 1)) + 2, s.from, lines - 1);
+    return s;
+}
+
+// The lines checked and painted for a view: those shown, a screen above and below them (as far
+// as kMarginBytes reaches), and the lines around the caret where they lie apart from these.
+QList<LineSpan> viewSpans(TCodeEditor* e)
+{
+    const EditorLines text(e);
+    const int lines = std::max(1, text.lineCount());
+    const LineSpan shown = shownLines(e);
+    const int screen = shown.to - shown.from + 1;
+    LineSpan wide{std::max(0, shown.from - screen), std::min(lines - 1, shown.to + screen)};
+    const qint64 top = text.lineStart(shown.from);
+    if (top - text.lineStart(wide.from) > kMarginBytes)
+        wide.from = std::clamp(text.lineAt(top - kMarginBytes) + 1, wide.from, shown.from);
+    const qint64 bottom = text.lineStart(shown.to + 1);
+    if (text.lineStart(wide.to + 1) - bottom > kMarginBytes)
+        wide.to = std::clamp(text.lineAt(bottom + kMarginBytes) - 1, shown.to, wide.to);
+    QList<LineSpan> spans{wide};
+    const int caret = int(e->SendScintilla(B::SCI_LINEFROMPOSITION, e->SendScintilla(B::SCI_GETCURRENTPOS)));
+    const LineSpan around{std::max(0, caret - 2), std::min(lines - 1, caret + 2)};
+    if (around.to < wide.from - 1)
+        spans.prepend(around);
+    else if (around.from > wide.to + 1)
+        spans.append(around);
+    else
+        spans[0] = LineSpan{std::min(wide.from, around.from), std::max(wide.to, around.to)};
+    return spans;
+}
+
+// The span of `spans` that holds the view (the widest).
+LineSpan viewPart(const QList<LineSpan>& spans)
+{
+    LineSpan best;
+    for (const LineSpan& s : spans) {
+        if (best.isEmpty() || s.to - s.from > best.to - best.from)
+            best = s;
+    }
+    return best;
+}
+
+// Keeps in `longest` the longest time one of these was alive.
+class TurnTimer {
+public:
+    explicit TurnTimer(double& longest) : longest_(longest) { timer_.start(); }
+    ~TurnTimer() { longest_ = std::max(longest_, double(timer_.nsecsElapsed()) / 1e6); }
+
+private:
+    double& longest_;
+    QElapsedTimer timer_;
+};
+
 }  // namespace
+
+// A check of a whole file or of a stretch of its lines, under way.
+struct TSpellChecking::FileCheck {
+    QPointer<TCodeEditor> editor;
+    std::unique_ptr<vx::SpellWordsInBackground> words;
+    bool quiet = false;  // the automatic check: no progress shown, and an edit ends it
+    int next = 0;        // the next line to copy (0-based)
+    int last = 0;        // the last line to copy
+    qint64 copyFrom = 0;  // bytes of the text that are copied, for the progress
+    qint64 copyBytes = 0;
+    bool copied = false;
+    bool testing = false;
+    QStringList toTest;
+    qsizetype tested = 0;
+    QStringList unknown;
+    QSet<QString> unknownSeen;
+    QPointer<QProgressDialog> progress;
+    bool stepping = false;
+};
 
 TSpellLook TSpellLook::Normal()
 {
@@ -67,6 +266,12 @@ TSpellChecking::TSpellChecking(TForm1* form) : QObject(form), form_(form)
     timer_->setSingleShot(true);
     timer_->setInterval(kCoalesceMs);
     connect(timer_, &QTimer::timeout, this, &TSpellChecking::onTimer);
+    viewTimer_ = new QTimer(this);
+    viewTimer_->setSingleShot(true);
+    connect(viewTimer_, &QTimer::timeout, this, &TSpellChecking::onViewTimer);
+    fileTimer_ = new QTimer(this);
+    fileTimer_->setInterval(0);
+    connect(fileTimer_, &QTimer::timeout, this, &TSpellChecking::stepFileCheck);
 
     PopupMenu9 = new QMenu(form);
     PopupMenu9->setObjectName(QStringLiteral("PopupMenu9"));
@@ -76,6 +281,8 @@ TSpellChecking::TSpellChecking(TForm1* form) : QObject(form), form_(form)
     form->Tabs()->Hooks.CheckerSetTo = [this](int Index, bool IsSuperGlow) { CheckerSetTo(Index, IsSuperGlow); };
     form->SpellLanguageHook = [this](int Which, bool AllowSave) { SpellLanguageChange(Which, AllowSave); };
 }
+
+TSpellChecking::~TSpellChecking() = default;
 
 TForm32* TSpellChecking::host() const
 {
@@ -147,6 +354,10 @@ bool TSpellChecking::eventFilter(QObject* watched, QEvent* event)
         Label85Click();
         return true;
     }
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched->isWidgetType()) {
+        if (auto* e = qobject_cast<TCodeEditor*>(watched))
+            viewMoved(e);
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -167,8 +378,11 @@ void TSpellChecking::InitSpellChecker()
 void TSpellChecking::DeinitSpellChecker()
 {
     timer_->stop();
+    viewTimer_->stop();
     checkPending_ = false;
     paintPending_.clear();
+    viewPending_.clear();
+    endFileCheck(false);
     if (TForm32* b = host())
         b->Deinit();
 }
@@ -241,56 +455,220 @@ void TSpellChecking::CheckActualFile(bool Auto, bool CBody, bool CStrings, bool 
     if (i < 0 || i >= Edits.size() || !Edits[i].Edit)
         return;
     TCodeEditor* e = Edits[i].Edit;
-    TSpellMarkup* markup = e->SpellChecker();
     checkPending_ = false;
-    ++ChecksDone;
-
-    // The text and the lines of it whose words are tested.
-    QString text;
-    int first = 1;
-    int last = e->lines();
-    // A file too large for a pass over its whole text on its own: the lines shown.
-    if (Auto && (!Settings.SpellCheck.SetFullFileWhileAuto || Edits[i].PassesLeftOut)) {
-        // The visible lines and the two below them, each followed by a CR.
-        const int top = int(e->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
-                                             e->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)));
-        const int count = int(e->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) + 2;
-        const int end = qMin(e->lines(), top + count);
-        for (int line = top; line < end; ++line)
-            text += lineText(e, line) + QLatin1Char('\r');
-        last = qMax(0, end - top);
-    } else {
-        text = e->text();
-        if (!Auto && C50) {
-            int line = 0;
-            int index = 0;
-            e->getCursorPosition(&line, &index);
-            first = line + 1;
-            last = first + 50;
-        }
-    }
-
     vx::SpellParts parts;
     parts.code = CBody;
     parts.strings = CStrings;
     parts.blockComments = CLong;
     parts.lineComments = CShort;
-    const QList<vx::SpellWord> words = vx::spellWords(text, parts, first, last);
 
+    if (Auto && !Settings.SpellCheck.SetFullFileWhileAuto) {
+        TSpellView* view = TSpellView::Of(e);
+        view->waiting = !checkView(e, parts);
+        if (view->waiting) {
+            // Once more in the next turn of the event loop, which reads on above the lines.
+            if (!viewPending_.contains(e))
+                viewPending_.append(e);
+            viewTimer_->start(0);
+        }
+        return;
+    }
+    // The whole text, or the caret's line and the 50 below it.
+    int first = 0;
+    int last = e->lines() - 1;
+    if (!Auto && C50) {
+        int line = 0;
+        int index = 0;
+        e->getCursorPosition(&line, &index);
+        first = line;
+        last = line + 50;
+    }
+    startFileCheck(e, parts, first, std::min(last, e->lines() - 1), Auto);
+}
+
+QStringList TSpellChecking::unknownWords(const QStringList& words) const
+{
     QStringList terms;
     TForm32* b = host();
-    if (b && b->SpellLibsLoaded()) {
-        QSet<QString> tested;
-        for (const vx::SpellWord& w : words) {
-            if (tested.contains(w.text))
-                continue;
-            tested.insert(w.text);
-            if (!b->IsKnownWord(w.text))
-                terms.append(w.text);
+    if (!b || !b->SpellLibsLoaded())
+        return terms;
+    for (const QString& w : words) {
+        if (!b->IsKnownWord(w))
+            terms.append(w);
+    }
+    return terms;
+}
+
+bool TSpellChecking::checkView(TCodeEditor* e, const vx::SpellParts& parts)
+{
+    TSpellView* view = TSpellView::Of(e);
+    const QList<LineSpan> spans = viewSpans(e);
+    const EditorLines text(e);
+    // Whether each stretch starts inside a block comment opened above it.
+    QList<bool> open;
+    for (const LineSpan& span : spans) {
+        qint64 budget = kStateBudget;
+        const std::optional<bool> state = view->states.blockCommentAt(text, span.from, budget);
+        if (!state)
+            return false;
+        open.append(*state);
+    }
+    QStringList distinct;
+    QSet<QString> seen;
+    for (qsizetype k = 0; k < spans.size(); ++k) {
+        const LineSpan& span = spans.at(k);
+        const QString lines =
+            QString::fromUtf8(rangeBytes(e, text.lineStart(span.from), text.lineStart(span.to + 1)));
+        for (const vx::SpellWord& w : vx::spellWords(lines, parts, 1, span.to - span.from + 1, open.at(k))) {
+            if (!seen.contains(w.text)) {
+                seen.insert(w.text);
+                distinct.append(w.text);
+            }
         }
     }
-    markup->Words = terms;
+    ++ChecksDone;
+    e->SpellChecker()->Words = unknownWords(distinct);
+    view->lastAuto = true;
+    view->edited = false;
     PaintMarks(e);
+    return true;
+}
+
+void TSpellChecking::startFileCheck(TCodeEditor* e, const vx::SpellParts& parts, int firstLine, int lastLine,
+                                    bool quiet)
+{
+    endFileCheck(false);
+    if (lastLine < firstLine)
+        return;
+    TSpellView* view = TSpellView::Of(e);
+    const EditorLines text(e);
+    // From the nearest line above the first whose state is known: the lines between are read
+    // with the others, for their comments, and their words are left out.
+    const auto [start, open] = view->states.knownAtOrBefore(firstLine);
+    fileCheck_ = std::make_unique<FileCheck>();
+    FileCheck& c = *fileCheck_;
+    c.editor = e;
+    c.quiet = quiet;
+    c.next = start;
+    c.last = lastLine;
+    c.copyFrom = text.lineStart(start);
+    c.copyBytes = std::max<qint64>(1, text.lineStart(lastLine + 1) - c.copyFrom);
+    c.words = std::make_unique<vx::SpellWordsInBackground>(parts, firstLine + 1, lastLine + 1, open);
+    if (!quiet) {
+        auto* p = new QProgressDialog(form_);
+        p->setObjectName(QStringLiteral("SpellProgress"));
+        p->setWindowTitle(lang(kLineSpellChecker, "Spell Checker"));
+        const int tab = form_->Tabs()->IndexOfEditor(e);
+        p->setLabelText(lang(kLineSpellEntireFile, "Spell Entire File") +
+                        (tab >= 0 ? QStringLiteral(": ") + Edits[tab].FileName : QString()));
+        p->setCancelButtonText(lang(kLineCancel, "Cancel"));
+        p->setRange(0, kProgressSteps);
+        p->setWindowModality(Qt::WindowModal);
+        p->setAutoClose(false);
+        p->setAutoReset(false);
+        p->setMinimumDuration(400);
+        p->setMinimumWidth(380);  // room for the title in every language
+        p->setValue(0);
+        connect(p, &QProgressDialog::canceled, this, &TSpellChecking::CancelFileCheck);
+        c.progress = p;
+    }
+    fileTimer_->start();
+}
+
+void TSpellChecking::stepFileCheck()
+{
+    // (Not again from within the event loop the progress turns.)
+    if (!fileCheck_ || fileCheck_->stepping)
+        return;
+    // (Of a quiet check only: the menu's turns the event loop within, for its progress.)
+    std::optional<TurnTimer> turn;
+    if (fileCheck_->quiet)
+        turn.emplace(LongestTurnMs);
+    FileCheck& c = *fileCheck_;
+    c.stepping = true;
+    const auto stepped = qScopeGuard([this, check = &c] {
+        if (fileCheck_.get() == check)
+            check->stepping = false;
+    });
+    if (!c.editor) {
+        endFileCheck(false);
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    if (!c.copied) {
+        const EditorLines text(c.editor);
+        c.last = std::min(c.last, text.lineCount() - 1);
+        while (c.next <= c.last && c.words->wantsPiece() && slice.elapsed() < kSliceMs) {
+            const qint64 from = text.lineStart(c.next);
+            const int stop = std::clamp(text.lineAt(from + kPieceBytes) + 1, c.next + 1, c.last + 1);
+            c.words->addPiece(c.next + 1, rangeBytes(c.editor, from, text.lineStart(stop)).toByteArray());
+            c.next = stop;
+        }
+        if (c.next > c.last) {
+            c.words->endOfText();
+            c.copied = true;
+        }
+    }
+    if (c.copied && !c.testing && c.words->finished()) {
+        c.toTest = c.words->words();
+        c.testing = true;
+    }
+    if (c.testing) {
+        TForm32* b = host();
+        const bool known = b && b->SpellLibsLoaded();
+        while (c.tested < c.toTest.size()) {
+            const QString& w = c.toTest.at(c.tested++);
+            if (known && !b->IsKnownWord(w))
+                c.unknown.append(w);
+            if ((c.tested & 63) == 0 && slice.elapsed() >= kSliceMs)
+                break;
+        }
+    }
+    if (c.testing && c.tested >= c.toTest.size()) {
+        endFileCheck(true);
+        return;
+    }
+    if (c.progress) {
+        const double split = double(c.words->bytesDone()) / double(c.copyBytes);
+        const double test = c.toTest.isEmpty() ? 0.0 : double(c.tested) / double(c.toTest.size());
+        // Last: a window-modal progress turns the event loop here, where Cancel may end the check.
+        c.progress->setValue(int(kProgressSteps * (0.9 * std::min(1.0, split) + 0.1 * test)));
+    }
+}
+
+void TSpellChecking::endFileCheck(bool apply)
+{
+    if (!fileCheck_)
+        return;
+    fileTimer_->stop();
+    std::unique_ptr<FileCheck> c = std::move(fileCheck_);
+    if (c->progress)
+        c->progress->deleteLater();
+    if (!apply || !c->editor)
+        return;
+    ++ChecksDone;
+    c->editor->SpellChecker()->Words = c->unknown;
+    TSpellView* view = TSpellView::Of(c->editor);
+    view->lastAuto = c->quiet;
+    if (c->quiet)
+        view->edited = false;
+    PaintMarks(c->editor);
+}
+
+bool TSpellChecking::IsFileCheckRunning() const
+{
+    return bool(fileCheck_);
+}
+
+void TSpellChecking::CancelFileCheck()
+{
+    endFileCheck(false);
+}
+
+QProgressDialog* TSpellChecking::FileCheckProgress() const
+{
+    return fileCheck_ ? fileCheck_->progress.data() : nullptr;
 }
 
 void TSpellChecking::CheckFileSoon()
@@ -302,7 +680,7 @@ void TSpellChecking::CheckFileSoon()
 
 bool TSpellChecking::IsCheckPending() const
 {
-    return checkPending_ || !paintPending_.isEmpty();
+    return checkPending_ || !paintPending_.isEmpty() || !viewPending_.isEmpty() || fileCheck_;
 }
 
 void TSpellChecking::FlushPending()
@@ -313,6 +691,7 @@ void TSpellChecking::FlushPending()
 
 void TSpellChecking::onTimer()
 {
+    const TurnTimer turn(LongestTurnMs);
     TCodeEditor* checked = nullptr;
     if (checkPending_) {
         checked = form_->ActiveEditor();
@@ -332,15 +711,62 @@ void TSpellChecking::attach(TCodeEditor* editor)
     if (!editor || editor->property("spellMarksFollow").toBool())
         return;
     editor->setProperty("spellMarksFollow", true);
+    TSpellView::Of(editor);
     // The marks follow the text: an edit moves them, and the words are marked again soon.
     connect(editor, &TCodeEditor::contentChanged, this, [this, e = QPointer<TCodeEditor>(editor)] {
-        if (!e || e->SpellChecker()->Words.isEmpty())
+        if (!e)
+            return;
+        // An automatic check of the whole text is of the text before the edit: the check the
+        // edit brings takes its place.
+        if (fileCheck_ && fileCheck_->quiet && fileCheck_->editor == e)
+            endFileCheck(false);
+        if (e->SpellChecker()->Words.isEmpty())
             return;
         if (!paintPending_.contains(e))
             paintPending_.append(e);
         if (!timer_->isActive())
             timer_->start();
     });
+    // Lines that come into view are checked, or given their marks.
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this, e = QPointer<TCodeEditor>(editor)](int updated) {
+        if (e && (updated & B::SC_UPDATE_V_SCROLL))
+            viewMoved(e);
+    });
+    editor->installEventFilter(this);
+    viewMoved(editor);  // (shown before it was attached)
+}
+
+void TSpellChecking::viewMoved(TCodeEditor* editor)
+{
+    if (!editor->isVisible())
+        return;
+    if (!viewPending_.contains(editor))
+        viewPending_.append(editor);
+    if (!viewTimer_->isActive())
+        viewTimer_->start(kViewMs);
+}
+
+void TSpellChecking::onViewTimer()
+{
+    const TurnTimer turn(LongestTurnMs);
+    const QList<QPointer<TCodeEditor>> editors = std::exchange(viewPending_, {});
+    for (const QPointer<TCodeEditor>& e : editors) {
+        if (!e || !e->isVisible())
+            continue;
+        TSpellView* view = TSpellView::Of(e);
+        const LineSpan shown = shownLines(e);
+        const bool active = e == form_->ActiveEditor();
+        // The automatic check follows the view, unless the words shown come from a check on
+        // demand that no edit has outdated: those are only painted where the view is now.
+        if (Settings.SpellCheck.Activated && active && (view->lastAuto || view->edited) &&
+            (view->waiting || view->edited || !view->paintedCovers(shown))) {
+            CheckFile(true);
+        } else if (!view->paintedCovers(shown)) {
+            if (!Settings.SpellCheck.Activated)
+                view->waiting = false;
+            PaintMarks(e);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -405,12 +831,14 @@ void TSpellChecking::PaintMarks(TCodeEditor* Editor)
 {
     if (!Editor)
         return;
-    using B = QsciScintillaBase;
     const long length = Editor->SendScintilla(B::SCI_GETLENGTH);
     for (int ind : kIndicators) {
         Editor->SendScintilla(B::SCI_SETINDICATORCURRENT, ind);
         Editor->SendScintilla(B::SCI_INDICATORCLEARRANGE, 0, length);
     }
+    TSpellView* view = TSpellView::Of(Editor);
+    const QList<LineSpan> spans = viewSpans(Editor);
+    view->painted = viewPart(spans);
     const QStringList& words = Editor->SpellChecker()->Words;
     if (words.isEmpty() || length <= 0)
         return;
@@ -418,14 +846,16 @@ void TSpellChecking::PaintMarks(TCodeEditor* Editor)
     terms.reserve(words.size());
     for (const QString& w : words)
         terms.append(w.toUtf8());
-    const auto* doc = static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
-    if (!doc)
-        return;
-    const QList<QPair<int, int>> ranges = vx::spellMarkRanges(QByteArrayView(doc, length), terms);
-    for (int ind : kIndicators) {
-        Editor->SendScintilla(B::SCI_SETINDICATORCURRENT, ind);
-        for (const auto& [start, count] : ranges)
-            Editor->SendScintilla(B::SCI_INDICATORFILLRANGE, start, count);
+    const EditorLines text(Editor);
+    for (const LineSpan& span : spans) {
+        const qint64 from = text.lineStart(span.from);
+        const QList<QPair<int, int>> ranges =
+            vx::spellMarkRanges(rangeBytes(Editor, from, text.lineStart(span.to + 1)), terms);
+        for (int ind : kIndicators) {
+            Editor->SendScintilla(B::SCI_SETINDICATORCURRENT, ind);
+            for (const auto& [start, count] : ranges)
+                Editor->SendScintilla(B::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from + start), count);
+        }
     }
 }
 

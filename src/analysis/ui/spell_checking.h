@@ -6,7 +6,14 @@
 //
 // The checks ask the binding window (TForm32, the global Form32); without it nothing is
 // marked. The automatic check is coalesced: edits in quick succession are checked once,
-// shortly after the first of them.
+// shortly after the first of them. It checks the lines shown, with a screen above and below
+// them, and those around the caret, whatever the size of the text: whether they start inside
+// a block comment opened above them is known from the states of the lines kept with the
+// editor (analysis/spell_line_states.h). Marks are painted on those lines only, and the
+// lines that come into view when the view moves (scrolling, a bigger window, another tab) are
+// checked or painted then. A check of a whole file (the menu's, and the automatic one when
+// it reads the whole file) splits the text into words on a thread of its own: the window
+// answers meanwhile, and the menu's shows its progress with Cancel.
 
 #include "analysis/spell_lexer.h"
 
@@ -15,10 +22,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressDialog;
 class QTimer;
 class TCodeEditor;
 class TForm1;
@@ -39,6 +48,7 @@ class TSpellChecking : public QObject {
     Q_OBJECT
 public:
     explicit TSpellChecking(TForm1* form);
+    ~TSpellChecking() override;
 
     // Binds the library and loads the dictionary (start-up); releases it (shutdown).
     void InitSpellChecker();
@@ -54,14 +64,22 @@ public:
     void CheckFileSoon();
     // Runs what is waiting for the timer now (tests and shutdown).
     void FlushPending();
+    // A check or a painting of marks waits, or a check of a whole file runs.
     bool IsCheckPending() const;
+    // The check of a whole file (or of the 50 lines from the caret) that runs, and its end
+    // without a result.
+    bool IsFileCheckRunning() const;
+    void CancelFileCheck();
+    // The window that shows the progress of a check from the menu (while one runs).
+    QProgressDialog* FileCheckProgress() const;
 
     // --- looks ---
     void CheckerSet(int Index, const TSpellLook& Look);
     void CheckersAllSet(const TSpellLook& Look);
     void CheckerSetTo(int Index, bool IsSuperGlow);
     void CheckersAllSetTo(bool IsSuperGlow);
-    // Marks every whole-word occurrence of the editor's terms.
+    // Marks every whole-word occurrence of the editor's terms on the lines shown (with their
+    // margin) and those around the caret.
     void PaintMarks(TCodeEditor* Editor);
 
     // --- language ---
@@ -92,6 +110,7 @@ public:
 
     QLabel* Label85 = nullptr;
     int ChecksDone = 0;  // checks run so far (diagnostics and tests)
+    double LongestTurnMs = 0;  // the longest the automatic checks held the event loop at a time (diagnostics)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -104,12 +123,26 @@ private:
     void showLanguage(int which);  // menu marks and the label
     void attach(TCodeEditor* editor);
     void onTimer();
+    // The automatic check of the lines of `editor` shown; false when the state above them is
+    // not known yet (it is worked out a piece at a time, and the check runs again).
+    bool checkView(TCodeEditor* editor, const vx::SpellParts& parts);
+    QStringList unknownWords(const QStringList& words) const;
+    void viewMoved(TCodeEditor* editor);
+    void onViewTimer();
+    struct FileCheck;
+    void startFileCheck(TCodeEditor* editor, const vx::SpellParts& parts, int firstLine, int lastLine, bool quiet);
+    void stepFileCheck();
+    void endFileCheck(bool apply);
 
     TForm1* form_;
     TForm32* host() const;
     QTimer* timer_ = nullptr;
     bool checkPending_ = false;
     QList<QPointer<TCodeEditor>> paintPending_;
+    QTimer* viewTimer_ = nullptr;
+    QList<QPointer<TCodeEditor>> viewPending_;
+    QTimer* fileTimer_ = nullptr;
+    std::unique_ptr<FileCheck> fileCheck_;
 
     // The word the suggestions were made for.
     QPointer<TCodeEditor> suggestEditor_;

@@ -397,8 +397,8 @@ vx::SearchResultSink TForm10::resultSink()
 {
     vx::ResultList* results = &Form1->ResultPanel()->Results();
     vx::SearchResultSink sink;
-    sink.addLine = [results](const QString& text, qint32 line, const QString& path) {
-        results->addLine(text, line, path);
+    sink.addMatches = [results, word = lang(vx::LineSearchLine)](const QString& path, const vx::LineMatches& matches) {
+        results->addMatches(path, matches, word);
     };
     sink.addVoid = [results](const QString& text) { results->addVoid(text); };
     return sink;
@@ -561,9 +561,9 @@ void TForm10::filesRun(bool replace)
     filesRunList_ = Form1->ResultPanel()->Results().generation();
     const vx::SearchResultSink all = resultSink();
     vx::SearchResultSink sink;
-    sink.addLine = [this, all](const QString& text, qint32 line, const QString& path) {
+    sink.addMatches = [this, all](const QString& path, const vx::LineMatches& matches) {
         if (Form1->ResultPanel()->Results().generation() == filesRunList_)
-            all.addLine(text, line, path);
+            all.addMatches(path, matches);
     };
     sink.addVoid = [this, all](const QString& text) {
         if (Form1->ResultPanel()->Results().generation() == filesRunList_)

@@ -10,12 +10,17 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -40,6 +45,11 @@ private Q_SLOTS:
     void suggestionReplacesTheRememberedWord();
     void suggestionsNeedTheEditorFocus();
     void pseudoCzechIsReadAndWrittenBack();
+    void linesShownKnowCommentsOpenedFarAbove();
+    void linesThatComeIntoViewAreChecked();
+    void marksStayRightThroughTypingPastingAndUndo();
+    void anotherTabShownIsChecked();
+    void wholeFileCheckRunsAsideWithProgressAndCancel();
 
 private:
     TCodeEditor* newTab(const QString& name, const QString& text);
@@ -48,6 +58,11 @@ private:
     // The byte ranges painted for the marks (the look's line below the words).
     QList<QPair<int, int>> marks(TCodeEditor* e) const { return e->IndicatorRanges(TCodeEditor::IndicatorSpellFrame); }
     QPoint globalPointOf(TCodeEditor* e, const QString& piece);
+    // The words of lines first..last (1-based) named "<stem><line>", one line each, in a block
+    // comment that opens on line `opens` and closes on line `closes` (0: never).
+    static QString numberedLines(int lines, int opens, int closes);
+    // Lines [first, last] (0-based) whose words carry a mark.
+    QList<int> markedLines(TCodeEditor* e) const;
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TForm1> form;
@@ -113,10 +128,36 @@ TCodeEditor* SpellCheckingTest::newTab(const QString& name, const QString& text)
     form->NewFileAuto(QStringLiteral("/mod/"), name);
     TCodeEditor* e = form->ActiveEditor();
     e->setTextSilently(text);
-    // Laid out, so that points of the text can be found.
+    // Laid out, so that points of the text can be found, and the check of the tab shown done.
     QTest::qWait(1);
     QCoreApplication::processEvents();
+    [&] { QTRY_VERIFY(!spelling->IsCheckPending()); }();
     return e;
+}
+
+QString SpellCheckingTest::numberedLines(int lines, int opens, int closes)
+{
+    QStringList l;
+    for (int line = 1; line <= lines; ++line) {
+        QString t = QStringLiteral("wrd%1").arg(line);
+        if (line == opens)
+            t = QStringLiteral("code /* ") + t;
+        if (line == closes)
+            t += QStringLiteral(" */ code");
+        l.append(t);
+    }
+    return l.join(QStringLiteral("\r\n"));
+}
+
+QList<int> SpellCheckingTest::markedLines(TCodeEditor* e) const
+{
+    QList<int> lines;
+    for (const auto& [start, length] : marks(e)) {
+        const int line = int(e->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(start)));
+        if (lines.isEmpty() || lines.last() != line)
+            lines.append(line);
+    }
+    return lines;
 }
 
 QPoint SpellCheckingTest::globalPointOf(TCodeEditor* e, const QString& piece)
@@ -137,6 +178,7 @@ void SpellCheckingTest::stringsOnlyMarkEveryOccurrence()
     Settings.SpellCheck.SetStringsCheck = true;
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("Helo = \"Helo Wrld\"; // Wrld hello\r\n"));
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QCOMPARE(e->SpellChecker()->Words, (QStringList{"Helo", "Wrld"}));
     // Every whole-word occurrence is marked, also outside the strings that were checked.
     QCOMPARE(marks(e), (QList<QPair<int, int>>{{0, 4}, {8, 4}, {13, 4}, {23, 4}}));
@@ -148,14 +190,17 @@ void SpellCheckingTest::otherFilesAreCheckedInFull()
     Settings.SpellCheck.SetShortCommentsCheck = false;
     TCodeEditor* e = newTab(QStringLiteral("notes.txt"), QStringLiteral("Helo wrld // cmment\r\nthe sword"));
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QCOMPARE(e->SpellChecker()->Words, (QStringList{"Helo", "wrld", "cmment"}));
     // Without the full check of other files they follow the script rules.
     Settings.SpellCheck.SetNonedFilesFullCheck = false;
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QVERIFY(e->SpellChecker()->Words.isEmpty());
     QVERIFY(marks(e).isEmpty());
     // F11 checks everything whatever the rules.
     spelling->CheckFileFull(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QCOMPARE(e->SpellChecker()->Words.size(), 3);
 }
 
@@ -171,10 +216,12 @@ void SpellCheckingTest::fiftyLinesFromTheCaret()
     Settings.SpellCheck.SetBodyOfFilesCheck = false;
     e->setCursorPosition(9, 0);  // line 10
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     // Lines 10 and 11 lie in the comment opened on line 5.
     QCOMPARE(e->SpellChecker()->Words, (QStringList{"wrd10", "wrd11"}));
     Settings.SpellCheck.SetBodyOfFilesCheck = true;
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     const QStringList words = e->SpellChecker()->Words;
     QCOMPARE(words.first(), QStringLiteral("wrd10"));
     QCOMPARE(words.last(), QStringLiteral("wrd60"));
@@ -209,6 +256,7 @@ void SpellCheckingTest::marksFollowTheTextWhileNotActivated()
     Settings.SpellCheck.Activated = false;
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"Helo the\"\r\n"));
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QCOMPARE(marks(e), (QList<QPair<int, int>>{{1, 4}}));
     // Correcting the word takes its mark away; typing it again elsewhere marks it there.
     e->insertAt(QStringLiteral("l"), 0, 4);  // Hello
@@ -284,6 +332,7 @@ void SpellCheckingTest::missingAffixFileMarksNothing()
     QVERIFY(suggestions.isEmpty());
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"qqxz wrld\"\r\n"));
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QVERIFY(e->SpellChecker()->Words.isEmpty());
     QVERIFY(marks(e).isEmpty());
     // Start-up says nothing in a box; the label tells why.
@@ -320,6 +369,7 @@ void SpellCheckingTest::looksOfTheMarks()
     // Marks of the strong look cover the word with all three parts.
     form->Tabs()->Activate(0);
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QCOMPARE(a->IndicatorRanges(TCodeEditor::IndicatorSpell), (QList<QPair<int, int>>{{1, 4}}));
     QCOMPARE(a->IndicatorRanges(TCodeEditor::IndicatorSpellText), (QList<QPair<int, int>>{{1, 4}}));
 }
@@ -427,6 +477,7 @@ void SpellCheckingTest::pseudoCzechIsReadAndWrittenBack()
     // "âeka" is "řeka" written with the substitute letter.
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"\u00E2eka \u00E2ekx most\""));
     spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
     QCOMPARE(e->SpellChecker()->Words, QStringList{QStringLiteral("\u00E2ekx")});
 
     form->activateWindow();
@@ -436,6 +487,189 @@ void SpellCheckingTest::pseudoCzechIsReadAndWrittenBack()
     QCOMPARE(spelling->MenuItem370->menuAction()->text(), QStringLiteral("Suggestions (\u0159ekx)"));
     spelling->MenuItemSpell(QStringLiteral("\u0159eka"));
     QCOMPARE(e->text(), QStringLiteral("\"\u00E2eka \u00E2eka most\""));
+}
+
+void SpellCheckingTest::linesShownKnowCommentsOpenedFarAbove()
+{
+    // Block comments only: lines 20..9000 lie in one comment, the rest is code (more lines than
+    // the checker keeps the state of the lines apart).
+    Settings.SpellCheck.SetStringsCheck = false;
+    Settings.SpellCheck.SetShortCommentsCheck = false;
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), numberedLines(12000, 20, 9000));
+    const auto lookAt = [&](int line) {
+        e->setFirstVisibleLine(line);
+        e->setCursorPosition(line + 5, 0);
+        QTRY_VERIFY(!spelling->IsCheckPending());
+        spelling->CheckFile(true);  // F9, as typing brings it
+        QTRY_VERIFY(!spelling->IsCheckPending());
+    };
+    lookAt(8000);
+    const QStringList words = e->SpellChecker()->Words;
+    // The lines shown and a screen around them: words of the comment, none from far away.
+    QVERIFY2(words.contains(QStringLiteral("wrd8001")) && words.contains(QStringLiteral("wrd8010")),
+             qPrintable(words.join(u' ')));
+    QVERIFY(!words.contains(QStringLiteral("wrd100")) && !words.contains(QStringLiteral("wrd9500")));
+    QVERIFY(words.size() < 200);
+    const QList<int> marked = markedLines(e);
+    QVERIFY(!marked.isEmpty());
+    QVERIFY(marked.first() >= 7800 && marked.last() <= 8200);
+    QVERIFY(marked.contains(8000) && marked.contains(8010));
+    // Past the end of the comment: code, nothing to check.
+    lookAt(10000);
+    QVERIFY2(e->SpellChecker()->Words.isEmpty(), qPrintable(e->SpellChecker()->Words.join(u' ')));
+    QVERIFY(marks(e).isEmpty());
+
+    // The comment opened far above is closed by an edit: the lines shown are code now.
+    lookAt(8000);
+    QVERIFY(!e->SpellChecker()->Words.isEmpty());
+    e->insertAt(QStringLiteral(" */"), 30, 0);
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QVERIFY2(!e->SpellChecker()->Words.contains(QStringLiteral("wrd8001")),
+             qPrintable(e->SpellChecker()->Words.join(u' ')));
+    // And opened again by undoing it (which shows the line it changed).
+    e->undo();
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    lookAt(8000);
+    QVERIFY(e->SpellChecker()->Words.contains(QStringLiteral("wrd8001")));
+}
+
+void SpellCheckingTest::linesThatComeIntoViewAreChecked()
+{
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), numberedLines(3000, 0, 0));
+    QVERIFY(e->SpellChecker()->Words.contains(QStringLiteral("wrd1")));
+    QVERIFY(!e->SpellChecker()->Words.contains(QStringLiteral("wrd2990")));
+    // Scrolled to the end without an edit: the lines that come into view are checked and marked.
+    e->setFirstVisibleLine(2970);
+    QTRY_VERIFY(e->SpellChecker()->Words.contains(QStringLiteral("wrd2990")));
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QVERIFY(markedLines(e).contains(2989));
+    // The lines around the caret are checked too; none far from both.
+    QVERIFY(markedLines(e).contains(0));
+    QVERIFY(!markedLines(e).contains(100));
+    QVERIFY(!e->SpellChecker()->Words.contains(QStringLiteral("wrd101")));
+
+    // Not checking by itself: the words of the last check are painted where the view goes.
+    action("MenuItem373")->trigger();
+    QVERIFY(!Settings.SpellCheck.Activated);
+    e->setText(QStringLiteral("wrd5 wrd6\r\n") + QStringLiteral("filler\r\n").repeated(2000) + QStringLiteral("wrd5 wrd7"));
+    e->setFirstVisibleLine(0);
+    spelling->CheckFile(false);
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(e->SpellChecker()->Words, (QStringList{"wrd5", "wrd6", "filler", "wrd7"}));
+    QVERIFY(!markedLines(e).contains(2001));
+    e->setFirstVisibleLine(1990);
+    QTRY_VERIFY(markedLines(e).contains(2001));
+    QCOMPARE(e->SpellChecker()->Words, (QStringList{"wrd5", "wrd6", "filler", "wrd7"}));
+}
+
+void SpellCheckingTest::marksStayRightThroughTypingPastingAndUndo()
+{
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("hello world\r\nthe sword\r\n"));
+    QVERIFY(marks(e).isEmpty());
+    // Where the word stands in the text, every time it does.
+    const auto expected = [&](const QByteArray& word) {
+        QList<QPair<int, int>> at;
+        const QByteArray text = e->text().toUtf8();
+        for (qsizetype i = text.indexOf(word); i >= 0; i = text.indexOf(word, i + 1))
+            at.append({int(i), int(word.size())});
+        return at;
+    };
+    form->activateWindow();
+    e->setFocus();
+    QTRY_VERIFY(e->hasFocus());
+    e->setCursorPosition(1, 9);
+    QTest::keyClicks(e, QStringLiteral(" smiht"));
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"smiht"});
+    QCOMPARE(marks(e), expected("smiht"));
+    // Pasted lines with the word, above it: the marks move with the text, the new ones come.
+    QApplication::clipboard()->setText(QStringLiteral("smiht says\r\nhello smiht\r\n"));
+    e->setCursorPosition(0, 0);
+    e->paste();
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(marks(e).size(), 3);
+    QCOMPARE(marks(e), expected("smiht"));
+    e->undo();
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(marks(e), expected("smiht"));
+    QCOMPARE(marks(e).size(), 1);
+    while (e->isUndoAvailable())  // the typed word
+        e->undo();
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QVERIFY(!e->text().contains(QStringLiteral("smi")));
+    QVERIFY(marks(e).isEmpty());
+}
+
+void SpellCheckingTest::anotherTabShownIsChecked()
+{
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    TCodeEditor* a = newTab(QStringLiteral("a.d"), QStringLiteral("hello alpahh\r\n"));
+    QCOMPARE(a->SpellChecker()->Words, QStringList{"alpahh"});
+    TCodeEditor* b = newTab(QStringLiteral("b.d"), QStringLiteral("hello betta\r\n"));
+    QCOMPARE(b->SpellChecker()->Words, QStringList{"betta"});
+    // Tab a changes while b is shown (as Replace In Opened Files changes it), and is checked
+    // when it is shown.
+    a->insertAt(QStringLiteral("gamaa "), 0, 0);
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(a->SpellChecker()->Words, QStringList{"alpahh"});
+    form->Tabs()->Activate(0);
+    QTRY_COMPARE(a->SpellChecker()->Words, (QStringList{"gamaa", "alpahh"}));
+    QCOMPARE(marks(a).size(), 2);
+    QCOMPARE(b->SpellChecker()->Words, QStringList{"betta"});
+}
+
+void SpellCheckingTest::wholeFileCheckRunsAsideWithProgressAndCancel()
+{
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    // Far more text than one piece the check copies at a time: an unknown word every hundred
+    // lines, and one on the last line.
+    const int lines = 100000;
+    QString text;
+    for (int line = 0; line < lines; ++line)
+        text += QStringLiteral("hello world the sword smith says hello world wrd%1\r\n").arg(line / 100);
+    text += QStringLiteral("zzlast");
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), text);
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"wrd0"});
+    const QStringList before = e->SpellChecker()->Words;
+
+    // Started: the event loop goes on while it runs, and shows its progress.
+    spelling->CheckFile(false);
+    QVERIFY(spelling->IsFileCheckRunning());
+    QProgressDialog* progress = spelling->FileCheckProgress();
+    QVERIFY(progress);
+    QCOMPARE(progress->labelText(), QStringLiteral("Spell Entire File: a.d"));
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    QTRY_VERIFY(turned);
+    QVERIFY(spelling->IsFileCheckRunning());
+    QCOMPARE(e->SpellChecker()->Words, before);
+    QTRY_VERIFY_WITH_TIMEOUT(!spelling->IsFileCheckRunning(), 60000);
+    const QStringList all = e->SpellChecker()->Words;
+    QCOMPARE(all.size(), lines / 100 + 1);
+    QCOMPARE(all.at(1), QStringLiteral("wrd1"));
+    QCOMPARE(all.last(), QStringLiteral("zzlast"));
+    // Its marks are painted where the view is.
+    QVERIFY(markedLines(e).contains(0));
+    QVERIFY(!markedLines(e).contains(lines));
+
+    // Cancel, in a turn of the event loop after it started, of a check that would find nothing
+    // (the code is not checked now): the words of the check before stay.
+    Settings.SpellCheck.SetBodyOfFilesCheck = false;
+    spelling->CheckFile(false);
+    QVERIFY(spelling->IsFileCheckRunning());
+    auto* cancel = spelling->FileCheckProgress()->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTimer::singleShot(0, cancel, &QPushButton::click);
+    QTRY_VERIFY(!spelling->IsFileCheckRunning());
+    QCOMPARE(e->SpellChecker()->Words, all);
+    QVERIFY(!spelling->FileCheckProgress());
+    // Not cancelled, it finds nothing.
+    spelling->CheckFile(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!spelling->IsFileCheckRunning(), 60000);
+    QVERIFY(e->SpellChecker()->Words.isEmpty());
 }
 
 QTEST_MAIN(SpellCheckingTest)

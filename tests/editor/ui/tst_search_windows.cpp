@@ -291,6 +291,8 @@ void SearchWindowsTest::searchInOpenedFilesListsLinkedLinesAndHighlights()
                           "L207: \"C.d\". (1)", "L741: \"" + folder + "\".", "(L198 1) unsaved hero"}));
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.last(), QStringLiteral("L859 0L593 0L594. L860 2 L861 2 L862."));
+    // The pane shows the very lines of the list.
+    QCOMPARE(form->ResultPanel()->SynEdit1->text(), lines.join(u'\n'));
     QCOMPARE(Form10->Label10->text(), lines.last());
     QCOMPARE(Form10->Label12->text(), QStringLiteral("L741: "));
     QVERIFY(!Form10->IsReplace);
@@ -334,6 +336,8 @@ void SearchWindowsTest::searchInFilesRecordsTheFolderAndReplaces()
     waitForFilesRun();
     QCOMPARE(resultLines().size(), 3 + 4 + 1);
     QCOMPARE(resultLines().last(), QStringLiteral("L859 0L593 0L594. L860 3 L861 2 L862."));
+    QCOMPARE(form->ResultPanel()->SynEdit1->text(), resultLines().join(u'\n'));
+    QCOMPARE(resultLines().mid(5, 2), (QStringList{"(L198 1) hero hero", "(L198 1) hero hero"}));
     QCOMPARE(Form10->Label12->text(), QStringLiteral("L741: ") + mod);
     const QString history = ApplicationFolder + QStringLiteral("data/") + vx::FileNameSearchFolders;
     QCOMPARE(bytesOf(history), (mod + QStringLiteral("\r\n")).toUtf8());
