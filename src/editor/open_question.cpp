@@ -45,11 +45,50 @@ struct Decoded {
     qint64 bytes = 0;  // of UTF-8, each zero character as the four bytes of its stand-in
     qint64 chars = 0;
     qint64 zeros = 0;
+    qint64 words = 0;
+    qint64 scriptWords = 0;  // in strings and comments
+    qint64 unbroken = 0;
+    qint64 declarations = 0;
 };
 
-Decoded measure(const QString& text)
+// A stretch without a space longer than this is laid out as one piece.
+constexpr qint64 UnbrokenRun = 256;
+
+bool isDeclarationKeyword(QStringView w)
+{
+    static const char16_t* const keywords[] = {u"var", u"const", u"func", u"instance", u"prototype", u"class"};
+    for (const char16_t* k : keywords) {
+        if (w.compare(QStringView(k), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+Decoded measure(QStringView text)
 {
     Decoded d;
+    enum class Part { Code, String, LineComment, BlockComment } part = Part::Code;
+    qint64 letters = 0;    // of the word that goes on
+    qsizetype nameFrom = -1;  // start of the name that goes on (letters, digits, '_') in code
+    qint64 run = 0;        // characters since the last space
+    const auto endWord = [&] {
+        if (letters >= 2) {
+            ++d.words;
+            if (part != Part::Code)
+                ++d.scriptWords;
+        }
+        letters = 0;
+    };
+    const auto endName = [&](qsizetype at) {
+        if (nameFrom >= 0 && isDeclarationKeyword(text.sliced(nameFrom, at - nameFrom)))
+            ++d.declarations;
+        nameFrom = -1;
+    };
+    const auto endRun = [&] {
+        if (run > UnbrokenRun)
+            d.unbroken += run;
+        run = 0;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         ++d.chars;
@@ -62,38 +101,75 @@ Decoded measure(const QString& text)
             d.bytes += 2;
         } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             d.bytes += 4;
-            ++i;
         } else {
             d.bytes += 3;
         }
-    }
-    return d;
-}
-
-// The same for valid UTF-8.
-Decoded measureUtf8(QByteArrayView bytes)
-{
-    Decoded d;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80)
-            ++d.chars;
-        if (b == 0) {
-            d.bytes += 4;
-            ++d.zeros;
+        if (c == 0 || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
+            endRun();
+        else
+            ++run;
+        const bool letter = QChar::isLetter(c);
+        if (letter)
+            ++letters;
+        else
+            endWord();
+        const bool nameChar = letter || (c >= u'0' && c <= u'9') || c == u'_';
+        if (part == Part::Code && nameChar) {
+            if (nameFrom < 0)
+                nameFrom = i;
         } else {
-            ++d.bytes;
+            endName(i);
         }
+        const char16_t next = i + 1 < text.size() ? text.at(i + 1).unicode() : 0;
+        switch (part) {
+        case Part::Code:
+            if (c == u'"') {
+                part = Part::String;
+            } else if (c == u'/' && next == u'/') {
+                part = Part::LineComment;
+                ++i;
+            } else if (c == u'/' && next == u'*') {
+                part = Part::BlockComment;
+                ++i;
+            }
+            break;
+        case Part::String:
+            if (c == u'"' || c == u'\n' || c == u'\r') {
+                endWord();
+                part = Part::Code;
+            }
+            break;
+        case Part::LineComment:
+            if (c == u'\n' || c == u'\r') {
+                endWord();
+                part = Part::Code;
+            }
+            break;
+        case Part::BlockComment:
+            if (c == u'*' && next == u'/') {
+                endWord();
+                part = Part::Code;
+                ++i;
+            }
+            break;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
     }
+    endWord();
+    endName(text.size());
+    endRun();
     return d;
 }
 
 }  // namespace
 
-FileShape shapeFromHead(qint64 size, const QByteArray& head, const QByteArray& ansiCodePage, const RawByteView* view)
+FileShape shapeFromHead(qint64 size, const QByteArray& head, const QByteArray& ansiCodePage, const RawByteView* view,
+                        bool script)
 {
     FileShape shape;
     shape.size = size;
+    shape.script = script;
     shape.binary = looksBinary(head);
     if (head.isEmpty())
         return shape;
@@ -105,11 +181,17 @@ FileShape shapeFromHead(qint64 size, const QByteArray& head, const QByteArray& a
         d = measure(decoder.decode(QByteArrayView(head).sliced(mark), true));
     } else {
         const QByteArrayView whole = QByteArrayView(head).first(wholeUtf8End(head));
-        d = isValidUtf8(whole.data(), whole.size()) ? measureUtf8(head) : measure(decodeWithCodePage(head, ansiCodePage));
+        d = measure(isValidUtf8(whole.data(), whole.size()) ? QString::fromUtf8(head)
+                                                            : decodeWithCodePage(head, ansiCodePage));
     }
+    const double chars = double(std::max<qint64>(d.chars, 1));
     shape.textPerByte = double(d.bytes) / double(head.size());
     shape.charsPerByte = double(d.chars) / double(head.size());
-    shape.zeroShare = d.chars > 0 ? double(d.zeros) / double(d.chars) : 0.0;
+    shape.zeroShare = double(d.zeros) / chars;
+    shape.wordsPerChar = double(d.words) / chars;
+    shape.scriptWordsPerChar = double(d.scriptWords) / chars;
+    shape.unbrokenShare = double(d.unbroken) / chars;
+    shape.declarationsPerByte = double(d.declarations) / double(head.size());
     return shape;
 }
 

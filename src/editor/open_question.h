@@ -37,6 +37,16 @@ struct FileShape {
     double charsPerByte = 1.0;  // characters for each byte of the file
     double zeroShare = 0.0;     // the share of its characters that are zero bytes (shown as "NUL")
     qint64 longestLine = -1;    // bytes of its longest line; -1 when not measured
+    // What the passes over an open tab's text find in it, for each of its characters: words
+    // (runs of letters), the words the spell check looks at (in a script only those in its
+    // strings and comments), and the share of characters in stretches of hundreds without a
+    // space (which the editor lays out at a cost of their own). Declarations (each one a line
+    // of the symbol tree) for each byte of the file.
+    bool script = false;        // a script by its name: its spell check looks at strings and comments
+    double wordsPerChar = 0.0;
+    double scriptWordsPerChar = 0.0;
+    double unbrokenShare = 0.0;
+    double declarationsPerByte = 0.0;
 };
 
 // The shape as far as the first block of the file tells it: whether the file looks binary and
@@ -44,7 +54,7 @@ struct FileShape {
 // byte through that view; else by its byte-order mark or UTF-16/32 form, as UTF-8 while it is
 // valid, else in `ansiCodePage`). The longest line is left unmeasured.
 FileShape shapeFromHead(qint64 size, const QByteArray& head, const QByteArray& ansiCodePage,
-                        const RawByteView* view = nullptr);
+                        const RawByteView* view = nullptr, bool script = false);
 
 // Whether the decision needs the longest line of the file: a file larger than the line limit
 // may hold a line longer than it, and a file that is asked about anyway names its longest line

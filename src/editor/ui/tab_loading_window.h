@@ -1,8 +1,8 @@
 #pragma once
 // Notice shown while the tabs of the last run are reopened: which file, how far, a row of dots.
-// It also shows while a large file is read into a tab: how much of it is read, and Cancel,
-// which stops that file's load (so do Escape and closing the window). While it shows, the
-// other windows wait.
+// It also shows while a large file is read into a tab (or written): what is done to which file,
+// how much of it is done, and Cancel, which stops it (so do Escape and closing the window).
+// While it shows, the other windows wait.
 
 #include "app/ui/tool_window.h"
 
@@ -34,6 +34,13 @@ public:
     void LoadEnd();
     bool LoadCancelled() const { return cancelled_; }
 
+Q_SIGNALS:
+    // Cancel, Escape or closing the window while a file is read or written: the work can stop
+    // at once, without waiting for the notice to be asked.
+    void LoadCancelRequested();
+
+public:
+
     QLabel* Label1 = nullptr;  // status
     QLabel* Label2 = nullptr;  // file
     QLabel* Label3 = nullptr;  // product name
@@ -43,10 +50,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void setTitle(int line);
+    void cancel();
+    void showLoadFile();
 
     std::function<QString(int)> lang_;
     int lineCount_ = 0;
@@ -57,5 +67,6 @@ private:
     qint64 loadSize_ = 0;
     bool shownForLoad_ = false;
     bool cancelled_ = false;
+    int percent_ = 0;
     QString stepText_;  // Label1 of the reopening, while a load shows beside it
 };
