@@ -258,7 +258,7 @@ void openShape(benchmark::State& state, Shape shape, Layout layout)
     probe.open();
     probe.measureRest();
     const FileShape fileShape = probe.shape();
-    const OpenAdvice advice = adviseOpening(fileShape);
+    const OpenAdvice advice = adviseOpening(fileShape, spell);
 
     for (auto _ : state) {
         const bool peakKnown = resetPeak();
@@ -284,8 +284,9 @@ void openShape(benchmark::State& state, Shape shape, Layout layout)
         state.counters["f_tpb"] = fileShape.textPerByte;
         state.counters["f_cpb"] = fileShape.charsPerByte;
         state.counters["f_zero"] = fileShape.zeroShare;
-        state.counters["f_words"] = fileShape.wordsPerChar;
-        state.counters["f_swords"] = fileShape.scriptWordsPerChar;
+        state.counters["f_marks"] = fileShape.spellMarksPerChar;
+        state.counters["f_longwords"] = fileShape.longWordShare;
+        state.counters["f_terms"] = double(fileShape.spellTerms);
         state.counters["f_unbroken"] = fileShape.unbrokenShare;
         state.counters["f_decl"] = fileShape.declarationsPerByte;
         state.counters["f_script"] = fileShape.script ? 1 : 0;

@@ -393,7 +393,7 @@ bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QW
     // the window goes on painting meanwhile.
     if (!measureFile(path, load))
         return false;
-    const vx::OpenAdvice advice = vx::adviseOpening(load.shape());
+    const vx::OpenAdvice advice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
     if (!advice.ask())
         return true;
     if (asked)
@@ -542,7 +542,8 @@ bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, c
     // repaint, before the editor makes room for the text (for hundreds of megabytes that alone
     // takes seconds), and Cancel stops it between two blocks. What the editor component then
     // does with the text (laying a long line out) runs where the component runs.
-    if (Form17 && (size > vx::ShownProgressBytes || vx::adviseOpening(shape).takesAWhile)) {
+    if (Form17 &&
+        (size > vx::ShownProgressBytes || vx::adviseOpening(shape, Settings.SpellCheck.Activated).takesAWhile)) {
         if (!runOffThread(path, size, 0, readAll)) {
             editor.LoadCancel();
             error.clear();
@@ -634,7 +635,8 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
         return false;
     TCodeEditor* editor = Edits[index].Edit;
     if (error.isEmpty() && editor &&
-        (load.size() > vx::ShownProgressBytes || vx::adviseOpening(load.shape()).takesAWhile)) {
+        (load.size() > vx::ShownProgressBytes ||
+         vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated).takesAWhile)) {
         // A large file is read in blocks, with its progress, into a text of its own that takes
         // the place of the tab's (the tab's undo history goes with it).
         const bool loaded = LoadIntoEditor(*editor, load, path, error);

@@ -2271,7 +2271,7 @@ void FileCommandsTest::questionGivesItsFiguresInTheInterfaceLanguage()
     vx::TabFileLoad load(path, "windows-1252");
     QVERIFY(load.open().isEmpty());
     QVERIFY(load.measureRest());
-    const vx::OpenAdvice advice = vx::adviseOpening(load.shape());
+    const vx::OpenAdvice advice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
     const QString memory = vx::sizeText(advice.memoryBytes, vx::interfaceLocale(language), QStringLiteral("%1 B"));
     QVERIFY2(text.contains(QStringLiteral(" (") + size + QStringLiteral(")\n")), qPrintable(text));
     if (longLine)
