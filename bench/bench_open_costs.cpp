@@ -15,6 +15,9 @@
 //   seconds, cpu_s    from the answer to the painted and checked tab: the time, and the
 //                     processor time the process spent on it (which a busy machine changes
 //                     less)
+//   open_s, paint_s, spell_s  of those seconds: our open (question, read into the editor's
+//                     text, tab), the editor component's first paint (its layout of the shown
+//                     lines, a long line whole) and the spell check after it
 //   said_a_while      1 when the question says opening takes a while (the aim: 1 exactly when
 //                     the open took a second or more)
 // A warm-up opens and closes a small file of the same shape first, so that what the first
@@ -204,20 +207,38 @@ QString fileOf(Shape shape, Layout layout, qint64 bytes)
 }
 
 // Opens `path` as the user does: through the question, answered "Open as text" when it comes,
-// and waits for the painted tab and its spell check.
-void openAndSettle(MainWindowFixture& window, const QString& path)
+// and waits for the painted tab and its spell check. The seconds of each step: our open (the
+// question, the read into the editor's text, the tab), the editor component's first paint
+// (which lays the shown lines out, a long line whole) and the rest (the spell check).
+struct OpenSteps {
+    double open = 0;
+    double paint = 0;
+    double rest = 0;
+};
+
+OpenSteps openAndSettle(MainWindowFixture& window, const QString& path)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+    OpenSteps steps;
     window.dialogs->answers = {0, 0};
+    auto t = Clock::now();
     window.form->OpenFile(path, false);
+    steps.open = since(t);
+    t = Clock::now();
     QApplication::processEvents();
     if (TCodeEditor* e = Edits.isEmpty() ? nullptr : Edits.last().Edit)
         e->viewport()->repaint();
+    steps.paint = since(t);
+    t = Clock::now();
     if (TSpellChecking* s = window.form->Spelling())
         s->FlushPending();
     QApplication::processEvents();
     if (TCodeEditor* e = Edits.isEmpty() ? nullptr : Edits.last().Edit)
         e->viewport()->repaint();
     QApplication::processEvents();
+    steps.rest = since(t);
+    return steps;
 }
 
 void closeAll(MainWindowFixture& window)
@@ -265,7 +286,7 @@ void openShape(benchmark::State& state, Shape shape, Layout layout)
         const qint64 before = statusField("VmRSS:");
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = processSeconds();
-        openAndSettle(window, path);
+        const OpenSteps steps = openAndSettle(window, path);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double cpu = processSeconds() - c0;
         state.SetIterationTime(seconds);
@@ -279,6 +300,9 @@ void openShape(benchmark::State& state, Shape shape, Layout layout)
         state.counters["figure_x_peak"] = double(advice.memoryBytes) / double(std::max<qint64>(peak, 1));
         state.counters["seconds"] = seconds;
         state.counters["cpu_s"] = cpu;
+        state.counters["open_s"] = steps.open;
+        state.counters["paint_s"] = steps.paint;
+        state.counters["spell_s"] = steps.rest;
         state.counters["said_a_while"] = advice.takesAWhile ? 1 : 0;
         // What the question goes by.
         state.counters["f_tpb"] = fileShape.textPerByte;

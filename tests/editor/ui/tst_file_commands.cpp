@@ -2119,13 +2119,14 @@ void FileCommandsTest::cancelStopsTheReadingBeforeItsNextBlock()
             return std::error_code();
         });
     const auto restore = qScopeGuard([&] { vx::setFileReadFaultForTesting(previous); });
+    bool noticeNamesTheFile = false;
     std::function<void()> cancelWhenHeld = [&] {
         QTimer::singleShot(1, [&] {
             if (!holding || !Form17->isVisible()) {
                 cancelWhenHeld();
                 return;
             }
-            QVERIFY(Form17->Label1->text().contains(QStringLiteral("Large.d")));
+            noticeNamesTheFile = Form17->Label1->text().contains(QStringLiteral("Large.d"));
             Form17->Button1->click();
             cancelGiven = true;
             letGo.release();
@@ -2135,6 +2136,7 @@ void FileCommandsTest::cancelStopsTheReadingBeforeItsNextBlock()
 
     QVERIFY(!form->Files()->OpenFile(path, false));
     QVERIFY(held);
+    QVERIFY(noticeNamesTheFile);
     // The block being read when Cancel came was the last.
     QCOMPARE(readAfterCancel.load(), 0);
     QCOMPARE(Edits.size(), 0);
@@ -2169,10 +2171,24 @@ void FileCommandsTest::noticeShowsBeforeTheEditorMakesRoom()
         // (The notice is shown before the thread starts, if at all.)
         rooms.append({Form17->isVisible(), QThread::currentThread() != QCoreApplication::instance()->thread()});
     });
-    const auto restore = qScopeGuard([] { TCodeEditor::setLoadRoomObserverForTesting({}); });
+    // The window's thread reads the first block alone (what the question goes by); the rest,
+    // read ahead for the longest line and read into the text, is read on a thread of its own.
+    std::atomic<int> readsOnTheWindowsThread = 0;
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep step, qint64 offset, qint64) {
+            if (p == path && step == vx::FileReadStep::Read && offset >= vx::TabLoadBlockBytes &&
+                QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++readsOnTheWindowsThread;
+            return std::error_code();
+        });
+    const auto restore = qScopeGuard([&] {
+        TCodeEditor::setLoadRoomObserverForTesting({});
+        vx::setFileReadFaultForTesting(previous);
+    });
     QSignalSpy progress(Form17->ProgressBar1, &QProgressBar::valueChanged);
     QVERIFY(form->Files()->OpenFile(path, false));
     QVERIFY(dialogs->questions.isEmpty());
+    QCOMPARE(readsOnTheWindowsThread.load(), 0);
     QCOMPARE(rooms.size(), 1);
     QCOMPARE(rooms.first().noticeShown, aWhile);
     QCOMPARE(rooms.first().offThread, aWhile);
