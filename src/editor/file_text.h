@@ -38,7 +38,9 @@ struct DiskStamp {
 // the bytes are cut, the same bytes give the same stamp. The hash is xxHash's XXH3 of 64 bits,
 // which goes through memory faster than it is read (a file of hundreds of megabytes is hashed
 // as it opens); it tells changed bytes apart, and it is not meant to stand against bytes made
-// to look unchanged. Stamps are compared within one run of the program, never stored.
+// to look unchanged. Stamps are compared within one run of the program; the tab list keeps the
+// stamps of files the user opened as text after the question before opening (the hash is the
+// same in every run and on every machine).
 class DiskStampBuilder {
 public:
     DiskStampBuilder();

@@ -7,8 +7,9 @@
 // What a file costs comes from the shape of its text: the editor holds each byte of its text
 // with a byte of style, and lays a line out whole (several bytes for each of its bytes) as soon
 // as any of it shows, so one very long line costs many times what the same bytes cost in
-// short lines. The factors below are measured (bench/bench_open_costs.cpp opens files of each
-// shape and takes the process's peak of memory) and carry a margin above what was measured.
+// short lines; the symbol tree takes a line for each declaration, the spell check looks at
+// words. The factors are measured (bench/bench_open_costs.cpp opens files of each shape and
+// takes the process's peak of memory and its processor time).
 
 #include <QByteArray>
 #include <QLocale>
@@ -37,6 +38,17 @@ struct FileShape {
     double charsPerByte = 1.0;  // characters for each byte of the file
     double zeroShare = 0.0;     // the share of its characters that are zero bytes (shown as "NUL")
     qint64 longestLine = -1;    // bytes of its longest line; -1 when not measured
+    // What the passes over an open tab's text find in it: for each character, the words the
+    // spell check marks at most (every occurrence of a word it looks at in the first screen,
+    // in a script only words of strings and comments) and the share of characters in
+    // stretches of hundreds without a space (which the editor lays out at a cost of their
+    // own); for each byte of the file, declarations (each one a line of the symbol tree).
+    bool script = false;        // a script by its name
+    double spellMarksPerChar = 0.0;
+    double longWordShare = 0.0;  // characters in words of hundreds (as the spell check takes them)
+    qint64 spellTerms = 0;       // the different words the spell check of the first screen looks up
+    double unbrokenShare = 0.0;
+    double declarationsPerByte = 0.0;
 };
 
 // The shape as far as the first block of the file tells it: whether the file looks binary and
@@ -44,7 +56,7 @@ struct FileShape {
 // byte through that view; else by its byte-order mark or UTF-16/32 form, as UTF-8 while it is
 // valid, else in `ansiCodePage`). The longest line is left unmeasured.
 FileShape shapeFromHead(qint64 size, const QByteArray& head, const QByteArray& ansiCodePage,
-                        const RawByteView* view = nullptr);
+                        const RawByteView* view = nullptr, bool script = false);
 
 // Whether the decision needs the longest line of the file: a file larger than the line limit
 // may hold a line longer than it, and a file that is asked about anyway names its longest line
@@ -60,11 +72,12 @@ struct OpenAdvice {
 
     qint64 size = 0;
     qint64 longestLine = 0;     // bytes of the file
-    qint64 memoryBytes = 0;     // what the open editor takes at most, its longest line shown
+    qint64 memoryBytes = 0;     // what the open tab takes at most, its longest line shown
     bool takesAWhile = false;   // opening (and showing the longest line) takes a second or more
 };
 
-OpenAdvice adviseOpening(const FileShape& shape);
+// With the automatic spell check on (`spellCheck`) or off.
+OpenAdvice adviseOpening(const FileShape& shape, bool spellCheck = true);
 
 // A size as the interface language writes it: "512 B", "4.1 kB", "5.2 MB" in English, "5,2 MB"
 // in German, "5,2 МБ" in Russian (decimal units, one decimal). `bytesPattern` gives sizes

@@ -1,6 +1,7 @@
 #include "editor/tab_file_load.h"
 
 #include "platform/file_io.h"
+#include "platform/folder_walk.h"
 #include "platform/file_reader.h"
 
 #include <algorithm>
@@ -15,45 +16,49 @@ constexpr char StandInUtf8[4] = {char(0xF4), char(0x8F), char(0xBF), char(0xBD)}
 
 }  // namespace
 
+void LineMeter::add(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const char* const e = p + bytes.size();
+    // A stretch up to a LF: only one longer than the longest line so far can hold a longer
+    // one, so only such a stretch is looked at for CRs. The stretch at the end is always looked
+    // at: a CR in it starts the line that goes on into the next bytes.
+    const auto stretch = [&](const char* s, const char* end, bool ends) {
+        if (ends && run_ + (end - s) <= longest_) {
+            run_ = 0;
+            return;
+        }
+        while (const auto* cr = static_cast<const char*>(std::memchr(s, '\r', size_t(end - s)))) {
+            longest_ = std::max(longest_, run_ + (cr - s));
+            run_ = 0;
+            s = cr + 1;
+        }
+        run_ += end - s;
+        if (ends) {
+            longest_ = std::max(longest_, run_);
+            run_ = 0;
+        }
+    };
+    while (p < e) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(e - p)));
+        stretch(p, lf ? lf : e, lf != nullptr);
+        p = lf ? lf + 1 : e;
+    }
+}
+
 qint64 longestLineBytes(const QString& path, qint64 blockBytes)
 {
     FileReader reader(path);
     if (!reader.open().isEmpty())
         return -1;
-    qint64 longest = 0;
-    qint64 run = 0;  // bytes of the line that goes on
-    // A stretch up to a LF: only one longer than the longest line so far can hold a longer
-    // one, so only such a stretch is looked at for CRs. The stretch at a block's end is always
-    // looked at: a CR in it starts the line that goes on into the next block.
-    const auto stretch = [&](const char* p, const char* e, bool ends) {
-        if (ends && run + (e - p) <= longest) {
-            run = 0;
-            return;
-        }
-        while (const auto* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(e - p)))) {
-            longest = std::max(longest, run + (cr - p));
-            run = 0;
-            p = cr + 1;
-        }
-        run += e - p;
-        if (ends) {
-            longest = std::max(longest, run);
-            run = 0;
-        }
-    };
+    LineMeter meter;
     while (!reader.atEnd()) {
         const QByteArray block = reader.read(std::max<qint64>(blockBytes, 1));
         if (!reader.error().isEmpty())
             return -1;
-        const char* p = block.constData();
-        const char* const e = p + block.size();
-        while (p < e) {
-            const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(e - p)));
-            stretch(p, lf ? lf : e, lf != nullptr);
-            p = lf ? lf + 1 : e;
-        }
+        meter.add(block);
     }
-    return std::max(longest, run);
+    return meter.longest();
 }
 
 struct TabFileLoad::Impl {
@@ -73,7 +78,10 @@ struct TabFileLoad::Impl {
     bool ended = false;
 
     DiskStampBuilder stamp;
-    qint64 hashedTo = 0;  // bytes of the file taken into the stamp
+    LineMeter lines;
+    qint64 hashedTo = 0;  // bytes of the file taken into the stamp and the line meter
+    bool wholeSeen = false;  // every byte of the file is in them
+    qint64 loadedTo = 0;  // bytes of the file the load has read
 
     Mode mode = Mode::GuessUtf8;
     DetectedEncoding encoding;
@@ -236,12 +244,56 @@ struct TabFileLoad::Impl {
             }
         }
         // Into the stamp, once: a block read again (starting over in the code page) is not.
-        const qint64 end = start + block.size();
+        take(start, block);
+        loadedTo = start + block.size();
+        return true;
+    }
+
+    // Bytes of the file from `start` into the stamp and the line meter, those not in them yet.
+    void take(qint64 start, const QByteArray& bytes)
+    {
+        const qint64 end = start + bytes.size();
         if (end > hashedTo) {
-            stamp.add(QByteArrayView(block).sliced(hashedTo - start));
+            const QByteArrayView fresh = QByteArrayView(bytes).sliced(hashedTo - start);
+            stamp.add(fresh);
+            lines.add(fresh);
             hashedTo = end;
         }
-        return true;
+        if (reader.atEnd() && end >= hashedTo)
+            wholeSeen = true;
+    }
+
+    bool measureRest(const std::atomic<bool>* stop, std::atomic<qint64>* done)
+    {
+        if (wholeSeen || ended)
+            return error.isEmpty();
+        const qint64 back = reader.position();
+        if (hashedTo != back && !reader.seek(hashedTo)) {
+            fail(reader.error());
+            return false;
+        }
+        while (!reader.atEnd()) {
+            if (stop && *stop)
+                break;
+            const qint64 start = reader.position();
+            const QByteArray bytes = reader.read(blockBytes);
+            if (!reader.error().isEmpty()) {
+                fail(reader.error());
+                return false;
+            }
+            take(start, bytes);
+            if (done)
+                *done = hashedTo;
+            if (bytes.isEmpty())
+                break;
+        }
+        if (reader.atEnd())
+            wholeSeen = true;
+        if (!reader.seek(back)) {
+            fail(reader.error());
+            return false;
+        }
+        return wholeSeen;
     }
 
     bool next(Piece& piece)
@@ -325,6 +377,7 @@ QString TabFileLoad::open()
         d_->fail(d_->reader.error());
         return d_->error;
     }
+    d_->take(0, d_->head);
     d_->setUp();
     return {};
 }
@@ -343,8 +396,22 @@ FileShape TabFileLoad::shape() const
 {
     // Worked out once: the question before opening and the editor's room both ask.
     if (!d_->shape)
-        d_->shape = shapeFromHead(d_->fileSize, d_->head, d_->ansiCodePage, d_->view ? &*d_->view : nullptr);
-    return *d_->shape;
+        d_->shape = shapeFromHead(d_->fileSize, d_->head, d_->ansiCodePage, d_->view ? &*d_->view : nullptr,
+                                  hasScriptExtension(d_->path));
+    FileShape shape = *d_->shape;
+    if (d_->wholeSeen)
+        shape.longestLine = d_->lines.longest();
+    return shape;
+}
+
+bool TabFileLoad::measureRest(const std::atomic<bool>* stop, std::atomic<qint64>* done)
+{
+    return d_->measureRest(stop, done);
+}
+
+bool TabFileLoad::measured() const
+{
+    return d_->wholeSeen;
 }
 
 bool TabFileLoad::next(Piece& piece)
@@ -364,7 +431,7 @@ QString TabFileLoad::error() const
 
 qint64 TabFileLoad::position() const
 {
-    return d_->hashedTo;
+    return d_->loadedTo;
 }
 
 const DetectedEncoding& TabFileLoad::encoding() const

@@ -18,6 +18,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -32,8 +33,21 @@ struct LineBreaksSeen {
     bool cr = false;    // any CR
 };
 
-// The most bytes of a file between two line breaks (CR or LF), or from its start or to its end
-// where there is none; -1 when the file cannot be read. Read a block (`blockBytes`) at a time.
+// The most bytes between two line breaks (CR or LF), or from the start or to the end where
+// there is none, of bytes handed over a block at a time, however the blocks are cut.
+class LineMeter {
+public:
+    void add(QByteArrayView bytes);
+    // The longest line so far, the one that goes on at the end of the bytes counted with it.
+    qint64 longest() const { return std::max(longest_, run_); }
+
+private:
+    qint64 longest_ = 0;
+    qint64 run_ = 0;  // bytes of the line that goes on
+};
+
+// The longest line of a file as LineMeter counts it; -1 when the file cannot be read. Read a
+// block (`blockBytes`) at a time.
 qint64 longestLineBytes(const QString& path, qint64 blockBytes = TabLoadBlockBytes);
 
 class TabFileLoad {
@@ -54,8 +68,17 @@ public:
     // (EncodingGuessBytes), so that it is guessed as in a whole read; all of a smaller file.
     const QByteArray& head() const;
     // What the first block tells of the whole file (read as this load reads it): the question
-    // before opening it and the room made for its text go by it.
+    // before opening it and the room made for its text go by it. Its longest line is known
+    // once the whole file was read (or measured), else -1.
     FileShape shape() const;
+
+    // Reads the rest of the file ahead of the load, for its longest line and its stamp, and
+    // goes back to where the load is; the load then goes on as it would have. Stops between
+    // two blocks once `stop` is set (false then, and on a failed read: error() says why).
+    // `done`, when given, follows the bytes of the file measured so far.
+    bool measureRest(const std::atomic<bool>* stop = nullptr, std::atomic<qint64>* done = nullptr);
+    // Whether every byte of the file was read (by the load or measureRest()).
+    bool measured() const;
 
     // The next piece of the editor's text. `keep` 0: what the editor was given so far goes;
     // the piece starts the text over.
@@ -67,9 +90,10 @@ public:
     bool next(Piece& piece);
     bool atEnd() const;
     QString error() const;
-    qint64 position() const;  // bytes of the file read so far (for a progress display)
+    qint64 position() const;  // bytes of the file the load has read so far (for a progress display)
 
-    // At the end: what the file was read as, the stamp of its bytes and the line breaks of the text.
+    // At the end: what the file was read as, the stamp of its bytes and the line breaks of the
+    // text. (The stamp is known once the file was measured, too.)
     const DetectedEncoding& encoding() const;
     // The same as a name for messages ("UTF-8", "windows-1251"). Text of plain ASCII without a
     // byte-order mark reads alike in UTF-8 and the ANSI code page: that code page is named.

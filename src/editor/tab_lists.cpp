@@ -31,16 +31,27 @@ bool isListablePath(const QString& path)
     return QDir::isAbsolutePath(path) && !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
-QByteArray encodeTabList(const QStringList& paths, int activeIndex)
+namespace {
+
+const QString OpenedAsTextMark = QStringLiteral("?opened as text ");
+
+}  // namespace
+
+QByteArray encodeTabList(const QStringList& paths, int activeIndex, const QHash<QString, DiskStamp>& openedAsText)
 {
     QStringList lines;
     int active = 0;
+    int written = 0;
     for (int i = 0; i < paths.size(); ++i) {
-        if (!isListablePath(paths.at(i)))
+        const QString& path = paths.at(i);
+        if (!isListablePath(path))
             continue;
         if (i <= activeIndex)
-            active = int(lines.size());
-        lines.append(paths.at(i));
+            active = written;
+        lines.append(path);
+        ++written;
+        if (const auto it = openedAsText.constFind(path); it != openedAsText.cend() && it->known)
+            lines.append(OpenedAsTextMark + QString::number(it->size) + u' ' + QString::fromLatin1(it->hash.toHex()));
     }
     lines.append(QString::number(active));
     return encodeListFile(lines);
@@ -50,15 +61,34 @@ TabListFile parseTabList(const QString& text)
 {
     TabListFile out;
     const QStringList lines = listFileLines(text);
-    out.lineCount = int(lines.size());
     if (lines.isEmpty())
         return out;
     bool ok = false;
     const int active = lines.last().trimmed().toInt(&ok);
     out.active = ok && active >= 0 ? active : 0;
+    out.lineCount = 1;
+    bool pathBefore = false;  // the line before was a listed path
     for (qsizetype j = 0; j + 1 < lines.size(); ++j) {
-        if (isListablePath(lines.at(j)))
-            out.listed.append(lines.at(j));
+        const QString& line = lines.at(j);
+        if (line.startsWith(OpenedAsTextMark)) {
+            const QStringList parts = line.mid(OpenedAsTextMark.size()).split(u' ');
+            bool sized = false;
+            const qint64 size = parts.value(0).toLongLong(&sized);
+            const QByteArray hash = QByteArray::fromHex(parts.value(1).toLatin1());
+            if (pathBefore && parts.size() == 2 && sized && size >= 0 && !hash.isEmpty()) {
+                DiskStamp stamp;
+                stamp.known = true;
+                stamp.size = size;
+                stamp.hash = hash;
+                out.openedAsText.insert(out.listed.last(), stamp);
+            }
+            pathBefore = false;
+            continue;
+        }
+        ++out.lineCount;
+        pathBefore = isListablePath(line);
+        if (pathBefore)
+            out.listed.append(line);
     }
     return out;
 }

@@ -3,8 +3,16 @@
 // (data/tbs_dat.dat: one full path per line in page order, then the active page index)
 // and the files closed most recently (data/rpn_dat.dat: one full path per line, newest
 // first, at most ten). Both are UTF-8 text with CR LF line ends, written atomically.
+//
+// Below the path of a tab whose file the user opened as text after the question before
+// opening (a binary, a very large file, a very long line), the tab list keeps a line with the
+// stamp of the file's bytes: "?opened as text <size> <hash in hex>". It is no path, so a
+// reader that knows no such lines passes over it.
+
+#include "editor/file_text.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -29,12 +37,15 @@ bool isListablePath(const QString& path);
 struct TabListFile {
     QStringList listed;  // the absolute paths, in page order, whether or not they still exist
     int active = 0;      // the active page index as written; 0 when the last line is not a number
-    int lineCount = 0;   // all lines, the index line included
+    int lineCount = 0;   // the lines of paths and the index line
+    // The files opened as text after the question, with the stamps of their bytes then.
+    QHash<QString, DiskStamp> openedAsText;
 };
 
 // Paths that cannot be listed are left out; the index then counts the written paths (the one
-// before the active tab when that tab itself is left out).
-QByteArray encodeTabList(const QStringList& paths, int activeIndex);
+// before the active tab when that tab itself is left out). `openedAsText`: the stamps of the
+// files among them opened as text after the question (known stamps only).
+QByteArray encodeTabList(const QStringList& paths, int activeIndex, const QHash<QString, DiskStamp>& openedAsText = {});
 TabListFile parseTabList(const QString& text);
 
 // The page to activate after restoring: the page of the file that was active, or when that

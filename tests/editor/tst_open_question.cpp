@@ -16,6 +16,8 @@ private Q_SLOTS:
     void asksByShape();
     void shapeOfTheFirstBlock_data();
     void shapeOfTheFirstBlock();
+    void whatThePassesFindInTheFirstBlock_data();
+    void whatThePassesFindInTheFirstBlock();
     void figuresAgainstWhatOpeningCosts_data();
     void figuresAgainstWhatOpeningCosts();
     void sizesInTheInterfaceLanguage_data();
@@ -129,46 +131,130 @@ void OpenQuestionTest::shapeOfTheFirstBlock()
     QCOMPARE(s.longestLine, qint64(-1));
 }
 
+void OpenQuestionTest::whatThePassesFindInTheFirstBlock_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("script");
+    QTest::addColumn<qint64>("declarations");
+    QTest::addColumn<qint64>("spellTerms");  // words of the first screen the spell check looks up
+    QTest::addColumn<qint64>("spellMarks");  // their occurrences anywhere
+    QTest::addColumn<qint64>("unbroken");    // characters in stretches of hundreds without a space
+    QTest::addColumn<qint64>("longWords");   // characters in words of hundreds
+
+    const QByteArray script = "// Hallo Welt\r\nvar int x;\r\nFUNC void f () { s = \"Hallo du\"; };\r\n";
+    // A script's spell check looks at its comments and strings; a name of one letter is no word.
+    QTest::newRow("script") << script << true << qint64(2) << qint64(3) << qint64(4) << qint64(0) << qint64(0);
+    QTest::newRow("the same, no script") << script << false << qint64(2) << qint64(7) << qint64(8) << qint64(0)
+                                         << qint64(0);
+    // Forty lines are looked at; the words below them are marked where they are the same.
+    QTest::newRow("the first screen") << QByteArray("alpha\n").repeated(40) + "beta alpha\n" << false << qint64(0)
+                                      << qint64(1) << qint64(41) << qint64(0) << qint64(0);
+    QTest::newRow("a stretch of hundreds") << QByteArray(300, 'x') + ' ' + QByteArray(100, 'y') << false << qint64(0)
+                                           << qint64(2) << qint64(2) << qint64(300) << qint64(300);
+    // Zero bytes are a word's characters (the editor holds them as a stand-in), and break the
+    // stretches that the editor lays out as one piece (each is a box of its own).
+    QTest::newRow("zero bytes") << QByteArray(300, '\0') + "ab" << false << qint64(0) << qint64(1) << qint64(1)
+                                << qint64(0) << qint64(302);
+}
+
+void OpenQuestionTest::whatThePassesFindInTheFirstBlock()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(bool, script);
+    QFETCH(qint64, declarations);
+    QFETCH(qint64, spellTerms);
+    QFETCH(qint64, spellMarks);
+    QFETCH(qint64, unbroken);
+    QFETCH(qint64, longWords);
+    const FileShape s = shapeFromHead(head.size(), head, "windows-1252", nullptr, script);
+    const double chars = double(head.size());  // all ASCII
+    QCOMPARE(s.script, script);
+    QCOMPARE(s.declarationsPerByte, double(declarations) / chars);
+    QCOMPARE(s.spellTerms, spellTerms);
+    QCOMPARE(s.spellMarksPerChar, double(spellMarks) / chars);
+    QCOMPARE(s.unbrokenShare, double(unbroken) / chars);
+    QCOMPARE(s.longWordShare, double(longWords) / chars);
+}
+
 void OpenQuestionTest::figuresAgainstWhatOpeningCosts_data()
 {
-    // What opening files of these shapes took (bench/bench_open_costs.cpp: the process's peak
-    // of memory while the file opens in a tab of the shown main window and the window paints
-    // it; the time from the answer to the painted tab). The figure the question gives is at
-    // least that, and at most twice it; it says that opening takes a while where that took a
-    // second or more.
+    // What opening files of these shapes took with the spell check on, as a new user has it
+    // (bench/bench_open_costs.cpp: the most of three runs of the process's peak of memory
+    // while the file opens in a tab of the shown main window, the window paints it and the
+    // spell check runs; and whether the processor time from the answer to the checked tab was
+    // a second or more: 1, less: 0, too close to a second to tell: -1), with what the question
+    // goes by, as the benchmark took it from the files. The figure the question gives is at
+    // least that peak and at most one and a half times it; it says that opening takes a while
+    // where that took a second or more, and only there.
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<bool>("binary");
-    QTest::addColumn<double>("textPerByte");
-    QTest::addColumn<double>("zeroShare");
     QTest::addColumn<qint64>("longestLine");
+    QTest::addColumn<double>("textPerByte");
+    QTest::addColumn<double>("charsPerByte");
+    QTest::addColumn<double>("zeroShare");
+    QTest::addColumn<double>("unbrokenShare");
+    QTest::addColumn<double>("declarationsPerByte");
+    QTest::addColumn<double>("spellMarksPerChar");
+    QTest::addColumn<double>("longWordShare");
+    QTest::addColumn<qint64>("spellTerms");
+    QTest::addColumn<bool>("script");
     QTest::addColumn<qint64>("measuredPeak");
-    QTest::addColumn<bool>("tookAWhile");
-    QTest::newRow("4 KB of text with a zero byte") << qint64(4096) << true << 4099.0 / 4096.0 << 1.0 / 4096.0
-                                                   << qint64(28) << qint64(1'680'000) << false;
-    // 691 MB in the benchmark's window, 891 MB in the program's own, larger one.
-    QTest::newRow("16 MiB of zero bytes in one line") << 16 * MiB << true << 4.0 << 1.0 << 16 * MiB
-                                                      << qint64(891'000'000) << true;
-    QTest::newRow("4 MiB of letters in one line") << 4 * MiB << false << 1.0 << 0.0 << 4 * MiB
-                                                  << qint64(122'900'000) << true;
-    QTest::newRow("64 MiB of zero bytes in short lines") << 64 * MiB << true << 321.0 / 81.0
-                                                         << 80.0 / 81.0 << qint64(80) << qint64(566'700'000) << true;
-    QTest::newRow("300 MB of short lines") << qint64(300'000'000) << false << 1.0 << 0.0 << qint64(68)
-                                           << qint64(666'100'000) << true;
+    QTest::addColumn<int>("tookAWhile");
+    QTest::newRow("letters, short lines, 4 KiB") << qint64(4096) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(159744) << 0;
+    QTest::newRow("letters, short lines, 16 MiB") << qint64(16777216) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(95301600) << -1;
+    QTest::newRow("letters, one line, 1 MiB") << qint64(1048576) << qint64(1048576) << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(30392300) << -1;
+    QTest::newRow("letters, one line, 16 MiB") << qint64(16777216) << qint64(16777216) << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(463958000) << 1;
+    QTest::newRow("words, short lines, 1 MiB") << qint64(1048576) << qint64(77) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0886078 << 0.0 << 0.0 << qint64(0) << true << qint64(70729700) << -1;
+    QTest::newRow("words, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.0 << 1.0 << 0.0 << 0.0 << 0.090909 << 0.0 << 0.0 << qint64(0) << true << qint64(521662000) << 1;
+    QTest::newRow("prose, short lines, 16 MiB") << qint64(16777216) << qint64(168) << 1.05116 << 1.0 << 0.0 << 0.0 << 0.0 << 0.15661 << 0.0 << qint64(83) << false << qint64(113066000) << 1;
+    QTest::newRow("prose, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.05164 << 1.0 << 0.0 << 0.0 << 0.0 << 0.159268 << 0.0 << qint64(89) << false << qint64(179343000) << 1;
+    QTest::newRow("script, 4 KiB") << qint64(4096) << qint64(152) << 1.00977 << 0.994385 << 0.0 << 0.0 << 0.00219727 << 0.0208691 << 0.0 << qint64(20) << true << qint64(163840) << 0;
+    QTest::newRow("script, 1 MiB") << qint64(1048576) << qint64(152) << 1.01161 << 0.994062 << 0.0 << 0.0 << 0.00165653 << 0.0169396 << 0.0 << qint64(20) << true << qint64(7528450) << 0;
+    QTest::newRow("script, 292 MiB") << qint64(307200000) << qint64(152) << 1.01162 << 0.994061 << 0.0 << 0.0 << 0.0016551 << 0.0169219 << 0.0 << qint64(20) << true << qint64(809538000) << 1;
+    QTest::newRow("script, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.00669 << 0.988923 << 0.0 << 0.0 << 0.0016737 << 0.0632912 << 0.0 << qint64(311) << true << qint64(127226000) << 1;
+    QTest::newRow("binary, 4 KiB") << qint64(4096) << qint64(832) << 2.48877 << 1.0 << 0.385986 << 0.0 << 0.0 << 0.10498 << 0.134277 << qint64(411) << false << qint64(315392) << 0;
+    QTest::newRow("binary, 300 KiB") << qint64(307200) << qint64(1592) << 2.44568 << 0.999987 << 0.362361 << 0.0 << 0.0 << 0.00706064 << 0.129507 << qint64(699) << false << qint64(3743740) << 0;
+    QTest::newRow("binary, 31 MiB") << qint64(32505856) << qint64(1967) << 2.44445 << 0.999992 << 0.362335 << 0.0 << 0.0 << 0.00560479 << 0.13267 << qint64(699) << false << qint64(223650000) << 1;
+    QTest::newRow("zero bytes, short lines, 300 KiB") << qint64(307200) << qint64(80) << 3.96297 << 1.0 << 0.987656 << 0.0 << 0.0 << 0.0123438 << 0.0 << qint64(1) << false << qint64(7340030) << 0;
+    QTest::newRow("zero bytes, short lines, 65 MiB") << qint64(68157440) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(630096000) << 1;
+    QTest::newRow("zero bytes, one line, 300 KiB") << qint64(307200) << qint64(307200) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 3.25521e-06 << 1.0 << qint64(1) << false << qint64(18645000) << -1;
+    QTest::newRow("zero bytes, one line, 4 MiB") << qint64(4194304) << qint64(4194304) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 4.76837e-07 << 1.0 << qint64(1) << false << qint64(212591000) << 1;
 }
 
 void OpenQuestionTest::figuresAgainstWhatOpeningCosts()
 {
     QFETCH(qint64, size);
-    QFETCH(bool, binary);
-    QFETCH(double, textPerByte);
-    QFETCH(double, zeroShare);
     QFETCH(qint64, longestLine);
+    QFETCH(double, textPerByte);
+    QFETCH(double, charsPerByte);
+    QFETCH(double, zeroShare);
+    QFETCH(double, unbrokenShare);
+    QFETCH(double, declarationsPerByte);
+    QFETCH(double, spellMarksPerChar);
+    QFETCH(double, longWordShare);
+    QFETCH(qint64, spellTerms);
+    QFETCH(bool, script);
     QFETCH(qint64, measuredPeak);
-    QFETCH(bool, tookAWhile);
-    const OpenAdvice a = adviseOpening(shape(size, binary, textPerByte, longestLine, zeroShare));
-    QVERIFY2(a.memoryBytes >= measuredPeak, qPrintable(QString::number(a.memoryBytes)));
-    QVERIFY2(a.memoryBytes <= 2 * measuredPeak, qPrintable(QString::number(a.memoryBytes)));
-    QCOMPARE(a.takesAWhile, tookAWhile);
+    QFETCH(int, tookAWhile);
+    FileShape s;
+    s.size = size;
+    s.longestLine = longestLine;
+    s.textPerByte = textPerByte;
+    s.charsPerByte = charsPerByte;
+    s.zeroShare = zeroShare;
+    s.unbrokenShare = unbrokenShare;
+    s.declarationsPerByte = declarationsPerByte;
+    s.spellMarksPerChar = spellMarksPerChar;
+    s.longWordShare = longWordShare;
+    s.spellTerms = spellTerms;
+    s.script = script;
+    const OpenAdvice a = adviseOpening(s);
+    const QString said = QStringLiteral("%1 for %2").arg(a.memoryBytes).arg(measuredPeak);
+    QVERIFY2(a.memoryBytes >= measuredPeak, qPrintable(said));
+    QVERIFY2(double(a.memoryBytes) <= 1.5 * double(measuredPeak), qPrintable(said));
+    if (tookAWhile >= 0)
+        QCOMPARE(a.takesAWhile, tookAWhile == 1);
+    // Without the spell check the tab takes no more.
+    QVERIFY(adviseOpening(s, false).memoryBytes <= a.memoryBytes);
 }
 
 void OpenQuestionTest::sizesInTheInterfaceLanguage_data()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
 using namespace vx;
 
 // A file read into a tab block by block gives the very text, encoding and stamp that reading
@@ -16,6 +18,9 @@ class TabFileLoadTest : public QObject {
 private Q_SLOTS:
     void piecesMakeTheWholeText_data();
     void piecesMakeTheWholeText();
+    void readAheadLeavesTheLoadAsItWas_data();
+    void readAheadLeavesTheLoadAsItWas();
+    void readAheadStopsBetweenTwoBlocks();
     void readFailureEndsTheLoad();
     void readInNamesWhatASaveWrites_data();
     void readInNamesWhatASaveWrites();
@@ -173,6 +178,97 @@ void TabFileLoadTest::piecesMakeTheWholeText()
             QCOMPARE(breaks.cr, whole.text.contains(u'\r'));
         }
     }
+}
+
+void TabFileLoadTest::readAheadLeavesTheLoadAsItWas_data()
+{
+    piecesMakeTheWholeText_data();
+}
+
+// The file read ahead for its longest line, before the load or at any point of it: the load
+// then gives the same text, encoding and stamp, and the longest line is that of the file.
+void TabFileLoadTest::readAheadLeavesTheLoadAsItWas()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, codePage);
+    QFETCH(bool, byteView);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.d"));
+    QCOMPARE(writeFileAtomically(path, bytes), QString());
+    const std::optional<RawByteView> view =
+        byteView ? std::optional<RawByteView>(RawByteView::forCodePage(codePage)) : std::nullopt;
+    const OpenedText whole = byteView ? readBytesForEditor(path, *view) : readTextForEditor(path, codePage);
+    QVERIFY(whole.ok);
+    const qint64 longest = longestLineBytes(path);
+    for (const qint64 block : {qint64(5), qint64(64), qint64(1000)}) {
+        for (const int after : {0, 1, 3}) {  // pieces taken before the read ahead
+            TabFileLoad load(path, codePage, view, block);
+            QVERIFY(load.open().isEmpty());
+            QCOMPARE(load.measured(), bytes.size() <= load.head().size());
+            QByteArray text;
+            TabFileLoad::Piece p;
+            for (int i = 0; i < after && load.next(p); ++i) {
+                if (p.keep >= 0)
+                    text.truncate(p.keep);
+                text.append(p.utf8.data(), p.utf8.size());
+            }
+            QVERIFY(load.measureRest());
+            QVERIFY(load.measured());
+            QCOMPARE(load.shape().longestLine, longest);
+            QCOMPARE(load.stamp().hash, whole.stamp.hash);
+            while (load.next(p)) {
+                if (p.keep >= 0)
+                    text.truncate(p.keep);
+                text.append(p.utf8.data(), p.utf8.size());
+            }
+            QVERIFY(load.error().isEmpty());
+            QCOMPARE(text, whole.text.toUtf8());
+            QCOMPARE(load.stamp().size, whole.stamp.size);
+            QCOMPARE(load.stamp().hash, whole.stamp.hash);
+            QCOMPARE(load.shape().longestLine, longest);
+            if (!byteView)
+                QCOMPARE(load.encoding(), whole.encoding);
+        }
+    }
+}
+
+void TabFileLoadTest::readAheadStopsBetweenTwoBlocks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.d"));
+    const QByteArray bytes = repeated("func void B () {};\r\n", 2000);
+    QCOMPARE(writeFileAtomically(path, bytes), QString());
+    std::atomic<bool> stop = false;
+    std::atomic<qint64> done = 0;
+    int reads = 0;
+    int readsAfterStop = 0;
+    setFileReadFaultForTesting([&](const QString&, FileReadStep step, qint64, qint64) {
+        if (step == FileReadStep::Read) {
+            ++reads;
+            if (stop)
+                ++readsAfterStop;
+            if (reads == 4)
+                stop = true;  // while the fourth block is read
+        }
+        return std::error_code();
+    });
+    TabFileLoad load(path, "windows-1252", std::nullopt, 4096);
+    QVERIFY(load.open().isEmpty());
+    QVERIFY(!load.measureRest(&stop, &done));
+    setFileReadFaultForTesting({});
+    QCOMPARE(readsAfterStop, 0);
+    QVERIFY(!load.measured());
+    QCOMPARE(load.shape().longestLine, qint64(-1));
+    QCOMPARE(done.load(), qint64(4096 * 4));
+    QVERIFY(load.error().isEmpty());
+    // The load goes on from where it was.
+    QByteArray text;
+    TabFileLoad::Piece p;
+    while (load.next(p))
+        text.append(p.utf8.data(), p.utf8.size());
+    QCOMPARE(text, bytes);
+    QVERIFY(load.measured());
+    QCOMPARE(load.shape().longestLine, qint64(18));
 }
 
 void TabFileLoadTest::readFailureEndsTheLoad()

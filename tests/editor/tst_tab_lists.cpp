@@ -11,6 +11,8 @@ class TabListsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void tabListRoundTrip();
+    void filesOpenedAsTextKeepTheirStamps_data();
+    void filesOpenedAsTextKeepTheirStamps();
     void activePageFollowsTheFileThatWasActive_data();
     void activePageFollowsTheFileThatWasActive();
     void brokenTabLists_data();
@@ -32,6 +34,72 @@ void TabListsTest::tabListRoundTrip()
     QCOMPARE(list.active, 1);
     QCOMPARE(list.lineCount, 4);
     QCOMPARE(restoredActivePage(list, paths), 1);
+}
+
+namespace {
+
+DiskStamp stampOf(const QByteArray& bytes)
+{
+    DiskStampBuilder b;
+    b.add(bytes);
+    return b.result();
+}
+
+}  // namespace
+
+// Below the path of a file opened as text after the question, a line with the stamp of its
+// bytes; a reader that knows no such lines (the tab list's earlier form) takes every other
+// line as it is and passes over these, which are no paths.
+void TabListsTest::filesOpenedAsTextKeepTheirStamps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("opened");  // the listed files with a stamp
+    QTest::addColumn<int>("lineCount");
+    const DiskStamp s = stampOf("binary");
+    const QString mark = QStringLiteral("?opened as text %1 %2").arg(s.size).arg(QString::fromLatin1(s.hash.toHex()));
+    QTest::newRow("after its path") << QStringLiteral("/a\r\n%1\r\n/b\r\n1\r\n").arg(mark) << QStringList{"/a", "/b"}
+                                    << QStringList{"/a"} << 3;
+    QTest::newRow("first line") << QStringLiteral("%1\r\n/a\r\n0\r\n").arg(mark) << QStringList{"/a"} << QStringList{}
+                                << 2;
+    QTest::newRow("after a line that is no path") << QStringLiteral("b.d\r\n%1\r\n/a\r\n0\r\n").arg(mark)
+                                                  << QStringList{"/a"} << QStringList{} << 3;
+    QTest::newRow("no hash") << QStringLiteral("/a\r\n?opened as text 6\r\n0\r\n") << QStringList{"/a"}
+                             << QStringList{} << 2;
+    QTest::newRow("size not a number") << QStringLiteral("/a\r\n?opened as text x %1\r\n0\r\n")
+                                             .arg(QString::fromLatin1(s.hash.toHex()))
+                                       << QStringList{"/a"} << QStringList{} << 2;
+}
+
+void TabListsTest::filesOpenedAsTextKeepTheirStamps()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, opened);
+    QFETCH(int, lineCount);
+    const TabListFile list = parseTabList(text);
+    QCOMPARE(list.listed, listed);
+    QCOMPARE(list.lineCount, lineCount);
+    QStringList withStamp = list.openedAsText.keys();
+    withStamp.sort();
+    QCOMPARE(withStamp, opened);
+    for (const QString& path : opened) {
+        QCOMPARE(list.openedAsText.value(path).size, qint64(6));
+        QCOMPARE(list.openedAsText.value(path).hash, stampOf("binary").hash);
+    }
+
+    // Written back: the same list, and every line that is not a path is no path to the
+    // earlier reader either.
+    QHash<QString, DiskStamp> stamps = list.openedAsText;
+    stamps.insert(QStringLiteral("/never listed"), stampOf("x"));
+    const QString written = QString::fromUtf8(encodeTabList(list.listed, list.active, stamps));
+    const TabListFile again = parseTabList(written);
+    QCOMPARE(again.listed, list.listed);
+    QCOMPARE(again.openedAsText.keys(), list.openedAsText.keys());
+    const QStringList lines = listFileLines(written);
+    QCOMPARE(lines.size(), list.listed.size() + opened.size() + 1);
+    for (const QString& line : lines.first(lines.size() - 1))
+        QCOMPARE(isListablePath(line), list.listed.contains(line));
 }
 
 void TabListsTest::activePageFollowsTheFileThatWasActive_data()

@@ -55,6 +55,12 @@ constexpr long kWordSearchReach = 1L << 20;
 // of state count their tokens up from 1.
 constexpr int kOwnStepToken = -1;
 
+std::function<void(qint64)>& loadRoomObserver()
+{
+    static std::function<void(qint64)> observer;
+    return observer;
+}
+
 }  // namespace
 
 QString EditorFontFamily(const QString& requested)
@@ -324,10 +330,17 @@ void TCodeEditor::setTextSilently(const QString& text)
     keepGivenText(text);
 }
 
+void TCodeEditor::setLoadRoomObserverForTesting(std::function<void(qint64)> observer)
+{
+    loadRoomObserver() = std::move(observer);
+}
+
 void TCodeEditor::LoadBegin(qint64 expected)
 {
     dropLoader();
     loadExpected_ = std::max<qint64>(expected, 0);
+    if (const std::function<void(qint64)>& observer = loadRoomObserver())
+        observer(loadExpected_);
     // A document that no view shows yet takes its text without the cost of a view that
     // follows every piece (which grows with the text already there).
     loader_ = reinterpret_cast<SciLoader*>(

@@ -79,6 +79,9 @@ public:
     void LoadBegin(qint64 expected);
     bool LoadAppend(qint64 keep, QByteArrayView utf8);
     bool LoadEnd(EolMode eol);
+    // Test seam: told, on the thread that loads, whenever an editor makes room for a text that
+    // it is about to be given (with the bytes it expects). An empty function removes it.
+    static void setLoadRoomObserverForTesting(std::function<void(qint64 expected)> observer);
     // Drops what a load that will not end was given: the editor keeps what it shows.
     void LoadCancel();
     // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.

@@ -43,6 +43,10 @@ struct TEdit {
     // What the tab last read from its file or wrote to it; unknown for a tab that has done
     // neither. A save asks before it writes over a file that differs from it.
     vx::DiskStamp Disk;
+    // The file is one that is asked about before it opens (not text, very large, a very long
+    // line), and the user opened it as text: the tab list keeps that, with the stamp of Disk,
+    // so that the next start does not ask again while the file holds those bytes.
+    bool OpenedAfterQuestion = false;
     // The file was too large for the passes over its whole text that opening runs (symbol
     // tree, dialogue context, spell check): they were left out, and the tree says so.
     bool PassesLeftOut = false;

@@ -80,6 +80,9 @@ constexpr int LineHasLongLine = 1239;
 constexpr int LineTabCostsQuickly = 1258;
 constexpr int LineBytesUnit = 1259;
 
+// A read ahead of a load that takes longer than this shows the notice.
+constexpr int NoticeAfterMs = 200;
+
 // The one file commands object that follows the program's own writes.
 TFileCommands* followingWrites = nullptr;
 
@@ -313,8 +316,12 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     const vx::RawByteView view = vx::RawByteView::forCodePage(codePage);
     vx::TabFileLoad load(FileName, codePage, IsAnsi ? std::optional<vx::RawByteView>(view) : std::nullopt);
     QString error = load.open();
-    if (error.isEmpty() && !MayOpenAsText(FileName, load))
-        return false;
+    bool asked = false;
+    if (error.isEmpty() && !MayOpenAsText(FileName, load, nullptr, &asked)) {
+        error = load.error();
+        if (error.isEmpty())
+            return false;  // not opened: the answer, or the reading was stopped
+    }
     std::unique_ptr<TCodeEditor> editor;
     if (error.isEmpty()) {
         editor = std::make_unique<TCodeEditor>();
@@ -341,6 +348,7 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     Edits[i].WriteCodePage = IsAnsi ? view.codePage() : QByteArray();
     Edits[i].ReadIn = IsAnsi ? QByteArray() : load.readIn();
     Edits[i].Disk = load.stamp();
+    Edits[i].OpenedAfterQuestion = asked;
     Edits[i].PassesLeftOut = textBytes > WholeTextPassesMaxBytes;
     form_->Tabs()->FinishNamedTab();
     form_->OnEditsChange();
@@ -376,14 +384,25 @@ QString TFileCommands::OpenQuestion(const QString& path, const vx::OpenAdvice& a
     return text;
 }
 
-bool TFileCommands::MayOpenAsText(const QString& path, const vx::TabFileLoad& load, QWidget* parent)
+bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent, bool* asked)
 {
-    vx::FileShape shape = load.shape();
-    if (vx::needsLongestLine(shape))
-        shape.longestLine = vx::longestLineBytes(path);
-    const vx::OpenAdvice advice = vx::adviseOpening(shape);
+    if (asked)
+        *asked = false;
+    // The longest line is measured on a thread of its own, with the stamp of the file's bytes;
+    // the window goes on painting meanwhile.
+    if (!measureFile(path, load))
+        return false;
+    const vx::OpenAdvice advice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
     if (!advice.ask())
         return true;
+    if (asked)
+        *asked = true;
+    // The user opened this very file as text in the last run: it is not asked about again.
+    if (const auto it = answeredLastRun_.constFind(path); it != answeredLastRun_.cend()) {
+        const vx::DiskStamp now = load.stamp();
+        if (it->size == now.size && it->hash == now.hash)
+            return true;
+    }
     // The notice of the tabs being reopened stays above other windows: it makes way while
     // the question is open.
     const bool notice = Form17 && Form17->isVisible();
@@ -402,16 +421,92 @@ bool TFileCommands::MayOpenAsText(const QString& path, const vx::TabFileLoad& lo
                                                1) == 0;
 }
 
-bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error)
+bool TFileCommands::measureFile(const QString& path, vx::TabFileLoad& load)
 {
-    const qint64 size = load.size();
-    const qint64 expected = qint64(double(size) * load.shape().textPerByte);
-    const QString noMemory = lineOr(vx::LineNoMemoryForText, "There is not enough memory for the text of the file.");
+    if (load.measured())
+        return load.error().isEmpty();
+    bool measured = false;
+    // Read from memory, hundreds of megabytes take a fraction of a second: the notice shows
+    // only when it takes longer.
+    const bool done = runOffThread(path, load.size(), NoticeAfterMs, false,
+                                   [&](const std::atomic<bool>& stop, std::atomic<qint64>& read) {
+                                       measured = load.measureRest(&stop, &read);
+                                   });
+    return done && measured;
+}
+
+bool TFileCommands::runOffThread(const QString& path, qint64 size, int noticeAfterMs, bool saving,
+                                 const OffThreadWork& work)
+{
     std::atomic<bool> stop = false;
     std::atomic<qint64> done = 0;
+    // Files handed over meanwhile wait for the end.
+    const Step step(this);
+    bool shown = false;
+    QMetaObject::Connection cancel;
+    const auto show = [&] {
+        if (!Form17 || shown)
+            return;
+        shown = true;
+        if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
+            Form17->SetTexts([this](int n) { return lang(n); });
+        // Cancel stops the work at once, whenever the event loop delivers it.
+        cancel = connect(Form17, &TForm17::LoadCancelRequested, this, [&stop] { stop = true; });
+        Form17->LoadBegin(path, size, saving ? TForm17::FileAction::Save : TForm17::FileAction::Open);
+        QCoreApplication::processEvents();
+    };
+    const auto end = qScopeGuard([&] {
+        if (!shown)
+            return;
+        disconnect(cancel);
+        // The last block shown as done, before the notice goes.
+        Form17->LoadRead(done);
+        Form17->repaint();
+        Form17->LoadEnd();
+    });
+    if (noticeAfterMs <= 0)
+        show();  // before the work makes room for anything
+    std::packaged_task<void()> task([&] { work(stop, done); });
+    std::future<void> finished = task.get_future();
+    std::thread worker;
+    try {
+        worker = std::thread(std::move(task));
+    } catch (const std::system_error&) {
+        work(stop, done);  // no thread to be had: the work runs here, the window waits
+        return !stop;
+    }
+    QElapsedTimer since;
+    since.start();
+    while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (!shown && since.elapsed() >= noticeAfterMs)
+            show();
+        if (shown)
+            Form17->LoadRead(done);
+        // Until the notice (which holds the other windows) shows, the windows paint but take
+        // no input.
+        QCoreApplication::processEvents(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (shown && Form17->LoadCancelled())
+            stop = true;
+    }
+    worker.join();
+    finished.get();  // what went wrong on the thread goes on from here
+    return !stop;
+}
+
+bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error)
+{
+    // What the load costs goes by the file's longest line.
+    if (!measureFile(path, load)) {
+        error = load.error();
+        return false;
+    }
+    const qint64 size = load.size();
+    const vx::FileShape shape = load.shape();
+    const qint64 expected = qint64(double(size) * shape.textPerByte);
+    const QString noMemory = lineOr(vx::LineNoMemoryForText, "There is not enough memory for the text of the file.");
     bool enoughMemory = true;
     // The file's blocks into the editor's loader, until the end, a failed read or a stop.
-    const auto readAll = [&] {
+    const auto readAll = [&](const std::atomic<bool>& stop, std::atomic<qint64>& done) {
         try {
             editor.LoadBegin(expected + expected / 64 + 4096);
             vx::TabFileLoad::Piece piece;
@@ -429,43 +524,21 @@ bool TFileCommands::LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, c
 
     // The files handed over meanwhile open after this one, in the order they came.
     const Step step(this);
-    const bool shown = size > vx::ShownProgressBytes && Form17;
-    if (!shown) {
-        readAll();
-    } else {
-        // The notice shows, and the windows repaint, before the editor makes room for the text
-        // (for hundreds of megabytes that alone takes seconds); the reading runs on a thread of
-        // its own while this one shows how far it is and takes Cancel at any time.
-        if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
-            Form17->SetTexts([this](int n) { return lang(n); });
-        Form17->LoadBegin(path, size, TForm17::FileAction::Open);
-        const auto end = qScopeGuard([&] { Form17->LoadEnd(); });
-        QCoreApplication::processEvents();
-        std::packaged_task<void()> task(readAll);
-        std::future<void> finished = task.get_future();
-        std::thread reader;
-        try {
-            reader = std::thread(std::move(task));
-        } catch (const std::system_error&) {
-            readAll();  // no thread to be had: read here, the window waits
-        }
-        if (reader.joinable()) {
-            while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-                Form17->LoadRead(done);
-                QCoreApplication::processEvents();
-                if (Form17->LoadCancelled())
-                    stop = true;
-            }
-            reader.join();
-        }
-        // The last block shown as read, before the notice goes.
-        Form17->LoadRead(load.position());
-        Form17->repaint();
-        if (stop) {
+    // A load that takes a while runs on a thread of its own: the notice shows, and the windows
+    // repaint, before the editor makes room for the text (for hundreds of megabytes that alone
+    // takes seconds), and Cancel stops it between two blocks. What the editor component then
+    // does with the text (laying a long line out) runs where the component runs.
+    if (Form17 &&
+        (size > vx::ShownProgressBytes || vx::adviseOpening(shape, Settings.SpellCheck.Activated).takesAWhile)) {
+        if (!runOffThread(path, size, 0, false, readAll)) {
             editor.LoadCancel();
             error.clear();
             return false;
         }
+    } else {
+        std::atomic<bool> never = false;
+        std::atomic<qint64> done = 0;
+        readAll(never, done);
     }
     if (!enoughMemory) {
         editor.LoadCancel();
@@ -534,13 +607,19 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
     // became a binary or very large since the tab read it is asked about as an open asks.
     vx::TabFileLoad load(path, Edits[index].CodePage, view);
     QString error = load.open();
-    if (error.isEmpty() && !MayOpenAsText(path, load))
-        return false;
+    bool asked = false;
+    if (error.isEmpty() && !MayOpenAsText(path, load, nullptr, &asked)) {
+        error = load.error();
+        if (error.isEmpty())
+            return false;
+    }
     index = IndexOfTabId(id);
     if (index < 0)
         return false;
     TCodeEditor* editor = Edits[index].Edit;
-    if (error.isEmpty() && editor && load.size() > vx::ShownProgressBytes) {
+    if (error.isEmpty() && editor &&
+        (load.size() > vx::ShownProgressBytes ||
+         vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated).takesAWhile)) {
         // A large file is read in blocks, with its progress, into a text of its own that takes
         // the place of the tab's (the tab's undo history goes with it).
         const bool loaded = LoadIntoEditor(*editor, load, path, error);
@@ -551,6 +630,7 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
             Edits[index].ReadIn = view ? QByteArray() : load.readIn();
             Edits[index].WriteCodePage = view ? view->codePage() : QByteArray();
             Edits[index].Disk = load.stamp();
+            Edits[index].OpenedAfterQuestion = asked;
             Edits[index].PassesLeftOut = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) >
                                          WholeTextPassesMaxBytes;
             markChanged(index, false);
@@ -560,6 +640,8 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
         const vx::OpenedText t =
             view ? vx::readBytesForEditor(path, *view) : vx::readTextForEditor(path, Edits[index].CodePage);
         error = t.error;
+        if (t.ok)
+            Edits[index].OpenedAfterQuestion = asked;
         if (t.ok && !view && !HoldsBytes(index)) {
             // Decoded text again: one undo step, which brings back the edits the reload discarded.
             takeFileText(index, t);
@@ -620,37 +702,13 @@ vx::TabFileSave::Outcome TFileCommands::WriteText(vx::TabFileSave& save, const Q
         // The notice shows how far the save is from the start and takes Cancel; the pieces are
         // made and written on a thread of their own, so that the window answers meanwhile
         // (whatever would change the file or the text waits for the step).
-        if (!Form17->isVisible())
-            Form17->SetTexts([this](int n) { return lang(n); });
-        Form17->LoadBegin(path, size, TForm17::FileAction::Save);
-        const auto end = qScopeGuard([] { Form17->LoadEnd(); });
-        QCoreApplication::processEvents();
-        std::atomic<bool> stop = false;
-        std::packaged_task<void()> task(
-            [&] { outcome = save.write(path, stopWhenLossy, [&stop] { return !stop.load(); }); });
-        std::future<void> finished = task.get_future();
-        std::thread writer;
-        try {
-            writer = std::thread(std::move(task));
-        } catch (const std::system_error&) {
-            // No thread to be had: written here, the window waits.
-            outcome = save.write(path, stopWhenLossy);
-        }
-        if (writer.joinable()) {
-            while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-                Form17->LoadRead(save.position());
-                QCoreApplication::processEvents();
-                if (Form17->LoadCancelled())
-                    stop = true;
-            }
-            writer.join();
-            finished.get();  // what went wrong on the thread goes on from here
-        }
-        if (outcome == Outcome::Written) {
-            // The last piece shown as written, before the notice goes.
-            Form17->LoadRead(size);
-            Form17->repaint();
-        }
+        runOffThread(path, size, 0, true,
+                     [&](const std::atomic<bool>& stop, std::atomic<qint64>& done) {
+                         outcome = save.write(path, stopWhenLossy, [&] {
+                             done = save.position();
+                             return !stop.load();
+                         });
+                     });
     }
     if (outcome == Outcome::Failed)
         DialogService::instance().showError(parent ? parent : boxParent(), path + QStringLiteral("\n") + save.error());
@@ -1182,9 +1240,14 @@ void TFileCommands::TabsSave()
     // A tab never saved has no file to reopen: it is left out (an empty path is not listed),
     // so that the next start does not report its name as a file that went missing.
     QStringList paths;
-    for (int i = 0; i < Edits.size(); ++i)
+    QHash<QString, vx::DiskStamp> openedAsText;
+    for (int i = 0; i < Edits.size(); ++i) {
         paths.append(Edits[i].Disk.known ? tabPath(i) : QString());
-    reportListWrite(path, vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex()))));
+        // What the tab last read or wrote: a file that still holds it is not asked about again.
+        if (Edits[i].OpenedAfterQuestion && Edits[i].Disk.known)
+            openedAsText.insert(tabPath(i), Edits[i].Disk);
+    }
+    reportListWrite(path, vx::writeListFile(path, vx::encodeTabList(paths, std::max(0, activeIndex()), openedAsText)));
 }
 
 void TFileCommands::TabsLoad()
@@ -1204,6 +1267,8 @@ void TFileCommands::TabsLoad()
         Form17->Begin(list.lineCount);
     }
     QStringList notOpened;  // "path: reason", said once at the end
+    answeredLastRun_ = list.openedAsText;
+    const auto answered = qScopeGuard([this] { answeredLastRun_.clear(); });
     for (int j = 0; j < list.listed.size(); ++j) {
         const QString& file = list.listed.at(j);
         if (Form17)
@@ -1212,7 +1277,8 @@ void TFileCommands::TabsLoad()
         if (!QFileInfo(file).isFile())
             notOpened.append(file + QStringLiteral(": ") + lang(LineNoLongerExists));
         // A file that became a binary, very large or long-lined since the last run is asked
-        // about as any other open asks.
+        // about as any other open asks; one the user opened as text then only when it holds
+        // other bytes now.
         else if (!openFile(file, false, &failure) && !failure.isEmpty())
             notOpened.append(file + QStringLiteral(": ") + failure);
         if (Form17)

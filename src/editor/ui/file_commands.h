@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class QAction;
@@ -98,15 +99,20 @@ public:
     // --- every editor that takes a file ---
     // Whether the file `load` has opened (read up to its first block) may open as text: a
     // binary, very large or long-lined file only after a question that says what it costs (as
-    // the load reads it: decoded, or byte for byte through its view). The box belongs to
-    // `parent` (the window of the running command when none).
-    bool MayOpenAsText(const QString& path, const vx::TabFileLoad& load, QWidget* parent = nullptr);
+    // the load reads it: decoded, or byte for byte through its view). The file is read ahead
+    // for its longest line on a thread of its own first (false when that was stopped, or
+    // failed: load.error() says why). A file opened as text in the last run after the question
+    // is not asked about again while it holds the same bytes. The box belongs to `parent` (the
+    // window of the running command when none). `asked`: the file is one that is asked about.
+    bool MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent = nullptr, bool* asked = nullptr);
     // The question itself.
     QString OpenQuestion(const QString& path, const vx::OpenAdvice& advice) const;
     // Reads the rest of `load` into `editor`, whose text it replaces at the end (until then the
-    // editor shows what it showed). A large file shows its progress from the start and can be
-    // stopped; files handed over meanwhile wait and open after it, in order. False when the
-    // load was stopped (`error` empty) or failed (`error` says why); the editor keeps its text.
+    // editor shows what it showed). A file that is large, or whose opening takes a while (as
+    // the question before opening figures it), is read on a thread of its own, with its
+    // progress shown from the start and Cancel; files handed over meanwhile wait and open after
+    // it, in order. False when the load was stopped (`error` empty) or failed (`error` says
+    // why); the editor keeps its text.
     bool LoadIntoEditor(TCodeEditor& editor, vx::TabFileLoad& load, const QString& path, QString& error);
 
     // --- every editor that writes a file ---
@@ -165,6 +171,17 @@ private:
     void markChanged(int index, bool changed);
     // The window the boxes of the running command belong to.
     QWidget* boxParent() const;
+    // Runs `work` on a thread of its own while this thread turns the event loop, the notice
+    // (saving or opening the file, how far `done` has come of `size`, Cancel, which sets
+    // `stop` at once) shown from the start when `noticeAfterMs` is 0, else once the work takes
+    // that long; until it shows, the windows paint but take no input. Files handed over meanwhile wait. False when
+    // the work was stopped.
+    using OffThreadWork = std::function<void(const std::atomic<bool>& stop, std::atomic<qint64>& done)>;
+    bool runOffThread(const QString& path, qint64 size, int noticeAfterMs, bool saving,
+                      const OffThreadWork& work);
+    // Reads the rest of the file ahead of its load, for its longest line (see runOffThread);
+    // false when stopped or failed.
+    bool measureFile(const QString& path, vx::TabFileLoad& load);
     // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
     // A file that is not text, or a very large one, opens only after a question. False with
     // no failure: the user did not open it (the question, or the load stopped).
@@ -210,4 +227,6 @@ private:
     QList<Waiting> waiting_;  // what runs once no step goes on, in order
     bool waitingQueued_ = false;
     void runWaiting();
+    // Files opened as text after the question in the last run, with the stamps of their bytes.
+    QHash<QString, vx::DiskStamp> answeredLastRun_;
 };

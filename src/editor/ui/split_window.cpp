@@ -234,7 +234,7 @@ bool TSplitWindow::readFile(const QString& path)
         return false;
     vx::TabFileLoad load(path, vx::systemAnsiCodePage());
     QString error = load.open();
-    if (error.isEmpty() && !files->MayOpenAsText(path, load, form_))
+    if (error.isEmpty() && !files->MayOpenAsText(path, load, form_) && (error = load.error()).isEmpty())
         return false;
     if (error.isEmpty() && !files->LoadIntoEditor(*SynEdit3, load, path, error) && error.isEmpty())
         return false;  // stopped by the user

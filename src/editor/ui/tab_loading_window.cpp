@@ -1,6 +1,7 @@
 #include "editor/ui/tab_loading_window.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,8 +12,12 @@ namespace {
 constexpr int LineLastTabsLoading = 316;
 constexpr int LineFileLoading = 1296;
 constexpr int LineFileSaving = 1297;
-constexpr int LineActionOpen = 23;
-constexpr int LineActionSave = 25;
+constexpr int LineFile = 317;
+
+QString fileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 }  // namespace
 
 TForm17::TForm17(QWidget* parent) : TToolWindow(QStringLiteral("Form17"), QStringLiteral("Last Tabs Loading"), parent)
@@ -40,7 +45,7 @@ TForm17::TForm17(QWidget* parent) : TToolWindow(QStringLiteral("Form17"), QStrin
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setVisible(false);
     Button1->setFocusPolicy(Qt::NoFocus);
-    connect(Button1, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    connect(Button1, &QPushButton::clicked, this, &TForm17::cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -116,6 +121,12 @@ void TForm17::End()
     hide();
 }
 
+void TForm17::cancel()
+{
+    cancelled_ = true;
+    Q_EMIT LoadCancelRequested();
+}
+
 void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 {
     if (loading_)
@@ -125,12 +136,19 @@ void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
     loadSize_ = std::max<qint64>(size, 1);
     cancelled_ = false;
     shownForLoad_ = !isVisible();
+    if (layout())
+        layout()->activate();  // the file's line is fitted to the width the window gives it
     if (shownForLoad_) {
         // Shown for this file alone: named for what is done to it, not for the reopening of
-        // the last tabs.
+        // the last tabs. The window has no frame, so its title is never seen: the first line
+        // says it, with the file's name.
         const bool saving = action == FileAction::Save;
-        setTitle(saving ? LineFileSaving : LineFileLoading);
-        Label1->setText(lang_(saving ? LineActionSave : LineActionOpen) + QStringLiteral(" ..."));
+        const int line = saving ? LineFileSaving : LineFileLoading;
+        setTitle(line);
+        QString doing = lang_(line);
+        if (doing.isEmpty())
+            doing = saving ? QStringLiteral("File Saving") : QStringLiteral("File Loading");
+        Label1->setText(doing + QStringLiteral(": ") + fileNamePart(file));
         ProgressBar1->setMinimum(0);
         ProgressBar1->setMaximum(100);
         ProgressBar1->setValue(0);
@@ -148,10 +166,28 @@ void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
 void TForm17::LoadRead(qint64 done)
 {
     done_ = done;
-    const int percent = int(std::clamp<qint64>(done * 100 / loadSize_, 0, 100));
-    Label2->setText(lang_(317) + QStringLiteral(": ") + loadFile_ + QStringLiteral(" \u2014 %1%").arg(percent));
+    percent_ = int(std::clamp<qint64>(done * 100 / loadSize_, 0, 100));
+    showLoadFile();
     if (shownForLoad_)
-        ProgressBar1->setValue(percent);
+        ProgressBar1->setValue(percent_);
+}
+
+void TForm17::showLoadFile()
+{
+    if (loadFile_.isEmpty())
+        return;
+    // The whole path where it fits, else its middle left out: the name and how far stay.
+    const QString before = lang_(LineFile) + QStringLiteral(": ");
+    const QString after = QStringLiteral(" \u2014 %1%").arg(percent_);
+    const QFontMetrics metrics(Label2->font());
+    const int room = Label2->contentsRect().width() - metrics.horizontalAdvance(before + after);
+    Label2->setText(before + metrics.elidedText(loadFile_, Qt::ElideMiddle, std::max(room, 0)) + after);
+}
+
+void TForm17::resizeEvent(QResizeEvent* e)
+{
+    TToolWindow::resizeEvent(e);
+    showLoadFile();
 }
 
 void TForm17::LoadEnd()
@@ -177,7 +213,7 @@ void TForm17::LoadEnd()
 void TForm17::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && Button1->isVisible()) {
-        cancelled_ = true;
+        cancel();
         e->accept();
         return;
     }
@@ -188,7 +224,7 @@ void TForm17::closeEvent(QCloseEvent* e)
 {
     if (Button1->isVisible()) {
         // Closed while a file loads: the load stops, the window goes with it.
-        cancelled_ = true;
+        cancel();
         e->ignore();
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Notice shown while the tabs of the last run are reopened: which file, how far, a row of dots.
-// It also shows while a large file is read into a tab: how much of it is read, and Cancel,
-// which stops that file's load (so do Escape and closing the window). While it shows, the
-// other windows wait.
+// It also shows while a large file is read into a tab (or written): what is done to which file,
+// how much of it is done, and Cancel, which stops it (so do Escape and closing the window).
+// While it shows, the other windows wait.
 
 #include "app/ui/tool_window.h"
 
@@ -37,6 +37,13 @@ public:
     void LoadEnd();
     bool LoadCancelled() const { return cancelled_; }
 
+Q_SIGNALS:
+    // Cancel, Escape or closing the window while a file is read or written: the work can stop
+    // at once, without waiting for the notice to be asked.
+    void LoadCancelRequested();
+
+public:
+
     QLabel* Label1 = nullptr;  // status
     QLabel* Label2 = nullptr;  // file
     QLabel* Label3 = nullptr;  // product name
@@ -46,10 +53,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void setTitle(int line);
+    void cancel();
+    void showLoadFile();
 
     std::function<QString(int)> lang_;
     int lineCount_ = 0;
@@ -70,5 +80,6 @@ private:
         bool cancelled = false;
     };
     QList<Outer> outer_;  // loads under the one shown, the last one innermost
+    int percent_ = 0;
     QString stepText_;  // Label1 of the reopening, while a load shows beside it
 };

@@ -43,8 +43,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Opening, saving, converting and the persisted lists, through the main window with
 // scripted answers and real files in a temporary program folder.
@@ -113,6 +119,13 @@ private Q_SLOTS:
     void aLargeSaveWritesTheTextItBeganWith();
     void aLoadUnderASaveLeavesTheSaveItsCancel();
     void heldTextOutlivesItsDocument();
+    void cancelStopsTheReadingBeforeItsNextBlock_data();
+    void cancelStopsTheReadingBeforeItsNextBlock();
+    void noticeShowsBeforeTheEditorMakesRoom_data();
+    void noticeShowsBeforeTheEditorMakesRoom();
+    void lastTabsAskAgainOnlyAboutAFileThatChanged();
+    void questionGivesItsFiguresInTheInterfaceLanguage_data();
+    void questionGivesItsFiguresInTheInterfaceLanguage();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -2009,7 +2022,7 @@ void FileCommandsTest::largeSaveShowsProgressAndCanBeStopped()
     bool seen = false;
     whenNoticeShows([&] {
         seen = true;
-        QCOMPARE(Form17->Label1->text(), QStringLiteral("L25 ..."));
+        QCOMPARE(Form17->Label1->text(), QStringLiteral("File Saving: Large.d"));
         QVERIFY(Form17->Label2->text().contains(path));
         Form17->Button1->click();
     });
@@ -2160,6 +2173,241 @@ void FileCommandsTest::heldTextOutlivesItsDocument()
         QVERIFY(editor.isReadOnly());
     }
     QVERIFY(!editor.isReadOnly());
+}
+
+void FileCommandsTest::cancelStopsTheReadingBeforeItsNextBlock_data()
+{
+    QTest::addColumn<int>("pass");  // 0: the file read ahead for its longest line, 1: its load
+    QTest::addColumn<int>("percent");
+    for (const int pass : {0, 1}) {
+        for (const int percent : {5, 50, 95})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 %").arg(pass ? "load" : "read ahead").arg(percent)))
+                << pass << percent;
+    }
+}
+
+void FileCommandsTest::cancelStopsTheReadingBeforeItsNextBlock()
+{
+    QFETCH(int, pass);
+    QFETCH(int, percent);
+    // Thirty blocks of short lines: no question, a read ahead and a load on a thread each.
+    const QString path = dir->filePath(QStringLiteral("Large.d"));
+    const QByteArray line = "func void B_Short () {};\r\n";
+    writeFile(path, line.repeated(30 * vx::TabLoadBlockBytes / line.size()));
+    const qint64 size = QFileInfo(path).size();
+
+    // The reading is held before the block that holds the percent is read, until the window
+    // has given Cancel; every block read after that one is counted.
+    std::mutex m;
+    int passSeen = 0;
+    qint64 lastOffset = -1;
+    bool held = false;
+    std::atomic<bool> holding = false;
+    std::atomic<bool> cancelGiven = false;
+    std::atomic<int> readAfterCancel = 0;
+    QSemaphore letGo;
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep step, qint64 offset, qint64 length) {
+            if (p != path || step != vx::FileReadStep::Read)
+                return std::error_code();
+            bool hold = false;
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                if (offset < lastOffset)
+                    ++passSeen;  // back at the start: the load after the read ahead
+                lastOffset = offset;
+                if (cancelGiven)
+                    ++readAfterCancel;
+                else if (!held && passSeen == pass && offset + length > size * percent / 100)
+                    hold = held = true;
+            }
+            if (hold) {
+                holding = true;
+                letGo.acquire();
+            }
+            return std::error_code();
+        });
+    const auto restore = qScopeGuard([&] { vx::setFileReadFaultForTesting(previous); });
+    bool noticeNamesTheFile = false;
+    std::function<void()> cancelWhenHeld = [&] {
+        QTimer::singleShot(1, [&] {
+            if (!holding || !Form17->isVisible()) {
+                cancelWhenHeld();
+                return;
+            }
+            noticeNamesTheFile = Form17->Label1->text().contains(QStringLiteral("Large.d"));
+            Form17->Button1->click();
+            cancelGiven = true;
+            letGo.release();
+        });
+    };
+    cancelWhenHeld();
+
+    QVERIFY(!form->Files()->OpenFile(path, false));
+    QVERIFY(held);
+    QVERIFY(noticeNamesTheFile);
+    // The block being read when Cancel came was the last.
+    QCOMPARE(readAfterCancel.load(), 0);
+    QCOMPARE(Edits.size(), 0);
+    QVERIFY(!Form17->isVisible());
+    QVERIFY(dialogs->asked.isEmpty());
+    QVERIFY(!form->Files()->StepRunning());
+}
+
+void FileCommandsTest::noticeShowsBeforeTheEditorMakesRoom_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("aWhile");  // read on a thread of its own, behind the notice
+    const QByteArray line = "func void B_Short () {};\r\n";
+    QTest::newRow("a script") << line.repeated(4000) << false;
+    QTest::newRow("a large script") << line.repeated(17 * (1 << 20) / line.size()) << true;
+    // Opening it takes a while (the editor lays its line out): no question, but the notice.
+    QTest::newRow("a line of 1.5 MB") << "const string TEXT = \"" + QByteArray(1'500'000, 'x') + "\";\r\n" << true;
+}
+
+void FileCommandsTest::noticeShowsBeforeTheEditorMakesRoom()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, aWhile);
+    const QString path = dir->filePath(QStringLiteral("File.d"));
+    writeFile(path, bytes);
+    struct Room {
+        bool noticeShown = false;
+        bool offThread = false;
+    };
+    QList<Room> rooms;
+    TCodeEditor::setLoadRoomObserverForTesting([&](qint64) {
+        // (The notice is shown before the thread starts, if at all.)
+        rooms.append({Form17->isVisible(), QThread::currentThread() != QCoreApplication::instance()->thread()});
+    });
+    // The window's thread reads the first block alone (what the question goes by); the rest,
+    // read ahead for the longest line and read into the text, is read on a thread of its own.
+    std::atomic<int> readsOnTheWindowsThread = 0;
+    const vx::FileReadFault previous =
+        vx::setFileReadFaultForTesting([&](const QString& p, vx::FileReadStep step, qint64 offset, qint64) {
+            if (p == path && step == vx::FileReadStep::Read && offset >= vx::TabLoadBlockBytes &&
+                QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++readsOnTheWindowsThread;
+            return std::error_code();
+        });
+    const auto restore = qScopeGuard([&] {
+        TCodeEditor::setLoadRoomObserverForTesting({});
+        vx::setFileReadFaultForTesting(previous);
+    });
+    QSignalSpy progress(Form17->ProgressBar1, &QProgressBar::valueChanged);
+    QVERIFY(form->Files()->OpenFile(path, false));
+    QVERIFY(dialogs->questions.isEmpty());
+    QCOMPARE(readsOnTheWindowsThread.load(), 0);
+    QCOMPARE(rooms.size(), 1);
+    QCOMPARE(rooms.first().noticeShown, aWhile);
+    QCOMPARE(rooms.first().offThread, aWhile);
+    QCOMPARE(!progress.isEmpty(), aWhile);
+    QVERIFY(!Form17->isVisible());
+    QCOMPARE(textOf(0).toUtf8(), bytes);
+}
+
+void FileCommandsTest::lastTabsAskAgainOnlyAboutAFileThatChanged()
+{
+    Settings.OpenLastTabsOnStart = true;
+    const QString path = dir->filePath(QStringLiteral("Long.d"));
+    const QString plain = dir->filePath(QStringLiteral("Plain.d"));
+    const QByteArray lines = QByteArray("func void B_Short () {};\r\n").repeated(100);
+    const QByteArray longLine = lines + "const string TEXT = \"" + QByteArray(4 << 20, 'x') + "\";\r\n";
+    writeFile(path, longLine);
+    writeFile(plain, lines);
+    dialogs->answers = {0};  // Open as text
+    QVERIFY(form->Files()->OpenFile(path, false));
+    QVERIFY(form->Files()->OpenFile(plain, false));
+    QCOMPARE(dialogs->questions.size(), 1);
+    form->TabsSave();
+    // The list still reads as before: a path on each line, the index last; the line that
+    // keeps the answer is no path.
+    const QStringList listed = vx::listFileLines(
+        QString::fromUtf8(bytesOf(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs)));
+    QCOMPARE(listed.size(), 4);
+    QCOMPARE(listed.at(0), path);
+    QVERIFY(!vx::isListablePath(listed.at(1)));
+    QCOMPARE(listed.at(2), plain);
+    QCOMPARE(listed.at(3), QStringLiteral("1"));
+
+    // The next start opens it as it is without asking.
+    restartForm();
+    dialogs->questions.clear();
+    form->TabsLoad();
+    QVERIFY2(dialogs->questions.isEmpty(), qPrintable(dialogs->questions.value(0).text));
+    QCOMPARE(Edits.size(), 2);
+    QCOMPARE(textOf(0).size(), longLine.size());
+    // Saved by the tab, it is still the file the answer was about.
+    Edits[0].Edit->insertAt(QStringLiteral("// x\r\n"), 0, 0);
+    QVERIFY(form->SaveMyFile(0, false));
+    form->TabsSave();
+    restartForm();
+    form->TabsLoad();
+    QVERIFY(dialogs->questions.isEmpty());
+    QCOMPARE(Edits.size(), 2);
+
+    // Changed by another program since (a letter of the same size): asked again, and not
+    // opened on Cancel.
+    form->TabsSave();
+    restartForm();
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 10));
+        QCOMPARE(f.write("y"), qint64(1));
+    }
+    dialogs->answers = {1};
+    form->TabsLoad();
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->questions.first().text.contains(path));
+    QCOMPARE(Edits.size(), 1);
+    QCOMPARE(Edits[0].FileName, QStringLiteral("Plain.d"));
+}
+
+void FileCommandsTest::questionGivesItsFiguresInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<int>("language");  // as Settings.Language
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("size");  // of the file, as the question writes it
+    QTest::newRow("English, binary") << 0 << "binary" << "4.1 kB";
+    QTest::newRow("English, long line") << 0 << "long line" << "4.2 MB";
+    QTest::newRow("German, binary") << 1 << "binary" << "4,1 kB";
+    QTest::newRow("German, long line") << 1 << "long line" << "4,2 MB";
+    QTest::newRow("Russian, binary") << 4 << "binary" << QStringLiteral("4,1 \u043A\u0411");
+    QTest::newRow("Russian, long line") << 4 << "long line" << QStringLiteral("4,2 \u041C\u0411");
+}
+
+void FileCommandsTest::questionGivesItsFiguresInTheInterfaceLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, kind);
+    QFETCH(QString, size);
+    Settings.Language = language;
+    const bool longLine = kind == QLatin1String("long line");
+    const QString path = dir->filePath(QStringLiteral("File.d"));
+    const QByteArray bytes = longLine ? QByteArray("\"" + QByteArray((4 << 20) + 100, 'x') + "\"\r\n")
+                                      : QByteArray("MZ" + QByteArray(94, '\0') + QByteArray("func void B () {};\r\n").repeated(200).left(4000));
+    writeFile(path, bytes);
+    dialogs->answers = {1};  // Cancel
+    QVERIFY(!form->Files()->OpenFile(path, false));
+    QCOMPARE(dialogs->questions.size(), 1);
+    const QString text = dialogs->questions.first().text;
+    // The figures as the program works them out, in the interface language's number form.
+    vx::TabFileLoad load(path, "windows-1252");
+    QVERIFY(load.open().isEmpty());
+    QVERIFY(load.measureRest());
+    const vx::OpenAdvice advice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
+    const QString memory = vx::sizeText(advice.memoryBytes, vx::interfaceLocale(language), QStringLiteral("%1 B"));
+    QVERIFY2(text.contains(QStringLiteral(" (") + size + QStringLiteral(")\n")), qPrintable(text));
+    if (longLine)
+        QVERIFY2(text.contains(QStringLiteral("lines is ") + size + QStringLiteral(" long")), qPrintable(text));
+    // Opening the line takes a while; the small binary opens at once, and the question says
+    // so by leaving out the words about it.
+    QCOMPARE(advice.takesAWhile, longLine);
+    const QString memoryLine = longLine ? QStringLiteral("In a tab it takes about %1 of memory, and opening it takes a while.")
+                                        : QStringLiteral("In a tab it takes about %1 of memory.");
+    QVERIFY2(text.contains(QLatin1Char('\n') + memoryLine.arg(memory) + QStringLiteral("\n\n")), qPrintable(text));
+    QVERIFY(memory.contains(language == 0 ? QLatin1Char('.') : QLatin1Char(',')));
 }
 
 QTEST_MAIN(FileCommandsTest)
