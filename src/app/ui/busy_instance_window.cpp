@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -97,6 +99,13 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
     showWindow.setSingleShot(true);
     QObject::connect(&showWindow, &QTimer::timeout, &window, [&window] {
         qCDebug(lcStartup) << "the running program does not take the files yet: the busy window shows";
+        // Near the top of the screen, not in its middle: the running program may be asking
+        // something there (whether to end, say), and its question stays in sight.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            window.adjustSize();
+            window.move(room.center().x() - window.width() / 2, room.top() + room.height() / 16);
+        }
         window.show();
         window.raise();
         window.activateWindow();

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QScreen>
 
 #include <functional>
 
@@ -184,10 +185,18 @@ void BusyInstanceTest::filesWaitForTheBusyInstanceAndGoOnceItAnswers()
     running.hold();
     QStringList texts;
     bool enterKeptIt = false;
+    bool clearOfTheMiddle = false;
     QList<QStringList> receivedMeanwhile{{QStringLiteral("unset")}};
     QMap<QString, QByteArray> folderMeanwhile;
     const HandOverOutcome outcome = handOver(files, [&](TBusyInstanceWindow* window) {
         texts << window->windowTitle() << window->Label1->text() << window->Label2->text() << window->Button1->text();
+        // Clear of the middle of the screen, where the running program's question may stand.
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect question(0, 0, 400, 140);
+        question.moveCenter(room.center());
+        clearOfTheMiddle = !window->frameGeometry().intersects(question);
+        if (!clearOfTheMiddle)
+            qWarning() << "busy window" << window->frameGeometry() << "screen" << room;
         QTest::keyClick(window, Qt::Key_Return);  // Enter gives nothing up
         enterKeptIt = window->isVisible();
         receivedMeanwhile = running.received();
@@ -202,6 +211,7 @@ void BusyInstanceTest::filesWaitForTheBusyInstanceAndGoOnceItAnswers()
                                                 "start without opening them."),
                                  QStringLiteral("Abbrechen")}));
     QVERIFY(enterKeptIt);
+    QVERIFY(clearOfTheMiddle);
     QCOMPARE(receivedMeanwhile, QList<QStringList>{});
     QCOMPARE(folderMeanwhile, before);
     QCOMPARE(folderTree(program->path()), before);
