@@ -3,6 +3,8 @@
 #include "app/ui/globals.h"
 #include "editor/raw_bytes.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -38,6 +40,21 @@ public:
 namespace {
 
 const QColor kGutter(47, 47, 47);
+
+// The component's own accessibility tells assistive tools where the caret is as a count of
+// characters from the start of the text, counting them one by one at every move of the caret
+// and every repaint: in a text of tens of megabytes each letter typed far down holds the
+// window for a second or more. A text this large is offered to them as an editable text field
+// without that count.
+constexpr long kPlainAccessibleBytes = 4L << 20;
+
+QAccessibleInterface* largeEditorAccessible(const QString&, QObject* object)
+{
+    auto* editor = qobject_cast<TCodeEditor*>(object);
+    if (!editor || editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) <= kPlainAccessibleBytes)
+        return nullptr;  // the component's own
+    return new QAccessibleWidget(editor, QAccessible::EditableText);
+}
 const QColor kNumbersBack(76, 76, 76);
 const QColor kNumbersText(192, 192, 192);
 const QColor kChangedLine(162, 162, 0);
@@ -82,6 +99,12 @@ int TSpellMarkup::Indicator() const
 
 TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
 {
+    // Asked before the component's own, which it installs with its first editor.
+    static const bool accessibleFactory = [] {
+        QAccessible::installFactory(largeEditorAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactory);
     applyDocumentSettings();
     setEolMode(EolWindows);
     setAutoIndent(true);
@@ -386,7 +409,18 @@ bool TCodeEditor::LoadEnd(EolMode eol)
     --loading_;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
+    followTextSize();
     return true;
+}
+
+void TCodeEditor::followTextSize()
+{
+    if (plainAccessible_ || SendScintilla(SCI_GETLENGTH) <= kPlainAccessibleBytes)
+        return;
+    plainAccessible_ = true;
+    // The interface made while the text was small goes; the next one asked for is the plain one.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void TCodeEditor::LoadCancel()
@@ -595,6 +629,8 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     nameTimer_->start();
     if (loading_ > 0)
         return;
+    if (modificationType & SC_MOD_INSERTTEXT)
+        followTextSize();
     if (outputPane_) {
         Q_EMIT contentChanged();
         return;

@@ -185,6 +185,8 @@ private:
                     int foldNow, int foldPrev, int token, int annotationLinesAdded);
     void scheduleOwnName();
     void updateOwnName();
+    // Past a size the text is offered to assistive tools without the caret's character count.
+    void followTextSize();
     void clearIndicator(int indicator);
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
@@ -196,6 +198,7 @@ private:
     QHash<int, StateChange> stateChanges_;  // by the token of their step in the undo history
     int lastStateToken_ = 0;
     int loading_ = 0;
+    bool plainAccessible_ = false;
     bool savedPointKnown_ = false;  // the undo stack's save point is a saved text
     // While an undo or redo runs: caret and anchor as the text moves, whether it is a step of
     // ReplaceChangedPart.

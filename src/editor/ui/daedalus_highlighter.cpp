@@ -113,27 +113,43 @@ void TDaedalusLexer::styleText(int start, int end)
         return;
     const QByteArray text(raw, to - from);
 
+    // The styles go to the editor a large stretch at a time: each handing over is a change the
+    // editor tells its watchers about and repaints for, which per run of one style would cost
+    // more than the styling itself when a view far down a large file needs all above it.
+    constexpr qsizetype HandOverBytes = 1 << 20;
+    QByteArray styles;
+    styles.reserve(std::min<qsizetype>(text.size(), HandOverBytes) + 64);
+    const auto handOver = [&] {
+        if (styles.isEmpty())
+            return;
+        ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, styles.size(), styles.constData());
+        styles.clear();
+    };
     startStyling(from);
     const vx::DaedalusWordLists& words = TDaedalusColors::Words();
     int lineStart = 0;
     int line = firstLine;
     const int n = int(text.size());
+    QList<vx::StyleRun> runs;
     while (true) {
         int lineEnd = lineStart;
         while (lineEnd < n && text[lineEnd] != '\n' && text[lineEnd] != '\r')
             ++lineEnd;
-        QList<vx::StyleRun> runs;
+        runs.clear();
         state = vx::styleDaedalusLine(QByteArrayView(text).sliced(lineStart, lineEnd - lineStart), state, words, runs);
         for (const vx::StyleRun& r : runs)
-            setStyling(r.length, int(r.style));
+            styles.append(r.length, char(r.style));
         ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, int(state));
         if (lineEnd >= n)
             break;
         int breakLen = 1;
         if (text[lineEnd] == '\r' && lineEnd + 1 < n && text[lineEnd + 1] == '\n')
             breakLen = 2;
-        setStyling(breakLen, int(state == DaedalusLineState::Normal ? DaedalusStyle::Default : DaedalusStyle::Comment));
+        styles.append(breakLen, char(state == DaedalusLineState::Normal ? DaedalusStyle::Default : DaedalusStyle::Comment));
         lineStart = lineEnd + breakLen;
         ++line;
+        if (styles.size() >= HandOverBytes)
+            handOver();
     }
+    handOver();
 }

@@ -14,6 +14,7 @@
 #include "editor/ui/editor_tabs.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QFrame>
@@ -33,6 +34,7 @@
 class HighlightingTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void largeTextsAreOfferedPlainToAssistiveTools();
     void initTestCase();
     void init();
     void cleanup();
@@ -59,6 +61,34 @@ private:
     std::unique_ptr<TForm1> form;
     std::unique_ptr<TForm5> form5;
 };
+
+// The component's own accessibility counts the characters before the caret at every move and
+// repaint; a large text, loaded or grown by typing, is offered without it.
+void HighlightingTest::largeTextsAreOfferedPlainToAssistiveTools()
+{
+    const auto offersText = [](TCodeEditor& e) {
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&e);
+        return made && made->textInterface() != nullptr;
+    };
+    TCodeEditor small;
+    small.setText(QStringLiteral("func void B_Small () {};\r\n"));
+    QVERIFY(offersText(small));
+
+    TCodeEditor grown;
+    grown.setText(QStringLiteral("func void B_Grown () {};\r\n"));
+    QVERIFY(offersText(grown));
+    grown.insertAt(QString(5 << 20, u'a'), 0, 0);
+    QVERIFY(!offersText(grown));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&grown)->role(), QAccessible::EditableText);
+
+    TCodeEditor loaded;
+    QVERIFY(offersText(loaded));
+    const QByteArray text = QByteArray("func void B_Loaded () {};\r\n").repeated(200000);
+    loaded.LoadBegin(text.size());
+    QVERIFY(loaded.LoadAppend(-1, text));
+    QVERIFY(loaded.LoadEnd(TCodeEditor::EolWindows));
+    QVERIFY(!offersText(loaded));
+}
 
 void HighlightingTest::initTestCase()
 {
