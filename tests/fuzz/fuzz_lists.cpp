@@ -20,9 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!vx::isListablePath(p))
             std::abort();
     const vx::TabListFile tabsAgain =
-        vx::parseTabList(QString::fromUtf8(vx::encodeTabList(tabs.listed, tabs.active)));
+        vx::parseTabList(QString::fromUtf8(vx::encodeTabList(tabs.listed, tabs.active, tabs.openedAsText)));
     if (tabsAgain.listed != tabs.listed)
         std::abort();
+    // The stamps of files opened as text come back as they were written.
+    if (tabsAgain.openedAsText.keys() != tabs.openedAsText.keys())
+        std::abort();
+    for (auto it = tabs.openedAsText.cbegin(); it != tabs.openedAsText.cend(); ++it) {
+        const vx::DiskStamp again = tabsAgain.openedAsText.value(it.key());
+        if (again.size != it->size || again.hash != it->hash)
+            std::abort();
+    }
     const int page = vx::restoredActivePage(tabs, tabs.listed);
     if (page < 0 || (page > 0 && page >= tabs.listed.size()))
         std::abort();
