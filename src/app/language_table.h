@@ -41,8 +41,8 @@ QString languageFileName(int language);
 // that is missing too. For the small programs laid out beside the workbench.
 QStringList interfaceLanguageLines(const QString& programFolder);
 
-// Lines 0..1352: the size of every shipped language file. The table fetches no line past it.
-constexpr int LanguageFileLineCount = 1353;
+// Lines 0..1459: the size of every shipped language file. The table fetches no line past it.
+constexpr int LanguageFileLineCount = 1460;
 
 // --- the assignment table ---
 
