@@ -209,21 +209,50 @@ QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::fu
     const auto named = [](const StoppedBatch& b) {
         return b.what.isEmpty() ? b.where : b.what + QStringLiteral(": ") + b.where;
     };
+    const auto withReason = [](const QString& text, const QString& reason) {
+        return reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + u')';
+    };
+    QStringList lines;
+    // A record no start can read holds every unpacking back: said alone, with what to do.
+    QStringList unreadable;
+    QStringList waiting;
+    for (const StoppedBatch& b : stopped) {
+        if (!b.unreadableRecord.isEmpty())
+            unreadable.append(withReason(b.unreadableRecord, b.reason));
+        else
+            waiting.append(named(b));
+    }
+    if (!unreadable.isEmpty()) {
+        lines << lang(1353) << unreadable << lang(1354);
+        if (!waiting.isEmpty())
+            lines << lang(1355) << waiting;
+        return lines.join(QLatin1Char('\n'));
+    }
+
     QStringList undone;
+    QStringList partly;   // undone but for files written again since
+    QStringList nothing;  // every file it had put in place written again since
     QStringList notUndone;
     QStringList changed;
     for (const StoppedBatch& b : stopped) {
-        appendShown(changed, b.changedSince);
-        if (b.putBack) {
+        if (b.putBack && b.changedSince.isEmpty()) {
             undone.append(named(b));
-            continue;
+        } else if (b.putBack) {
+            QStringList& list = b.restored > 0 ? partly : nothing;
+            list.append(named(b));
+            appendShown(list, b.changedSince);
+        } else {
+            notUndone.append(withReason(named(b), b.reason));
+            appendShown(notUndone, b.notPutBack);
+            appendShown(changed, b.changedSince);
         }
-        notUndone.append(named(b) + (b.reason.isEmpty() ? QString() : QStringLiteral(" (") + b.reason + u')'));
-        appendShown(notUndone, b.notPutBack);
     }
-    QStringList lines;
     if (!undone.isEmpty())
         lines << lang(1246) << undone;
+    if (!partly.isEmpty())
+        lines << lang(1356) << partly;
+    if (!nothing.isEmpty())
+        lines << lang(1357) << nothing;
     if (!notUndone.isEmpty())
         lines << lang(1247) << notUndone;
     if (!changed.isEmpty())

@@ -68,10 +68,14 @@ QString batchRecordFolderIn(const QString& programFolder);
 // putBackStoppedBatches()); what it found.
 QList<StoppedBatch> undoStoppedUnpacks(const QString& programFolder, bool onlyInstance);
 // What undoStoppedUnpacks() did, for the user: language line 1246 and a line "<archive>:
-// <folder>" for each unpacking undone; line 1247, then for each one that could not be, its
-// line with the reason and the files not yet put back (at most 20 each); line 1327 and the
-// files written again since, left as they are (at most 20 of each unpacking). Empty when
-// nothing was found.
+// <folder>" for each unpacking undone, whose folders are as they were; line 1356 for those
+// undone but for files written again since, and line 1357 for those whose files were all
+// written again since, each with its line and those files (at most 20 each); line 1247, then
+// for each one that could not be undone yet, its line with the reason and the files not yet
+// put back (at most 20 each); line 1327 and the files of those written again since. A record
+// that cannot be read is said alone: line 1353, the record's file (with the system's reason
+// when the file could not be read), line 1354 and, when there are, line 1355 and the
+// unpackings that wait for it. Empty when nothing was found.
 QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::function<QString(int)>& lang);
 
 }  // namespace vx

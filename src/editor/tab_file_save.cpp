@@ -2,6 +2,9 @@
 
 #include "platform/file_io.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace vx {
@@ -146,6 +149,29 @@ TabFileSave::Outcome TabFileSave::write(const QString& path, bool stopWhenLossy,
     if (!error_.isEmpty())
         return Outcome::Failed;
     return stopped ? Outcome::Stopped : Outcome::Written;
+}
+
+QString unconfirmedWritesNotice(const QList<UnconfirmedWrite>& writes, const QString& heading)
+{
+    constexpr int Shown = 20;
+    QStringList lines;
+    QSet<QString> told;
+    int more = 0;
+    for (const UnconfirmedWrite& w : writes) {
+        if (told.contains(w.path))
+            continue;
+        told.insert(w.path);
+        if (lines.size() < Shown)
+            lines.append(w.path + QStringLiteral(" (") + w.reason + u')');
+        else
+            ++more;
+    }
+    if (lines.isEmpty())
+        return {};
+    if (more > 0)
+        lines.append(QStringLiteral("... (+%1)").arg(more));
+    lines.prepend(heading);
+    return lines.join(u'\n');
 }
 
 }  // namespace vx

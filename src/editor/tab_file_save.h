@@ -14,6 +14,7 @@
 
 #include "editor/file_text.h"
 #include "editor/raw_bytes.h"
+#include "platform/file_io.h"
 #include "platform/text_codec.h"
 
 #include <QByteArray>
@@ -54,7 +55,8 @@ public:
     qint64 position() const { return at_; }
 
     enum class Outcome {
-        Written,  // the file holds the text
+        Written,  // the file holds the text (also when the disk did not confirm its name: that
+                  // is noted for the user, see takeUnconfirmedWrites())
         Lossy,    // nothing was written: the form cannot hold the characters unencodable() lists
         Stopped,  // `goOn` said no: the old file is as it was
         Failed,   // the write failed: error() says why; the old file is as it was
@@ -93,5 +95,10 @@ private:
     DiskStampBuilder stamp_;
     QString error_;
 };
+
+// What the user is told once of saves written but not confirmed on the disk (see
+// takeUnconfirmedWrites()): `heading`, then a line "<file> (<the system's reason>)" for each
+// file, once, at most 20 (then how many more). Empty when there are none.
+QString unconfirmedWritesNotice(const QList<UnconfirmedWrite>& writes, const QString& heading);
 
 }  // namespace vx

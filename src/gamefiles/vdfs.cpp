@@ -567,6 +567,7 @@ private:
                 problem(VdfsExtractProblem::Kind::CannotCreateFolder, entry, target);
                 return false;
             }
+            batch_.addFolder(target);
             ++result_.FoldersMade;
         }
         return true;
@@ -619,6 +620,19 @@ public:
         entryOf_.clear();
     }
 
+    // Notes the folder the copies go into, so that a kill leaves none there past the next start.
+    void noteCopiesIn(const QString& root) { batch_.noteCopiesIn(root); }
+    void addFolder(const QString& folder) { batch_.addFolder(folder); }
+
+    // Puts the last files in place and brings the names in every folder written into or made
+    // to the disk; a folder the disk fails to take is named as a file that cannot be written.
+    void finish()
+    {
+        commit();
+        for (const AtomicWriteBatch::Failure& f : batch_.finish())
+            problem(VdfsExtractProblem::Kind::CannotWrite, -1, f.path + QStringLiteral(": ") + f.reason);
+    }
+
 private:
     static constexpr qint64 WaitingBytes = 64LL << 20;
     static constexpr int WaitingFiles = 1000;
@@ -650,15 +664,23 @@ VdfsExtractResult extractVdfs(const VdfsVolume& volume, const QList<int>& select
         return result;
     }
     const QString root = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+    // The folders made for the chosen one, parents first.
+    QStringList made;
+    for (QString folder = root; !QFileInfo::exists(folder) && folder != QFileInfo(folder).path();
+         folder = QFileInfo(folder).path())
+        made.prepend(folder);
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
         result.Problems.append({VdfsExtractProblem::Kind::CannotCreateFolder, -1, QString(), root});
         return result;
     }
     Extractor extractor(volume, file, step, result);
+    extractor.noteCopiesIn(root);
+    for (const QString& folder : std::as_const(made))
+        extractor.addFolder(folder);
     for (int index : selected)
         if (index >= 0 && index < volume.count())
             extractor.run(index, root);
-    extractor.commit();
+    extractor.finish();
     return result;
 }
 

@@ -69,6 +69,36 @@ void reportWritten(const QString& path)
         observer(path);
 }
 
+// Saves written but not confirmed on the disk, until the program tells the user of them.
+struct UnconfirmedNotes {
+    QMutex mutex;
+    QList<UnconfirmedWrite> writes;
+};
+
+UnconfirmedNotes& unconfirmedNotes()
+{
+    static UnconfirmedNotes notes;
+    return notes;
+}
+
+// More are not told one by one: a run over many files on a failing disk is told by its first.
+constexpr int MostUnconfirmedNoted = 256;
+
+void noteUnconfirmed(const QString& path, const QString& reason)
+{
+    UnconfirmedNotes& n = unconfirmedNotes();
+    QMutexLocker lock(&n.mutex);
+    if (n.writes.size() < MostUnconfirmedNoted)
+        n.writes.append({path, reason});
+}
+
+// How a save went: not written (`error`: the old file is as it was), or written, and then
+// `unconfirmed` holds the system's reason when the disk did not take the file's new name.
+struct SaveOutcome {
+    QString error;
+    QString unconfirmed;
+};
+
 // Set while a batch writes its record: the hook is asked about the record as a whole (the
 // Record step), not about the steps of its save.
 thread_local bool hookSilenced = false;
@@ -564,14 +594,14 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
     return systemError(ERROR_FILE_EXISTS);
 }
 
-QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
+SaveOutcome writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target))
-        return temporaryNotCreated(target, ec);
+        return {temporaryNotCreated(target, ec), {}};
     const auto fail = [&](const std::error_code& ec) {
         discardCopy(c);
-        return reasonOf(ec);
+        return SaveOutcome{reasonOf(ec), {}};
     };
     qint64 total = 0;
     if (const std::error_code ec = writePieces(c, next, total, stopped))
@@ -589,6 +619,8 @@ QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool
         return fail(ec);
     if (const std::error_code ec = renameCopy(c, target))
         return fail(ec);
+    if (const std::error_code ec = syncFolder(QFileInfo(target).absolutePath()))
+        return {{}, reasonOf(ec)};
     return {};
 }
 
@@ -933,14 +965,14 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
     return errnoError(EEXIST);
 }
 
-QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
+SaveOutcome writeAtomicallyNative(const QString& target, const NextPiece& next, bool& stopped)
 {
     TempCopy c;
     if (const std::error_code ec = createCopy(c, target, 0600))
-        return temporaryNotCreated(target, ec);
+        return {temporaryNotCreated(target, ec), {}};
     const auto fail = [&](const std::error_code& ec) {
         discardCopy(c);
-        return reasonOf(ec);
+        return SaveOutcome{reasonOf(ec), {}};
     };
 
     // The target keeps its permissions; a new file gets the usual ones.
@@ -968,10 +1000,10 @@ QString writeAtomicallyNative(const QString& target, const NextPiece& next, bool
         return fail(ec);
 
     // The new name itself reaches the disk with the folder's entry. When the disk fails to take
-    // it, the file is in place but a power cut may still bring the old one back: that is a
-    // failure, with the system's reason.
+    // it, the file holds the new bytes, but a power cut may still bring the old one back: the
+    // save is written, not confirmed, with the system's reason.
     if (const std::error_code ec = syncFolder(QFileInfo(target).absolutePath()))
-        return reasonOf(ec);
+        return {{}, reasonOf(ec)};
     return {};
 }
 
@@ -1085,6 +1117,14 @@ constexpr char RecordKind[] = "vyxtrelda all-or-nothing batch";
 // The first form of the record had no stamps, no order and no completion.
 constexpr int FirstRecordForm = 1;
 constexpr int RecordForm = 2;
+// The largest order a record may hold: numbers up to it are exact wherever a record is read,
+// and the order after it can still be counted. A record beyond it is not read.
+constexpr qint64 MostRecordOrder = (qint64(1) << 53) - 1;
+
+// The note of a folder that a batch of files on their own writes copies into.
+constexpr char CopiesNoteEnding[] = ".vxcopies";
+constexpr char CopiesNoteKind[] = "vyxtrelda copies";
+constexpr int CopiesNoteForm = 1;
 
 // A copy or a kept file named by a record lies beside its target and has a copy's name.
 bool isCopyOf(const QString& copy, const QString& target)
@@ -1171,7 +1211,7 @@ bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r)
     if (form == RecordForm) {
         r->complete = root.value(QStringLiteral("complete")).toBool();
         if (!wholeNumberOf(root.value(QStringLiteral("order")), &r->order) || r->order <= 0 ||
-            (r->complete && !r->committing))
+            r->order > MostRecordOrder || (r->complete && !r->committing))
             return false;
     }
     r->files.clear();
@@ -1203,16 +1243,22 @@ bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r)
 
 namespace {
 
-QStringList recordsIn(const QString& folder)
+// The files in `folder` with the given ending, by name.
+QStringList filesEndingIn(const QString& folder, const char* ending)
 {
     QStringList paths;
     if (folder.isEmpty())
         return paths;
     QDir dir(folder);
     for (const QString& name :
-         dir.entryList({QStringLiteral("*") + QLatin1String(RecordEnding)}, QDir::Files | QDir::Hidden, QDir::Name))
+         dir.entryList({QStringLiteral("*") + QLatin1String(ending)}, QDir::Files | QDir::Hidden, QDir::Name))
         paths.append(dir.filePath(name));
     return paths;
+}
+
+QStringList recordsIn(const QString& folder)
+{
+    return filesEndingIn(folder, RecordEnding);
 }
 
 // The file names of the kept files that the records name. Nothing is known (and so nothing
@@ -1257,13 +1303,11 @@ qint64 nextRecordOrder()
     return ++last;
 }
 
-// Writes the record to `path` (a new name in the record folder when empty) as a save is
-// written; empty on success, else the reason. A new record that did not reach the disk whole
-// is not left there.
-QString writeRecord(const BatchRecord& r, QString& path)
+// Writes `bytes` to `path` in the record folder (a new name there, "<stem>-XXXXXXXX<ending>",
+// when empty) as a save is written, and with its name on the disk; empty on success, else the
+// reason. A new file that did not reach the disk whole is not left there.
+QString writeToRecordFolder(const QByteArray& bytes, QString& path, const char* stem, const char* ending)
 {
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Record, r.files.size()))
-        return reasonOf(ec);
     const bool fresh = path.isEmpty();
     if (fresh) {
         const QString folder = batchRecordFolder();
@@ -1272,20 +1316,51 @@ QString writeRecord(const BatchRecord& r, QString& path)
         if (ec)
             return reasonOf(ec);
         do {
-            path = folder + QStringLiteral("/batch-") + randomLetters(8) + QLatin1String(RecordEnding);
+            path = folder + u'/' + QLatin1String(stem) + u'-' + randomLetters(8) + QLatin1String(ending);
         } while (existsAt(path));
     }
     hookSilenced = true;
-    const QByteArray bytes = batchRecordBytes(r);
     bool stopped = false;
-    const QString why = writeAtomicallyNative(path, wholeBytes(bytes), stopped);
+    const SaveOutcome saved = writeAtomicallyNative(path, wholeBytes(bytes), stopped);
     hookSilenced = false;
+    const QString why = saved.error.isEmpty() ? saved.unconfirmed : saved.error;
     if (!why.isEmpty() && fresh) {
         // In place, perhaps, but its name may not be on the disk.
         removeFile(path);
         path.clear();
     }
     return why;
+}
+
+// Writes the record to `path` (a new name in the record folder when empty); empty on success,
+// else the reason.
+QString writeRecord(const BatchRecord& r, QString& path)
+{
+    if (const std::error_code ec = injectedFault(AtomicWriteStep::Record, r.files.size()))
+        return reasonOf(ec);
+    return writeToRecordFolder(batchRecordBytes(r), path, "batch", RecordEnding);
+}
+
+QByteArray copiesNoteBytes(const QString& folder)
+{
+    const QJsonObject root{{QStringLiteral("kind"), QLatin1String(CopiesNoteKind)},
+                           {QStringLiteral("version"), CopiesNoteForm},
+                           {QStringLiteral("folder"), folder}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// The folder a note names; empty for anything that is not a note of ours.
+QString copiesNoteFolder(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonObject root = QJsonDocument::fromJson(bytes, &error).object();
+    qint64 form = 0;
+    if (error.error != QJsonParseError::NoError ||
+        root.value(QStringLiteral("kind")).toString() != QLatin1String(CopiesNoteKind) ||
+        !wholeNumberOf(root.value(QStringLiteral("version")), &form) || form != CopiesNoteForm)
+        return {};
+    const QString folder = root.value(QStringLiteral("folder")).toString();
+    return QDir::isAbsolutePath(folder) ? folder : QString();
 }
 
 // Removes the record at `path`, and with it the name from the disk; empty on success.
@@ -1335,7 +1410,6 @@ std::error_code syncFolders(const QSet<QString>& folders)
 struct FoundRecord {
     QString path;
     BatchRecord record;
-    QString unreadable;  // why it cannot be read; empty when it was read
     qint64 written = 0;  // when the file was last written, for records without an order
 };
 
@@ -1396,12 +1470,16 @@ StoppedBatch putBack(const FoundRecord& found)
                 if (const std::error_code ec = unchanged ? removeFile(f.kept) : renameBack(f.kept, f.target)) {
                     failed(f.target, ec);
                     left.append(f);
+                } else if (!unchanged) {
+                    ++out.restored;
                 }
             } else if (batchFile || !existsAt(f.target)) {
                 // What the batch put there, or nothing at all: the old file goes back.
                 if (const std::error_code ec = renameBack(f.kept, f.target)) {
                     failed(f.target, ec);
                     left.append(f);
+                } else {
+                    ++out.restored;
                 }
             } else if (now == f.replaced) {
                 // Not renamed over yet: the target is the old file itself.
@@ -1420,6 +1498,8 @@ StoppedBatch putBack(const FoundRecord& found)
             if (const std::error_code ec = removeFile(f.target)) {
                 failed(f.target, ec);
                 left.append(f);
+            } else {
+                ++out.restored;
             }
         } else if (existsAt(f.target)) {
             out.changedSince.append(f.target);
@@ -1485,16 +1565,18 @@ ReadResult readWholeFile(const QString& path)
     return r;
 }
 
-QString writeFileAtomically(const QString& path, const QByteArray& bytes)
+QString writeFileAtomically(const QString& path, const QByteArray& bytes, QString* unconfirmed)
 {
-    return writeFileAtomicallyInPieces(path, wholeBytes(bytes));
+    return writeFileAtomicallyInPieces(path, wholeBytes(bytes), nullptr, unconfirmed);
 }
 
-QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped)
+QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped, QString* unconfirmed)
 {
     bool stop = false;
     if (stopped)
         *stopped = false;
+    if (unconfirmed)
+        unconfirmed->clear();
     if (path.isEmpty())
         return QStringLiteral("No file name was given.");
     const QString target = replacedTarget(path);
@@ -1505,17 +1587,29 @@ QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, 
         if (QString refused = readOnlyRefusal(info); !refused.isEmpty())
             return refused;
     }
-    const QString error = writeAtomicallyNative(target, next, stop);
+    const SaveOutcome saved = writeAtomicallyNative(target, next, stop);
     if (stop) {
         if (stopped)
             *stopped = true;
-        return error;
+        return saved.error;
     }
-    if (error.isEmpty()) {
-        removeStaleSaveTemporariesOf(target);
-        reportWritten(path);
+    if (!saved.error.isEmpty())
+        return saved.error;
+    if (!saved.unconfirmed.isEmpty()) {
+        if (unconfirmed)
+            *unconfirmed = saved.unconfirmed;
+        noteUnconfirmed(path, saved.unconfirmed);
     }
-    return error;
+    removeStaleSaveTemporariesOf(target);
+    reportWritten(path);
+    return {};
+}
+
+QList<UnconfirmedWrite> takeUnconfirmedWrites()
+{
+    UnconfirmedNotes& n = unconfirmedNotes();
+    QMutexLocker lock(&n.mutex);
+    return std::exchange(n.writes, {});
 }
 
 void setWriteTexts(std::function<QString(WriteText)> texts)
@@ -1610,12 +1704,18 @@ QString batchRecordFolder()
 QList<StoppedBatch> putBackStoppedBatches()
 {
     QList<FoundRecord> records;
+    QList<StoppedBatch> found;
     for (const QString& path : recordsIn(batchRecordFolder())) {
-        FoundRecord found{path, {}, {}, QFileInfo(path).lastModified().toMSecsSinceEpoch()};
+        FoundRecord record{path, {}, QFileInfo(path).lastModified().toMSecsSinceEpoch()};
         const ReadResult read = readWholeFile(path);
-        if (!read.ok || !batchRecordFromBytes(read.bytes, &found.record))
-            found.unreadable = read.ok ? QStringLiteral("The record cannot be read.") : read.error;
-        records.append(found);
+        if (!read.ok || !batchRecordFromBytes(read.bytes, &record.record)) {
+            StoppedBatch unreadable;
+            unreadable.unreadableRecord = path;
+            unreadable.reason = read.ok ? QString() : read.error;
+            found.append(unreadable);
+            continue;
+        }
+        records.append(record);
     }
     // The batch that began to put its files in place last is undone first; records without an
     // order come from before there was one, and go by when they were written.
@@ -1624,16 +1724,22 @@ QList<StoppedBatch> putBackStoppedBatches()
             return a.record.order > b.record.order;
         return a.written > b.written;
     });
-    QList<StoppedBatch> found;
+    if (!found.isEmpty()) {
+        // A record that cannot be read holds back every other: undone without it, an earlier
+        // batch would take the files the unread one put in place for files written since, and
+        // drop the user's files it kept aside. Nothing is undone or removed until it is gone.
+        for (const FoundRecord& record : std::as_const(records)) {
+            if (record.record.complete)
+                continue;
+            StoppedBatch waiting;
+            waiting.what = record.record.what;
+            waiting.where = record.record.where;
+            found.append(waiting);
+        }
+        return found;
+    }
     bool waiting = false;  // a later batch is not wholly undone: the earlier ones wait for it
     for (const FoundRecord& record : std::as_const(records)) {
-        if (!record.unreadable.isEmpty()) {
-            StoppedBatch unreadable;
-            unreadable.where = record.path;
-            unreadable.reason = record.unreadable;
-            found.append(unreadable);
-            continue;
-        }
         if (record.record.complete) {
             clearComplete(record);
             continue;
@@ -1647,6 +1753,16 @@ QList<StoppedBatch> putBackStoppedBatches()
         }
         found.append(putBack(record));
         waiting = !found.last().putBack;
+    }
+    // Copies left where file batches were stopped; a note goes once its folder is clear.
+    for (const QString& note : filesEndingIn(batchRecordFolder(), CopiesNoteEnding)) {
+        const ReadResult read = readWholeFile(note);
+        if (!read.ok)
+            continue;
+        if (const QString folder = copiesNoteFolder(read.bytes); !folder.isEmpty()) {
+            removeStaleSaveTemporaries(folder, true);
+            removeFile(note);
+        }
     }
     // Copies of records that never were (a kill while one was written).
     removeStaleSaveTemporaries(batchRecordFolder());
@@ -1675,6 +1791,11 @@ struct AtomicWriteBatch::Private {
     BatchRecord record;
     QString recordPath;
     QStringList folders;
+    // Each file on its own: the folders files were put in and the folders added, whose names
+    // finish() brings to the disk; the note of the folder the copies go into.
+    QSet<QString> placedIn;
+    QStringList added;
+    QString notePath;
     // The work handed to the disk threads; declared last, it goes first, all of it done.
     std::unique_ptr<CopySyncs> syncs;
     // Brings the given closed copies to the disk, one by one; the first failure is the answer.
@@ -1737,6 +1858,9 @@ struct AtomicWriteBatch::Private {
         done.swap(placed);
         if (!done.isEmpty())
             removeStaleCopiesOf(done);
+        if (mode == Mode::EachFile)
+            for (const QString& path : std::as_const(done))
+                placedIn.insert(folderOf(path));
         for (const QString& path : done)
             reportWritten(path);
         return done;
@@ -1847,9 +1971,14 @@ AtomicWriteBatch::Outcome AtomicWriteBatch::Private::commitAll()
     const bool recorded = recording();
     QStringList targetFolders;
     if (recorded) {
+        // The folders the files go into, and those made for them, with their own names.
         for (const TempCopy& c : waiting)
             if (!targetFolders.contains(folderOf(c.target)))
                 targetFolders.append(folderOf(c.target));
+        for (const QString& made : std::as_const(folders))
+            for (const QString& folder : {made, folderOf(made)})
+                if (!targetFolders.contains(folder))
+                    targetFolders.append(folder);
         for (const QString& folder : std::as_const(targetFolders))
             if (const std::error_code ec = syncFolder(folder))
                 return failAll(folder, reasonOf(ec), false);
@@ -1945,7 +2074,43 @@ AtomicWriteBatch::~AtomicWriteBatch()
 {
     d->giveUp();
     d->finishPlaced();
+    // No copy of the batch is left: the start need not look for any.
+    if (!d->notePath.isEmpty())
+        removeFile(d->notePath);
     delete d;
+}
+
+QString AtomicWriteBatch::noteCopiesIn(const QString& folder)
+{
+    if (batchRecordFolder().isEmpty() || !d->notePath.isEmpty())
+        return {};
+    const QString why =
+        writeToRecordFolder(copiesNoteBytes(QFileInfo(folder).absoluteFilePath()), d->notePath, "copies", CopiesNoteEnding);
+    if (!why.isEmpty())
+        d->notePath.clear();
+    return why;
+}
+
+QList<AtomicWriteBatch::Failure> AtomicWriteBatch::finish()
+{
+    QSet<QString> folders;
+    folders.swap(d->placedIn);
+    for (const QString& made : std::as_const(d->added)) {
+        folders.insert(made);
+        folders.insert(folderOf(made));
+    }
+    d->added.clear();
+    QStringList sorted(folders.cbegin(), folders.cend());
+    sorted.sort();
+    QList<Failure> failed;
+    for (const QString& folder : std::as_const(sorted)) {
+        // A folder that is gone has no names to bring: its parent holds its removal.
+        if (!QFileInfo(folder).isDir())
+            continue;
+        if (const std::error_code ec = syncFolder(folder))
+            failed.append({folder, reasonOf(ec)});
+    }
+    return failed;
 }
 
 QString AtomicWriteBatch::announce(const QString& what, const QString& where, const QStringList& files,
@@ -1966,6 +2131,8 @@ void AtomicWriteBatch::addFolder(const QString& folder)
 {
     if (d->mode == Mode::AllOrNothing)
         d->folders.append(folder);
+    else
+        d->added.append(folder);
 }
 
 QString AtomicWriteBatch::begin(const QString& path)
@@ -2154,7 +2321,12 @@ QString AtomicFileWriter::commit()
     if (const QString error = batch_.end(); !error.isEmpty())
         return error;
     const AtomicWriteBatch::Outcome out = batch_.commit();
-    return out.failed.isEmpty() ? QString() : out.failed.first().reason;
+    if (!out.failed.isEmpty())
+        return out.failed.first().reason;
+    // In place, its name not confirmed on the disk: written, as a whole-file save is.
+    if (const QList<AtomicWriteBatch::Failure> unsynced = batch_.finish(); !unsynced.isEmpty())
+        noteUnconfirmed(path_, unsynced.first().reason);
+    return {};
 }
 
 void AtomicFileWriter::cancel()

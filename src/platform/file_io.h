@@ -25,12 +25,18 @@ struct ReadResult {
 
 ReadResult readWholeFile(const QString& path);
 
-// Returns an empty string on success, else a short reason. The target's permissions are
-// kept; a link is followed and its target replaced. A file the user may not write is not
-// written over: the reason says whether it is marked read-only or not the user's to write
-// (and then whether its folder takes no new files either). A folder whose new name the disk
-// fails to take fails the save with the system's reason, though the new file is in place.
-QString writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Returns an empty string once the file holds the bytes, else a short reason (and then the old
+// file is as it was). The target's permissions are kept; a link is followed and its target
+// replaced. A file the user may not write is not written over: the reason says whether it is
+// marked read-only or not the user's to write (and then whether its folder takes no new files
+// either).
+//
+// A save whose copy took the file's name, but whose folder the disk then failed to sync (a
+// failing stick: EIO), is written: the file holds the new bytes, though a power cut may still
+// bring the old one back. It counts as written (and is reported to the observer below), its
+// reason goes to `unconfirmed` when one is given, and it is noted for the user (see
+// takeUnconfirmedWrites()).
+QString writeFileAtomically(const QString& path, const QByteArray& bytes, QString* unconfirmed = nullptr);
 
 // The same for bytes made a piece at a time (a large text saved without a second whole copy
 // of it): `next` gives each piece in turn (valid until it is asked again) and returns End when
@@ -38,7 +44,18 @@ QString writeFileAtomically(const QString& path, const QByteArray& bytes);
 // is left, `stopped` is set and the reason is empty.
 enum class PieceStep { Piece, End, Stop };
 using NextPiece = std::function<PieceStep(QByteArrayView& piece)>;
-QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped = nullptr);
+QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, bool* stopped = nullptr,
+                                    QString* unconfirmed = nullptr);
+
+// A save that is written but not confirmed on the disk: the file, as the writer named it, and
+// the system's reason. Every such save of any thread is noted until the program tells the
+// user (the newest ones are dropped past a few hundred); this takes them, oldest first.
+struct UnconfirmedWrite {
+    QString path;
+    QString reason;
+    bool operator==(const UnconfirmedWrite&) const = default;
+};
+QList<UnconfirmedWrite> takeUnconfirmedWrites();
 
 // The reasons a save puts in words of its own (the others are the system's):
 enum class WriteText {
@@ -127,6 +144,12 @@ struct StoppedBatch {
     // Files written again since the batch stopped: they were left as they are, and the old
     // file the batch had kept aside went.
     QStringList changedSince;
+    int restored = 0;  // files it had changed that are as they were before it again
+    // A record that cannot be read (cut short, emptied, written by a later version, an order
+    // out of range): its path, and in `reason` the system's when the file itself could not be
+    // read. While such a record is there, no batch is undone and no kept file removed: the
+    // others are named with `putBack` false and no reason, and wait.
+    QString unreadableRecord;
 };
 // What a batch has changed on the disk so far, as its record holds it. While it is written
 // (not `committing`), `files` holds the targets only; once it puts its files in place, each
@@ -169,13 +192,16 @@ QByteArray batchRecordBytes(const BatchRecord& r);
 bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r);
 
 // Undoes every batch whose record is in the record folder, the batch that began to put its
-// files in place last first; an earlier one waits while a later one is not wholly undone. A
+// files in place last first; an earlier one waits while a later one is not wholly undone, and
+// every one waits while a record in the folder cannot be read (named first). A
 // target is put back only while it holds what the batch put there: each kept file goes back
 // to its name, every file the batch added goes, and so do its temporary copies and the folders
 // it made (when empty); a file written again since is left as it is. The record goes when all
 // of that is on the disk; one that cannot be wholly undone keeps only what is left. A record
-// of a complete batch is only cleared away (its second names go), and is not reported. Meant
-// for the start, before anything else writes: only one instance of the program may run it.
+// of a complete batch is only cleared away (its second names go), and is not reported. The
+// copies left in the folders of file batches that were stopped go too (see
+// AtomicWriteBatch::noteCopiesIn()). Meant for the start, before anything else writes: only
+// one instance of the program may run it.
 QList<StoppedBatch> putBackStoppedBatches();
 
 // The atomic save for many files written piece by piece (extracted archive members): each
@@ -213,9 +239,16 @@ public:
     // and then the batch should write nothing.
     QString announce(const QString& what, const QString& where, const QStringList& files,
                      const QStringList& folders);
-    // All or nothing: a folder made for the batch's files. It goes again (when empty) with
-    // everything else when the batch is given up or undone.
+    // A folder made for the batch's files. All or nothing, it goes again (when empty) with
+    // everything else when the batch is given up or undone. Its name is brought to the disk
+    // with the batch's files (with finish() for each file on its own).
     void addFolder(const QString& folder);
+
+    // Each file on its own, into a folder the user chose (an extraction): notes `folder` where
+    // the start looks for records, until the batch goes, so that the copies a kill leaves in it
+    // and below it go at the next start. Empty on success, else why the note could not be
+    // written (the batch may go on without it). Without a record folder nothing is noted.
+    QString noteCopiesIn(const QString& folder);
 
     // Starts the file `path` (a file begun before and not ended is dropped). Empty on
     // success, else the system's reason. A link at `path` is replaced, not followed.
@@ -252,8 +285,15 @@ public:
     };
     // Brings the waiting files to the disk where they replace others, then puts them in
     // place. All or nothing: a failure leaves every target as it was before the batch (as
-    // far as notRestored does not say otherwise) and names the file that failed first.
+    // far as notRestored does not say otherwise) and names the file that failed first; the
+    // names of the files, of the folders made for them and those folders' own names are on
+    // the disk before the batch counts as complete.
     Outcome commit();
+    // Each file on its own, once the last file is committed: brings the names in every folder
+    // a file was put in and every folder added (and its own name, in its parent) to the disk,
+    // each folder once. A folder the disk fails to take is named with the system's reason
+    // (its files are in place, but a power cut may take them back).
+    QList<Failure> finish();
 
 private:
     struct Private;
@@ -261,8 +301,9 @@ private:
 };
 
 // One file written piece by piece: a batch of one. commit() puts it in place (synced first
-// when it replaces a file); dropped without commit, it leaves the old file (or none) and no
-// temporary.
+// when it replaces a file) and brings its name to the disk; a name the disk fails to take
+// leaves it written but not confirmed, as writeFileAtomically() does. Dropped without commit,
+// it leaves the old file (or none) and no temporary.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(const QString& path);

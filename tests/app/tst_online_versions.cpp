@@ -9,6 +9,7 @@
 using namespace vx;
 
 Q_DECLARE_METATYPE(vx::TVersion)
+Q_DECLARE_METATYPE(QList<vx::StoppedBatch>)
 
 namespace {
 const QString Site = QStringLiteral("https://www.vyxtrelda.example/");
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void archiveMenuLists7zFilesOnly();
     void unpackFailureText();
     void stoppedUnpackText();
+    void stoppedUnpackSaysWhatTheDiskHolds_data();
+    void stoppedUnpackSaysWhatTheDiskHolds();
 };
 
 void OnlineVersionsTest::versionOrder_data()
@@ -358,11 +361,58 @@ void OnlineVersionsTest::stoppedUnpackText()
                             "L1247\nascsg2beasts100.7z: /g2/Anims (Permission denied)\n/g2/Anims/a.asc\n/g2/Anims/b.asc"));
     // Files written again since an unpacking stopped are left as they are, and named.
     undone.changedSince = QStringList{QStringLiteral("/g/_work/Data/Anims/c.asc")};
+    undone.restored = 2;
     stuck.changedSince = QStringList{QStringLiteral("/g2/Anims/d.asc")};
     QCOMPARE(describeStoppedUnpacks({undone, stuck}, lang),
-             QStringLiteral("L1246\nascsg1armors100.7z: /g/_work/Data/Anims\n"
+             QStringLiteral("L1356\nascsg1armors100.7z: /g/_work/Data/Anims\n/g/_work/Data/Anims/c.asc\n"
                             "L1247\nascsg2beasts100.7z: /g2/Anims (Permission denied)\n/g2/Anims/a.asc\n/g2/Anims/b.asc\n"
-                            "L1327\n/g/_work/Data/Anims/c.asc\n/g2/Anims/d.asc"));
+                            "L1327\n/g2/Anims/d.asc"));
+}
+
+void OnlineVersionsTest::stoppedUnpackSaysWhatTheDiskHolds_data()
+{
+    QTest::addColumn<QList<StoppedBatch>>("stopped");
+    QTest::addColumn<QString>("said");
+    StoppedBatch clean{QStringLiteral("a100.7z"), QStringLiteral("/g/Anims"), true, {}, {}, {}};
+    clean.restored = 4;
+    StoppedBatch partly = clean;
+    partly.changedSince = {QStringLiteral("/g/Anims/c.asc")};
+    StoppedBatch none = partly;
+    none.restored = 0;
+    StoppedBatch stuck{QStringLiteral("b100.7z"), QStringLiteral("/g2/Anims"), false, {QStringLiteral("/g2/Anims/a.asc")},
+                       QStringLiteral("Is a directory"), {QStringLiteral("/g2/Anims/d.asc")}};
+    StoppedBatch unreadable;
+    unreadable.unreadableRecord = QStringLiteral("/p/data/unfinished/batch-x.vxrecord");
+    StoppedBatch unopened = unreadable;
+    unopened.unreadableRecord = QStringLiteral("/p/data/unfinished/batch-y.vxrecord");
+    unopened.reason = QStringLiteral("Permission denied");
+    StoppedBatch waiting{QStringLiteral("a100.7z"), QStringLiteral("/g/Anims"), false, {}, {}, {}};
+
+    QTest::newRow("every file put back") << QList<StoppedBatch>{clean} << "L1246\na100.7z: /g/Anims";
+    QTest::newRow("put back but for a file written again since")
+        << QList<StoppedBatch>{partly} << "L1356\na100.7z: /g/Anims\n/g/Anims/c.asc";
+    QTest::newRow("every file it had placed written again since")
+        << QList<StoppedBatch>{none} << "L1357\na100.7z: /g/Anims\n/g/Anims/c.asc";
+    QTest::newRow("a folder in the way: the next start tries again")
+        << QList<StoppedBatch>{stuck}
+        << "L1247\nb100.7z: /g2/Anims (Is a directory)\n/g2/Anims/a.asc\nL1327\n/g2/Anims/d.asc";
+    QTest::newRow("a record that cannot be read, and one that waits")
+        << QList<StoppedBatch>{unreadable, waiting}
+        << "L1353\n/p/data/unfinished/batch-x.vxrecord\nL1354\nL1355\na100.7z: /g/Anims";
+    QTest::newRow("two records that cannot be read, one with the system's reason")
+        << QList<StoppedBatch>{unreadable, unopened}
+        << "L1353\n/p/data/unfinished/batch-x.vxrecord\n/p/data/unfinished/batch-y.vxrecord (Permission denied)\nL1354";
+}
+
+// The start's message says what the disk holds: that the folders are as they were only when
+// nothing stayed changed, which files stay as they are now, that the next start tries again
+// only where it can, and, for a record it cannot read, which file it is, that nothing was
+// undone, and what moving it away does.
+void OnlineVersionsTest::stoppedUnpackSaysWhatTheDiskHolds()
+{
+    QFETCH(QList<StoppedBatch>, stopped);
+    QFETCH(QString, said);
+    QCOMPARE(describeStoppedUnpacks(stopped, [](int n) { return QStringLiteral("L%1").arg(n); }), said);
 }
 
 QTEST_GUILESS_MAIN(OnlineVersionsTest)

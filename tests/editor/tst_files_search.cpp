@@ -1,5 +1,6 @@
 #include "app/language_file.h"
 #include "editor/files_search.h"
+#include "platform/file_io.h"
 #include "platform/file_reader.h"
 #include "platform/text_codec.h"
 #include "support/generated_scripts.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void folderWalkLeavesLinkedFoldersAlone();
     void replaceInFilesWritesOnlyChangedFilesInTheirEncoding();
     void replaceThatTheEncodingCannotHoldIsNotWritten();
+    void replacedFileNotConfirmedOnTheDiskCountsAsWritten();
     void asciiFilesGetTheAnsiCodePage();
     void searchRunCountsEveryListedFile();
     void smallFilesOfEveryEncodingInOneRun();
@@ -277,6 +279,46 @@ void FilesSearchTest::replaceThatTheEncodingCannotHoldIsNotWritten()
     QCOMPARE(t.Found, 0);
     QCOMPARE(readBytes(path), bytes);
     QCOMPARE(c.lines, QStringList{QStringLiteral("L1001: \"%1\".").arg(path)});
+}
+
+// The disk fails to sync the folder once each file has taken its new name: every file holds
+// its replacement, so each counts as written and the run goes on to its end; the files are
+// noted for the user to be told once.
+void FilesSearchTest::replacedFileNotConfirmedOnTheDiskCountsAsWritten()
+{
+    QTemporaryDir dir;
+    const QString r = dir.path() + u'/';
+    for (const char* name : {"a.d", "b.d", "sub/c.d"})
+        writeBytes(r + QLatin1String(name), "var int hero;\r\n");
+    takeUnconfirmedWrites();
+    FilesSearchRequest req;
+    req.Pattern = QStringLiteral("hero");
+    req.Replacement = QStringLiteral("held");
+    req.Replace = true;
+    req.SubFolders = true;
+    req.AnsiCodePage = "windows-1252";
+    Collected c;
+    setAtomicWriteFaultForTesting([](AtomicWriteStep s, qint64) {
+        return s == AtomicWriteStep::SyncFolder ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    const FilesSearchTotals t = searchFolder(r, req, {}, c.sink(), lang);
+    setAtomicWriteFaultForTesting({});
+    QVERIFY(t.Finished);
+    QCOMPARE(t.Error, QString());
+    QCOMPARE(t.Written, 3);
+    QCOMPARE(t.Found, 3);
+    QStringList noted;
+    for (const UnconfirmedWrite& w : takeUnconfirmedWrites()) {
+        QCOMPARE(w.reason, QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str()));
+        noted.append(w.path);
+    }
+    noted.sort();
+    QStringList written = t.WrittenFiles;
+    written.sort();
+    QCOMPARE(written.size(), 3);
+    QCOMPARE(noted, written);
+    for (const char* name : {"a.d", "b.d", "sub/c.d"})
+        QCOMPARE(readBytes(r + QLatin1String(name)), QByteArray("var int held;\r\n"));
 }
 
 void FilesSearchTest::asciiFilesGetTheAnsiCodePage()

@@ -9,6 +9,8 @@
 
 using namespace vx;
 
+Q_DECLARE_METATYPE(QList<vx::UnconfirmedWrite>)
+
 // A text saved a piece at a time gives the very bytes, the characters lost and the stamp that
 // planning the whole text at once gives, wherever the pieces are cut; a save that is stopped,
 // or cannot hold the text, leaves the old file as it was.
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void piecesMakeTheWholeSave();
     void writeKeepsTheOldFileUnlessItWritesTheWholeText_data();
     void writeKeepsTheOldFileUnlessItWritesTheWholeText();
+    void noticeOfWritesNotConfirmed_data();
+    void noticeOfWritesNotConfirmed();
 };
 
 Q_DECLARE_METATYPE(vx::TabFileSave::Form)
@@ -174,6 +178,36 @@ void TabFileSaveTest::writeKeepsTheOldFileUnlessItWritesTheWholeText()
     const QByteArray now = readWholeFile(path).bytes;
     if (now != "old file")
         QCOMPARE(save.stamp().hash, DiskStamp::of(now).hash);
+}
+
+void TabFileSaveTest::noticeOfWritesNotConfirmed_data()
+{
+    QTest::addColumn<QList<UnconfirmedWrite>>("writes");
+    QTest::addColumn<QString>("notice");
+    const QString eio = QStringLiteral("Input/output error");
+    QList<UnconfirmedWrite> many;
+    QStringList shown{QStringLiteral("H")};
+    for (int i = 0; i < 23; ++i) {
+        many.append({QStringLiteral("/m/%1.d").arg(i), eio});
+        if (i < 20)
+            shown.append(QStringLiteral("/m/%1.d (%2)").arg(i).arg(eio));
+    }
+    shown.append(QStringLiteral("... (+3)"));
+    QTest::newRow("none") << QList<UnconfirmedWrite>{} << QString();
+    QTest::newRow("one") << QList<UnconfirmedWrite>{{QStringLiteral("/m/a.d"), eio}}
+                         << QStringLiteral("H\n/m/a.d (Input/output error)");
+    QTest::newRow("a file saved twice is told once, with its first reason")
+        << QList<UnconfirmedWrite>{{QStringLiteral("/m/a.d"), eio}, {QStringLiteral("/m/b.d"), QStringLiteral("No space")},
+                                   {QStringLiteral("/m/a.d"), QStringLiteral("No space")}}
+        << QStringLiteral("H\n/m/a.d (Input/output error)\n/m/b.d (No space)");
+    QTest::newRow("twenty shown, the rest counted") << many << shown.join(u'\n');
+}
+
+void TabFileSaveTest::noticeOfWritesNotConfirmed()
+{
+    QFETCH(QList<UnconfirmedWrite>, writes);
+    QFETCH(QString, notice);
+    QCOMPARE(unconfirmedWritesNotice(writes, QStringLiteral("H")), notice);
 }
 
 QTEST_GUILESS_MAIN(TabFileSaveTest)

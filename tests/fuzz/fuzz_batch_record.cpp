@@ -2,8 +2,9 @@
 // names is one the batch could have written (an absolute target with a file name, a copy and a
 // kept file with a copy's name beside their target, absolute folders) and, in the second form
 // (one with an order), a batch putting its files in place names what each target will hold and
-// what each kept file holds, sizes never negative, and is complete only then; what was read is
-// written back to bytes that read as the same record.
+// what each kept file holds, sizes never negative, and is complete only then; its order leaves
+// room for the next one (exact wherever a record is read); what was read is written back to
+// bytes that read as the same record.
 #include "platform/file_io.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vx::BatchRecord r;
     if (!vx::batchRecordFromBytes(bytes, &r))
         return 0;
-    if (r.order < 0 || (r.complete && (!r.committing || r.order == 0)))
+    if (r.order < 0 || r.order >= (qint64(1) << 53) || (r.complete && (!r.committing || r.order == 0)))
         std::abort();
     for (const vx::BatchRecord::File& f : r.files) {
         if (!QDir::isAbsolutePath(f.target) || f.target.endsWith(u'/') || !besideTarget(f.copy, f.target) ||

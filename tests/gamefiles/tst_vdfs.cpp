@@ -158,6 +158,7 @@ private Q_SLOTS:
     void failingSyncKeepsTheOldFiles_data();
     void failingSyncKeepsTheOldFiles();
     void copiesLeftByAKilledExtractionGo();
+    void everyFolderWrittenIntoIsSyncedOnce();
     void killedExtractionLeavesOldOrNewFiles();
     void fullDiskFromAnotherFileSystem_data();
     void fullDiskFromAnotherFileSystem();
@@ -821,6 +822,50 @@ void VdfsTest::failingSyncKeepsTheOldFiles()
     QCOMPARE(filesBelow(out), expected);  // and no copy left beside them
 }
 
+// The names of an extraction's files reach the disk with their folders: every folder it wrote
+// into or made, and the folders those were made in, are synced once, at the end. When the
+// disk fails to take them, each is named with the system's reason; the files are in place.
+void VdfsTest::everyFolderWrittenIntoIsSyncedOnce()
+{
+    QTemporaryDir dir;
+    const QString path = writeVolume(dir, vdfsBytesOf({VdfsNode::dir("SUB", {VdfsNode::file("B.WAV", "b")}),
+                                                        VdfsNode::file("A.WAV", "a"),
+                                                        VdfsNode::dir("EMPTY", {})}));
+    VdfsVolume v;
+    QVERIFY(v.open(path));
+    const QString root = QDir::cleanPath(dir.path());
+    const QString out = root + QStringLiteral("/made/out");
+    const QStringList folders{root, root + QStringLiteral("/made"), out, out + QStringLiteral("/EMPTY"),
+                              out + QStringLiteral("/SUB")};
+    for (bool failing : {false, true}) {
+        QDir(root + QStringLiteral("/made")).removeRecursively();
+        int synced = 0;
+        setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
+            if (s != AtomicWriteStep::SyncFolder)
+                return std::error_code();
+            ++synced;
+            return failing ? std::make_error_code(std::errc::io_error) : std::error_code();
+        });
+        const VdfsExtractResult r = extractVdfs(v, v.topLevel(), out);
+        setAtomicWriteFaultForTesting({});
+        QCOMPARE(synced, folders.size());
+        QCOMPARE(r.FilesWritten, 2);
+        QCOMPARE(filesBelow(out), (QMap<QString, QByteArray>{{QStringLiteral("A.WAV"), "a"},
+                                                             {QStringLiteral("SUB/B.WAV"), "b"}}));
+        QStringList named;
+        for (const VdfsExtractProblem& p : r.Problems) {
+            QCOMPARE(int(p.What), int(VdfsExtractProblem::Kind::CannotWrite));
+            named.append(p.Detail);
+        }
+        QStringList expected;
+        if (failing)
+            for (const QString& folder : folders)
+                expected.append(folder + QStringLiteral(": ") +
+                                QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str()));
+        QCOMPARE(named, expected);
+    }
+}
+
 // Copies left beside their files by an extraction that was killed go when those files are
 // extracted again; a copy of another file stays.
 void VdfsTest::copiesLeftByAKilledExtractionGo()
@@ -843,7 +888,7 @@ void VdfsTest::copiesLeftByAKilledExtractionGo()
 
 // An extraction over a folder that holds every file already, killed at one moment after
 // another: each file is whole, as one volume or the other has it, and the copies left beside
-// them are all that remains besides.
+// them are all that remains besides; the next start takes those away.
 void VdfsTest::killedExtractionLeavesOldOrNewFiles()
 {
     QTemporaryDir dir;
@@ -862,6 +907,7 @@ void VdfsTest::killedExtractionLeavesOldOrNewFiles()
     const QString a = writeVolume(dir, volume('a', 0), QStringLiteral("a.vdf"));
     const QString b = writeVolume(dir, volume('B', 777), QStringLiteral("b.vdf"));
     const QString out = dir.filePath(QStringLiteral("out"));
+    const QString records = dir.filePath(QStringLiteral("program/data/unfinished"));
     QVERIFY(QDir().mkpath(out));
     // Every file as each volume has it.
     QMap<QString, QSet<QByteArray>> allowed;
@@ -879,7 +925,7 @@ void VdfsTest::killedExtractionLeavesOldOrNewFiles()
     int leftCopies = 0;
     for (int delayMs : {0, 2, 5, 9, 14, 20, 30, 45, 70, 100}) {
         QProcess driver;
-        driver.start(QStringLiteral(VX_SAVE_DRIVER), {QStringLiteral("extractloop"), out, a, b});
+        driver.start(QStringLiteral(VX_SAVE_DRIVER), {QStringLiteral("extractloop"), out, a, b, records});
         QVERIFY(driver.waitForStarted(10000));
         QVERIFY(driver.waitForReadyRead(60000));
         QCOMPARE(driver.readLine().trimmed(), QByteArray("ready"));
@@ -900,7 +946,12 @@ void VdfsTest::killedExtractionLeavesOldOrNewFiles()
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             QVERIFY2(allowed.value(it.key()).contains(it.value()),
                      qPrintable(QStringLiteral("%1 is damaged after a kill at %2 ms").arg(it.key()).arg(delayMs)));
-        removeStaleSaveTemporaries(out, true);
+        // The next start: nothing of the stopped extraction is left, and no note of it.
+        setBatchRecordFolder(records);
+        QCOMPARE(putBackStoppedBatches().size(), 0);
+        setBatchRecordFolder({});
+        QCOMPARE(filesBelow(out), files);
+        QCOMPARE(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
     qInfo("copies left by the kills: %d", leftCopies);
 }

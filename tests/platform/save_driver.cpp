@@ -37,13 +37,14 @@
 //   save_driver replace HOW TARGET [RECORDS]
 //       writes new bytes over the file TARGET, whole (HOW "whole") or piece by piece
 //       ("piece"), or with HOW "unpack" unpacks the archive TARGET into the folder RECORDS/../
-//       plugin with the records in RECORDS; prints "error=" and the reason (the first one).
+//       plugin with the records in RECORDS; prints "error=" and the reason (the first one),
+//       then "unconfirmed=FILE: REASON" for each save written but not confirmed on the disk.
 //       Run with a library that makes the system refuse its syncs.
 //
-//   save_driver extractloop FOLDER VOLUME_A VOLUME_B
+//   save_driver extractloop FOLDER VOLUME_A VOLUME_B [RECORDS]
 //       extracts VOLUME_A into FOLDER, prints "ready", then extracts VOLUME_B, VOLUME_A, ...
-//       over it without end, every file replacing one of the same name. The test kills it at
-//       some moment.
+//       over it without end, every file replacing one of the same name, with the records
+//       (and notes) of the program in RECORDS. The test kills it at some moment.
 //
 //   save_driver extract FOLDER VOLUME LEAVE_FREE
 //       run on a small file system of its own: makes FOLDER/out with an old A.WAV, fills the
@@ -262,6 +263,8 @@ int replace(const QByteArray& how, const QString& target, const QString& records
         return 2;
     }
     say("error=" + error.toUtf8());
+    for (const vx::UnconfirmedWrite& w : vx::takeUnconfirmedWrites())
+        say("unconfirmed=" + w.path.toUtf8() + ": " + w.reason.toUtf8());
     return 0;
 }
 
@@ -288,8 +291,9 @@ int extract(const QString& folder, const QString& volumePath, qint64 leaveFree)
     return 0;
 }
 
-int extractLoop(const QString& folder, const QString& volumeA, const QString& volumeB)
+int extractLoop(const QString& folder, const QString& volumeA, const QString& volumeB, const QString& records)
 {
+    vx::setBatchRecordFolder(records);
     vx::VdfsVolume a;
     vx::VdfsVolume b;
     if (!a.open(volumeA) || !b.open(volumeB))
@@ -328,14 +332,14 @@ int main(int argc, char** argv)
     if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "replace") == 0)
         return replace(QByteArray(argv[2]), QString::fromLocal8Bit(argv[3]),
                        argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString());
-    if (argc == 5 && qstrcmp(argv[1], "extractloop") == 0)
+    if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "extractloop") == 0)
         return extractLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                           QString::fromLocal8Bit(argv[4]));
+                           QString::fromLocal8Bit(argv[4]), argc == 6 ? QString::fromLocal8Bit(argv[5]) : QString());
     if (argc == 5 && qstrcmp(argv[1], "extract") == 0)
         return extract(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]));
     std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE | "
                          "copy FOLDER SIZE LEAVE_FREE [same|other|write] | unpack FOLDER ARCHIVE LEAVE_FREE before|during | "
-                         "extract FOLDER VOLUME LEAVE_FREE | extractloop FOLDER VOLUME_A VOLUME_B | "
+                         "extract FOLDER VOLUME LEAVE_FREE | extractloop FOLDER VOLUME_A VOLUME_B [RECORDS] | "
                          "unpackkill FOLDER ARCHIVE RECORDS STEP N | putback RECORDS | replace whole|piece|unpack TARGET [RECORDS]\n");
     return 1;
 }

@@ -154,6 +154,8 @@ private Q_SLOTS:
     void undoThatFailsLeavesItsRecordForTheNextStart();
     void laterWorkIsNeverUndone_data();
     void laterWorkIsNeverUndone();
+    void unreadableRecordHoldsEveryUndoBack_data();
+    void unreadableRecordHoldsEveryUndoBack();
     void recordNamingPathsNoBatchWritesIsNotRead_data();
     void recordNamingPathsNoBatchWritesIsNotRead();
     void fullDiskOnARealFileSystem_data();
@@ -941,6 +943,107 @@ void ArchiveUnpackTest::laterWorkIsNeverUndone()
     }
     QCOMPARE(named, changed);
     QCOMPARE(folderTree(p.folder), expected);
+    QCOMPARE(copiesBelow(work.path()), QStringList());
+    QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void ArchiveUnpackTest::unreadableRecordHoldsEveryUndoBack_data()
+{
+    QTest::addColumn<QByteArray>("from");  // what of the newer record is changed ...
+    QTest::addColumn<QByteArray>("to");    // ... into this; all of it when `from` is empty
+    QTest::addColumn<bool>("movedAway");   // afterwards the user moves it away, else mends it
+    QTest::newRow("cut short") << QByteArray() << QByteArray("{\"kind\": \"vyxtrelda all-or") << false;
+    QTest::newRow("emptied") << QByteArray() << QByteArray() << false;
+    QTest::newRow("of a later form") << QByteArray("\"version\": 2") << QByteArray("\"version\": 3") << false;
+    QTest::newRow("order at the largest number")
+        << QByteArray("\"order\": ") << QByteArray("\"order\": 9223372036854775807, \"was\": ") << false;
+    QTest::newRow("order past what a record counts to")
+        << QByteArray("\"order\": ") << QByteArray("\"order\": 9007199254740992, \"was\": ") << false;
+    QTest::newRow("cut short, then moved away") << QByteArray() << QByteArray("{") << true;
+}
+
+// Two unpackings stopped one after the other, and the record of the later one cannot be read:
+// undone without it, the earlier one would find the later one's files "written again since"
+// and drop the user's files it kept aside. So no start undoes anything or removes any copy
+// while it is there: the start names it and the unpackings that wait for it. Mended, both
+// are undone, the later first, and the folder is exactly as before both. Moved away, the
+// earlier one is undone as far as its files were not written again since.
+void ArchiveUnpackTest::unreadableRecordHoldsEveryUndoBack()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, movedAway);
+    QTemporaryDir work;
+    const PluginUpdate p = pluginUpdate(work);
+    QCOMPARE(unpackKilledAt(p, QStringLiteral("replace"), 30), QByteArray("killed"));
+    QVERIFY(renameRecord(p.records, QStringLiteral("batch-zzzzzzzz.vxrecord")));
+    const PluginUpdate next = pluginUpdate(work, "newer", QStringLiteral("ascsg1armors101.7z"));
+    QCOMPARE(unpackKilledAt(next, QStringLiteral("replace"), 45), QByteArray("killed"));
+    QVERIFY(renameRecord(p.records, QStringLiteral("batch-aaaaaaaa.vxrecord")));
+    const QString earlier = p.records + QStringLiteral("/batch-zzzzzzzz.vxrecord");
+    const QString later = p.records + QStringLiteral("/batch-aaaaaaaa.vxrecord");
+    const QByteArray good = readWholeFile(later).bytes;
+    QByteArray bad = to;
+    if (!from.isEmpty()) {
+        QVERIFY(good.contains(from));
+        bad = QByteArray(good).replace(from, to);
+    }
+    QVERIFY(writeTestFile(later, bad));
+    BatchRecord unused;
+    QVERIFY(!batchRecordFromBytes(bad, &unused));
+    const QMap<QString, QByteArray> stopped = folderTree(p.folder);
+    QVERIFY(!copiesBelow(p.folder).isEmpty());  // the files both kept aside, and copies
+
+    // Two starts: nothing changes, whatever the clean-up of stale copies meets.
+    setBatchRecordFolder(p.records);
+    for (int start = 0; start < 2; ++start) {
+        const QList<StoppedBatch> found = putBackStoppedBatches();
+        removeStaleSaveTemporaries(work.path(), true);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.at(0).unreadableRecord, later);
+        QCOMPARE(found.at(0).reason, QString());
+        QVERIFY(!found.at(0).putBack);
+        QCOMPARE(found.at(1).unreadableRecord, QString());
+        QCOMPARE(found.at(1).what, QStringLiteral("ascsg1armors100.7z"));
+        QVERIFY(!found.at(1).putBack);
+        QCOMPARE(found.at(1).reason, QString());
+        QCOMPARE(folderTree(p.folder), stopped);
+        QCOMPARE(readWholeFile(later).bytes, bad);
+        QVERIFY(QFileInfo::exists(earlier));
+    }
+
+    if (movedAway) {
+        QVERIFY(QFile::rename(later, work.filePath(QStringLiteral("kept.vxrecord"))));
+        const QList<StoppedBatch> found = putBackStoppedBatches();
+        setBatchRecordFolder({});
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found.first().putBack);
+        QCOMPARE(found.first().what, QStringLiteral("ascsg1armors100.7z"));
+        // Every file it had put in place holds the later unpacking's now, and stays so.
+        QCOMPARE(found.first().restored, 0);
+        QVERIFY(found.first().changedSince.contains(QFileInfo(p.folder).canonicalFilePath() +
+                                                    QStringLiteral("/Hum/model0.asc")));
+        const QMap<QString, QByteArray> after = folderTree(p.folder);
+        QCOMPARE(after.value(QStringLiteral("Hum/model0.asc")), QByteArray("newer 0"));
+        QCOMPARE(after.value(QStringLiteral("Hum/model39.asc")), QByteArray("old 39"));  // touched by neither
+        QVERIFY(!after.contains(QStringLiteral("model59.asc")));  // added by neither
+        QCOMPARE(copiesBelow(work.path()), QStringList());
+        QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
+        return;
+    }
+    QVERIFY(writeTestFile(later, good));
+    const QList<StoppedBatch> undone = putBackStoppedBatches();
+    removeStaleSaveTemporaries(work.path(), true);
+    setBatchRecordFolder({});
+    QCOMPARE(undone.size(), 2);
+    QCOMPARE(undone.at(0).what, QStringLiteral("ascsg1armors101.7z"));
+    QCOMPARE(undone.at(1).what, QStringLiteral("ascsg1armors100.7z"));
+    for (const StoppedBatch& b : undone) {
+        QVERIFY2(b.putBack, qPrintable(b.reason + b.notPutBack.join(u' ')));
+        QCOMPARE(b.changedSince, QStringList());
+        QVERIFY(b.restored > 0);
+    }
+    QCOMPARE(folderTree(p.folder), p.before);
     QCOMPARE(copiesBelow(work.path()), QStringList());
     QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void allOrNothingBatch();
     void systemRefusingASyncKeepsTheOldFile_data();
     void systemRefusingASyncKeepsTheOldFile();
+    void nameNotConfirmedIsWrittenAndNoted_data();
+    void nameNotConfirmedIsWrittenAndNoted();
     void cleanUpLeavesARunningCopy_data();
     void cleanUpLeavesARunningCopy();
     void savesRaceWithCleanUps_data();
@@ -779,11 +781,14 @@ void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile_data()
         << "fsync" << E::io_error << "unpack" << "file" << "/plugin/" << true << false;
     QTest::newRow("fsync of the folder of a whole-file save")
         << "fsync" << E::io_error << "whole" << "folder" << any << false << true;
+    QTest::newRow("fsync of the folder of a piecewise save")
+        << "fsync" << E::io_error << "piece" << "folder" << any << false << true;
 }
 
 // The system itself refuses to bring a copy to the disk (the call fails, not a test hook
 // after it): the old file stays, no copy or record is left, and the reason is the system's.
-// A folder that cannot be synced once a save's copy has taken its name fails the save too.
+// A folder that cannot be synced once a save's copy has taken its name leaves the save
+// written, not confirmed on the disk, with the system's reason.
 void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
 {
 #ifndef VX_FAIL_SYNC_SHIM
@@ -838,11 +843,64 @@ void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
     driver.start(QStringLiteral(VX_SAVE_DRIVER), args);
     QVERIFY(driver.waitForFinished(60000));
     QCOMPARE(driver.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(driver.readAllStandardOutput().trimmed()), QStringLiteral("error=") + messageOf(error));
+    QCOMPARE(QString::fromUtf8(driver.readAllStandardOutput().trimmed()),
+             replaced ? QString(QStringLiteral("error=\nunconfirmed=") + target + QStringLiteral(": ") + messageOf(error))
+                      : QString(QStringLiteral("error=") + messageOf(error)));
     const QStringList after{QStringLiteral("script.d=") + QString(20000, u'n'), QStringLiteral("sub/model.asc=old model")};
     QCOMPARE(tree(), replaced ? after : before);
     QCOMPARE(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());
 #endif
+}
+
+void FilesAndPathsTest::nameNotConfirmedIsWrittenAndNoted_data()
+{
+    QTest::addColumn<bool>("piecewise");
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("whole, over a file") << false << true;
+    QTest::newRow("whole, a new file") << false << false;
+    QTest::newRow("piece by piece, over a file") << true << true;
+    QTest::newRow("piece by piece, a new file") << true << false;
+}
+
+// The copy has taken the file's name, then the disk fails to sync the folder (a failing
+// stick): the file holds the new bytes, so the save is written, not failed. The reason is the
+// system's, handed to the caller that asks and noted once for the user; the observer hears of
+// the file, and no copy is left.
+void FilesAndPathsTest::nameNotConfirmedIsWrittenAndNoted()
+{
+    QFETCH(bool, piecewise);
+    QFETCH(bool, existed);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("script.d"));
+    if (existed)
+        QCOMPARE(writeFileAtomically(target, "old"), QString());
+    takeUnconfirmedWrites();
+    QStringList reported;
+    const FileWrittenObserver before = setFileWrittenObserver([&](const QString& path) { reported.append(path); });
+    const QByteArray bytes(20000, 'n');
+    QString said;
+    QString unconfirmed = QStringLiteral("stale");
+    {
+        FaultScope fault([](AtomicWriteStep s, qint64) {
+            return s == AtomicWriteStep::SyncFolder ? std::make_error_code(std::errc::io_error) : std::error_code();
+        });
+        said = piecewise ? saveOnce(true, target, bytes) : writeFileAtomically(target, bytes, &unconfirmed);
+    }
+    setFileWrittenObserver(before);
+    const QString reason = messageOf(std::errc::io_error);
+    QCOMPARE(said, QString());
+    if (!piecewise)
+        QCOMPARE(unconfirmed, reason);
+    QCOMPARE(readWholeFile(target).bytes, bytes);
+    QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("script.d")});
+    QCOMPARE(reported, QStringList{target});
+    QCOMPARE(takeUnconfirmedWrites(), (QList<UnconfirmedWrite>{{target, reason}}));
+    QCOMPARE(takeUnconfirmedWrites(), QList<UnconfirmedWrite>());
+
+    // Confirmed, a save notes nothing and clears what the caller was given.
+    QCOMPARE(writeFileAtomically(target, "again", &unconfirmed), QString());
+    QCOMPARE(unconfirmed, QString());
+    QCOMPARE(takeUnconfirmedWrites(), QList<UnconfirmedWrite>());
 }
 
 void FilesAndPathsTest::cleanUpLeavesARunningCopy_data()

@@ -76,6 +76,7 @@ constexpr int LineOpenAnyway = 1214;
 constexpr int LineOpenAsText = 1215;
 constexpr int LineLongLine = 1218;
 constexpr int LineHasLongLine = 1239;
+constexpr int LineWrittenNotConfirmed = 1358;
 
 constexpr int LineTabCostsQuickly = 1258;
 constexpr int LineBytesUnit = 1259;
@@ -1029,6 +1030,14 @@ void TFileCommands::FollowWrittenFiles()
     }
     for (quint64 id : tabs)
         followFile(id);
+    // Files that hold what was written though the disk did not confirm their names: told once,
+    // after the command or the run that wrote them.
+    const QString unconfirmed = vx::unconfirmedWritesNotice(
+        vx::takeUnconfirmedWrites(),
+        lineOr(LineWrittenNotConfirmed, "These files hold what was written, but the system could not confirm that "
+                                        "it will survive a power cut:"));
+    if (!unconfirmed.isEmpty())
+        DialogService::instance().showError(form_, unconfirmed);
     following_ = false;
     if (!written_.isEmpty() && !followQueued_) {
         followQueued_ = true;

@@ -8,6 +8,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/file_commands.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_tabs.h"
 #include "editor/ui/editor_search.h"
 #include "editor/ui/goto_window.h"
 #include "editor/ui/new_file_window.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -74,6 +76,8 @@ private Q_SLOTS:
     void renameRefusesPathsAndKeepsTheOldFileOnFailure();
     void renameAsksBeforeReplacingAnotherFile();
     void renameOfANeverSavedTabLeavesAForeignFile();
+    void writeNotConfirmedOnTheDiskIsWrittenAndToldOnce_data();
+    void writeNotConfirmedOnTheDiskIsWrittenAndToldOnce();
     void goToKeepsWithinTheLines_data();
     void goToKeepsWithinTheLines();
 
@@ -988,6 +992,97 @@ void SearchWindowsTest::renameAsksBeforeReplacingAnotherFile()
     QCOMPARE(bytesOf(path(QStringLiteral("b.d"))), QByteArray("mine"));
     QVERIFY(!QFile::exists(path(QStringLiteral("a.d"))));
     QCOMPARE(Edits[t].FileName, QStringLiteral("b.d"));
+}
+
+void SearchWindowsTest::writeNotConfirmedOnTheDiskIsWrittenAndToldOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"save", "save all", "save as", "rename", "replace in files"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+// The file has taken its new name, then the disk fails to sync its folder (a failing stick):
+// the file holds the new text, so the tab takes it as saved (under its new name after Save As
+// and Rename), the next save asks nothing about a change on disk, and the user is told once,
+// after the command, that the system could not confirm it, with the system's reason.
+void SearchWindowsTest::writeNotConfirmedOnTheDiskIsWrittenAndToldOnce()
+{
+    QFETCH(QString, how);
+    const int t = openFile(QStringLiteral("mod/a.d"), "var int tset;\r\n");
+    const int other = openFile(QStringLiteral("mod/other.d"), "var int other;\r\n");
+    const QByteArray written("var int test;\r\n");
+    QString file = path(QStringLiteral("mod/a.d"));
+    QStringList expected;  // besides the file itself
+    QCoreApplication::processEvents();
+    vx::takeUnconfirmedWrites();
+    dialogs->asked.clear();
+    const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str());
+    vx::setAtomicWriteFaultForTesting([](vx::AtomicWriteStep s, qint64) {
+        return s == vx::AtomicWriteStep::SyncFolder ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    const auto restore = qScopeGuard([] { vx::setAtomicWriteFaultForTesting({}); });
+    if (how != QLatin1String("replace in files"))
+        editor(t)->setText(QString::fromLatin1(written));
+    form->Tabs()->Activate(t);
+    if (how == QLatin1String("save")) {
+        QVERIFY(form->SaveMyFile(t, false));
+    } else if (how == QLatin1String("save all")) {
+        form->ToolButton6Click();
+    } else if (how == QLatin1String("save as")) {
+        file = path(QStringLiteral("mod/b.d"));
+        dialogs->answers = {file};
+        form->Button4Click();
+        dialogs->asked.removeFirst();  // the file dialog
+    } else if (how == QLatin1String("rename")) {
+        file = path(QStringLiteral("mod/b.d"));
+        Form7->LabeledEdit1->Edit->setText(QStringLiteral("b.d"));
+        Form7->Button10Click();
+    } else {
+        Form10->ComboBox1->setEditText(path(QStringLiteral("mod")));
+        Form10->LabeledEdit1->Edit->setText(QStringLiteral("tset"));
+        Form10->LabeledEdit2->Edit->setText(QStringLiteral("test"));
+        Form10->Button11Click();
+        QElapsedTimer waited;
+        waited.start();
+        while (Form10->FilesRunGoing() && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QVERIFY(!Form10->FilesRunGoing() || dialogs->asked.isEmpty());
+        }
+        QVERIFY(!Form10->FilesRunGoing());
+        // The run's own file of folders searched is written on the same disk.
+        expected.append(ApplicationFolder + QStringLiteral("data/") + vx::FileNameSearchFolders);
+    }
+    // Nothing is said while the command runs; once it is over, one box.
+    if (how != QLatin1String("replace in files"))
+        QCOMPARE(dialogs->asked, QStringList{});
+    QTRY_COMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("error: These files hold what was written, but the "
+                                                               "system could not confirm")),
+             qPrintable(dialogs->asked.first()));
+    QStringList told = dialogs->asked.first().split(u'\n').mid(1);
+    told.sort();
+    expected.append(file);
+    if (how == QLatin1String("save all"))
+        expected.append(path(QStringLiteral("mod/other.d")));
+    for (QString& f : expected)
+        f += QStringLiteral(" (") + reason + u')';
+    expected.sort();
+    QCOMPARE(told, expected);
+    vx::setAtomicWriteFaultForTesting({});
+
+    QCOMPARE(bytesOf(file), written);
+    QCOMPARE(Edits[t].FilePath + Edits[t].FileName, file);
+    QCOMPARE(editor(t)->text(), QString::fromLatin1(written));
+    QVERIFY(!Edits[t].Changed);
+    QVERIFY(!Edits[other].Changed);
+    if (how == QLatin1String("rename"))
+        QVERIFY(!QFile::exists(path(QStringLiteral("mod/a.d"))));
+    // The tab knows what its file holds: the next save asks nothing, and nothing more is told.
+    editor(t)->setText(QStringLiteral("var int again;\r\n"));
+    QVERIFY(form->SaveMyFile(t, false));
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs->asked.size(), 1);
+    QCOMPARE(bytesOf(file), QByteArray("var int again;\r\n"));
 }
 
 void SearchWindowsTest::renameOfANeverSavedTabLeavesAForeignFile()
