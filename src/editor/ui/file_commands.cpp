@@ -378,6 +378,7 @@ bool TFileCommands::openFileNow(const QString& FileName, bool IsAnsi, QString* f
     Edits[i].ReadIn = IsAnsi ? QByteArray() : load.readIn();
     Edits[i].Disk = load.stamp();
     Edits[i].OpenedAfterQuestion = asked;
+    Edits[i].ReadAdvice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
     Edits[i].PassesLeftOut = textBytes > WholeTextPassesMaxBytes;
     form_->Tabs()->FinishNamedTab();
     form_->OnEditsChange();
@@ -413,7 +414,8 @@ QString TFileCommands::OpenQuestion(const QString& path, const vx::OpenAdvice& a
     return text;
 }
 
-bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent, bool* asked)
+bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent, bool* asked,
+                                  const vx::OpenAdvice* before)
 {
     if (asked)
         *asked = false;
@@ -426,6 +428,10 @@ bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QW
         return true;
     if (asked)
         *asked = true;
+    // Read again into an editor that holds it already: what the user took on then is not
+    // asked about again.
+    if (before && !advice.askBeyond(*before))
+        return true;
     // The user opened this very file as text in the last run: it is not asked about again.
     if (const auto it = answeredLastRun_.constFind(path); it != answeredLastRun_.cend()) {
         const vx::DiskStamp now = load.stamp();
@@ -654,7 +660,8 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
     vx::TabFileLoad load(path, Edits[index].CodePage, view);
     QString error = load.open();
     bool asked = false;
-    if (error.isEmpty() && !MayOpenAsText(path, load, nullptr, &asked)) {
+    const vx::OpenAdvice before = Edits[index].ReadAdvice;
+    if (error.isEmpty() && !MayOpenAsText(path, load, nullptr, &asked, &before)) {
         error = load.error();
         if (error.isEmpty())
             return false;
@@ -677,6 +684,7 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
             Edits[index].WriteCodePage = view ? view->codePage() : QByteArray();
             Edits[index].Disk = load.stamp();
             Edits[index].OpenedAfterQuestion = asked;
+            Edits[index].ReadAdvice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
             Edits[index].PassesLeftOut = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) >
                                          WholeTextPassesMaxBytes;
             markChanged(index, false);
@@ -686,8 +694,10 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
         const vx::OpenedText t =
             view ? vx::readBytesForEditor(path, *view) : vx::readTextForEditor(path, Edits[index].CodePage);
         error = t.error;
-        if (t.ok)
+        if (t.ok) {
             Edits[index].OpenedAfterQuestion = asked;
+            Edits[index].ReadAdvice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
+        }
         if (t.ok && !view && !HoldsBytes(index)) {
             // Decoded text again: one undo step, which brings back the edits the reload discarded.
             takeFileText(index, t);

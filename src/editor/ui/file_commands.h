@@ -109,7 +109,10 @@ public:
     // failed: load.error() says why). A file opened as text in the last run after the question
     // is not asked about again while it holds the same bytes. The box belongs to `parent` (the
     // window of the running command when none). `asked`: the file is one that is asked about.
-    bool MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent = nullptr, bool* asked = nullptr);
+    // `before`: what the question found in the file when the editor read it last (a reload):
+    // the file is asked about only for what it did not show then.
+    bool MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent = nullptr, bool* asked = nullptr,
+                       const vx::OpenAdvice* before = nullptr);
     // The question itself.
     QString OpenQuestion(const QString& path, const vx::OpenAdvice& advice) const;
     // Reads the rest of `load` into `editor`, whose text it replaces at the end (until then the

@@ -138,6 +138,8 @@ private Q_SLOTS:
     void heldTabRefusesEveryChange();
     void toolWritesWaitForTheStepGoingOn_data();
     void toolWritesWaitForTheStepGoingOn();
+    void reloadAsksAgainOnlyAboutWhatTheFileBecame_data();
+    void reloadAsksAgainOnlyAboutWhatTheFileBecame();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -2647,6 +2649,65 @@ void FileCommandsTest::toolWritesWaitForTheStepGoingOn()
     QVERIFY(!bytesOf(path).isEmpty());
     for (const QString& box : std::as_const(dialogs->asked))
         QVERIFY2(!box.startsWith(QLatin1String("error")), qPrintable(box));
+}
+
+void FileCommandsTest::reloadAsksAgainOnlyAboutWhatTheFileBecame_data()
+{
+    QTest::addColumn<QString>("before");  // the file as the tab read it
+    QTest::addColumn<QString>("after");   // the file as the reload finds it
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("long line, changed, modified tab") << "long line" << "long line" << true << 1;
+    QTest::newRow("long line, changed") << "long line" << "long line" << false << 0;
+    QTest::newRow("binary, changed, modified tab") << "binary" << "binary" << true << 1;
+    QTest::newRow("text that became binary, modified tab") << "text" << "binary" << true << 2;
+    QTest::newRow("text that became binary") << "text" << "binary" << false << 1;
+    QTest::newRow("text that got a long line, modified tab") << "text" << "long line" << true << 2;
+    QTest::newRow("long line that became binary, modified tab") << "long line" << "binary long line" << true << 2;
+}
+
+// Reloading a tab asks whether to drop its changes, and asks about opening the file as text
+// only for what the file did not show when the tab read it.
+void FileCommandsTest::reloadAsksAgainOnlyAboutWhatTheFileBecame()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, modified);
+    QFETCH(int, questions);
+    const QString path = dir->filePath(QStringLiteral("File.d"));
+    const auto bytesOfShape = [](const QString& shape, const QByteArray& mark) -> QByteArray {
+        const QByteArray lines = QByteArray("func void B_Short () {};\r\n").repeated(100);
+        const QByteArray longLine = "const string TEXT = \"" + QByteArray(4 << 20, 'x') + "\";\r\n";
+        if (shape == QLatin1String("text"))
+            return mark + lines;
+        if (shape == QLatin1String("long line"))
+            return mark + lines + longLine + lines;
+        if (shape == QLatin1String("binary"))
+            return volumeBytes() + mark;
+        return QByteArray("MZ") + QByteArray(94, '\0') + mark + longLine;
+    };
+    const auto writeOutside = [&](const QByteArray& b) {
+        // As another program writes it: no tab follows it by itself.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(b), b.size());
+    };
+    writeOutside(bytesOfShape(before, "// read\r\n"));
+    dialogs->answers = {0};  // Open as text, when asked
+    QVERIFY(form->Files()->OpenFile(path, false));
+    if (modified)
+        Edits[0].Edit->insertAt(QStringLiteral("// mine\r\n"), 0, 0);
+    QCOMPARE(Edits[0].Changed, modified);
+    writeOutside(bytesOfShape(after, "// changed\r\n"));
+
+    dialogs->questions.clear();
+    dialogs->answers = modified ? QList<QVariant>{true, 0} : QList<QVariant>{0};  // Reload, Open as text
+    form->Files()->ReloadFile();
+    QCOMPARE(dialogs->questions.size(), questions);
+    // The tab holds the file as it is now.
+    QVERIFY(vx::diskStateOf(Edits[0].Disk, path) == vx::DiskState::Same);
+    QVERIFY(!Edits[0].Changed);
+    QVERIFY(textOf(0).contains(QStringLiteral("// changed")));
 }
 
 QTEST_MAIN(FileCommandsTest)
