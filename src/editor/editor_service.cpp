@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace vx {
 
 int EditorService::tabOfFile(const QString& Path) const
@@ -26,6 +28,14 @@ EditorService& editorService()
 }
 
 bool hasEditorService() { return current != nullptr; }
+
+void runAsFileStep(QObject* Context, std::function<void()> Work)
+{
+    if (current)
+        current->runFileStep(Context, std::move(Work));
+    else
+        Work();
+}
 
 void installEditorService(EditorService* service) { current = service; }
 

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace vx {
@@ -68,6 +71,11 @@ public:
     virtual bool showTabLine(int Index, int Line) = 0;
     // Saves every open tab in turn.
     virtual void saveAll() = 0;
+    // Runs Work as one step of the work on the files tabs hold (their loads and saves, Replace
+    // In Files): at once when none goes on or waits, else after those that came before it, in
+    // order; nothing when Context is gone by then. A tool writes a file a tab may hold within
+    // such a step, never while a tab's load or save of it goes on.
+    virtual void runFileStep(QObject* Context, std::function<void()> Work) = 0;
 
     // --- projects ---
     // Open Project: asks first, then lets the user choose a project file in saves/projects/.
@@ -107,6 +115,8 @@ public:
 // The service in use: the main window's, or a test's fake.
 EditorService& editorService();
 bool hasEditorService();
+// EditorService::runFileStep of the service in use; at once without one.
+void runAsFileStep(QObject* Context, std::function<void()> Work);
 // Installs a service (not owned); nullptr removes it.
 void installEditorService(EditorService* service);
 

@@ -69,6 +69,11 @@ struct OpenAdvice {
     bool large = false;     // larger than AskAboveFileBytes
     bool longLine = false;  // a line longer than AskAboveLineBytes
     bool ask() const { return binary || large || longLine; }
+    // Something to ask about that `before` (the file as an editor read it last) did not show.
+    bool askBeyond(const OpenAdvice& before) const
+    {
+        return (binary && !before.binary) || (large && !before.large) || (longLine && !before.longLine);
+    }
 
     qint64 size = 0;
     qint64 longestLine = 0;     // bytes of the file

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void figuresAgainstWhatOpeningCosts();
     void sizesInTheInterfaceLanguage_data();
     void sizesInTheInterfaceLanguage();
+    void readAgainAsksOnlyAboutWhatIsNew_data();
+    void readAgainAsksOnlyAboutWhatIsNew();
 };
 
 namespace {
@@ -281,6 +283,41 @@ void OpenQuestionTest::sizesInTheInterfaceLanguage()
     QFETCH(QString, bytesPattern);
     QFETCH(QString, text);
     QCOMPARE(sizeText(bytes, interfaceLocale(language), bytesPattern), text);
+}
+
+void OpenQuestionTest::readAgainAsksOnlyAboutWhatIsNew_data()
+{
+    // What the file showed as an editor read it, and as it is read again: b(inary), l(arge),
+    // long line (n).
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("nothing to ask about") << "" << "" << false;
+    QTest::newRow("large, still large") << "l" << "l" << false;
+    QTest::newRow("binary, still binary") << "b" << "b" << false;
+    QTest::newRow("long line, still long-lined") << "n" << "n" << false;
+    QTest::newRow("all three, now less") << "bln" << "l" << false;
+    QTest::newRow("became large") << "" << "l" << true;
+    QTest::newRow("became binary") << "" << "b" << true;
+    QTest::newRow("got a long line") << "" << "n" << true;
+    QTest::newRow("large, became binary too") << "l" << "lb" << true;
+    QTest::newRow("binary, became large too") << "b" << "bl" << true;
+    QTest::newRow("binary, got a long line too") << "b" << "bn" << true;
+}
+
+void OpenQuestionTest::readAgainAsksOnlyAboutWhatIsNew()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, now);
+    QFETCH(bool, asks);
+    const auto advice = [](const QString& reasons) {
+        OpenAdvice a;
+        a.binary = reasons.contains(u'b');
+        a.large = reasons.contains(u'l');
+        a.longLine = reasons.contains(u'n');
+        return a;
+    };
+    QCOMPARE(advice(now).askBeyond(advice(before)), asks);
 }
 
 QTEST_GUILESS_MAIN(OpenQuestionTest)

@@ -150,6 +150,8 @@ public:
     QStringList Shown;       // "tab:line" of every showTabLine
     bool showTabLine(int Index, int Line) override;
     void saveAll() override { ++SaveAllCalls; }
+    // No load or save goes on: the step runs at once.
+    void runFileStep(QObject*, std::function<void()> Work) override { Work(); }
     bool openProject() override
     {
         ProjectCalls.append(QStringLiteral("open"));

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <utility>
+
 QVariant ScriptedDialogs::next()
 {
     if (answers.isEmpty())
@@ -21,6 +23,8 @@ int ScriptedDialogs::ask(const Question& q)
     a.enter = q.keys.enter;
     a.escape = q.keys.escape;
     questions.append(a);
+    if (whileAsking)
+        std::exchange(whileAsking, {})();
     // No scripted answer counts as a box closed without an answer: the Escape answer, or the
     // caller's own one when the box has none.
     const QVariant given = next();

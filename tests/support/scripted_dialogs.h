@@ -44,6 +44,8 @@ public:
     QStringList filters;
     // Called for modal windows; returns the dialog result (default: rejected, not shown).
     std::function<int(QDialog*)> modalHandler;
+    // Runs once, as the next question is put: what arrives while its box is open.
+    std::function<void()> whileAsking;
 
     void inform(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;

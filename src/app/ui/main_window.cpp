@@ -71,6 +71,7 @@
 #include <QTabWidget>
 
 #include <exception>
+#include <utility>
 
 namespace {
 // The language line of a save refused for a file the user has no permission to write.
@@ -299,14 +300,11 @@ void TForm1::UniqueInstance1OtherInstance(const QStringList& Parameters)
     }
     openingHandedOver_ = true;
     while (!handedOver_.isEmpty()) {
-        QStringList notOpened;
-        while (!handedOver_.isEmpty()) {
-            const QString p = handedOver_.takeFirst();
-            if (QFileInfo(p).isFile())
-                OpenFile(p, false);
-            else
-                notOpened.append(p);
-        }
+        // Those handed over meanwhile come in the next round.
+        QStringList files, notOpened;
+        for (const QString& p : std::exchange(handedOver_, {}))
+            (QFileInfo(p).isFile() ? files : notOpened).append(p);
+        files_->OpenFiles(files, false);
         TellNotOpened(notOpened);
     }
     openingHandedOver_ = false;
@@ -338,10 +336,12 @@ void TForm1::TellNotOpened(const QStringList& Parameters)
 
 void TForm1::FormDropFiles(const QStringList& FileNames)
 {
+    QStringList files;
     for (const QString& name : FileNames) {
         if (QFileInfo(name).isFile())
-            OpenFile(name, false);
+            files.append(name);
     }
+    files_->OpenFiles(files, false);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -498,14 +498,17 @@ bool TForm1::LoadAFile(const QString& FilePath, QString& AText)
     return true;
 }
 
-bool TForm1::SaveAFile(const QString& FilePath, const QString& AText)
+void TForm1::SaveAFile(const QString& FilePath, const QString& AText)
 {
-    const QString error = vx::saveTextFileUtf8(FilePath, AText);
-    if (!error.isEmpty()) {
-        DialogService::instance().showError(this, FilePath + QStringLiteral("\n") + error);
-        return false;
-    }
-    return true;
+    const auto write = [this, FilePath, AText] {
+        const QString error = vx::saveTextFileUtf8(FilePath, AText);
+        if (!error.isEmpty())
+            DialogService::instance().showError(this, FilePath + QStringLiteral("\n") + error);
+    };
+    if (files_)
+        files_->AfterStep(this, write);
+    else
+        write();
 }
 
 void TForm1::MeasureStart()

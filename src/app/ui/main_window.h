@@ -108,8 +108,9 @@ public:
     void TellMe(int OfType);
     // Reads a whole text file (any encoding) as text; false after showing why it failed.
     bool LoadAFile(const QString& FilePath, QString& AText);
-    // Writes text as UTF-8 without a byte-order mark, atomically; false after showing why it failed.
-    bool SaveAFile(const QString& FilePath, const QString& AText);
+    // Writes text as UTF-8 without a byte-order mark, atomically, as a step of the work on the
+    // files tabs hold: at once, or after the load or save going on. A failure is shown.
+    void SaveAFile(const QString& FilePath, const QString& AText);
     void MeasureStart();
     QPoint MeasureEnd() const;  // X = whole minutes, Y = remaining whole seconds
     static QString GetStrOfIndex(const QString& Str, int Index) { return vx::GetStrOfIndex(Str, Index); }

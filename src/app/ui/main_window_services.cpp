@@ -20,6 +20,7 @@
 #include "editor/ui/editor_features.h"
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_tabs.h"
+#include "editor/ui/file_commands.h"
 #include "editor/ui/project_window.h"
 #include "editor/ui/search_replace_window.h"
 #include "generators/npc/ui/preview_pictures.h"
@@ -259,6 +260,14 @@ bool TEditorServiceOfMainWindow::showTabLine(int Index, int Line)
 }
 
 void TEditorServiceOfMainWindow::saveAll() { form_.ToolButton6Click(); }
+
+void TEditorServiceOfMainWindow::runFileStep(QObject* Context, std::function<void()> Work)
+{
+    if (form_.Files())
+        form_.Files()->AfterStep(Context, std::move(Work));
+    else
+        Work();
+}
 
 bool TEditorServiceOfMainWindow::openProject() { return Form9 && Form9->Button17Click(); }
 

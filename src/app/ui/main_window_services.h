@@ -65,6 +65,7 @@ public:
     bool openFile(const QString& Path, int Line) override;
     bool showTabLine(int Index, int Line) override;
     void saveAll() override;
+    void runFileStep(QObject* Context, std::function<void()> Work) override;
     bool openProject() override;
     void openProjectFiles() override;
     void closeTabsNotInProject() override;

@@ -340,6 +340,8 @@ void TCodeEditor::adoptLineEnding(const QString& text)
 
 void TCodeEditor::setTextSilently(const QString& text)
 {
+    if (textHeld())
+        return;
     ++loading_;
     setEolMode(EolModeOf(text));
     setText(text);
@@ -478,6 +480,7 @@ std::unique_ptr<TCodeEditor::TextHold> TCodeEditor::HoldText()
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, hold->document_);
     hold->wasReadOnly_ = SendScintilla(SCI_GETREADONLY) != 0;
     SendScintilla(SCI_SETREADONLY, 1UL);
+    heldDocuments_.append(hold->document_);
     // Asked for once: with no change to the document, its bytes stay where they are now.
     hold->utf8_ = Utf8Text();
     return hold;
@@ -485,6 +488,8 @@ std::unique_ptr<TCodeEditor::TextHold> TCodeEditor::HoldText()
 
 TCodeEditor::TextHold::~TextHold()
 {
+    if (editor_)
+        editor_->heldDocuments_.removeOne(document_);
     if (editor_ && reinterpret_cast<void*>(editor_->SendScintilla(SCI_GETDOCPOINTER)) == document_)
         editor_->SendScintilla(SCI_SETREADONLY, static_cast<unsigned long>(wasReadOnly_));
     // Any editor may let go of a document (the one that held it may be gone).
@@ -498,12 +503,45 @@ void TCodeEditor::setModified(bool m)
     savedPointKnown_ = !m;
 }
 
+bool TCodeEditor::textHeld()
+{
+    return !heldDocuments_.isEmpty() &&
+           heldDocuments_.contains(reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER)));
+}
+
+// The base class lifts read-only for each of these changes of its own.
 void TCodeEditor::setText(const QString& text)
 {
+    if (textHeld())
+        return;
     // The base empties the undo stack and leaves its save point at this text, which was never
     // saved.
     QsciScintilla::setText(text);
     savedPointKnown_ = false;
+}
+
+void TCodeEditor::insert(const QString& text)
+{
+    if (!textHeld())
+        QsciScintilla::insert(text);
+}
+
+void TCodeEditor::insertAt(const QString& text, int line, int index)
+{
+    if (!textHeld())
+        QsciScintilla::insertAt(text, line, index);
+}
+
+void TCodeEditor::append(const QString& text)
+{
+    if (!textHeld())
+        QsciScintilla::append(text);
+}
+
+void TCodeEditor::clear()
+{
+    if (!textHeld())
+        QsciScintilla::clear();
 }
 
 bool TCodeEditor::AtSavedText() const

@@ -137,6 +137,11 @@ public:
         QByteArrayView utf8_;
     };
     std::unique_ptr<TextHold> HoldText();
+    // The component's own changes, refused while the text is held.
+    void insert(const QString& text) override;
+    void insertAt(const QString& text, int line, int index) override;
+    void append(const QString& text) override;
+    void clear() override;
 
     // Undo and redo; a step taken by ReplaceChangedPart keeps caret, selection and view.
     void undo() override;
@@ -191,6 +196,8 @@ private:
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
     void keepGivenText(const QString& text);
+    // The document shown is held for a save (HoldText).
+    bool textHeld();
 
     struct StateChange {
         std::function<void()> undo, redo;
@@ -221,4 +228,5 @@ private:
     SciLoader* loader_ = nullptr;
     qint64 loadExpected_ = 0;
     void* ownDocument_ = nullptr;
+    QList<void*> heldDocuments_;  // one entry for each hold
 };

@@ -3,6 +3,7 @@
 
 #include "analysis/dialog_context.h"
 #include "editor/file_text.h"
+#include "editor/open_question.h"
 #include "platform/system_code_page.h"
 
 #include <QList>
@@ -47,6 +48,10 @@ struct TEdit {
     // line), and the user opened it as text: the tab list keeps that, with the stamp of Disk,
     // so that the next start does not ask again while the file holds those bytes.
     bool OpenedAfterQuestion = false;
+    // What the question before opening found in the file as the tab last read it (not text,
+    // very large, a very long line), whether it was asked or not: a reload asks only about
+    // what the file did not show then.
+    vx::OpenAdvice ReadAdvice;
     // The file was too large for the passes over its whole text that opening runs (symbol
     // tree, dialogue context, spell check): they were left out, and the tree says so.
     bool PassesLeftOut = false;

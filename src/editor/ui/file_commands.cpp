@@ -33,12 +33,15 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
+#include <exception>
 #include <memory>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -213,6 +216,11 @@ bool AskUtf8BomInstead(QWidget* parent, const QString& question)
 TFileCommands::TFileCommands(TForm1* form) : QObject(form), form_(form)
 {
     setObjectName(QStringLiteral("FileCommands"));
+    // While a step goes on, the tabs follow no write of the program: they follow once it is over.
+    connect(&steps_, &vx::StepQueue::runningChanged, this, [this](bool running) { HoldFollowing(running); });
+    // A step within a step (a load under a save) takes a thread of its own while the outer
+    // one's goes on.
+    workers_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
     form_->Tabs()->Hooks.ReopenAdd = [this](const QString& path) { ReopenAdd(path); };
     followingWrites = this;
     vx::setFileWrittenObserver([](const QString& path) {
@@ -288,18 +296,39 @@ bool TFileCommands::OpenFile(const QString& FileName, bool IsAnsi)
 bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* failure)
 {
     // A load or a save is going on (the window answers while a large file is read or
-    // written): this file opens, or its tab reloads, once it is over.
-    if (StepRunning()) {
-        AfterStep(this, [this, FileName, IsAnsi] { OpenFile(FileName, IsAnsi); });
+    // written), or files that came before wait for their turn: this file opens, or its tab
+    // reloads, after them.
+    if (StepsBusy()) {
+        AfterStep(this, [this, FileName, IsAnsi] { openFileNow(FileName, IsAnsi, nullptr); });
         return false;
     }
+    // One step from the question to the new tab: what is handed over meanwhile opens after it.
+    const Step step(this);
+    return openFileNow(FileName, IsAnsi, failure);
+}
 
+void TFileCommands::OpenFiles(const QStringList& FileNames, bool IsAnsi)
+{
+    const auto openAll = [this, FileNames, IsAnsi] {
+        for (const QString& f : FileNames)
+            openFileNow(f, IsAnsi, nullptr);
+    };
+    if (StepsBusy()) {
+        AfterStep(this, openAll);
+        return;
+    }
+    const Step step(this);
+    openAll();
+}
+
+bool TFileCommands::openFileNow(const QString& FileName, bool IsAnsi, QString* failure)
+{
     for (int i = 0; i < Edits.size(); ++i) {
         if (tabPath(i) != FileName)
             continue;
         setActive(i);
         if (!IsAnsi) {
-            ReloadFile();
+            reloadFileNow(i);
         } else if (!QFileInfo::exists(FileName)) {
             form_->TellMe(TellFileDoesNotExist);
         } else if (!Edits[i].Changed || form_->AreYouSure(SureReload, nullptr, DialogService::Destroys, FileName)) {
@@ -350,6 +379,7 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
     Edits[i].ReadIn = IsAnsi ? QByteArray() : load.readIn();
     Edits[i].Disk = load.stamp();
     Edits[i].OpenedAfterQuestion = asked;
+    Edits[i].ReadAdvice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
     Edits[i].PassesLeftOut = textBytes > WholeTextPassesMaxBytes;
     form_->Tabs()->FinishNamedTab();
     form_->OnEditsChange();
@@ -385,7 +415,8 @@ QString TFileCommands::OpenQuestion(const QString& path, const vx::OpenAdvice& a
     return text;
 }
 
-bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent, bool* asked)
+bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent, bool* asked,
+                                  const vx::OpenAdvice* before)
 {
     if (asked)
         *asked = false;
@@ -398,6 +429,10 @@ bool TFileCommands::MayOpenAsText(const QString& path, vx::TabFileLoad& load, QW
         return true;
     if (asked)
         *asked = true;
+    // Read again into an editor that holds it already: what the user took on then is not
+    // asked about again.
+    if (before && !advice.askBeyond(*before))
+        return true;
     // The user opened this very file as text in the last run: it is not asked about again.
     if (const auto it = answeredLastRun_.constFind(path); it != answeredLastRun_.cend()) {
         const vx::DiskStamp now = load.stamp();
@@ -439,10 +474,11 @@ bool TFileCommands::measureFile(const QString& path, vx::TabFileLoad& load)
 bool TFileCommands::runOffThread(const QString& path, qint64 size, int noticeAfterMs, bool saving,
                                  const OffThreadWork& work)
 {
-    std::atomic<bool> stop = false;
-    std::atomic<qint64> done = 0;
-    // Files handed over meanwhile wait for the end.
+    // Files handed over meanwhile wait for the end. The step's stop is its own: the Cancel of
+    // a load within a save stops the load alone.
     const Step step(this);
+    const std::atomic<bool>& stop = step.stop();
+    std::atomic<qint64> done = 0;
     bool shown = false;
     QMetaObject::Connection cancel;
     const auto show = [&] {
@@ -452,8 +488,11 @@ bool TFileCommands::runOffThread(const QString& path, qint64 size, int noticeAft
         if (!Form17->isVisible())  // (reopening the last tabs has set its texts)
             Form17->SetTexts([this](int n) { return lang(n); });
         // Cancel stops the work at once, whenever the event loop delivers it.
-        cancel = connect(Form17, &TForm17::LoadCancelRequested, this, [&stop] { stop = true; });
-        Form17->LoadBegin(path, size, saving ? TForm17::FileAction::Save : TForm17::FileAction::Open);
+        cancel = connect(Form17, &TForm17::LoadCancelRequested, this, [this, id = step.id()](quint64 cancelled) {
+            if (cancelled == id)
+                steps_.cancel(id);
+        });
+        Form17->LoadBegin(path, size, saving ? TForm17::FileAction::Save : TForm17::FileAction::Open, step.id());
         QCoreApplication::processEvents();
     };
     const auto end = qScopeGuard([&] {
@@ -467,30 +506,37 @@ bool TFileCommands::runOffThread(const QString& path, qint64 size, int noticeAft
     });
     if (noticeAfterMs <= 0)
         show();  // before the work makes room for anything
-    std::packaged_task<void()> task([&] { work(stop, done); });
-    std::future<void> finished = task.get_future();
-    std::thread worker;
-    try {
-        worker = std::thread(std::move(task));
-    } catch (const std::system_error&) {
-        work(stop, done);  // no thread to be had: the work runs here, the window waits
-        return !stop;
-    }
-    QElapsedTimer since;
-    since.start();
-    while (finished.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
-        if (!shown && since.elapsed() >= noticeAfterMs)
-            show();
-        if (shown)
-            Form17->LoadRead(done);
+    std::exception_ptr failed;
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(&workers_, [&] {
+        try {
+            work(stop, done);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }));
+    if (!shown) {
         // Until the notice (which holds the other windows) shows, the windows paint but take
         // no input.
-        QCoreApplication::processEvents(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        if (shown && Form17->LoadCancelled())
-            stop = true;
+        QTimer::singleShot(noticeAfterMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!watcher.isFinished())
+            show();
     }
-    worker.join();
-    finished.get();  // what went wrong on the thread goes on from here
+    if (!watcher.isFinished()) {
+        QTimer progress;
+        connect(&progress, &QTimer::timeout, this, [&] {
+            if (shown)
+                Form17->LoadRead(done);
+        });
+        progress.start(50);
+        loop.exec(shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
+    watcher.waitForFinished();
+    if (failed)
+        std::rethrow_exception(failed);  // what went wrong on the thread goes on from here
     return !stop;
 }
 
@@ -576,11 +622,17 @@ void TFileCommands::ReloadFile()
     const int i = activeIndex();
     if (i < 0)
         return;
-    if (StepRunning()) {
+    if (StepsBusy()) {
         const QString path = tabPath(i);
-        AfterStep(this, [this, path] { OpenFile(path, false); });
+        AfterStep(this, [this, path] { openFileNow(path, false, nullptr); });
         return;
     }
+    const Step step(this);
+    reloadFileNow(i);
+}
+
+void TFileCommands::reloadFileNow(int i)
+{
     const QString path = tabPath(i);
     if (!QFileInfo::exists(path)) {
         form_->TellMe(TellFileDoesNotExist);
@@ -609,7 +661,8 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
     vx::TabFileLoad load(path, Edits[index].CodePage, view);
     QString error = load.open();
     bool asked = false;
-    if (error.isEmpty() && !MayOpenAsText(path, load, nullptr, &asked)) {
+    const vx::OpenAdvice before = Edits[index].ReadAdvice;
+    if (error.isEmpty() && !MayOpenAsText(path, load, nullptr, &asked, &before)) {
         error = load.error();
         if (error.isEmpty())
             return false;
@@ -632,6 +685,7 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
             Edits[index].WriteCodePage = view ? view->codePage() : QByteArray();
             Edits[index].Disk = load.stamp();
             Edits[index].OpenedAfterQuestion = asked;
+            Edits[index].ReadAdvice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
             Edits[index].PassesLeftOut = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) >
                                          WholeTextPassesMaxBytes;
             markChanged(index, false);
@@ -641,8 +695,10 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
         const vx::OpenedText t =
             view ? vx::readBytesForEditor(path, *view) : vx::readTextForEditor(path, Edits[index].CodePage);
         error = t.error;
-        if (t.ok)
+        if (t.ok) {
             Edits[index].OpenedAfterQuestion = asked;
+            Edits[index].ReadAdvice = vx::adviseOpening(load.shape(), Settings.SpellCheck.Activated);
+        }
         if (t.ok && !view && !HoldsBytes(index)) {
             // Decoded text again: one undo step, which brings back the edits the reload discarded.
             takeFileText(index, t);
@@ -669,17 +725,13 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
 
 void TFileCommands::Button1Click()
 {
-    const QStringList files = DialogService::instance().openFileNames(form_, lang(23), QString(), QString());
-    for (const QString& f : files)
-        OpenFile(f, false);
+    OpenFiles(DialogService::instance().openFileNames(form_, lang(23), QString(), QString()), false);
 }
 
 void TFileCommands::MenuItem406Click()
 {
-    const QStringList files =
-        DialogService::instance().openFileNames(form_, lang(23) + QStringLiteral(" ANSI"), QString(), QString());
-    for (const QString& f : files)
-        OpenFile(f, true);
+    OpenFiles(DialogService::instance().openFileNames(form_, lang(23) + QStringLiteral(" ANSI"), QString(), QString()),
+              true);
 }
 
 void TFileCommands::MenuItem58Click()
@@ -967,41 +1019,9 @@ void TFileCommands::fileWritten(const QString& path)
     QMetaObject::invokeMethod(this, &TFileCommands::FollowWrittenFiles, Qt::QueuedConnection);
 }
 
-TFileCommands::Step::Step(TFileCommands* files) : files_(files)
-{
-    ++files_->steps_;
-    files_->HoldFollowing(true);
-}
-
-TFileCommands::Step::~Step()
-{
-    --files_->steps_;
-    files_->HoldFollowing(false);
-    if (files_->steps_ == 0 && !files_->waiting_.isEmpty() && !files_->waitingQueued_) {
-        files_->waitingQueued_ = true;
-        QMetaObject::invokeMethod(files_, &TFileCommands::runWaiting, Qt::QueuedConnection);
-    }
-}
-
 void TFileCommands::AfterStep(QObject* context, std::function<void()> work)
 {
-    if (!StepRunning() && waiting_.isEmpty()) {
-        work();
-        return;
-    }
-    waiting_.append({context, std::move(work)});
-}
-
-void TFileCommands::runWaiting()
-{
-    waitingQueued_ = false;
-    // One at a time, in order: what comes meanwhile goes behind the rest; one that runs a step
-    // of its own (a large file) is over before the next begins.
-    while (!StepRunning() && !waiting_.isEmpty()) {
-        const Waiting next = waiting_.takeFirst();
-        if (next.context)
-            next.work();
-    }
+    steps_.run(context, std::move(work));
 }
 
 void TFileCommands::HoldFollowing(bool hold)
@@ -1271,6 +1291,8 @@ void TFileCommands::TabsLoad()
     if (list.lineCount == 0)
         return;
 
+    // One step: files handed over while the tabs reopen open after the last of them.
+    const Step step(this);
     if (Form17) {
         Form17->SetTexts([this](int n) { return lang(n); });
         Form17->Begin(list.lineCount);
@@ -1288,7 +1310,7 @@ void TFileCommands::TabsLoad()
         // A file that became a binary, very large or long-lined since the last run is asked
         // about as any other open asks; one the user opened as text then only when it holds
         // other bytes now.
-        else if (!openFile(file, false, &failure) && !failure.isEmpty())
+        else if (!openFileNow(file, false, &failure) && !failure.isEmpty())
             notOpened.append(file + QStringLiteral(": ") + failure);
         if (Form17)
             Form17->Advance();

@@ -6,6 +6,7 @@
 
 #include "editor/file_text.h"
 #include "editor/open_question.h"
+#include "editor/step_queue.h"
 #include "editor/tab_file_load.h"
 #include "editor/tab_file_save.h"
 
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -52,6 +54,9 @@ public:
 
     // --- opening, reloading, saving ---
     bool OpenFile(const QString& FileName, bool IsAnsi);  // true when the file is in the active tab
+    // The files of one command (chosen together, dropped together), in order, as one step:
+    // what is handed over meanwhile opens after the last of them.
+    void OpenFiles(const QStringList& FileNames, bool IsAnsi);
     void IfOpenFile(const QString& FileName);
     void ReloadFile();
     // The one save of a tab (Save, Save ANSI, Save All, Save As, Rename): asks before it
@@ -104,7 +109,10 @@ public:
     // failed: load.error() says why). A file opened as text in the last run after the question
     // is not asked about again while it holds the same bytes. The box belongs to `parent` (the
     // window of the running command when none). `asked`: the file is one that is asked about.
-    bool MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent = nullptr, bool* asked = nullptr);
+    // `before`: what the question found in the file when the editor read it last (a reload):
+    // the file is asked about only for what it did not show then.
+    bool MayOpenAsText(const QString& path, vx::TabFileLoad& load, QWidget* parent = nullptr, bool* asked = nullptr,
+                       const vx::OpenAdvice* before = nullptr);
     // The question itself.
     QString OpenQuestion(const QString& path, const vx::OpenAdvice& advice) const;
     // Reads the rest of `load` into `editor`, whose text it replaces at the end (until then the
@@ -124,22 +132,19 @@ public:
                                        QWidget* parent = nullptr);
 
     // --- one step at a time ---
-    // The steps that read or write a file a tab holds (a load, a save) run one at a time: while
-    // one goes on, files handed over, reloads and Replace In Files wait, and the tabs follow
-    // no other write of the program; what waited runs once it is over, in the order it came.
-    class Step {
+    // The steps that read or write a file a tab holds (a load, a save, Replace In Files, a
+    // tool's write) run one at a time (editor/step_queue.h): while one goes on, files handed
+    // over, reloads, Replace In Files and the tools' writes wait, and the tabs follow no other
+    // write of the program; what waited runs once it is over, in the order it came.
+    class Step : public vx::StepQueue::Step {
     public:
-        explicit Step(TFileCommands* files);
-        ~Step();
-        Step(const Step&) = delete;
-        Step& operator=(const Step&) = delete;
-
-    private:
-        TFileCommands* files_;
+        explicit Step(TFileCommands* files) : vx::StepQueue::Step(files->steps_) {}
     };
-    bool StepRunning() const { return steps_ > 0; }
-    // Runs `work` once no step goes on (at once when none does); nothing when `context` is
-    // gone by then.
+    bool StepRunning() const { return steps_.running(); }
+    // A step goes on, or work waits for its turn: work given now would wait.
+    bool StepsBusy() const { return steps_.busy(); }
+    // Runs `work` as a step: at once when no step goes on or waits, else after those that came
+    // before it, in order; nothing when `context` is gone by then.
     void AfterStep(QObject* context, std::function<void()> work);
 
     // --- New File window ---
@@ -171,11 +176,11 @@ private:
     void markChanged(int index, bool changed);
     // The window the boxes of the running command belong to.
     QWidget* boxParent() const;
-    // Runs `work` on a thread of its own while this thread turns the event loop, the notice
-    // (saving or opening the file, how far `done` has come of `size`, Cancel, which sets
-    // `stop` at once) shown from the start when `noticeAfterMs` is 0, else once the work takes
-    // that long; until it shows, the windows paint but take no input. Files handed over meanwhile wait. False when
-    // the work was stopped.
+    // Runs `work` as a step on a thread of its own while this thread turns the event loop, the
+    // notice (saving or opening the file, how far `done` has come of `size`, Cancel, which sets
+    // `stop` of this step alone at once) shown from the start when `noticeAfterMs` is 0, else
+    // once the work takes that long; until it shows, the windows paint but take no input. Files
+    // handed over meanwhile wait. False when the work was stopped.
     using OffThreadWork = std::function<void(const std::atomic<bool>& stop, std::atomic<qint64>& done)>;
     bool runOffThread(const QString& path, qint64 size, int noticeAfterMs, bool saving,
                       const OffThreadWork& work);
@@ -184,8 +189,12 @@ private:
     bool measureFile(const QString& path, vx::TabFileLoad& load);
     // OpenFile; a file that cannot be read gives its reason in `failure` instead of a box.
     // A file that is not text, or a very large one, opens only after a question. False with
-    // no failure: the user did not open it (the question, or the load stopped).
+    // no failure: the user did not open it (the question, or the load stopped), or it waits
+    // for the step going on. openFileNow opens it within the step its caller holds.
     bool openFile(const QString& FileName, bool IsAnsi, QString* failure);
+    bool openFileNow(const QString& FileName, bool IsAnsi, QString* failure);
+    // ReloadFile of tab `index`, within the step its caller holds.
+    void reloadFileNow(int index);
     // Reads the tab's file again, decoded or (`view`) byte for byte, after the question of an
     // open where the file needs it; false when nothing was read.
     bool reloadTab(int index, std::optional<vx::RawByteView> view);
@@ -219,14 +228,8 @@ private:
     QAction* actualFileOnly_ = nullptr;
     QAction* saveIfChanged_ = nullptr;
     QAction* reopenActive_ = nullptr;
-    int steps_ = 0;  // steps going on (nested ones counted)
-    struct Waiting {
-        QPointer<QObject> context;
-        std::function<void()> work;
-    };
-    QList<Waiting> waiting_;  // what runs once no step goes on, in order
-    bool waitingQueued_ = false;
-    void runWaiting();
+    vx::StepQueue steps_;
+    QThreadPool workers_;  // the threads of runOffThread, apart from the program's others
     // Files opened as text after the question in the last run, with the stamps of their bytes.
     QHash<QString, vx::DiskStamp> answeredLastRun_;
 };

@@ -240,8 +240,7 @@ void TForm9::Button22Click()
 {
     if (!Form1)
         return;
-    for (const QString& file : MyProject.existingMembers())
-        Form1->OpenFile(file, false);
+    Form1->Files()->OpenFiles(MyProject.existingMembers(), false);
 }
 
 bool TForm9::saveTo(const QString& file)

@@ -591,7 +591,7 @@ void TForm10::filesRunSlice()
     if (!filesRun_ || !Form1)
         return;
     // A file of a tab is being saved or read: the run touches no file before that is over.
-    if (TFileCommands* files = Form1->Files(); files && files->StepRunning()) {
+    if (TFileCommands* files = Form1->Files(); files && files->StepsBusy()) {
         files->AfterStep(this, [this] {
             if (filesRun_)
                 filesRunTimer_->start(0);

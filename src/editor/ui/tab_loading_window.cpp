@@ -124,17 +124,18 @@ void TForm17::End()
 void TForm17::cancel()
 {
     cancelled_ = true;
-    Q_EMIT LoadCancelRequested();
+    Q_EMIT LoadCancelRequested(step_);
 }
 
-void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action)
+void TForm17::LoadBegin(const QString& file, qint64 size, FileAction action, quint64 step)
 {
     if (loading_)
-        outer_.append({loadFile_, loadSize_, done_, shownForLoad_, cancelled_});
+        outer_.append({loadFile_, loadSize_, done_, shownForLoad_, cancelled_, step_});
     loading_ = true;
     loadFile_ = file;
     loadSize_ = std::max<qint64>(size, 1);
     cancelled_ = false;
+    step_ = step;
     shownForLoad_ = !isVisible();
     if (layout())
         layout()->activate();  // the file's line is fitted to the width the window gives it
@@ -199,6 +200,7 @@ void TForm17::LoadEnd()
         loadSize_ = o.size;
         shownForLoad_ = o.shownForLoad;
         cancelled_ = o.cancelled;
+        step_ = o.step;
         LoadRead(o.done);
         return;
     }
@@ -207,6 +209,7 @@ void TForm17::LoadEnd()
     if (shownForLoad_)
         hide();
     shownForLoad_ = false;
+    step_ = 0;
     loadFile_.clear();
 }
 

@@ -30,17 +30,18 @@ public:
 
     // A large file being read (or written): shown (when no reopening shows it already) until
     // LoadEnd(). One may begin while another shows: it ends first, and the other one then
-    // shows again, with its Cancel.
+    // shows again, with its Cancel. `step` names the work for the Cancel of this one.
     enum class FileAction { Open, Save };
-    void LoadBegin(const QString& file, qint64 size, FileAction action = FileAction::Open);
+    void LoadBegin(const QString& file, qint64 size, FileAction action = FileAction::Open, quint64 step = 0);
     void LoadRead(qint64 done);  // bytes read (or written) so far
     void LoadEnd();
     bool LoadCancelled() const { return cancelled_; }
 
 Q_SIGNALS:
-    // Cancel, Escape or closing the window while a file is read or written: the work can stop
-    // at once, without waiting for the notice to be asked.
-    void LoadCancelRequested();
+    // Cancel, Escape or closing the window while a file is read or written: the work of the
+    // one shown (`step`, as LoadBegin was given it) can stop at once, without waiting for the
+    // notice to be asked.
+    void LoadCancelRequested(quint64 step);
 
 public:
 
@@ -72,12 +73,14 @@ private:
     bool loading_ = false;
     bool shownForLoad_ = false;
     bool cancelled_ = false;
+    quint64 step_ = 0;
     struct Outer {
         QString file;
         qint64 size = 0;
         qint64 done = 0;
         bool shownForLoad = false;
         bool cancelled = false;
+        quint64 step = 0;
     };
     QList<Outer> outer_;  // loads under the one shown, the last one innermost
     int percent_ = 0;

@@ -600,9 +600,12 @@ void TForm23::BitBtn10Click()
         DialogService::instance().saveFileName(this, vx::langOr(647, "Save"), QString(), descriptionFilter());
     if (path.isEmpty())
         return;
-    const QString error = vx::saveTextFileUtf8(path, ExportText() + QStringLiteral("\r\n"));
-    if (!error.isEmpty())
-        showError(vx::langOr(LineCannotWrite, "The file could not be written:") + u'\n' + path + u'\n' + error);
+    // The text as it is now, written once no tab loads or saves a file.
+    vx::runAsFileStep(this, [this, path, text = QString(ExportText() + QStringLiteral("\r\n"))] {
+        const QString error = vx::saveTextFileUtf8(path, text);
+        if (!error.isEmpty())
+            showError(vx::langOr(LineCannotWrite, "The file could not be written:") + u'\n' + path + u'\n' + error);
+    });
 }
 
 void TForm23::BitBtn11Click()
@@ -621,13 +624,15 @@ void TForm23::BitBtn14Click()
         return;
     }
     previewFile_ = tempDir_->filePath(QStringLiteral("__a.rtf"));
-    const QString error = vx::saveTextFileUtf8(previewFile_, ExportText() + QStringLiteral("\r\n"));
-    if (!error.isEmpty()) {
-        showError(vx::langOr(LineCannotWrite, "The file could not be written:") + u'\n' + previewFile_ + u'\n' + error);
-        return;
-    }
-    if (!vx::openWithDefaultHandler(previewFile_))
-        showError(vx::langOr(LineNoViewer, "No program to show the preview was found."));
+    vx::runAsFileStep(this, [this, path = previewFile_, text = QString(ExportText() + QStringLiteral("\r\n"))] {
+        const QString error = vx::saveTextFileUtf8(path, text);
+        if (!error.isEmpty()) {
+            showError(vx::langOr(LineCannotWrite, "The file could not be written:") + u'\n' + path + u'\n' + error);
+            return;
+        }
+        if (!vx::openWithDefaultHandler(path))
+            showError(vx::langOr(LineNoViewer, "No program to show the preview was found."));
+    });
 }
 
 void TForm23::BitBtn29Click()

@@ -381,21 +381,24 @@ void TForm20::BitBtn2Click()
         shell ? vx::makeOuStamp(shell->clock().now(), shell->bitness(), shell->version(), shell->versionName())
               : vx::makeOuStamp(QDateTime::currentDateTime(), 64, {}, {});
     const vx::OuEncodedUnits encoded = vx::encodeOuUnits(data, toolCodePage());
-    const QString error = vx::WriteOuBin(path, encoded, stamp, toolCodePage());
-    if (!error.isEmpty()) {
-        DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
-        return;
-    }
-    lastFile_ = path;
-    QString done = toolLang(508);
-    int unencodable = 0, cut = 0;
-    for (const vx::OuUnitIssue& i : encoded.Issues)
-        ++(i.What == vx::OuUnitIssue::Kind::Unencodable ? unencodable : cut);
-    if (unencodable)
-        done += u' ' + toolLang(LineUnencodable) + QStringLiteral(": ") + QString::number(unencodable) + u'.';
-    if (cut)
-        done += u' ' + toolLang(LineCut) + QStringLiteral(": ") + QString::number(cut) + u'.';
-    report(done);
+    // Written once no tab loads or saves a file.
+    vx::runAsFileStep(this, [this, path, encoded, stamp] {
+        const QString error = vx::WriteOuBin(path, encoded, stamp, toolCodePage());
+        if (!error.isEmpty()) {
+            DialogService::instance().showError(this, fileFailureText(LineCannotWrite, path, error));
+            return;
+        }
+        lastFile_ = path;
+        QString done = toolLang(508);
+        int unencodable = 0, cut = 0;
+        for (const vx::OuUnitIssue& i : encoded.Issues)
+            ++(i.What == vx::OuUnitIssue::Kind::Unencodable ? unencodable : cut);
+        if (unencodable)
+            done += u' ' + toolLang(LineUnencodable) + QStringLiteral(": ") + QString::number(unencodable) + u'.';
+        if (cut)
+            done += u' ' + toolLang(LineCut) + QStringLiteral(": ") + QString::number(cut) + u'.';
+        report(done);
+    });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -266,29 +266,33 @@ void TForm18::Button13Click()
     options.ExcludeTestScripts = CheckBox3->isChecked();
     options.Old = CheckBox9->isChecked();
 
-    ProgressBar1->setValue(0);
-    vx::OuUpdateHooks hooks;
-    hooks.status = [this](const QString& s) { setStatus(s); };
-    hooks.progressMaximum = [this](int max) { ProgressBar1->setMaximum(qMax(1, max)); };
-    hooks.scan.beforeFile = [this](int i, int count, const QString& path) {
-        setStatus(QStringLiteral("(%1/%2) ").arg(i + 1).arg(count) + QDir::toNativeSeparators(path), false);
-    };
-    hooks.scan.step = [this] { stepProgress(); };
+    // The scripts are read and the files written once no tab loads or saves a file.
+    vx::runAsFileStep(this, [this, options, stamp, game = shell.gameFolder()] {
+        ProgressBar1->setValue(0);
+        vx::OuUpdateHooks hooks;
+        hooks.status = [this](const QString& s) { setStatus(s); };
+        hooks.progressMaximum = [this](int max) { ProgressBar1->setMaximum(qMax(1, max)); };
+        hooks.scan.beforeFile = [this](int i, int count, const QString& path) {
+            setStatus(QStringLiteral("(%1/%2) ").arg(i + 1).arg(count) + QDir::toNativeSeparators(path), false);
+        };
+        hooks.scan.step = [this] { stepProgress(); };
 
-    const vx::OuUpdateResult r = vx::runOuUpdate(shell.gameFolder(), options, toolCodePage(), stamp, vx::OUData, problems_,
-                                                 vx::Problems, toolLang, [this] { return milliseconds(); }, hooks);
-    MemoList->setPlainText(r.Scripts.join(u'\n'));
-    showProblems();
-    switch (r.What) {
-    case vx::OuUpdateResult::Outcome::ReadFailed:
-        showError(fileFailureText(LineCannotReadScript, r.FailedPath, r.Error));
-        break;
-    case vx::OuUpdateResult::Outcome::WriteFailed:
-        showError(fileFailureText(LineCannotWrite, r.FailedPath, r.Error));
-        break;
-    default:
-        break;
-    }
+        const vx::OuUpdateResult r =
+            vx::runOuUpdate(game, options, toolCodePage(), stamp, vx::OUData, problems_,
+                            vx::Problems, toolLang, [this] { return milliseconds(); }, hooks);
+        MemoList->setPlainText(r.Scripts.join(u'\n'));
+        showProblems();
+        switch (r.What) {
+        case vx::OuUpdateResult::Outcome::ReadFailed:
+            showError(fileFailureText(LineCannotReadScript, r.FailedPath, r.Error));
+            break;
+        case vx::OuUpdateResult::Outcome::WriteFailed:
+            showError(fileFailureText(LineCannotWrite, r.FailedPath, r.Error));
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,10 +4,12 @@
 #include "app/shell_service.h"
 #include "app/text_files.h"
 #include "app/ui/dialog_service.h"
+#include "editor/editor_service.h"
 #include "platform/text_codec.h"
 #include "platform/system_code_page.h"
 
 #include <QDir>
+#include <QWidget>
 
 namespace {
 constexpr int LineCannotWrite = 1163;  // "Cannot write the file"
@@ -40,7 +42,10 @@ void saveTextListAs(QWidget* parent, const QString& caption, const QString& filt
     const QString path = DialogService::instance().saveFileName(parent, caption, textListsFolder(), filter);
     if (path.isEmpty())
         return;
-    const QString error = vx::saveTextFileUtf8(path, text);
-    if (!error.isEmpty())
-        DialogService::instance().showError(parent, fileFailureText(LineCannotWrite, path, error));
+    // Written once no tab loads or saves a file.
+    vx::runAsFileStep(parent, [parent, path, text] {
+        const QString error = vx::saveTextFileUtf8(path, text);
+        if (!error.isEmpty())
+            DialogService::instance().showError(parent, fileFailureText(LineCannotWrite, path, error));
+    });
 }

@@ -14,6 +14,10 @@
 #include "editor/ui/split_window.h"
 #include "editor/open_question.h"
 #include "editor/ui/tab_loading_window.h"
+#include "gamefiles/ui/ini_creator_window.h"
+#include "texttools/ui/ou_im_exporter_window.h"
+#include "texttools/ui/ou_updater_window.h"
+#include "texttools/ui/text_tool_parts.h"
 #include "app/language_table.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
@@ -24,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -126,6 +131,15 @@ private Q_SLOTS:
     void lastTabsAskAgainOnlyAboutAFileThatChanged();
     void questionGivesItsFiguresInTheInterfaceLanguage_data();
     void questionGivesItsFiguresInTheInterfaceLanguage();
+    void handOversOpenInTheOrderTheyCame_data();
+    void handOversOpenInTheOrderTheyCame();
+    void cancelOfALoadWithinASaveStopsTheLoadAlone();
+    void heldTabRefusesEveryChange_data();
+    void heldTabRefusesEveryChange();
+    void toolWritesWaitForTheStepGoingOn_data();
+    void toolWritesWaitForTheStepGoingOn();
+    void reloadAsksAgainOnlyAboutWhatTheFileBecame_data();
+    void reloadAsksAgainOnlyAboutWhatTheFileBecame();
 
 private:
     QString fixture(const QString& name, const QString& as = QString());
@@ -2408,6 +2422,292 @@ void FileCommandsTest::questionGivesItsFiguresInTheInterfaceLanguage()
                                         : QStringLiteral("In a tab it takes about %1 of memory.");
     QVERIFY2(text.contains(QLatin1Char('\n') + memoryLine.arg(memory) + QStringLiteral("\n\n")), qPrintable(text));
     QVERIFY(memory.contains(language == 0 ? QLatin1Char('.') : QLatin1Char(',')));
+}
+
+void FileCommandsTest::handOversOpenInTheOrderTheyCame_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("handed over as a large load ends, while another waits") << QStringLiteral("load ends");
+    QTest::newRow("dropped while the question before opening a file is open") << QStringLiteral("question");
+    QTest::newRow("handed over while the first of the files chosen in Open loads") << QStringLiteral("chosen");
+    QTest::newRow("handed over while the tabs of the last session reopen") << QStringLiteral("last tabs");
+}
+
+void FileCommandsTest::handOversOpenInTheOrderTheyCame()
+{
+    QFETCH(QString, moment);
+    QStringList small;
+    for (const char* name : {"a.d", "b.d"}) {
+        small.append(dir->filePath(QString::fromLatin1(name)));
+        writeFile(small.last(), "instance x (C_NPC) {};\r\n");
+    }
+    QString first;
+    if (moment == QLatin1String("load ends")) {
+        first = dir->filePath(QStringLiteral("Large.d"));
+        writeFile(first, QByteArray("func void B_Short () {};\r\n").repeated(800000));
+        // Handed over while the large file loads: it waits.
+        whenNoticeShows([&] { form->UniqueInstance1OtherInstance({small.at(0)}); });
+        QVERIFY(form->Files()->OpenFile(first, false));
+        // The load is over and the first file has not opened yet when the next one comes.
+        QCOMPARE(Edits.size(), 1);
+        form->UniqueInstance1OtherInstance({small.at(1)});
+    } else if (moment == QLatin1String("question")) {
+        first = dir->filePath(QStringLiteral("Volume.vdf"));
+        writeFile(first, volumeBytes());
+        dialogs->answers = {0};  // Open as text
+        dialogs->whileAsking = [&] { form->FormDropFiles({small.at(0), small.at(1)}); };
+        QVERIFY(form->Files()->OpenFile(first, false));
+        QCOMPARE(dialogs->questions.size(), 1);
+    } else {
+        first = dir->filePath(QStringLiteral("Large.d"));
+        writeFile(first, QByteArray("func void B_Short () {};\r\n").repeated(800000));
+        whenNoticeShows([&] { form->UniqueInstance1OtherInstance({small.at(1)}); });
+        if (moment == QLatin1String("chosen")) {
+            dialogs->answers = {QStringList{first, small.at(0)}};
+            form->Files()->Button1Click();
+        } else {
+            Settings.OpenLastTabsOnStart = true;
+            writeFile(ApplicationFolder + vx::FolderData + vx::FileNameLastTabs, vx::encodeTabList({first, small.at(0)}, 0));
+            form->Files()->TabsLoad();
+        }
+        QCOMPARE(Edits.size(), 2);
+    }
+    QTRY_COMPARE(Edits.size(), 3);
+    QStringList order;
+    for (int i = 0; i < Edits.size(); ++i)
+        order.append(Edits[i].FilePath + Edits[i].FileName);
+    QCOMPARE(order, (QStringList{first, small.at(0), small.at(1)}));
+}
+
+// A large modified tab is saved; while its notice shows, a large file is read into another
+// editor (as the split window's Open reads one) and the user cancels that read: it stops, and
+// the save, whose writing is held until then, goes on and writes the whole text.
+void FileCommandsTest::cancelOfALoadWithinASaveStopsTheLoadAlone()
+{
+    const QString path = dir->filePath(QStringLiteral("Large.d"));
+    const QByteArray all = QByteArray("func void B_Gr\xFC\xDF" "e () { AI_Output (self, other, \"DIA_1\"); };\r\n").repeated(300000);
+    writeFile(path, all);
+    const QString other = dir->filePath(QStringLiteral("Other.d"));
+    writeFile(other, QByteArray("func void B_Short () {};\r\n").repeated(800000));
+    QVERIFY(form->Files()->OpenFile(path, false));
+    Edits[0].Edit->insertAt(QStringLiteral("// \u00C4nderung\r\n"), 0, 0);
+
+    QSemaphore letGo;
+    std::atomic<bool> held = false;
+    vx::setAtomicWriteFaultForTesting([&](vx::AtomicWriteStep step, qint64 written) {
+        if (step == vx::AtomicWriteStep::Write && written > 0 && !held.exchange(true))
+            letGo.acquire();
+        return std::error_code();
+    });
+    bool released = false;
+    const auto release = [&] {
+        if (!std::exchange(released, true))
+            letGo.release();
+    };
+    const auto restore = qScopeGuard([&] {
+        release();
+        vx::setAtomicWriteFaultForTesting({});
+    });
+    bool cancelled = false;
+    std::function<void()> cancelTheLoad = [&] {
+        QTimer::singleShot(1, [&] {
+            if (!Form17->Label2->text().contains(QStringLiteral("Other.d"))) {
+                cancelTheLoad();
+                return;
+            }
+            Form17->Button1->click();
+            cancelled = true;
+            release();
+        });
+    };
+    bool loadStopped = false;
+    bool saveShownAgain = false;
+    whenNoticeShows([&] {
+        cancelTheLoad();
+        TCodeEditor editor;
+        vx::TabFileLoad load(other, "windows-1252");
+        QVERIFY(load.open().isEmpty());
+        QString error;
+        loadStopped = !form->Files()->LoadIntoEditor(editor, load, other, error) && error.isEmpty();
+        saveShownAgain = Form17->isVisible() && Form17->Label2->text().contains(QStringLiteral("Large.d"));
+        release();
+    });
+    QVERIFY(form->SaveMyFile(0, false));
+    QVERIFY(cancelled);
+    QVERIFY(loadStopped);
+    QVERIFY(saveShownAgain);
+    QCOMPARE(bytesOf(path), QByteArray("// \xC4nderung\r\n") + all);
+    QVERIFY(!Edits[0].Changed);
+    QVERIFY(!Form17->isVisible());
+}
+
+void FileCommandsTest::heldTabRefusesEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"insert", "insertAt", "append", "setText", "clear", "setTextSilently", "replaceSelectedText",
+                               "removeSelectedText", "ReplaceAllText", "typed letter", "paste"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// The text held for a save refuses every change, also those through which the editor
+// component lifts its read-only state for itself; once the hold goes, each change is made.
+void FileCommandsTest::heldTabRefusesEveryChange()
+{
+    QFETCH(QString, change);
+    TCodeEditor editor;
+    editor.setText(QStringLiteral("func void B_Held () {};\r\n"));
+    const QString before = editor.text();
+    const auto make = [&] {
+        editor.setSelection(0, 0, 0, 4);
+        if (change == QLatin1String("insert"))
+            editor.insert(QStringLiteral("x"));
+        else if (change == QLatin1String("insertAt"))
+            editor.insertAt(QStringLiteral("x"), 0, 2);
+        else if (change == QLatin1String("append"))
+            editor.append(QStringLiteral("x"));
+        else if (change == QLatin1String("setText"))
+            editor.setText(QStringLiteral("x"));
+        else if (change == QLatin1String("clear"))
+            editor.clear();
+        else if (change == QLatin1String("setTextSilently"))
+            editor.setTextSilently(QStringLiteral("x"));
+        else if (change == QLatin1String("replaceSelectedText"))
+            editor.replaceSelectedText(QStringLiteral("x"));
+        else if (change == QLatin1String("removeSelectedText"))
+            editor.removeSelectedText();
+        else if (change == QLatin1String("ReplaceAllText"))
+            editor.ReplaceAllText(QStringLiteral("x"));
+        else if (change == QLatin1String("typed letter"))
+            QTest::keyClick(&editor, Qt::Key_X);
+        else if (change == QLatin1String("paste")) {
+            QApplication::clipboard()->setText(QStringLiteral("x"));
+            editor.paste();
+        }
+    };
+    {
+        const std::unique_ptr<TCodeEditor::TextHold> hold = editor.HoldText();
+        make();
+        QCOMPARE(editor.text(), before);
+        QVERIFY(editor.isReadOnly());
+        QVERIFY(hold->Utf8() == before.toUtf8());
+    }
+    QVERIFY(!editor.isReadOnly());
+    make();
+    QVERIFY(editor.text() != before);
+}
+
+void FileCommandsTest::toolWritesWaitForTheStepGoingOn_data()
+{
+    QTest::addColumn<QString>("tool");
+    for (const char* tool : {"main window", "INI Creator", "text list", "OU Im-/Exporter", "OU Updater"})
+        QTest::newRow(tool) << QString::fromLatin1(tool);
+}
+
+// A tool that writes a file a tab may hold writes it once the load or save going on is over.
+void FileCommandsTest::toolWritesWaitForTheStepGoingOn()
+{
+    QFETCH(QString, tool);
+    QString path = dir->filePath(QStringLiteral("Written.txt"));
+    std::unique_ptr<QWidget> window;
+    std::function<void()> write;
+    if (tool == QLatin1String("main window")) {
+        write = [&] { form->SaveAFile(path, QStringLiteral("func void B_Saved () {};\r\n")); };
+    } else if (tool == QLatin1String("INI Creator")) {
+        auto* w = new TForm23();
+        window.reset(w);
+        dialogs->answers = {path};
+        write = [w] { w->BitBtn10Click(); };
+    } else if (tool == QLatin1String("text list")) {
+        dialogs->answers = {path};
+        write = [&] { saveTextListAs(form.get(), QStringLiteral("Save"), QStringLiteral("*"), QStringLiteral("line\r\n")); };
+    } else if (tool == QLatin1String("OU Im-/Exporter")) {
+        auto* w = new TForm20();
+        window.reset(w);
+        w->SynEdit1->setText(QStringLiteral("Hello."));
+        w->SynEdit2->setText(QStringLiteral("DIA_Hello_15_00"));
+        dialogs->answers = {path};
+        write = [w] { w->BitBtn2Click(); };
+    } else {
+        Settings.PathGothic = dir->filePath(QStringLiteral("Game"));
+        QVERIFY(QDir().mkpath(Settings.PathGothic + QStringLiteral("/_work/Data/Scripts/Content/Cutscene")));
+        writeFile(Settings.PathGothic + QStringLiteral("/_work/Data/Scripts/Content/DIA_Hello.d"),
+                  "func void DIA_Hello_Info ()\r\n{\r\n\tAI_Output (other, self, \"DIA_Hello_15_00\"); //Hello.\r\n};\r\n");
+        path = Settings.PathGothic + QStringLiteral("/_work/Data/Scripts/Content/Cutscene/OU.CSL");
+        auto* w = new TForm18();
+        window.reset(w);
+        write = [w] { w->Button13Click(); };
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, "old");
+    {
+        const TFileCommands::Step saving(form->Files());
+        write();
+        QCoreApplication::processEvents();
+        QCOMPARE(bytesOf(path), QByteArray("old"));
+    }
+    QTRY_VERIFY(bytesOf(path) != "old");
+    QVERIFY(!bytesOf(path).isEmpty());
+    for (const QString& box : std::as_const(dialogs->asked))
+        QVERIFY2(!box.startsWith(QLatin1String("error")), qPrintable(box));
+}
+
+void FileCommandsTest::reloadAsksAgainOnlyAboutWhatTheFileBecame_data()
+{
+    QTest::addColumn<QString>("before");  // the file as the tab read it
+    QTest::addColumn<QString>("after");   // the file as the reload finds it
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("long line, changed, modified tab") << "long line" << "long line" << true << 1;
+    QTest::newRow("long line, changed") << "long line" << "long line" << false << 0;
+    QTest::newRow("binary, changed, modified tab") << "binary" << "binary" << true << 1;
+    QTest::newRow("text that became binary, modified tab") << "text" << "binary" << true << 2;
+    QTest::newRow("text that became binary") << "text" << "binary" << false << 1;
+    QTest::newRow("text that got a long line, modified tab") << "text" << "long line" << true << 2;
+    QTest::newRow("long line that became binary, modified tab") << "long line" << "binary long line" << true << 2;
+}
+
+// Reloading a tab asks whether to drop its changes, and asks about opening the file as text
+// only for what the file did not show when the tab read it.
+void FileCommandsTest::reloadAsksAgainOnlyAboutWhatTheFileBecame()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, modified);
+    QFETCH(int, questions);
+    const QString path = dir->filePath(QStringLiteral("File.d"));
+    const auto bytesOfShape = [](const QString& shape, const QByteArray& mark) -> QByteArray {
+        const QByteArray lines = QByteArray("func void B_Short () {};\r\n").repeated(100);
+        const QByteArray longLine = "const string TEXT = \"" + QByteArray(4 << 20, 'x') + "\";\r\n";
+        if (shape == QLatin1String("text"))
+            return mark + lines;
+        if (shape == QLatin1String("long line"))
+            return mark + lines + longLine + lines;
+        if (shape == QLatin1String("binary"))
+            return volumeBytes() + mark;
+        return QByteArray("MZ") + QByteArray(94, '\0') + mark + longLine;
+    };
+    const auto writeOutside = [&](const QByteArray& b) {
+        // As another program writes it: no tab follows it by itself.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(b), b.size());
+    };
+    writeOutside(bytesOfShape(before, "// read\r\n"));
+    dialogs->answers = {0};  // Open as text, when asked
+    QVERIFY(form->Files()->OpenFile(path, false));
+    if (modified)
+        Edits[0].Edit->insertAt(QStringLiteral("// mine\r\n"), 0, 0);
+    QCOMPARE(Edits[0].Changed, modified);
+    writeOutside(bytesOfShape(after, "// changed\r\n"));
+
+    dialogs->questions.clear();
+    dialogs->answers = modified ? QList<QVariant>{true, 0} : QList<QVariant>{0};  // Reload, Open as text
+    form->Files()->ReloadFile();
+    QCOMPARE(dialogs->questions.size(), questions);
+    // The tab holds the file as it is now.
+    QVERIFY(vx::diskStateOf(Edits[0].Disk, path) == vx::DiskState::Same);
+    QVERIFY(!Edits[0].Changed);
+    QVERIFY(textOf(0).contains(QStringLiteral("// changed")));
 }
 
 QTEST_MAIN(FileCommandsTest)
