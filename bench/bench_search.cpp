@@ -13,6 +13,11 @@
 // further: "archive_blocks_read", the blocks of it the search read), and one 300 MB text file,
 // searched block by block, as a multiple of reading it in blocks ("x_blockread"; the aim: at
 // most 2).
+//
+// BM_SearchManySmallFiles searches 200,000 files of one hit each: the cost of a file beyond
+// reading it, in the processor time of the whole process ("cpu_s"; compare with the plain
+// pass's "read_cpu_s"). BM_ManyHitsInTheWindow runs Search In Files through the window over
+// one file with a million hits: the window is never held half a second ("held_s").
 
 #include "analysis/syntax_check.h"
 #include "analysis/ui/result_panel.h"
@@ -163,7 +168,7 @@ void BM_SearchInTexts(benchmark::State& state)
 // Very many small files with one hit each (`count` script files of a few lines, a thousand to
 // a folder): what a file costs beyond reading it, with its block written into the result list
 // as the window's list takes it.
-const QString& manySmallFilesFolder(int count)
+QString manySmallFilesFolder(int count)
 {
     static QTemporaryDir dir;
     static int written = 0;
@@ -304,7 +309,7 @@ void BM_SearchFolderWithLargeArchive(benchmark::State& state)
 void BM_SearchManySmallFiles(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const QString& folder = manySmallFilesFolder(count);
+    const QString folder = manySmallFilesFolder(count);
     if (!folder.endsWith(QStringLiteral("/Many"))) {
         state.SkipWithError("cannot write the files");
         return;
