@@ -133,28 +133,6 @@ const QString& noZeroFile()
     return path;
 }
 
-// The longest stretch in which the event loop does not turn while `body` runs (a timer that
-// turns with the loop notes the time between two of its turns).
-template <class F>
-double longestHoldDuring(F&& body)
-{
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    double longest = 0;
-    const auto turn = [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
-        last = now;
-    };
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, turn);
-    tick.start();
-    body();
-    turn();
-    return longest;
-}
-
 // The main window as a user sees it.
 void showWindow(MainWindowFixture& window)
 {
@@ -442,12 +420,14 @@ void BM_DiskStamp(benchmark::State& state)
 class TimedAnswers : public ScriptedDialogs {
 public:
     std::chrono::steady_clock::time_point answered;
+    bool answeredAny = false;
 
 protected:
     int ask(const Question& q) override
     {
         const int answer = ScriptedDialogs::ask(q);
         answered = std::chrono::steady_clock::now();
+        answeredAny = true;
         return answer;
     }
 };
@@ -457,8 +437,10 @@ double secondsSince(std::chrono::steady_clock::time_point t)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
-// From "Open as text" for the large file to the first turn of the event loop (the progress
-// shows from there), and from a Cancel given then to the end of the load.
+// From "Open as text" for the large file to the first turn of the event loop that shows the
+// load's notice with its Cancel (the progress shows from there), and from a Cancel given then
+// to the end of the load. (The loop turns before the question too, while the file's longest
+// line is measured: what happens then is not the load's.)
 void BM_LargeLoadAnswersAtOnce(benchmark::State& state)
 {
     if (largeFile().isEmpty()) {
@@ -476,18 +458,27 @@ void BM_LargeLoadAnswersAtOnce(benchmark::State& state)
     double cancelled = 1e9;
     for (auto _ : state) {
         answers->answers = {0};
+        answers->answeredAny = false;
         std::chrono::steady_clock::time_point cancelGiven;
         bool turned = false;
-        QTimer::singleShot(0, [&] {
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (turned || !answers->answeredAny || !Form17->isVisible() || !Form17->Button1->isVisible())
+                return;
             turned = true;
             firstTurn = std::min(firstTurn, secondsSince(answers->answered));
             cancelGiven = std::chrono::steady_clock::now();
             Form17->Button1->click();
         });
+        watch.start();
         const auto t0 = std::chrono::steady_clock::now();
         window.form->OpenFile(largeFile(), false);
-        if (!turned || !Edits.isEmpty())
-            state.SkipWithError("the load did not turn the event loop, or did not stop");
+        watch.stop();
+        if (!turned || !Edits.isEmpty()) {
+            state.SkipWithError("the load did not show its notice with the event loop turning, or did not stop");
+            break;
+        }
         cancelled = std::min(cancelled, secondsSince(cancelGiven));
         state.SetIterationTime(secondsSince(t0));
         QApplication::processEvents();

@@ -22,10 +22,10 @@
 //                     the open took a second or more)
 // A warm-up opens and closes a small file of the same shape first, so that what the first
 // tab of a run costs (fonts, the dictionary's first words) is not counted for the file.
-// Runs of one long line take a minute and more (the editor lays the line out whole); the one
-// of 64 MiB of zero bytes takes minutes and over 3 GB, and runs only when asked for by name
-// (--benchmark_filter=ZeroOneLine_Huge). For the truest peaks run one at a time
-// (--benchmark_filter=^BM_Words_Line/6144/1/).
+// Runs of one long line take a minute and more (the editor lays the line out whole); the ones
+// of 64 MiB of zero bytes take ten minutes and up to 3 GB each, and run only when asked for by
+// name (--benchmark_filter=ZeroOneLine_Huge/65536/1 with the spell check, /0 without). For the
+// truest peaks run one at a time (--benchmark_filter=^BM_Words_Line/6144/1/).
 //
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
@@ -369,7 +369,10 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strstr(argv[i], "ZeroOneLine_Huge"))
-            benchmark::RegisterBenchmark("BM_ZeroOneLine_Huge", BM_ZeroOneLine_Huge)->Args({64 << 10, 1})->Apply(oneRun);
+            benchmark::RegisterBenchmark("BM_ZeroOneLine_Huge", BM_ZeroOneLine_Huge)
+                ->Args({64 << 10, 0})
+                ->Args({64 << 10, 1})
+                ->Apply(oneRun);
     }
     return benchbase::runWindowBenchmarks(argc, argv);
 }

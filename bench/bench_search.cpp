@@ -13,25 +13,43 @@
 // further: "archive_blocks_read", the blocks of it the search read), and one 300 MB text file,
 // searched block by block, as a multiple of reading it in blocks ("x_blockread"; the aim: at
 // most 2).
+//
+// BM_SearchManySmallFiles searches 200,000 files of one hit each: the cost of a file beyond
+// reading it, in the processor time of the whole process ("cpu_s"; compare with the plain
+// pass's "read_cpu_s"). BM_ManyHitsInTheWindow runs Search In Files through the window over
+// one file with a million hits: the window is never held half a second ("held_s").
 
 #include "analysis/syntax_check.h"
+#include "analysis/ui/result_panel.h"
+#include "app/ui/controls.h"
+#include "app/ui/qsci_include.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
 #include "editor/files_search.h"
+#include "editor/ui/search_replace_window.h"
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
 #include "platform/folder_walk.h"
+#include "support/main_window_fixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include "window_bench_main.h"
+
 #include "script_base.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 using namespace vx;
@@ -41,6 +59,14 @@ namespace {
 
 const QString kWord = QStringLiteral("ITAR_Bau_L");  // once in every character's file
 const QString kCommonWord = QStringLiteral("self");  // in nearly every line of code
+
+// Processor time of the whole process (all its threads), in seconds.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // The base on disk, written once.
 const QString& baseFolder()
@@ -137,6 +163,29 @@ void BM_SearchInTexts(benchmark::State& state)
         hits = searchOpenedTabs(tabs, req, {}, sink, numberedLang).Found;
     });
     state.counters["hits"] = hits;
+}
+
+// Very many small files with one hit each (`count` script files of a few lines, a thousand to
+// a folder): what a file costs beyond reading it, with its block written into the result list
+// as the window's list takes it.
+QString manySmallFilesFolder(int count)
+{
+    static QTemporaryDir dir;
+    static int written = 0;
+    static const QString folder = dir.path() + QStringLiteral("/Many");
+    for (; written < count; ++written) {
+        const QString sub = folder + QStringLiteral("/f%1").arg(written / 1000);
+        if (written % 1000 == 0 && !QDir().mkpath(sub))
+            return dir.path();  // (no such folder: the benchmark says it cannot write the files)
+        QFile f(sub + QStringLiteral("/ItAr_%1.d").arg(written));
+        const QByteArray text = QStringLiteral("// Armour %1\r\nINSTANCE ItAr_%1 (C_Item)\r\n{\r\n"
+                                               "\tvisual = \"ITAR_Bau_L.3ds\";\r\n\tvalue = %1;\r\n};\r\n")
+                                    .arg(written)
+                                    .toLatin1();
+        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+            return dir.path();
+    }
+    return folder;
 }
 
 // A folder with `scripts` script files of the base that hold the word searched for, and one
@@ -254,6 +303,109 @@ void BM_SearchFolderWithLargeArchive(benchmark::State& state)
     searchOtherFiles(state, archiveFolder(), kWord, QStringLiteral("Textures.vdf"));
 }
 
+// Argument: the number of files. Besides the time against the plain pass ("x_readpass"), the
+// processor time of the whole process for the fastest run ("cpu_s", reading ahead on other
+// threads included) and for the plain pass ("read_cpu_s").
+void BM_SearchManySmallFiles(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString folder = manySmallFilesFolder(count);
+    if (!folder.endsWith(QStringLiteral("/Many"))) {
+        state.SkipWithError("cannot write the files");
+        return;
+    }
+    FilesSearchRequest req;
+    req.Pattern = kWord;
+    req.AnsiCodePage = "windows-1252";
+    const QString lineWord = numberedLang(LineSearchLine);
+    FilesSearchTotals totals;
+    qsizetype lines = 0;
+    double cpu = 1e9;
+    double readCpu = 1e9;
+    const auto readPass = [&] {
+        const double c0 = processSeconds();
+        benchmark::DoNotOptimize(readAndCountLineBreaks(folder));
+        readCpu = std::min(readCpu, processSeconds() - c0);
+    };
+    timedRatio(state, readPass, "x_readpass", [&] {
+        const double c0 = processSeconds();
+        ResultList list;
+        SearchResultSink sink;
+        sink.addMatches = [&](const QString& path, const LineMatches& matches) {
+            list.addMatches(path, matches, lineWord);
+        };
+        sink.addVoid = [&](const QString& text) { list.addVoid(text); };
+        totals = searchFolder(folder, req, {}, sink, numberedLang);
+        lines = list.size();
+        cpu = std::min(cpu, processSeconds() - c0);
+    });
+    state.counters["searched"] = totals.Searched;
+    state.counters["hits"] = totals.Found;
+    state.counters["lines"] = double(lines);
+    state.counters["cpu_s"] = cpu;
+    state.counters["read_cpu_s"] = readCpu;
+}
+
+// One file with a hit on each of its `lines` lines.
+const QString& millionHitsFolder(int lines)
+{
+    static QTemporaryDir dir;
+    static const QString folder = [lines] {
+        QFile f(dir.filePath(QStringLiteral("Hits.d")));
+        const QByteArray line = "\tB_GiveInvItems (self, other, ItMi_Gold, 1);\r\n";
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        for (int i = 0; i < lines; ++i) {
+            if (f.write(line) != line.size())
+                return QString();
+        }
+        return dir.path();
+    }();
+    return folder;
+}
+
+// Search In Files through the window, over one file with a hit on each of its lines (argument:
+// the lines): the longest stretch in which the window does not answer ("held_s", the longest
+// time between two turns of the event loop, from the click to the last line shown and marked
+// in the result pane; the aim: under half a second), the whole run ("seconds") and the lines
+// of the pane.
+void BM_ManyHitsInTheWindow(benchmark::State& state)
+{
+    const QString& folder = millionHitsFolder(int(state.range(0)));
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    MainWindowFixture window;
+    window.setUp();
+    window.form->resize(1280, 800);
+    window.form->show();
+    Form10 = new TForm10();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("self"));
+    Form10->ShowNonModal();
+    QApplication::processEvents();
+    TResultPanel* panel = window.form->ResultPanel();
+    double held = 1e9;
+    double seconds = 1e9;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        held = std::min(held, longestHoldDuring([&] {
+            Form10->Button3Click();
+            while (Form10->FilesRunGoing() || !panel->AllShown())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }));
+        seconds = std::min(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["held_s"] = held;
+    state.counters["seconds"] = seconds;
+    state.counters["hits"] = Form10->FoundObjects;
+    state.counters["pane_lines"] = panel->SynEdit1->lines();
+    delete Form10;
+    Form10 = nullptr;
+    window.tearDown();
+}
+
 // Argument: the word (0 rare, 1 common).
 void BM_SearchLargeTextFile(benchmark::State& state)
 {
@@ -271,6 +423,11 @@ BENCHMARK(BM_SearchInFiles)
 BENCHMARK(BM_SearchInFilesShown)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
+BENCHMARK(BM_ManyHitsInTheWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SearchManySmallFiles)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchLargeTextFile)->ArgName("common")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return benchbase::runWindowBenchmarks(argc, argv);
+}

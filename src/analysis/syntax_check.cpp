@@ -125,23 +125,29 @@ QStringList ResultList::lines() const
     return out;
 }
 
+qsizetype ResultList::lineSize(qsizetype i) const
+{
+    const Row& r = rows_.at(i);
+    if (r.block < 0)
+        return texts_.at(r.index).size();
+    const Matches& m = matches_.at(r.block);
+    return searchMatchLineSize(m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
+}
+
 QString ResultList::joinedFrom(qsizetype from) const
+{
+    return joined(from, size());
+}
+
+QString ResultList::joined(qsizetype from, qsizetype to) const
 {
     // Measured first, so that the lines are written into one string of their whole size.
     qsizetype length = 0;
-    for (qsizetype i = from; i < size(); ++i) {
-        const Row& r = rows_.at(i);
-        if (r.block < 0) {
-            length += texts_.at(r.index).size();
-        } else {
-            const Matches& m = matches_.at(r.block);
-            length += searchMatchLineSize(m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
-        }
-        length += 1;
-    }
+    for (qsizetype i = from; i < to; ++i)
+        length += lineSize(i) + 1;
     QString out;
     out.reserve(length);
-    for (qsizetype i = from; i < size(); ++i) {
+    for (qsizetype i = from; i < to; ++i) {
         if (i > from)
             out.append(u'\n');
         const Row& r = rows_.at(i);

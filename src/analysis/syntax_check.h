@@ -43,6 +43,10 @@ public:
     QString line(qsizetype i) const;
     // Lines [from, size()) joined by LF into one string.
     QString joinedFrom(qsizetype from) const;
+    // Lines [from, to) the same way.
+    QString joined(qsizetype from, qsizetype to) const;
+    // The length of line `i` in UTF-16 units.
+    qsizetype lineSize(qsizetype i) const;
     // The link of every line (made up to the last line when asked for), and of line `i`.
     const TSyntaxItems& items() const;
     TSyntaxItem item(qsizetype i) const;

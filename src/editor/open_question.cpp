@@ -33,16 +33,18 @@ namespace {
 //     its characters with its style, position and piece of the measured text; more for a
 //     stretch of hundreds of characters without a space, more still for a zero byte (each is
 //     drawn as a box of its own);
-//   - the spell check: the words of the first screen it looks up, their marks over the whole
-//     text (where the passes run, under the peak of those), its marks in the longest line
-//     (each breaks the line's layout), and the copies of the words of hundreds of characters
-//     it takes.
-// The memory factors are those that keep the figure at or above the peak of every shape and
-// size measured (in three runs), at most 1.44 times it with the spell check on and 1.55 with
-// it off, with one set of factors for both, and then 3 % more; the time factors are a
-// least-squares fit. Measured with the
-// spell check that marks every occurrence, in the whole text, of the words it finds misspelt
-// in the first screen: a spell check that marks less changes the spell check's factors.
+//   - the spell check: the words of the first screen it looks up, their marks further down
+//     (where the passes run, under the peak of those), its marks in the longest line (each
+//     breaks the line's layout), and the copies of the words of hundreds of characters it
+//     takes.
+// The memory factors are those that keep the figure at least 1.08 times the peak of every
+// shape and size measured (the most of one or two runs; for a file of a few kilobytes, whose
+// peak goes up and down by tens of kilobytes from run to run, at least that peak) and at most
+// 1.44 times it with the spell check on and 1.5 with it off, with one set of factors for
+// both, 4 KiB to 300 MB and one line of 64 MiB of zero bytes; the time factors are a
+// least-squares fit. Measured with the automatic spell check that marks the lines shown and
+// those around them: its marks further down cost next to nothing, and a spell check that
+// marks more changes the spell check's factors.
 struct CostFactors {
     double tab;
     double textByte;
@@ -58,7 +60,7 @@ struct CostFactors {
 };
 
 // Bytes.
-constexpr CostFactors Memory{140'240, 3.3697, 3.5427, 773.3, 29.907, 23.073, 9.2603, 32.424, 5.3486, 160.25, 276.97};
+constexpr CostFactors Memory{171'640, 3.0021, 3.9588, 815.83, 0.78701, 24.285, 7.1168, 24.149, 13.229, 97.506, 105.16};
 // Seconds of processor time. Opening "takes a while" from a second on.
 constexpr CostFactors Seconds{0.02977,  1.565e-08, 5.371e-08, 5.899e-06, 1.202e-06, 9.648e-07,
                               5.869e-07, 1.876e-06, 0.0,       5.531e-06, 1.13e-04};

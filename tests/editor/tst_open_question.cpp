@@ -181,11 +181,12 @@ void OpenQuestionTest::whatThePassesFindInTheFirstBlock()
 void OpenQuestionTest::figuresAgainstWhatOpeningCosts_data()
 {
     // What opening files of these shapes took with the spell check on, as a new user has it
-    // (bench/bench_open_costs.cpp: the most of three runs of the process's peak of memory
+    // (bench/bench_open_costs.cpp: the most of one or two runs of the process's peak of memory
     // while the file opens in a tab of the shown main window, the window paints it and the
     // spell check runs; and whether the processor time from the answer to the checked tab was
-    // a second or more: 1, less: 0, too close to a second to tell: -1), with what the question
-    // goes by, as the benchmark took it from the files. The figure the question gives is at
+    // well over a second: 1, well under: 0, too close to a second to tell: -1), with what the
+    // question goes by, as the benchmark took it from the files; and the peak with the spell
+    // check off, where it was measured (-1 where not). The figure the question gives is at
     // least that peak and at most one and a half times it; it says that opening takes a while
     // where that took a second or more, and only there.
     QTest::addColumn<qint64>("size");
@@ -200,26 +201,42 @@ void OpenQuestionTest::figuresAgainstWhatOpeningCosts_data()
     QTest::addColumn<qint64>("spellTerms");
     QTest::addColumn<bool>("script");
     QTest::addColumn<qint64>("measuredPeak");
+    QTest::addColumn<qint64>("measuredPeakWithoutSpelling");
     QTest::addColumn<int>("tookAWhile");
-    QTest::newRow("letters, short lines, 4 KiB") << qint64(4096) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(159744) << 0;
-    QTest::newRow("letters, short lines, 16 MiB") << qint64(16777216) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(95301600) << -1;
-    QTest::newRow("letters, one line, 1 MiB") << qint64(1048576) << qint64(1048576) << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(30392300) << -1;
-    QTest::newRow("letters, one line, 16 MiB") << qint64(16777216) << qint64(16777216) << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(463958000) << 1;
-    QTest::newRow("words, short lines, 1 MiB") << qint64(1048576) << qint64(77) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0886078 << 0.0 << 0.0 << qint64(0) << true << qint64(70729700) << -1;
-    QTest::newRow("words, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.0 << 1.0 << 0.0 << 0.0 << 0.090909 << 0.0 << 0.0 << qint64(0) << true << qint64(521662000) << 1;
-    QTest::newRow("prose, short lines, 16 MiB") << qint64(16777216) << qint64(168) << 1.05116 << 1.0 << 0.0 << 0.0 << 0.0 << 0.15661 << 0.0 << qint64(83) << false << qint64(113066000) << 1;
-    QTest::newRow("prose, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.05164 << 1.0 << 0.0 << 0.0 << 0.0 << 0.159268 << 0.0 << qint64(89) << false << qint64(179343000) << 1;
-    QTest::newRow("script, 4 KiB") << qint64(4096) << qint64(152) << 1.00977 << 0.994385 << 0.0 << 0.0 << 0.00219727 << 0.0208691 << 0.0 << qint64(20) << true << qint64(163840) << 0;
-    QTest::newRow("script, 1 MiB") << qint64(1048576) << qint64(152) << 1.01161 << 0.994062 << 0.0 << 0.0 << 0.00165653 << 0.0169396 << 0.0 << qint64(20) << true << qint64(7528450) << 0;
-    QTest::newRow("script, 292 MiB") << qint64(307200000) << qint64(152) << 1.01162 << 0.994061 << 0.0 << 0.0 << 0.0016551 << 0.0169219 << 0.0 << qint64(20) << true << qint64(809538000) << 1;
-    QTest::newRow("script, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.00669 << 0.988923 << 0.0 << 0.0 << 0.0016737 << 0.0632912 << 0.0 << qint64(311) << true << qint64(127226000) << 1;
-    QTest::newRow("binary, 4 KiB") << qint64(4096) << qint64(832) << 2.48877 << 1.0 << 0.385986 << 0.0 << 0.0 << 0.10498 << 0.134277 << qint64(411) << false << qint64(315392) << 0;
-    QTest::newRow("binary, 300 KiB") << qint64(307200) << qint64(1592) << 2.44568 << 0.999987 << 0.362361 << 0.0 << 0.0 << 0.00706064 << 0.129507 << qint64(699) << false << qint64(3743740) << 0;
-    QTest::newRow("binary, 31 MiB") << qint64(32505856) << qint64(1967) << 2.44445 << 0.999992 << 0.362335 << 0.0 << 0.0 << 0.00560479 << 0.13267 << qint64(699) << false << qint64(223650000) << 1;
-    QTest::newRow("zero bytes, short lines, 300 KiB") << qint64(307200) << qint64(80) << 3.96297 << 1.0 << 0.987656 << 0.0 << 0.0 << 0.0123438 << 0.0 << qint64(1) << false << qint64(7340030) << 0;
-    QTest::newRow("zero bytes, short lines, 65 MiB") << qint64(68157440) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(630096000) << 1;
-    QTest::newRow("zero bytes, one line, 300 KiB") << qint64(307200) << qint64(307200) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 3.25521e-06 << 1.0 << qint64(1) << false << qint64(18645000) << -1;
-    QTest::newRow("zero bytes, one line, 4 MiB") << qint64(4194304) << qint64(4194304) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 4.76837e-07 << 1.0 << qint64(1) << false << qint64(212591000) << 1;
+    QTest::newRow("letters, short lines, 4 KiB") << qint64(4096) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(200704) << qint64(-1) << 0;
+    QTest::newRow("letters, short lines, 1 MiB") << qint64(1048576) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(6508544) << qint64(-1) << 0;
+    QTest::newRow("letters, short lines, 16 MiB") << qint64(16777216) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(97603584) << qint64(97378304) << 1;
+    QTest::newRow("letters, short lines, 65 MiB") << qint64(68157440) << qint64(78) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(158973952) << qint64(-1) << -1;
+    QTest::newRow("letters, one line, 1 MiB") << qint64(1048576) << qint64(1048576) << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(30494720) << qint64(30228480) << -1;
+    QTest::newRow("letters, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(176611328) << qint64(-1) << 1;
+    QTest::newRow("letters, one line, 16 MiB") << qint64(16777216) << qint64(16777216) << 1.0 << 1.0 << 0.0 << 1.0 << 0.0 << 0.0 << 0.0 << qint64(0) << true << qint64(464035840) << qint64(464158720) << 1;
+    QTest::newRow("words, short lines, 1 MiB") << qint64(1048576) << qint64(77) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0886078 << 0.0 << 0.0 << qint64(0) << true << qint64(72790016) << qint64(-1) << -1;
+    QTest::newRow("words, short lines, 16 MiB") << qint64(16777216) << qint64(77) << 1.0 << 1.0 << 0.0 << 0.0 << 0.0886078 << 0.0 << 0.0 << qint64(0) << true << qint64(1168863232) << qint64(1169379328) << 1;
+    QTest::newRow("words, one line, 1 MiB") << qint64(1048576) << qint64(1048576) << 1.0 << 1.0 << 0.0 << 0.0 << 0.090909 << 0.0 << 0.0 << qint64(0) << true << qint64(84606976) << qint64(-1) << -1;
+    QTest::newRow("words, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.0 << 1.0 << 0.0 << 0.0 << 0.090909 << 0.0 << 0.0 << qint64(0) << true << qint64(514211840) << qint64(513990656) << 1;
+    QTest::newRow("prose, short lines, 4 KiB") << qint64(4096) << qint64(153) << 1.05151 << 1.0 << 0.0 << 0.0 << 0.0 << 0.157715 << 0.0 << qint64(83) << false << qint64(172032) << qint64(-1) << 0;
+    QTest::newRow("prose, short lines, 1 MiB") << qint64(1048576) << qint64(168) << 1.05116 << 1.0 << 0.0 << 0.0 << 0.0 << 0.156611 << 0.0 << qint64(83) << false << qint64(7274496) << qint64(-1) << 0;
+    QTest::newRow("prose, short lines, 16 MiB") << qint64(16777216) << qint64(168) << 1.05116 << 1.0 << 0.0 << 0.0 << 0.0 << 0.15661 << 0.0 << qint64(83) << false << qint64(51105792) << qint64(49180672) << -1;
+    QTest::newRow("prose, one line, 1 MiB") << qint64(1048576) << qint64(1048576) << 1.05163 << 1.0 << 0.0 << 0.0 << 0.0 << 0.159266 << 0.0 << qint64(89) << false << qint64(29261824) << qint64(-1) << 1;
+    QTest::newRow("prose, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.05164 << 1.0 << 0.0 << 0.0 << 0.0 << 0.159268 << 0.0 << qint64(89) << false << qint64(163971072) << qint64(65593344) << 1;
+    QTest::newRow("script, 4 KiB") << qint64(4096) << qint64(152) << 1.01538 << 1.0 << 0.0 << 0.0 << 0.00219727 << 0.020752 << 0.0 << qint64(20) << true << qint64(176128) << qint64(-1) << 0;
+    QTest::newRow("script, 1 MiB") << qint64(1048576) << qint64(152) << 1.01755 << 1.0 << 0.0 << 0.0 << 0.00165653 << 0.016839 << 0.0 << qint64(20) << true << qint64(7278592) << qint64(7413760) << 0;
+    QTest::newRow("script, 16 MiB") << qint64(16777216) << qint64(152) << 1.01756 << 1.0 << 0.0 << 0.0 << 0.0016551 << 0.0168214 << 0.0 << qint64(20) << true << qint64(47382528) << qint64(-1) << 0;
+    QTest::newRow("script, 65 MiB") << qint64(68157440) << qint64(152) << 1.01756 << 1.0 << 0.0 << 0.0 << 0.0016551 << 0.0168214 << 0.0 << qint64(20) << true << qint64(163966976) << qint64(-1) << -1;
+    QTest::newRow("script, 300,000 KiB") << qint64(307200000) << qint64(152) << 1.01756 << 1.0 << 0.0 << 0.0 << 0.0016551 << 0.0168214 << 0.0 << qint64(20) << true << qint64(697675776) << qint64(697892864) << 1;
+    QTest::newRow("script, one line, 1 MiB") << qint64(1048576) << qint64(1048576) << 1.01774 << 1.0 << 0.0 << 0.0 << 0.00167656 << 0.062542 << 0.0 << qint64(311) << true << qint64(20992000) << qint64(-1) << -1;
+    QTest::newRow("script, one line, 6 MiB") << qint64(6291456) << qint64(6291456) << 1.01777 << 1.0 << 0.0 << 0.0 << 0.0016737 << 0.0625901 << 0.0 << qint64(311) << true << qint64(121110528) << qint64(90841088) << 1;
+    QTest::newRow("binary, 4 KiB") << qint64(4096) << qint64(832) << 2.48877 << 1.0 << 0.385986 << 0.0 << 0.0 << 0.10498 << 0.134277 << qint64(411) << false << qint64(307200) << qint64(-1) << 0;
+    QTest::newRow("binary, 300 KiB") << qint64(307200) << qint64(1592) << 2.44569 << 1.0 << 0.362357 << 0.0 << 0.0 << 0.00706055 << 0.129505 << qint64(699) << false << qint64(3964928) << qint64(-1) << 0;
+    QTest::newRow("binary, 31 MiB") << qint64(32505856) << qint64(1967) << 2.44446 << 1.0 << 0.362332 << 0.0 << 0.0 << 0.00560474 << 0.132668 << qint64(699) << false << qint64(180121600) << qint64(180002816) << 1;
+    QTest::newRow("zero bytes, short lines, 300 KiB") << qint64(307200) << qint64(80) << 3.96297 << 1.0 << 0.987656 << 0.0 << 0.0 << 0.0123438 << 0.0 << qint64(1) << false << qint64(7290880) << qint64(-1) << 0;
+    QTest::newRow("zero bytes, short lines, 16 MiB") << qint64(16777216) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(158011392) << qint64(-1) << -1;
+    QTest::newRow("zero bytes, short lines, 65 MiB") << qint64(68157440) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(577441792) << qint64(577392640) << 1;
+    QTest::newRow("zero bytes, one line, 300 KiB") << qint64(307200) << qint64(307200) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 3.25521e-06 << 1.0 << qint64(1) << false << qint64(14106624) << qint64(11157504) << -1;
+    QTest::newRow("zero bytes, one line, 1 MiB") << qint64(1048576) << qint64(1048576) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 9.53674e-07 << 1.0 << qint64(1) << false << qint64(51765248) << qint64(45252608) << 1;
+    QTest::newRow("zero bytes, one line, 4 MiB") << qint64(4194304) << qint64(4194304) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 4.76837e-07 << 1.0 << qint64(1) << false << qint64(198156288) << qint64(157855744) << 1;
+    QTest::newRow("zero bytes, one line, 16 MiB") << qint64(16777216) << qint64(16777216) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 4.76837e-07 << 1.0 << qint64(1) << false << qint64(767336448) << qint64(561836032) << 1;
+    QTest::newRow("zero bytes, one line, 64 MiB") << qint64(67108864) << qint64(67108864) << 4.0 << 1.0 << 1.0 << 0.0 << 0.0 << 4.76837e-07 << 1.0 << qint64(1) << false << qint64(2987814912) << qint64(2178572288) << 1;
 }
 
 void OpenQuestionTest::figuresAgainstWhatOpeningCosts()
@@ -236,6 +253,7 @@ void OpenQuestionTest::figuresAgainstWhatOpeningCosts()
     QFETCH(qint64, spellTerms);
     QFETCH(bool, script);
     QFETCH(qint64, measuredPeak);
+    QFETCH(qint64, measuredPeakWithoutSpelling);
     QFETCH(int, tookAWhile);
     FileShape s;
     s.size = size;
@@ -255,8 +273,14 @@ void OpenQuestionTest::figuresAgainstWhatOpeningCosts()
     QVERIFY2(double(a.memoryBytes) <= 1.5 * double(measuredPeak), qPrintable(said));
     if (tookAWhile >= 0)
         QCOMPARE(a.takesAWhile, tookAWhile == 1);
-    // Without the spell check the tab takes no more.
-    QVERIFY(adviseOpening(s, false).memoryBytes <= a.memoryBytes);
+    // Without the spell check the tab takes no more, and the figure holds for that too.
+    const OpenAdvice off = adviseOpening(s, false);
+    QVERIFY(off.memoryBytes <= a.memoryBytes);
+    if (measuredPeakWithoutSpelling >= 0) {
+        const QString saidOff = QStringLiteral("%1 for %2").arg(off.memoryBytes).arg(measuredPeakWithoutSpelling);
+        QVERIFY2(off.memoryBytes >= measuredPeakWithoutSpelling, qPrintable(saidOff));
+        QVERIFY2(double(off.memoryBytes) <= 1.5 * double(measuredPeakWithoutSpelling), qPrintable(saidOff));
+    }
 }
 
 void OpenQuestionTest::sizesInTheInterfaceLanguage_data()

@@ -5,19 +5,30 @@
 #include "editor/ui/code_editor.h"  // QsciScintilla with the project's keyword settings
 #include "editor/ui/editor_highlighter.h"
 #include "editor/ui/editor_search.h"
+#include "editor/utf8_search.h"
 
 #include <QDockWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 TResultPanel::TResultPanel(TForm1* form) : QObject(form)
 {
     setObjectName(QStringLiteral("ResultPanel"));
     build(form);
     form->installEventFilter(this);
+    slices_ = new QTimer(this);
+    slices_->setSingleShot(true);
+    connect(slices_, &QTimer::timeout, this, [this] {
+        showSlice();
+        markSlice();
+        continueLater();
+    });
 }
 
 bool TResultPanel::eventFilter(QObject* watched, QEvent* event)
@@ -117,26 +128,15 @@ void TResultPanel::setPaneText(const QString& text)
         SynEdit1->setText(text);
 }
 
-void TResultPanel::Sync(bool repaintNow)
-{
-    const qsizetype lines = results_.size();
-    const bool ro = SynEdit1->isReadOnly();
-    SynEdit1->setReadOnly(false);
-    // The lines are made here, where they are shown, into one string for all of them.
-    if (results_.generation() != shownGeneration_ || lines < shownLines_ || shownLines_ == 0) {
-        setPaneText(results_.joinedFrom(0));
-    } else if (lines > shownLines_) {
-        SynEdit1->append(u'\n' + results_.joinedFrom(shownLines_));
-    }
-    SynEdit1->setReadOnly(ro);
-    shownLines_ = lines;
-    shownGeneration_ = results_.generation();
-    applyHighlight();
-    if (repaintNow)
-        SynEdit1->repaint();
-}
-
 namespace {
+
+// What goes into the pane at one turn of the event loop: so many lines, or so many characters
+// of them, whichever comes first (a slice takes a few tens of milliseconds).
+constexpr qsizetype SliceLines = 20000;
+constexpr qsizetype SliceChars = qsizetype(1) << 20;
+// The bytes of the pane looked at for the highlighted text at one turn (whole lines).
+constexpr qsizetype MarkSliceBytes = qsizetype(2) << 20;
+
 // The indicators of the search highlight: the box and the text over it (the editors' own
 // ones lie below them).
 constexpr int IndicatorSearchHighlight = 14;
@@ -146,7 +146,91 @@ long bgr(const QColor& c)
 {
     return long(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
+
 }  // namespace
+
+void TResultPanel::Sync(bool repaintNow)
+{
+    showSlice();
+    markSlice();
+    continueLater();
+    if (repaintNow)
+        SynEdit1->repaint();
+}
+
+bool TResultPanel::AllShown() const
+{
+    const bool marking = !highlight_.isEmpty() && highlightGeneration_ == results_.generation();
+    return shownGeneration_ == results_.generation() && headLines_ == shownLines_ && shownLines_ == results_.size() &&
+           (!marking || markedTo_ >= SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
+void TResultPanel::continueLater()
+{
+    if (!AllShown())
+        slices_->start(0);
+}
+
+qsizetype TResultPanel::sliceEnd(qsizetype from, qsizetype limit) const
+{
+    qsizetype to = from;
+    qsizetype chars = 0;
+    while (to < limit && to - from < SliceLines && chars < SliceChars)
+        chars += results_.lineSize(to++);
+    return to;
+}
+
+qsizetype TResultPanel::sliceStart(qsizetype to, qsizetype limit) const
+{
+    qsizetype from = to;
+    qsizetype chars = 0;
+    while (from > limit && to - from < SliceLines && chars < SliceChars)
+        chars += results_.lineSize(--from);
+    return from;
+}
+
+// The pane holds the lines [0, headLines_) of the list and after them [tailFrom_, tailFrom_ +
+// shownLines_ - headLines_). The component counts the characters of the text before every
+// place it takes text in (for assistive tools): a large block of lines goes in behind its first
+// slice, from its end backwards, each slice at the same early place, instead of at the end of
+// an ever longer text.
+void TResultPanel::showSlice()
+{
+    const qsizetype lines = results_.size();
+    const qsizetype shownTo = tailFrom_ + shownLines_ - headLines_;  // the end of what is shown
+    const bool afresh = results_.generation() != shownGeneration_ || lines < shownTo || shownLines_ == 0;
+    shownGeneration_ = results_.generation();
+    if (!afresh && headLines_ == shownLines_ && lines == shownLines_)
+        return;
+    const bool ro = SynEdit1->isReadOnly();
+    SynEdit1->setReadOnly(false);
+    // The lines are made here, where they are shown, into one string for all of them.
+    if (afresh) {
+        const qsizetype to = sliceEnd(0, lines);
+        setPaneText(results_.joined(0, to));
+        markedTo_ = 0;  // (the marks went with the text)
+        headLines_ = shownLines_ = to;
+        tailFrom_ = lines;  // the rest goes in behind this slice
+    } else if (headLines_ < tailFrom_) {
+        // The gap behind the head, filled from its end.
+        const qsizetype from = sliceStart(tailFrom_, headLines_);
+        const long at = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, long(headLines_ - 1));
+        const QByteArray text = (u'\n' + results_.joined(from, tailFrom_)).toUtf8();
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), text.constData());
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        shownLines_ += tailFrom_ - from;
+        tailFrom_ = from;
+        if (tailFrom_ == headLines_)
+            headLines_ = tailFrom_ = shownLines_;
+    } else {
+        const qsizetype to = sliceEnd(shownLines_, lines);
+        SynEdit1->append(u'\n' + results_.joined(shownLines_, to));
+        // What is left of a large block goes in behind this slice.
+        headLines_ = shownLines_ = to;
+        tailFrom_ = lines;
+    }
+    SynEdit1->setReadOnly(ro);
+}
 
 void TResultPanel::HighlightAll(const QString& text, const QColor& colour)
 {
@@ -162,29 +246,56 @@ void TResultPanel::HighlightAll(const QString& text, const QColor& colour)
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, IndicatorSearchHighlightText,
                             long(QsciScintillaBase::INDIC_TEXTFORE));
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, IndicatorSearchHighlightText, bgr(Qt::black));
-    applyHighlight();
-    SynEdit1->repaint();
-}
-
-void TResultPanel::applyHighlight()
-{
-    if (highlightGeneration_ != results_.generation())
-        highlight_.clear();  // a new list: the last run's mark is gone
     const long length = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     for (int indicator : {IndicatorSearchHighlight, IndicatorSearchHighlightText}) {
         SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
         SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0UL, length);
     }
-    if (highlight_.isEmpty())
+    markedTo_ = 0;
+    markSlice();
+    continueLater();
+    SynEdit1->repaint();
+}
+
+void TResultPanel::markSlice()
+{
+    if (highlightGeneration_ != results_.generation())
+        highlight_.clear();
+    const qsizetype length = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    // Once every line is shown: a pane full of marks makes every line put in before them cost
+    // the component a walk over all of them.
+    if (highlight_.isEmpty() || markedTo_ >= length || headLines_ < shownLines_ || shownLines_ < results_.size())
         return;
+    // Whole lines: a match never spans two.
+    qsizetype to = std::min(length, markedTo_ + MarkSliceBytes);
+    if (to < length) {
+        const long line = SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
+        to = std::max<qsizetype>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line), markedTo_ + 1);
+    }
+    const auto* bytes = reinterpret_cast<const char*>(SynEdit1->SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(markedTo_), long(to - markedTo_)));
+    if (!bytes) {
+        markedTo_ = length;
+        return;
+    }
+    const QByteArrayView slice(bytes, to - markedTo_);
+    const bool utf8 = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8;
+    std::optional<vx::Utf8Text> text;
+    if (utf8)
+        text.emplace(slice);
+    const vx::PlainTextTarget target(utf8 ? text->text() : QString::fromLatin1(slice));
+    const auto toBytes = [&](qsizetype pos) { return markedTo_ + (utf8 ? text->toBytes(pos) : pos); };
     const vx::TextSearch search(highlight_, vx::TextSearchOptions{});
-    for (const vx::TextMatch& m : EditorSearch::FindAll(SynEdit1, search)) {
+    for (const vx::TextMatch& m : search.findAll(target)) {  // in rising order: one walk over the bytes
+        const qsizetype start = toBytes(m.start);
+        const qsizetype end = toBytes(m.end);
         for (int indicator : {IndicatorSearchHighlight, IndicatorSearchHighlightText}) {
             SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
-            SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(m.start),
-                                    static_cast<long>(m.end - m.start));
+            SynEdit1->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
+                                    static_cast<long>(end - start));
         }
     }
+    markedTo_ = to;
 }
 
 QList<QPair<int, int>> TResultPanel::HighlightRanges() const
@@ -255,5 +366,6 @@ void TResultPanel::EnsureShown()
 
 vx::TSyntaxItem TResultPanel::ItemOfLine(int line) const
 {
-    return results_.item(line);
+    // (While a block is being shown, the lines after the head are those of its end.)
+    return results_.item(line < headLines_ ? line : line - headLines_ + tailFrom_);
 }

@@ -14,6 +14,7 @@
 #include <QPair>
 
 class QDockWidget;
+class QTimer;
 class QPushButton;
 class QWidget;
 class QsciScintilla;
@@ -28,8 +29,13 @@ public:
     const vx::TSyntaxItems& SyntaxItems() const { return results_.items(); }
 
     // Shows the lines added to Results() since the last call (or all of them after a clear)
-    // and, with `repaintNow`, paints the pane at once (work that blocks the event loop).
+    // and, with `repaintNow`, paints the pane at once (work that blocks the event loop). A
+    // list of very many lines (a search with a million hits) goes into the pane a slice at a
+    // time: the first one now, the others as the event loop turns, each with its marks.
     void Sync(bool repaintNow = false);
+    // Whether the pane shows every line of Results(), each occurrence of the highlighted text
+    // marked.
+    bool AllShown() const;
     // Shows a line that is not part of the list (the progress line of a check) and paints it.
     void ShowTransientLine(const QString& text);
     // Marks every occurrence of `text` (letter case ignored) on the background `colour`, until
@@ -69,13 +75,24 @@ protected:
 private:
     void build(TForm1* form);
     void setPaneText(const QString& text);
-    void applyHighlight();
+    // One slice of the lines not shown yet, and of the marks not made yet.
+    void showSlice();
+    void markSlice();
+    void continueLater();
+    // The end of a slice of the list's lines from `from` (at most `limit`), and the start of
+    // one that ends at `to` (at least `limit`).
+    qsizetype sliceEnd(qsizetype from, qsizetype limit) const;
+    qsizetype sliceStart(qsizetype to, qsizetype limit) const;
 
     vx::ResultList results_;
     QDockWidget* ownDock_ = nullptr;  // set when the panel was made here
     bool sizedOnce_ = false;          // the first showing gave the list its height
-    qsizetype shownLines_ = 0;
+    qsizetype shownLines_ = 0;  // lines of the pane
+    qsizetype headLines_ = 0;   // of them, the first lines of the list
+    qsizetype tailFrom_ = 0;    // the line of the list the rest begin with
     quint64 shownGeneration_ = ~quint64(0);
     QString highlight_;
     quint64 highlightGeneration_ = 0;
+    qsizetype markedTo_ = 0;  // bytes of the pane looked at for the highlighted text
+    QTimer* slices_ = nullptr;
 };

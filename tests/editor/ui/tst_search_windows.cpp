@@ -36,6 +36,9 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -54,6 +57,9 @@ private Q_SLOTS:
     void replaceInOpenedFilesChangesEveryTab();
     void searchInOpenedFilesListsLinkedLinesAndHighlights();
     void searchInFilesRecordsTheFolderAndReplaces();
+    void eachHitShowsItsOwnLine_data();
+    void eachHitShowsItsOwnLine();
+    void manyHitsReachThePaneInSlices();
     void replaceInFilesReachesTheOpenTabs();
     void replaceInFilesWaitsWhileATabIsSaved();
     void keptTextMakesTheNextSaveAsk();
@@ -358,6 +364,99 @@ void SearchWindowsTest::searchInFilesRecordsTheFolderAndReplaces()
     QCOMPARE(bytesOf(history), (mod + QStringLiteral("\r\n") + mod + QStringLiteral("\r\n")).toUtf8());
     // The replacement is what the list marks after a replace run.
     QCOMPARE(form->ResultPanel()->HighlightRanges().size(), 1);
+}
+
+// Each hit of a file is a line of the list and of the pane that shows the text of its own
+// line, with its number and its link.
+void SearchWindowsTest::eachHitShowsItsOwnLine_data()
+{
+    QTest::addColumn<bool>("inFiles");  // Search In Files, else Search In Opened Files
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("hits");
+    QTest::addColumn<QList<int>>("lines");
+    const QByteArray twoLines = "hero one\r\nnothing\r\n\thero two;\r\n";
+    const QStringList twoHits{"(L198 1) hero one", "(L198 3) \thero two;"};
+    QTest::newRow("two lines, in files") << true << twoLines << twoHits << QList<int>{1, 3};
+    QTest::newRow("two lines, in the tabs") << false << twoLines << twoHits << QList<int>{1, 3};
+    const QByteArray sameLineFirst = "hero = hero;\nthe hero\n";
+    const QStringList threeHits{"(L198 1) hero = hero;", "(L198 1) hero = hero;", "(L198 2) the hero"};
+    QTest::newRow("twice on a line, then on the next, in files") << true << sameLineFirst << threeHits
+                                                                 << QList<int>{1, 1, 2};
+    QTest::newRow("twice on a line, then on the next, in the tabs") << false << sameLineFirst << threeHits
+                                                                    << QList<int>{1, 1, 2};
+}
+
+void SearchWindowsTest::eachHitShowsItsOwnLine()
+{
+    QFETCH(bool, inFiles);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, hits);
+    QFETCH(QList<int>, lines);
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/a.d");
+    QCOMPARE(vx::writeFileAtomically(file, text), QString());
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    if (inFiles) {
+        Form10->ComboBox1->setEditText(folder);
+        Form10->Button3Click();
+        waitForFilesRun();
+    } else {
+        form->OpenFile(file, false);
+        Form10->Button7Click();
+    }
+    const QStringList listed = resultLines();
+    QCOMPARE(listed.size(), 2 + hits.size() + 1);  // the headings, the hits, the summary
+    QCOMPARE(listed.mid(2, hits.size()), hits);
+    QCOMPARE(form->ResultPanel()->SynEdit1->text(), listed.join(u'\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const vx::TSyntaxItem link = form->ResultPanel()->ItemOfLine(int(2 + i));
+        QCOMPARE(link.FileNamePath, file);
+        QCOMPARE(link.Line, lines.at(i));
+    }
+}
+
+// A file with very many hits: the pane takes them a slice at a time, the event loop turning
+// between, until it shows every line, each hit marked.
+void SearchWindowsTest::manyHitsReachThePaneInSlices()
+{
+    constexpr int Hits = 100000;
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    QByteArray text;
+    for (int i = 1; i <= Hits; ++i)
+        text += "hero " + QByteArray::number(i) + "\r\n";
+    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/a.d"), text), QString());
+    TResultPanel* panel = form->ResultPanel();
+    QList<int> seen;  // the lines of the pane at each turn of the event loop
+    QStringList wrongLinks;  // lines of the pane whose double click would open another line
+    QTimer turns;
+    turns.setInterval(0);
+    connect(&turns, &QTimer::timeout, this, [&] {
+        const int shown = panel->SynEdit1->lines();
+        seen.append(shown);
+        for (const int line : {2, shown / 2, shown - 1}) {
+            const vx::TSyntaxItem link = panel->ItemOfLine(line);
+            const QString text = panel->SynEdit1->text(line).trimmed();
+            if (link.Line > 0 && text != QStringLiteral("(L198 %1) hero %1").arg(link.Line))
+                wrongLinks.append(text);
+        }
+    });
+    turns.start();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->Button3Click();
+    waitForFilesRun();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->AllShown(), 20000);
+    turns.stop();
+    const QStringList lines = resultLines();
+    QCOMPARE(lines.size(), 2 + Hits + 1);
+    QCOMPARE(lines.at(2 + Hits - 1), QStringLiteral("(L198 %1) hero %1").arg(Hits));
+    QCOMPARE(panel->SynEdit1->text(), lines.join(u'\n'));
+    QCOMPARE(panel->HighlightRanges().size(), Hits);
+    const bool inParts = std::any_of(seen.cbegin(), seen.cend(), [&](int n) { return n > 3 && n < 2 + Hits; });
+    QVERIFY2(inParts, "the pane took every hit at one turn");
+    QCOMPARE(wrongLinks, QStringList());
 }
 
 void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
