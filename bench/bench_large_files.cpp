@@ -133,28 +133,6 @@ const QString& noZeroFile()
     return path;
 }
 
-// The longest stretch in which the event loop does not turn while `body` runs (a timer that
-// turns with the loop notes the time between two of its turns).
-template <class F>
-double longestHoldDuring(F&& body)
-{
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    double longest = 0;
-    const auto turn = [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
-        last = now;
-    };
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, turn);
-    tick.start();
-    body();
-    turn();
-    return longest;
-}
-
 // The main window as a user sees it.
 void showWindow(MainWindowFixture& window)
 {

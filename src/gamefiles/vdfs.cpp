@@ -325,12 +325,32 @@ void VdfsVolume::buildTreeByOrder()
     }
 }
 
+// Made in one piece, from the end: a path through a thousand folders costs no more than its
+// characters.
 QString VdfsVolume::entryPath(int index) const
 {
-    QStringList parts;
-    for (int i = index; i >= 0; i = parent_.at(i))
-        parts.prepend(name(i));
-    return parts.join(QLatin1Char('/'));
+    const auto kept = [this](int i) {
+        const Record& r = records_.at(i);
+        return QByteArrayView(names_.constData() + r.NameAt, r.NameLength);
+    };
+    qsizetype length = -1;
+    for (int i = index; i >= 0; i = parent_.at(i)) {
+        const QByteArrayView name = kept(i);
+        length += 1 + name.size() - std::count(name.begin(), name.end(), ' ');
+    }
+    if (length < 0)
+        return {};
+    QString path(length, Qt::Uninitialized);
+    QChar* out = path.data() + length;
+    for (int i = index; i >= 0; i = parent_.at(i)) {
+        const QByteArrayView name = kept(i);
+        for (auto c = name.rbegin(); c != name.rend(); ++c)
+            if (*c != ' ')
+                *--out = QLatin1Char(*c);
+        if (out != path.data())
+            *--out = QLatin1Char('/');
+    }
+    return path;
 }
 
 QList<int> VdfsVolume::files() const

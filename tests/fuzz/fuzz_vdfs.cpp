@@ -1,5 +1,6 @@
 // Any bytes given to the VDFS reader are refused or give a tree without a crash, holding every
-// entry once (empty folders among them); every entry it reads stays inside the volume.
+// entry once (empty folders among them); every entry it reads stays inside the volume, and its
+// path is its folder's path and its name.
 #include "gamefiles/vdfs.h"
 
 #include <QBuffer>
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 quint32(volume.children(i).first()) != volume.entry(i).Offset)
                 std::abort();
     for (int i = 0; i < volume.count(); ++i) {
-        (void)volume.entryPath(i);
+        const int parent = volume.parent(i);
+        if (volume.entryPath(i) != (parent < 0 ? volume.name(i) : volume.entryPath(parent) + u'/' + volume.name(i)))
+            std::abort();
         (void)vx::vdfsNameIsSafe(volume.name(i));
         const QByteArray bytes = volume.read(buffer, i);
         if (bytes.size() > qsizetype(size))

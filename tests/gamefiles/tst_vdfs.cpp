@@ -140,6 +140,8 @@ private Q_SLOTS:
     void emptyFolders_data();
     void emptyFolders();
     void namesLoseTheirSpaces();
+    void entryPaths_data();
+    void entryPaths();
     void hostileVolumes_data();
     void hostileVolumes();
     void entryBeyondTheEndIsNeverRead();
@@ -317,6 +319,38 @@ void VdfsTest::namesLoseTheirSpaces()
     QCOMPARE(vdfsExtension(v.name(0)), QStringLiteral(".WAV"));
     QCOMPARE(v.name(1), QStringLiteral("SHORT.WAV"));
     QCOMPARE(v.entryPath(0), QStringLiteral("MYFILE.WAV"));
+}
+
+void VdfsTest::entryPaths_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::addColumn<QString>("file");  // the name of the file entry
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("spaces in every name")
+        << vdfsBytesOf({VdfsNode::dir("MY DIR", {VdfsNode::dir(" SUB DIR ", {VdfsNode::file("MY FILE.WAV", "x")})})})
+        << "MYFILE.WAV" << "MYDIR/SUBDIR/MYFILE.WAV";
+    QTest::newRow("nameless folders")
+        << vdfsBytesOf({VdfsNode::dir("   ", {VdfsNode::dir("A", {VdfsNode::dir("", {VdfsNode::file("x", "x")})})})})
+        << "x" << "/A//x";
+    VdfsNode deep = VdfsNode::file("END.TXT", "x");
+    QString path = QStringLiteral("END.TXT");
+    for (int level = 999; level >= 0; --level) {
+        deep = VdfsNode::dir("L " + QByteArray::number(level), {deep});
+        path.prepend(QStringLiteral("L%1/").arg(level));
+    }
+    QTest::newRow("a thousand folders deep") << vdfsBytesOf({deep}) << "END.TXT" << path;
+}
+
+void VdfsTest::entryPaths()
+{
+    QFETCH(QByteArray, volume);
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    VdfsVolume v;
+    QVERIFY(loadBytes(v, volume));
+    QVERIFY(v.treeFromOffsets());
+    QCOMPARE(v.entryPath(indexOfName(v, file)), path);
 }
 
 void VdfsTest::hostileVolumes_data()
