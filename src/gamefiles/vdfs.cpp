@@ -78,6 +78,7 @@ void VdfsVolume::clear()
     children_ = QList<QList<int>>();
     parent_ = QList<int>();
     fromOffsets_ = false;
+    claimedTwice_ = false;
 }
 
 TVdfsEntry VdfsVolume::entry(int index) const
@@ -243,9 +244,10 @@ bool VdfsVolume::buildTreeFromOffsets()
     };
     // How many folders not yet met point at each block.
     QList<int> claims(n, 0);
+    bool claimedTwice = false;
     for (int i = 0; i < n; ++i)
-        if (const int b = blockOf(i); b >= 0)
-            ++claims[b];
+        if (const int b = blockOf(i); b >= 0 && ++claims[b] > 1)
+            claimedTwice = true;
 
     // The blocks being read, innermost last: the next entry of each and its folder.
     struct Reading {
@@ -269,7 +271,10 @@ bool VdfsVolume::buildTreeFromOffsets()
         if (const int b = blockOf(i); b >= 0 && --claims[b] == 0)
             reading.append({b, i});
     }
-    return reached == n;
+    if (reached != n)
+        return false;
+    claimedTwice_ = claimedTwice;
+    return true;
 }
 
 // Volumes whose directory offsets do not describe a tree: each block goes to the next
@@ -282,6 +287,7 @@ void VdfsVolume::buildTreeByOrder()
     children_ = QList<QList<int>>(n);
     parent_ = QList<int>(n, -1);
     fromOffsets_ = false;
+    claimedTwice_ = false;
     QList<int> position(n, 0);  // index among the siblings
 
     const auto siblingsOf = [&](int node) -> const QList<int>& {

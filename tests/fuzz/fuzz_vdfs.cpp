@@ -26,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (placed != volume.count())
         std::abort();
     // Read from the offsets, a folder with entries holds the block its Offset points at.
+    // Only a tree read from the offsets can have a block two folders point at.
+    if (volume.blockClaimedTwice() && !volume.treeFromOffsets())
+        std::abort();
     if (volume.treeFromOffsets())
         for (int i = 0; i < volume.count(); ++i)
             if (volume.isDirectory(i) && !volume.children(i).isEmpty() &&

@@ -139,6 +139,8 @@ private Q_SLOTS:
     void treeOfTheVolume();
     void emptyFolders_data();
     void emptyFolders();
+    void blocksClaimedTwice_data();
+    void blocksClaimedTwice();
     void namesLoseTheirSpaces();
     void entryPaths_data();
     void entryPaths();
@@ -305,6 +307,57 @@ void VdfsTest::emptyFolders()
     for (int i = 0; i < v.count(); ++i)
         if (v.isDirectory(i))
             QVERIFY2(QFileInfo(out + u'/' + v.entryPath(i)).isDir(), qPrintable(v.entryPath(i)));
+}
+
+void VdfsTest::blocksClaimedTwice_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<bool>("claimedTwice");
+    const QByteArray x("xxx");
+    const QList<VdfsNode> emptyFirst{VdfsNode::dir("E", {}), VdfsNode::dir("A", {VdfsNode::file("a1", x)})};
+
+    QTest::newRow("each folder its own block")
+        << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("a1", x)}), VdfsNode::dir("B", {VdfsNode::file("b1", x)})})
+        << "A(a1),B(b1)" << false;
+    QTest::newRow("empty folder, offset 0") << vdfsBytesOf(emptyFirst, EmptyFolderOffset::Zero) << "E,A(a1)" << false;
+    QTest::newRow("empty folder, offset backwards")
+        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::Backwards) << "E,A(a1)" << false;
+    QTest::newRow("empty folder last, offset past the table")
+        << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("a1", x)}), VdfsNode::dir("E", {})},
+                       EmptyFolderOffset::NextEntry)
+        << "A(a1),E" << false;
+    // The empty folder points at the block of the folder after it.
+    QTest::newRow("empty folder, offset of the next entry")
+        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::NextEntry) << "E,A(a1)" << true;
+    QTest::newRow("two folders point at one block")
+        << vdfsBytes({vdfsRawDir("A", false, 2), vdfsRawDir("B", true, 2), vdfsRawFile("y", true, x)}) << "A,B(y)"
+        << true;
+    // Blocks laid out breadth first, the empty folder given the next index: A's block goes to
+    // E. The bytes are those of a volume where E holds it and A is empty.
+    QTest::newRow("breadth first, empty folder between")
+        << vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("E", false, 3), vdfsRawDir("B", true, 4),
+                      vdfsRawFile("a1", true, x), vdfsRawFile("b1", true, x)})
+        << "A,E(a1),B(b1)" << true;
+    QTest::newRow("placed by order")
+        << vdfsBytes({vdfsRawDir("A", false), vdfsRawDir("B", true), vdfsRawFile("y", true, x), vdfsRawFile("z", true, x)})
+        << "A(y),B(z)" << false;
+}
+
+// Where the offsets of two folders point at one block, the tree read may be wrong, and the
+// volume says so.
+void VdfsTest::blocksClaimedTwice()
+{
+    QFETCH(QByteArray, volume);
+    QFETCH(QString, tree);
+    QFETCH(bool, claimedTwice);
+    VdfsVolume v;
+    QVERIFY(loadBytes(v, volume));
+    QCOMPARE(treeText(v), tree);
+    QCOMPARE(v.blockClaimedTwice(), claimedTwice);
+    // Loading another volume forgets it.
+    QVERIFY(loadBytes(v, vdfsBytesOf({VdfsNode::file("x", "x")})));
+    QVERIFY(!v.blockClaimedTwice());
 }
 
 void VdfsTest::namesLoseTheirSpaces()

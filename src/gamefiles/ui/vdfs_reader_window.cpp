@@ -48,11 +48,15 @@ enum : int {
     LineSamePath = 1321,
     LineBeyondEndCount = 1374,
     LineMoreLines = 1375,
+    LineClaimedTwice = 1376,
 };
 
 constexpr const char* FoldersByOrderEnglish =
     "The folders of this volume cannot be read from its table: its entries were put into folders by their "
     "order, which may be wrong.";
+constexpr const char* ClaimedTwiceEnglish =
+    "Several folders of this volume point at the same entries: they were put into the last of them, which may be "
+    "wrong.";
 constexpr const char* BeyondEndEnglish = "Data beyond the end of the volume, skipped:";
 constexpr const char* BeyondEndCountEnglish =
     "Entries whose data lie beyond the end of the volume (the file may be cut short or damaged):";
@@ -68,6 +72,8 @@ Doubt folderDoubt(const vx::VdfsVolume& volume)
 {
     if (!volume.treeFromOffsets())
         return {LineFoldersByOrder, FoldersByOrderEnglish};
+    if (volume.blockClaimedTwice())
+        return {LineClaimedTwice, ClaimedTwiceEnglish};
     return {};
 }
 

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void extractionOfTheSelection();
     void extractionReportsRefusedNames();
     void foldersPlacedByOrderAreAskedAbout();
+    void blocksClaimedTwiceAreAskedAbout();
     void damagedVolumeIsReportedAtOnce_data();
     void damagedVolumeIsReportedAtOnce();
     void onlySiblingsStaySelected();
@@ -381,6 +382,48 @@ void VdfsReaderWindowTest::foldersPlacedByOrderAreAskedAbout()
     form->BitBtn3Click();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
     QVERIFY(QFileInfo::exists(out + QStringLiteral("/SCRIPTS/A.D")));
+}
+
+// Two folders whose offsets point at one block: the block went to one of them, which may be
+// wrong. Loading says so, and extracting asks first, as for folders placed by order.
+void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
+{
+    // Laid out breadth first, the empty folder E given the next index: A's file lands in E.
+    const QString claimed = writeVolume(vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("E", false, 3),
+                                                   vdfsRawDir("B", true, 4), vdfsRawFile("a1", true, "a"),
+                                                   vdfsRawFile("b1", true, "b")}),
+                                        QStringLiteral("claimed.mod"));
+    load(claimed);
+    QVERIFY(form->Volume().treeFromOffsets());
+    QCOMPARE(form->ReportLines(), QStringList{QStringLiteral("L1376")});
+    const QString out = dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(claimed) +
+                             QStringLiteral("\n\nL1376 L1320");
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        select({QStringLiteral("E")});
+        dialogs->asked.clear();
+        dialogs->answers = {ScriptedDialogs::press(key), out};
+        form->BitBtn3Click();
+        QCOMPARE(dialogs->asked, QStringList{question});
+        QVERIFY(QDir(out).isEmpty());
+    }
+    // Yes, clicked: extracted as read.
+    select({QStringLiteral("E")});
+    dialogs->asked.clear();
+    dialogs->answers = {true, out};
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked, (QStringList{question, QStringLiteral("folder: L897")}));
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/E/a1")));
+
+    // A volume whose blocks each have one folder asks nothing.
+    load(volumePath);
+    QVERIFY(form->ReportLines().isEmpty());
+    select({QStringLiteral("TEXTURES")});
+    dialogs->asked.clear();
+    dialogs->answers = {out};
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
 }
 
 void VdfsReaderWindowTest::damagedVolumeIsReportedAtOnce_data()
