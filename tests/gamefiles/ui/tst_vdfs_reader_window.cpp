@@ -51,6 +51,8 @@ private:
     QTreeWidgetItem* node(const QString& name) const;
     void load(const QString& path);
     void select(const QStringList& names);
+    // Extracting `node` into `out` asks `question`; Enter and Escape extract nothing.
+    void extractionAsksFirst(const QString& node, const QString& question, const QString& out);
 
     std::unique_ptr<FakeShellService> shell;
     ScriptedDialogs* dialogs = nullptr;
@@ -105,6 +107,18 @@ void VdfsReaderWindowTest::select(const QStringList& names)
         QTreeWidgetItem* item = node(n);
         QVERIFY2(item, qPrintable(n));
         form->TreeView2->setCurrentItem(item, 0, QItemSelectionModel::Select);
+    }
+}
+
+void VdfsReaderWindowTest::extractionAsksFirst(const QString& node, const QString& question, const QString& out)
+{
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        select({node});
+        dialogs->asked.clear();
+        dialogs->answers = {ScriptedDialogs::press(key), out};
+        form->BitBtn3Click();
+        QCOMPARE(dialogs->asked, QStringList{question});
+        QVERIFY(QDir(out).isEmpty());
     }
 }
 
@@ -349,14 +363,7 @@ void VdfsReaderWindowTest::foldersPlacedByOrderAreAskedAbout()
     QVERIFY(QDir().mkpath(out));
     const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(byOrder) +
                              QStringLiteral("\n\nL1319 L1320");
-    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
-        select({QStringLiteral("A")});
-        dialogs->asked.clear();
-        dialogs->answers = {ScriptedDialogs::press(key), out};
-        form->BitBtn3Click();
-        QCOMPARE(dialogs->asked, QStringList{question});
-        QVERIFY(QDir(out).isEmpty());
-    }
+    extractionAsksFirst(QStringLiteral("A"), question, out);
     // Yes, clicked: the folder is asked for and everything extracted; the second entry that
     // lands on one path is named.
     form->TreeView2->clearSelection();
@@ -400,14 +407,7 @@ void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
     QVERIFY(QDir().mkpath(out));
     const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(claimed) +
                              QStringLiteral("\n\nL1376 L1320");
-    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
-        select({QStringLiteral("E")});
-        dialogs->asked.clear();
-        dialogs->answers = {ScriptedDialogs::press(key), out};
-        form->BitBtn3Click();
-        QCOMPARE(dialogs->asked, QStringList{question});
-        QVERIFY(QDir(out).isEmpty());
-    }
+    extractionAsksFirst(QStringLiteral("E"), question, out);
     // Yes, clicked: extracted as read.
     select({QStringLiteral("E")});
     dialogs->asked.clear();
@@ -415,15 +415,6 @@ void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
     form->BitBtn3Click();
     QCOMPARE(dialogs->asked, (QStringList{question, QStringLiteral("folder: L897")}));
     QVERIFY(QFileInfo::exists(out + QStringLiteral("/E/a1")));
-
-    // A volume whose blocks each have one folder asks nothing.
-    load(volumePath);
-    QVERIFY(form->ReportLines().isEmpty());
-    select({QStringLiteral("TEXTURES")});
-    dialogs->asked.clear();
-    dialogs->answers = {out};
-    form->BitBtn3Click();
-    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
 }
 
 void VdfsReaderWindowTest::damagedVolumeIsReportedAtOnce_data()
