@@ -268,6 +268,8 @@ void TForm33::ShowMoreReportLines()
     reportLeft_.remove(0, shown);
     if (!reportLeft_.isEmpty())
         addMoreLine(row + shown);
+    // The first line shown stands where the one asked on stood.
+    ListBox1->setCurrentRow(row);
 }
 
 void TForm33::changeEvent(QEvent* event)
