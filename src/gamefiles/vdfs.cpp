@@ -78,6 +78,7 @@ void VdfsVolume::clear()
     children_ = QList<QList<int>>();
     parent_ = QList<int>();
     fromOffsets_ = false;
+    claimedTwice_ = false;
 }
 
 TVdfsEntry VdfsVolume::entry(int index) const
@@ -243,9 +244,10 @@ bool VdfsVolume::buildTreeFromOffsets()
     };
     // How many folders not yet met point at each block.
     QList<int> claims(n, 0);
+    bool claimedTwice = false;
     for (int i = 0; i < n; ++i)
-        if (const int b = blockOf(i); b >= 0)
-            ++claims[b];
+        if (const int b = blockOf(i); b >= 0 && ++claims[b] > 1)
+            claimedTwice = true;
 
     // The blocks being read, innermost last: the next entry of each and its folder.
     struct Reading {
@@ -269,7 +271,10 @@ bool VdfsVolume::buildTreeFromOffsets()
         if (const int b = blockOf(i); b >= 0 && --claims[b] == 0)
             reading.append({b, i});
     }
-    return reached == n;
+    if (reached != n)
+        return false;
+    claimedTwice_ = claimedTwice;
+    return true;
 }
 
 // Volumes whose directory offsets do not describe a tree: each block goes to the next
@@ -282,6 +287,7 @@ void VdfsVolume::buildTreeByOrder()
     children_ = QList<QList<int>>(n);
     parent_ = QList<int>(n, -1);
     fromOffsets_ = false;
+    claimedTwice_ = false;
     QList<int> position(n, 0);  // index among the siblings
 
     const auto siblingsOf = [&](int node) -> const QList<int>& {
@@ -325,12 +331,32 @@ void VdfsVolume::buildTreeByOrder()
     }
 }
 
+// Made in one piece, from the end: a path through a thousand folders costs no more than its
+// characters.
 QString VdfsVolume::entryPath(int index) const
 {
-    QStringList parts;
-    for (int i = index; i >= 0; i = parent_.at(i))
-        parts.prepend(name(i));
-    return parts.join(QLatin1Char('/'));
+    const auto kept = [this](int i) {
+        const Record& r = records_.at(i);
+        return QByteArrayView(names_.constData() + r.NameAt, r.NameLength);
+    };
+    qsizetype length = -1;
+    for (int i = index; i >= 0; i = parent_.at(i)) {
+        const QByteArrayView name = kept(i);
+        length += 1 + name.size() - std::count(name.begin(), name.end(), ' ');
+    }
+    if (length < 0)
+        return {};
+    QString path(length, Qt::Uninitialized);
+    QChar* out = path.data() + length;
+    for (int i = index; i >= 0; i = parent_.at(i)) {
+        const QByteArrayView name = kept(i);
+        for (auto c = name.rbegin(); c != name.rend(); ++c)
+            if (*c != ' ')
+                *--out = QLatin1Char(*c);
+        if (out != path.data())
+            *--out = QLatin1Char('/');
+    }
+    return path;
 }
 
 QList<int> VdfsVolume::files() const

@@ -101,6 +101,9 @@ public:
     // True when the tree came from the directories' offsets; false when they did not
     // describe a tree and the blocks were placed by their order instead.
     bool treeFromOffsets() const { return fromOffsets_; }
+    // True when the tree came from the offsets but the offsets of two folders or more point at
+    // one block: it went to the last of them, which may be the wrong one.
+    bool blockClaimedTwice() const { return claimedTwice_; }
 
     QString name(int index) const;
     bool isDirectory(int index) const;
@@ -152,6 +155,7 @@ private:
     QList<QList<int>> children_;
     QList<int> parent_;
     bool fromOffsets_ = false;
+    bool claimedTwice_ = false;
 };
 
 // Extraction of entries into a folder.

@@ -140,6 +140,8 @@ private Q_SLOTS:
     void emptyFolders_data();
     void emptyFolders();
     void namesLoseTheirSpaces();
+    void entryPaths_data();
+    void entryPaths();
     void hostileVolumes_data();
     void hostileVolumes();
     void entryBeyondTheEndIsNeverRead();
@@ -169,52 +171,74 @@ void VdfsTest::treeOfTheVolume_data()
     QTest::addColumn<QByteArray>("volume");
     QTest::addColumn<QString>("tree");
     QTest::addColumn<bool>("fromOffsets");
+    QTest::addColumn<bool>("claimedTwice");  // a block that two folders' offsets point at
     const QByteArray x("xxx");
 
     // Directory offsets left at 0: the blocks are placed by their order.
     QTest::newRow("one dir, one file") << vdfsBytes({vdfsRawDir("A", true), vdfsRawFile("B", true, x)})
-                                       << "A(B)" << false;
+                                       << "A(B)" << false << false;
     QTest::newRow("two dirs and a file at the top")
         << vdfsBytes({vdfsRawDir("A", false), vdfsRawDir("B", false), vdfsRawFile("x", true, x),
                       vdfsRawFile("y", true, x), vdfsRawFile("z", true, x)})
-        << "A(y),B(z),x" << false;
+        << "A(y),B(z),x" << false << false;
     QTest::newRow("deeper by order")
         << vdfsBytes({vdfsRawDir("A", true), vdfsRawDir("B", false), vdfsRawDir("C", true), vdfsRawFile("b", true, x),
                       vdfsRawFile("c", true, x)})
-        << "A(B(b),C(c))" << false;
+        << "A(B(b),C(c))" << false << false;
 
     // The same trees with the offsets the tools write.
-    QTest::newRow("one dir by offsets") << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("B", x)})}) << "A(B)" << true;
+    QTest::newRow("one dir by offsets")
+        << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("B", x)})}) << "A(B)" << true << false;
     QTest::newRow("two dirs by offsets")
         << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("y", x)}), VdfsNode::dir("B", {VdfsNode::file("z", x)}),
                         VdfsNode::file("x", x)})
-        << "A(y),B(z),x" << true;
+        << "A(y),B(z),x" << true << false;
     // A folder holding both files and subfolders comes out right from the offsets.
     QTest::newRow("mixed folder")
         << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::dir("S", {VdfsNode::file("s1", x)}), VdfsNode::file("f1", x),
                                             VdfsNode::dir("T", {VdfsNode::dir("U", {VdfsNode::file("u1", x)})}),
                                             VdfsNode::file("f2", x)}),
                         VdfsNode::file("top", x)})
-        << "A(S(s1),f1,T(U(u1)),f2),top" << true;
-    QTest::newRow("empty table") << vdfsBytes({}) << "" << true;
+        << "A(S(s1),f1,T(U(u1)),f2),top" << true << false;
+    QTest::newRow("empty table") << vdfsBytes({}) << "" << true << false;
 
     // Offsets that point back, past the table or twice at one block: placed by order.
     QTest::newRow("offset points back")
-        << vdfsBytes({vdfsRawDir("A", true, 0), vdfsRawFile("B", true, x)}) << "A(B)" << false;
+        << vdfsBytes({vdfsRawDir("A", true, 0), vdfsRawFile("B", true, x)}) << "A(B)" << false << false;
     QTest::newRow("offset past the table")
-        << vdfsBytes({vdfsRawDir("A", true, 7), vdfsRawFile("B", true, x)}) << "A(B)" << false;
+        << vdfsBytes({vdfsRawDir("A", true, 7), vdfsRawFile("B", true, x)}) << "A(B)" << false << false;
     // A block two folders point at belongs to the later one; the other is empty.
     QTest::newRow("two dirs point at one block")
         << vdfsBytes({vdfsRawDir("A", false, 2), vdfsRawDir("B", true, 2), vdfsRawFile("y", true, x)}) << "A,B(y)"
-        << true;
+        << true << true;
     QTest::newRow("offset inside a block")
         << vdfsBytes({vdfsRawDir("E", false, 1), vdfsRawDir("A", true, 2), vdfsRawFile("y", true, x)}) << "E,A(y)"
-        << true;
+        << true << false;
     QTest::newRow("block without an end")
-        << vdfsBytes({vdfsRawDir("A", true, 1), vdfsRawFile("y", false, x)}) << "A(y)" << false;
+        << vdfsBytes({vdfsRawDir("A", true, 1), vdfsRawFile("y", false, x)}) << "A(y)" << false << false;
     QTest::newRow("entry left over")
         << vdfsBytes({vdfsRawDir("A", true, 1), vdfsRawFile("y", true, x), vdfsRawFile("z", true, x)}) << "A(y),z"
-        << false;
+        << false << false;
+
+    // Empty folders: only an offset that points at the next folder's block claims it twice.
+    const QList<VdfsNode> emptyFirst{VdfsNode::dir("E", {}), VdfsNode::dir("A", {VdfsNode::file("a1", x)})};
+    QTest::newRow("empty folder, offset 0")
+        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::Zero) << "E,A(a1)" << true << false;
+    QTest::newRow("empty folder, offset backwards")
+        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::Backwards) << "E,A(a1)" << true << false;
+    QTest::newRow("empty folder last, offset past the table")
+        << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("a1", x)}), VdfsNode::dir("E", {})},
+                       EmptyFolderOffset::NextEntry)
+        << "A(a1),E" << true << false;
+    // The empty folder points at the block of the folder after it.
+    QTest::newRow("empty folder, offset of the next entry")
+        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::NextEntry) << "E,A(a1)" << true << true;
+    // Blocks laid out breadth first, the empty folder given the next index: A's block goes to
+    // E. The bytes are those of a volume where E holds it and A is empty.
+    QTest::newRow("breadth first, empty folder between")
+        << vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("E", false, 3), vdfsRawDir("B", true, 4),
+                      vdfsRawFile("a1", true, x), vdfsRawFile("b1", true, x)})
+        << "A,E(a1),B(b1)" << true << true;
 }
 
 void VdfsTest::treeOfTheVolume()
@@ -222,10 +246,12 @@ void VdfsTest::treeOfTheVolume()
     QFETCH(QByteArray, volume);
     QFETCH(QString, tree);
     QFETCH(bool, fromOffsets);
+    QFETCH(bool, claimedTwice);
     VdfsVolume v;
     QVERIFY(loadBytes(v, volume));
     QCOMPARE(treeText(v), tree);
     QCOMPARE(v.treeFromOffsets(), fromOffsets);
+    QCOMPARE(v.blockClaimedTwice(), claimedTwice);
     // Every entry stands in the tree exactly once.
     int placed = 0;
     QList<int> work = v.topLevel();
@@ -318,6 +344,38 @@ void VdfsTest::namesLoseTheirSpaces()
     QCOMPARE(vdfsExtension(v.name(0)), QStringLiteral(".WAV"));
     QCOMPARE(v.name(1), QStringLiteral("SHORT.WAV"));
     QCOMPARE(v.entryPath(0), QStringLiteral("MYFILE.WAV"));
+}
+
+void VdfsTest::entryPaths_data()
+{
+    QTest::addColumn<QByteArray>("volume");
+    QTest::addColumn<QString>("file");  // the name of the file entry
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("spaces in every name")
+        << vdfsBytesOf({VdfsNode::dir("MY DIR", {VdfsNode::dir(" SUB DIR ", {VdfsNode::file("MY FILE.WAV", "x")})})})
+        << "MYFILE.WAV" << "MYDIR/SUBDIR/MYFILE.WAV";
+    QTest::newRow("nameless folders")
+        << vdfsBytesOf({VdfsNode::dir("   ", {VdfsNode::dir("A", {VdfsNode::dir("", {VdfsNode::file("x", "x")})})})})
+        << "x" << "/A//x";
+    VdfsNode deep = VdfsNode::file("END.TXT", "x");
+    QString path = QStringLiteral("END.TXT");
+    for (int level = 999; level >= 0; --level) {
+        deep = VdfsNode::dir("L " + QByteArray::number(level), {deep});
+        path.prepend(QStringLiteral("L%1/").arg(level));
+    }
+    QTest::newRow("a thousand folders deep") << vdfsBytesOf({deep}) << "END.TXT" << path;
+}
+
+void VdfsTest::entryPaths()
+{
+    QFETCH(QByteArray, volume);
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    VdfsVolume v;
+    QVERIFY(loadBytes(v, volume));
+    QVERIFY(v.treeFromOffsets());
+    QCOMPARE(v.entryPath(indexOfName(v, file)), path);
 }
 
 void VdfsTest::hostileVolumes_data()

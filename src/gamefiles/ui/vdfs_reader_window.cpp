@@ -46,11 +46,36 @@ enum : int {
     LineFoldersByOrder = 1319,
     LineExtractAllTheSame = 1320,
     LineSamePath = 1321,
+    LineBeyondEndCount = 1374,
+    LineMoreLines = 1375,
+    LineClaimedTwice = 1376,
 };
 
 constexpr const char* FoldersByOrderEnglish =
     "The folders of this volume cannot be read from its table: its entries were put into folders by their "
     "order, which may be wrong.";
+constexpr const char* ClaimedTwiceEnglish =
+    "Several folders of this volume point at the same entries: they were put into the last of them, which may be "
+    "wrong.";
+constexpr const char* BeyondEndEnglish = "Data beyond the end of the volume, skipped:";
+constexpr const char* BeyondEndCountEnglish =
+    "Entries whose data lie beyond the end of the volume (the file may be cut short or damaged):";
+constexpr const char* MoreLinesEnglish = "More lines, shown on a double click:";
+
+// What makes the folders of a volume uncertain, as a language line (0: nothing).
+struct Doubt {
+    int line = 0;
+    const char* english = nullptr;
+};
+
+Doubt folderDoubt(const vx::VdfsVolume& volume)
+{
+    if (!volume.treeFromOffsets())
+        return {LineFoldersByOrder, FoldersByOrderEnglish};
+    if (volume.blockClaimedTwice())
+        return {LineClaimedTwice, ClaimedTwiceEnglish};
+    return {};
+}
 
 const QStringList PictureExtensions{QStringLiteral(".TEX"), QStringLiteral(".TGA"), QStringLiteral(".JPG"),
                                     QStringLiteral(".BMP"), QStringLiteral(".PNG")};
@@ -145,6 +170,10 @@ TForm33::TForm33(QWidget* parent)
     connect(TreeView2, &QTreeWidget::itemExpanded, this, &TForm33::fillNode);
     connect(CheckBox7, &QCheckBox::toggled, this, &TForm33::CheckBox7Change);
     connect(Timer1, &QTimer::timeout, this, &TForm33::Timer1Timer);
+    connect(ListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (item && item->data(RoleReportMore).toBool())
+            ShowMoreReportLines();
+    });
     player_.played = [this](int entry) { soundStarted(entry); };
 }
 
@@ -163,15 +192,84 @@ vx::AudioPreview& TForm33::preview()
     return *preview_;
 }
 
+namespace {
+
+// A path through thousands of folders is no use to read and takes the list long to lay out:
+// beyond this many characters its middle gives way to an ellipsis.
+constexpr qsizetype ReportLineChars = 400;
+
+QString shortened(const QString& text)
+{
+    if (text.size() <= ReportLineChars)
+        return text;
+    constexpr qsizetype head = ReportLineChars / 4;
+    return text.left(head) + QChar(0x2026) + text.right(ReportLineChars - head - 1);
+}
+
+}  // namespace
+
+QListWidgetItem* TForm33::addReportLine(const ReportLine& line, int row)
+{
+    const QString rest = shortened(line.entry >= 0 ? u' ' + volume_.entryPath(line.entry) : line.rest);
+    auto* item = new QListWidgetItem(vx::langOr(line.line, line.english) + rest);
+    // Kept so that a language switch writes the line again.
+    item->setData(RoleReportLine, line.line);
+    item->setData(RoleReportEnglish, QString::fromUtf8(line.english));
+    item->setData(RoleReportRest, rest);
+    ListBox1->insertItem(row, item);
+    return item;
+}
+
+void TForm33::addMoreLine(int row)
+{
+    QListWidgetItem* item =
+        addReportLine({LineMoreLines, MoreLinesEnglish, u' ' + QString::number(reportLeft_.size())}, row);
+    item->setData(RoleReportMore, true);
+}
+
 void TForm33::report(int line, const char* english, const QString& rest)
 {
-    auto* item = new QListWidgetItem(vx::langOr(line, english) + rest, ListBox1);
-    // Kept so that a language switch writes the line again.
-    item->setData(RoleReportLine, line);
-    item->setData(RoleReportEnglish, QString::fromUtf8(english));
-    item->setData(RoleReportRest, rest);
+    addReportLine({line, english, rest}, ListBox1->count());
     ListBox1->show();
     ListBox1->scrollToBottom();
+}
+
+// A line added and the list scrolled for each would lay the whole list out again each time:
+// thousands of lines held the window for minutes.
+void TForm33::report(QList<ReportLine> lines, ReportShows shows)
+{
+    if (lines.isEmpty())
+        return;
+    const int start = ListBox1->count();
+    const int shown = int(qMin<qsizetype>(lines.size(), ReportFirstLines));
+    for (int i = 0; i < shown; ++i)
+        addReportLine(lines.at(i), start + i);
+    reportLeft_ = lines.mid(shown);
+    if (!reportLeft_.isEmpty())
+        addMoreLine(start + shown);
+    ListBox1->show();
+    if (shows == ReportShows::Start)
+        ListBox1->scrollToTop();
+    else
+        ListBox1->scrollToBottom();
+}
+
+void TForm33::ShowMoreReportLines()
+{
+    int row = ListBox1->count() - 1;
+    while (row >= 0 && !ListBox1->item(row)->data(RoleReportMore).toBool())
+        --row;
+    if (row < 0)
+        return;
+    delete ListBox1->takeItem(row);
+    const int shown = int(qMin<qsizetype>(reportLeft_.size(), ReportMoreLines));
+    for (int i = 0; i < shown; ++i)
+        addReportLine(reportLeft_.at(i), row + i);
+    reportLeft_.remove(0, shown);
+    if (!reportLeft_.isEmpty())
+        addMoreLine(row + shown);
+    // The first line shown stands where the one asked on stood.
+    ListBox1->setCurrentRow(row);
 }
 
 void TForm33::changeEvent(QEvent* event)
@@ -189,6 +287,7 @@ void TForm33::changeEvent(QEvent* event)
 
 void TForm33::clearReport()
 {
+    reportLeft_.clear();
     ListBox1->clear();
     ListBox1->hide();
 }
@@ -326,9 +425,10 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     }
 
     // Nodes are made when their folder is opened. On loading, folders are opened from the top
-    // down while the nodes made stay within a budget: a real volume opens whole, a larger one
-    // as far as the budget reaches (a folder too large for it stays closed until the user opens
-    // it).
+    // down while the nodes made stay within a budget and the folders within ExpandDepth levels:
+    // a real volume opens whole, a larger or deeper one as far as these reach (a folder beyond
+    // them stays closed until the user opens it). The tree view lays out open folders one level
+    // inside the other: a chain of tens of thousands open would overrun the stack.
     folderIcon_ = style()->standardIcon(QStyle::SP_DirIcon);
     soundIcon_ = style()->standardIcon(QStyle::SP_MediaVolume);
     fileIcon_ = style()->standardIcon(QStyle::SP_FileIcon);
@@ -339,17 +439,23 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     TreeView2->addTopLevelItems(top);
     qsizetype made = top.size();
     QList<QTreeWidgetItem*> opened;
-    QList<QTreeWidgetItem*> queue = top;
+    struct Waiting {
+        QTreeWidgetItem* item;
+        int level;  // 1 at the top
+    };
+    QList<Waiting> queue;
+    for (QTreeWidgetItem* item : std::as_const(top))
+        queue.append({item, 1});
     for (qsizetype q = 0; q < queue.size(); ++q) {
-        QTreeWidgetItem* item = queue.at(q);
-        const qsizetype below = volume_.children(EntryOf(item)).size();
-        if (below == 0 || made + below > ExpandBudget)
+        const Waiting w = queue.at(q);
+        const qsizetype below = volume_.children(EntryOf(w.item)).size();
+        if (below == 0 || made + below > ExpandBudget || w.level > ExpandDepth)
             continue;
-        fillNode(item);
+        fillNode(w.item);
         made += below;
-        opened.append(item);
-        for (int c = 0; c < item->childCount(); ++c)
-            queue.append(item->child(c));
+        opened.append(w.item);
+        for (int c = 0; c < w.item->childCount(); ++c)
+            queue.append({w.item->child(c), w.level + 1});
     }
     for (QTreeWidgetItem* item : std::as_const(opened))
         item->setExpanded(true);
@@ -358,10 +464,17 @@ bool TForm33::LoadVDF(const QString& FileNamePath)
     FileOpened = FileNamePath;
     Label5->setText(QFileInfo(FileNamePath).fileName());
     player_.setVolume(&volume_);
-    if (!volume_.treeFromOffsets())
-        report(LineFoldersByOrder, FoldersByOrderEnglish, QString());
-    for (int i : volume_.entriesBeyondEnd())
-        report(LineBeyondEnd, "Data beyond the end of the volume, skipped:", u' ' + volume_.entryPath(i));
+    if (const Doubt doubt = folderDoubt(volume_); doubt.line)
+        report(doubt.line, doubt.english, QString());
+    // A volume cut short: how many entries, then the first of them; the others when asked.
+    const QList<int> beyond = volume_.entriesBeyondEnd();
+    if (beyond.size() > ReportFirstLines)
+        report(LineBeyondEndCount, BeyondEndCountEnglish, u' ' + QString::number(beyond.size()));
+    QList<ReportLine> lines;
+    lines.reserve(beyond.size());
+    for (int i : beyond)
+        lines.append({LineBeyondEnd, BeyondEndEnglish, QString(), i});
+    report(lines, ReportShows::Start);
     return true;
 }
 
@@ -447,12 +560,13 @@ void TForm33::BitBtn3Click()
     if (selected.isEmpty() || FileOpened.isEmpty())
         return;
     // Files put into the wrong folders could replace the user's own there: only a click goes on.
-    if (!volume_.treeFromOffsets() &&
-        !DialogService::instance().askYesNo(this,
-                                            QDir::toNativeSeparators(FileOpened) + QStringLiteral("\n\n") +
-                                                vx::langOr(LineFoldersByOrder, FoldersByOrderEnglish) + u' ' +
-                                                vx::langOr(LineExtractAllTheSame, "Extract all the same?"),
-                                            DialogService::Destroys))
+    if (const Doubt doubt = folderDoubt(volume_);
+        doubt.line && !DialogService::instance().askYesNo(this,
+                                                          QDir::toNativeSeparators(FileOpened) +
+                                                              QStringLiteral("\n\n") +
+                                                              vx::langOr(doubt.line, doubt.english) + u' ' +
+                                                              vx::langOr(LineExtractAllTheSame, "Extract all the same?"),
+                                                          DialogService::Destroys))
         return;
     const QString start = vx::resolveCaseInsensitive(vx::shellService().programFolder(), QStringLiteral("saves/other"));
     const QString folder = DialogService::instance().folderName(this, vx::langOr(897, "Extract"), start);
@@ -490,32 +604,35 @@ void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Wh
         return;
     }
     using Kind = vx::VdfsExtractProblem::Kind;
+    QList<ReportLine> lines;
+    lines.reserve(result.Problems.size());
     for (const vx::VdfsExtractProblem& p : result.Problems) {
         switch (p.What) {
         case Kind::UnsafeName:
-            report(LineUnsafeName, "Name not allowed, skipped:", u' ' + p.Name);
+            lines.append({LineUnsafeName, "Name not allowed, skipped:", u' ' + p.Name});
             break;
         case Kind::OutsideDestination:
-            report(LineOutside, "Outside the chosen folder, skipped:", u' ' + p.Name);
+            lines.append({LineOutside, "Outside the chosen folder, skipped:", u' ' + p.Name});
             break;
         case Kind::DataBeyondEnd:
-            report(LineBeyondEnd, "Data beyond the end of the volume, skipped:", u' ' + p.Name);
+            lines.append({LineBeyondEnd, BeyondEndEnglish, u' ' + p.Name});
             break;
         case Kind::CannotCreateFolder:
-            report(LineCannotCreateFolder, "Cannot create the folder:", u' ' + QDir::toNativeSeparators(p.Detail));
+            lines.append({LineCannotCreateFolder, "Cannot create the folder:", u' ' + QDir::toNativeSeparators(p.Detail)});
             break;
         case Kind::CannotWrite:
-            report(LineCannotWrite, "Cannot write the file:", u' ' + p.Detail);
+            lines.append({LineCannotWrite, "Cannot write the file:", u' ' + p.Detail});
             break;
         case Kind::SamePath:
-            report(LineSamePath, "Another entry of the volume has this path already, skipped:", u' ' + p.Name);
+            lines.append({LineSamePath, "Another entry of the volume has this path already, skipped:", u' ' + p.Name});
             break;
         case Kind::CannotRead:
-            report(LineCannotRead, "Cannot read the volume:", u' ' + p.Name + QStringLiteral(" (") + p.Detail +
-                   u')');
+            lines.append({LineCannotRead, "Cannot read the volume:",
+                          u' ' + p.Name + QStringLiteral(" (") + p.Detail + u')'});
             break;
         }
     }
+    report(lines, ReportShows::End);
     report(LineExtracted, "Files extracted:", u' ' + QString::number(result.FilesWritten) + QStringLiteral(" - ") +
            QDir::toNativeSeparators(Where));
 }
@@ -531,7 +648,7 @@ void TForm33::BitBtn4Click()
     if (first >= 0 && first < volume_.count() && !volume_.isDirectory(first) &&
         PictureExtensions.contains(vx::vdfsExtension(volume_.name(first)))) {
         if (!volume_.dataInside(first)) {
-            report(LineBeyondEnd, "Data beyond the end of the volume, skipped:", u' ' + volume_.entryPath(first));
+            report(LineBeyondEnd, BeyondEndEnglish, u' ' + volume_.entryPath(first));
         } else if (Form29) {
             if (Form29->isHidden())
                 Form29->ShowNonModal();

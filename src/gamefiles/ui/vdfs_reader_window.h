@@ -14,6 +14,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -51,12 +52,19 @@ public:
     // The entry index a node stands for.
     static int EntryOf(const QTreeWidgetItem* Node);
     // A folder's nodes are made when it is first opened; loading opens folders from the top
-    // while the nodes made stay within this many.
+    // while the nodes made stay within this many, and no folder deeper than ExpandDepth levels.
     static constexpr int ExpandBudget = 1 << 16;
+    static constexpr int ExpandDepth = 32;
     // Makes the nodes of a folder node that has none yet.
     void fillNode(QTreeWidgetItem* Node);
     // Lines of the report list.
     QStringList ReportLines() const;
+    // A long report shows its first lines at once; a last line ("more lines") shows the next
+    // ones, so many at a time, when it is activated.
+    static constexpr int ReportFirstLines = 10;
+    static constexpr int ReportMoreLines = 200;
+    // Shows the next lines of the report, where the line that stands for them is.
+    void ShowMoreReportLines();
 
     const vx::VdfsVolume& Volume() const { return volume_; }
     const vx::VdfsSoundPlayer& Player() const { return player_; }
@@ -89,9 +97,22 @@ protected:
 
 private:
     // A line of the report: the text of language line `line` (`english` without one), then
-    // `rest` (the file, the count).
+    // `rest` (the file, the count), or a space and the path of `entry` when one is given (made
+    // only when the line is shown).
+    struct ReportLine {
+        int line;
+        const char* english;
+        QString rest;
+        int entry = -1;
+    };
     void report(int line, const char* english, const QString& rest);
-    enum { RoleReportLine = Qt::UserRole + 1, RoleReportEnglish, RoleReportRest };
+    // Adds the lines in one go: the first ReportFirstLines of them, and for the others one
+    // line that shows them when asked. The report then shows its first or its last line.
+    enum class ReportShows { Start, End };
+    void report(QList<ReportLine> lines, ReportShows shows);
+    QListWidgetItem* addReportLine(const ReportLine& line, int row);
+    void addMoreLine(int row);
+    enum { RoleReportLine = Qt::UserRole + 1, RoleReportEnglish, RoleReportRest, RoleReportMore };
     void clearReport();
     void selectionChanged();
     // Label4: the data size of the selected entries.
@@ -109,6 +130,7 @@ private:
     vx::VdfsVolume volume_;
     vx::VdfsSoundPlayer player_;
     std::unique_ptr<vx::AudioPreview> preview_;
+    QList<ReportLine> reportLeft_;  // the lines not yet shown
     QList<QTreeWidgetItem*> selectionOrder_;
     bool fixingSelection_ = false;
     QIcon folderIcon_, soundIcon_, fileIcon_;

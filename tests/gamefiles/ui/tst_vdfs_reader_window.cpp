@@ -32,9 +32,13 @@ private Q_SLOTS:
     void unreadableVolumesAreReported();
     void tablesNoRealVolumeHasAreRefused();
     void largeFoldersOpenWhenAsked();
+    void deepVolumesOpenInPart();
     void extractionOfTheSelection();
     void extractionReportsRefusedNames();
     void foldersPlacedByOrderAreAskedAbout();
+    void blocksClaimedTwiceAreAskedAbout();
+    void damagedVolumeIsReportedAtOnce_data();
+    void damagedVolumeIsReportedAtOnce();
     void onlySiblingsStaySelected();
     void soundsPlayFromTheSelection();
     void playListWithoutRepeat();
@@ -47,6 +51,8 @@ private:
     QTreeWidgetItem* node(const QString& name) const;
     void load(const QString& path);
     void select(const QStringList& names);
+    // Extracting `node` into `out` asks `question`; Enter and Escape extract nothing.
+    void extractionAsksFirst(const QString& node, const QString& question, const QString& out);
 
     std::unique_ptr<FakeShellService> shell;
     ScriptedDialogs* dialogs = nullptr;
@@ -101,6 +107,18 @@ void VdfsReaderWindowTest::select(const QStringList& names)
         QTreeWidgetItem* item = node(n);
         QVERIFY2(item, qPrintable(n));
         form->TreeView2->setCurrentItem(item, 0, QItemSelectionModel::Select);
+    }
+}
+
+void VdfsReaderWindowTest::extractionAsksFirst(const QString& node, const QString& question, const QString& out)
+{
+    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
+        select({node});
+        dialogs->asked.clear();
+        dialogs->answers = {ScriptedDialogs::press(key), out};
+        form->BitBtn3Click();
+        QCOMPARE(dialogs->asked, QStringList{question});
+        QVERIFY(QDir(out).isEmpty());
     }
 }
 
@@ -240,6 +258,40 @@ void VdfsReaderWindowTest::largeFoldersOpenWhenAsked()
     QCOMPARE(big->childCount(), TForm33::ExpandBudget);
 }
 
+// A chain of folders as deep as a volume read can be opens, ExpandDepth levels down (the tree
+// view lays out open folders one inside the other: tens of thousands of them overran the
+// stack); the damaged file at its bottom is named by the start and the end of its path.
+void VdfsReaderWindowTest::deepVolumesOpenInPart()
+{
+    const quint32 levels = vx::VdfsMaxEntries - 1;
+    QList<VdfsRawEntry> entries;
+    for (quint32 k = 0; k < levels; ++k)
+        entries.append(vdfsRawDir("L" + QByteArray::number(k), true, k + 1));
+    entries.append({"BOTTOM.TXT", 1u << 30, 10, 0x40000000u, {}, false});
+    load(writeVolume(vdfsBytes(entries), QStringLiteral("deep.vdf")));
+    QCOMPARE(form->Volume().count(), int(entries.size()));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(50);
+
+    QTreeWidgetItem* item = form->TreeView2->topLevelItem(0);
+    for (int level = 1; level <= TForm33::ExpandDepth; ++level) {
+        QVERIFY(item->isExpanded());
+        QCOMPARE(item->childCount(), 1);
+        item = item->child(0);
+    }
+    QCOMPARE(item->text(0), QStringLiteral("L%1").arg(TForm33::ExpandDepth));
+    QVERIFY(!item->isExpanded());
+    QCOMPARE(item->childCount(), 0);
+
+    const QStringList lines = form->ReportLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("L1144 L0/L1/L2/")), qPrintable(lines.first().left(80)));
+    QVERIFY2(lines.first().endsWith(QStringLiteral("/L%1/BOTTOM.TXT").arg(levels - 1)), qPrintable(lines.first().right(80)));
+    QVERIFY(lines.first().contains(QChar(0x2026)));
+    QVERIFY(lines.first().size() < 500);
+}
+
 void VdfsReaderWindowTest::extractionOfTheSelection()
 {
     // Nothing selected: no dialog.
@@ -311,14 +363,7 @@ void VdfsReaderWindowTest::foldersPlacedByOrderAreAskedAbout()
     QVERIFY(QDir().mkpath(out));
     const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(byOrder) +
                              QStringLiteral("\n\nL1319 L1320");
-    for (const auto key : {ScriptedDialogs::Key::Enter, ScriptedDialogs::Key::Escape}) {
-        select({QStringLiteral("A")});
-        dialogs->asked.clear();
-        dialogs->answers = {ScriptedDialogs::press(key), out};
-        form->BitBtn3Click();
-        QCOMPARE(dialogs->asked, QStringList{question});
-        QVERIFY(QDir(out).isEmpty());
-    }
+    extractionAsksFirst(QStringLiteral("A"), question, out);
     // Yes, clicked: the folder is asked for and everything extracted; the second entry that
     // lands on one path is named.
     form->TreeView2->clearSelection();
@@ -344,6 +389,104 @@ void VdfsReaderWindowTest::foldersPlacedByOrderAreAskedAbout()
     form->BitBtn3Click();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
     QVERIFY(QFileInfo::exists(out + QStringLiteral("/SCRIPTS/A.D")));
+}
+
+// Two folders whose offsets point at one block: the block went to one of them, which may be
+// wrong. Loading says so, and extracting asks first, as for folders placed by order.
+void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
+{
+    // Laid out breadth first, the empty folder E given the next index: A's file lands in E.
+    const QString claimed = writeVolume(vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("E", false, 3),
+                                                   vdfsRawDir("B", true, 4), vdfsRawFile("a1", true, "a"),
+                                                   vdfsRawFile("b1", true, "b")}),
+                                        QStringLiteral("claimed.mod"));
+    load(claimed);
+    QVERIFY(form->Volume().treeFromOffsets());
+    QCOMPARE(form->ReportLines(), QStringList{QStringLiteral("L1376")});
+    const QString out = dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(claimed) +
+                             QStringLiteral("\n\nL1376 L1320");
+    extractionAsksFirst(QStringLiteral("E"), question, out);
+    // Yes, clicked: extracted as read.
+    select({QStringLiteral("E")});
+    dialogs->asked.clear();
+    dialogs->answers = {true, out};
+    form->BitBtn3Click();
+    QCOMPARE(dialogs->asked, (QStringList{question, QStringLiteral("folder: L897")}));
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/E/a1")));
+}
+
+void VdfsReaderWindowTest::damagedVolumeIsReportedAtOnce_data()
+{
+    QTest::addColumn<int>("damaged");
+    QTest::addColumn<QList<int>>("shownAfterEachRequest");  // entries listed: at once, then after each request
+
+    const int first = TForm33::ReportFirstLines;
+    const int more = TForm33::ReportMoreLines;
+    QTest::newRow("one") << 1 << QList<int>{1};
+    QTest::newRow("as many as shown at once") << first << QList<int>{first};
+    QTest::newRow("one more") << first + 1 << QList<int>{first, first + 1};
+    QTest::newRow("more than one request shows")
+        << first + more + 3 << QList<int>{first, first + more, first + more + 3};
+}
+
+// A volume cut short after its table (as by a broken download): the report says how many
+// entries lost their data and names the first of them at once; the others follow, so many at
+// a time, when the line standing for them is activated. Extracting it reports the same way.
+void VdfsReaderWindowTest::damagedVolumeIsReportedAtOnce()
+{
+    QFETCH(int, damaged);
+    QFETCH(QList<int>, shownAfterEachRequest);
+    // Folder K holds the files, all but the last damaged; the last lies inside the volume.
+    QList<VdfsRawEntry> entries{vdfsRawDir("K", true, 1)};
+    for (int i = 0; i < damaged; ++i)
+        entries.append({"F" + QByteArray::number(i), quint32(1u << 20) + quint32(i), 10, 0u, {}, false});
+    entries.append(vdfsRawFile("GOOD", true, "good"));
+    const QString cut = writeVolume(vdfsBytes(entries), QStringLiteral("cut.vdf"));
+    load(cut);
+    QCOMPARE(form->Volume().entriesBeyondEnd().size(), damaged);
+
+    // The summary line (only where not every entry is shown), the entries shown in table
+    // order, and the line standing for the others.
+    const auto expected = [&](int shown) {
+        QStringList lines;
+        if (damaged > TForm33::ReportFirstLines)
+            lines.append(QStringLiteral("L1374 %1").arg(damaged));
+        for (int i = 0; i < shown; ++i)
+            lines.append(QStringLiteral("L1144 K/F%1").arg(i));
+        if (shown < damaged)
+            lines.append(QStringLiteral("L1375 %1").arg(damaged - shown));
+        return lines;
+    };
+    QCOMPARE(form->ReportLines(), expected(shownAfterEachRequest.first()));
+    QVERIFY(!form->ListBox1->isHidden());
+    for (qsizetype request = 1; request < shownAfterEachRequest.size(); ++request) {
+        // Enter on the last line, as a double click would.
+        form->ListBox1->setCurrentRow(form->ListBox1->count() - 1);
+        QTest::keyClick(form->ListBox1, Qt::Key_Return);
+        QCOMPARE(form->ReportLines(), expected(shownAfterEachRequest.at(request)));
+    }
+    // Once all are shown, activating a line changes nothing.
+    form->ListBox1->setCurrentRow(form->ListBox1->count() - 1);
+    QTest::keyClick(form->ListBox1, Qt::Key_Return);
+    QCOMPARE(form->ReportLines(), expected(damaged));
+
+    // Extracting the folder: each damaged entry skipped, the first named at once, then the
+    // line for the others, then what was written.
+    const QString out = dir->filePath(QStringLiteral("out"));
+    select({QStringLiteral("K")});
+    dialogs->answers = {out};
+    form->BitBtn3Click();
+    const QStringList lines = form->ReportLines();
+    const int shown = qMin(damaged, TForm33::ReportFirstLines);
+    QCOMPARE(lines.size(), shown + (damaged > shown ? 1 : 0) + 1);
+    for (int i = 0; i < shown; ++i)
+        QCOMPARE(lines.at(i), QStringLiteral("L1144 K/F%1").arg(i));
+    if (damaged > shown)
+        QCOMPARE(lines.at(shown), QStringLiteral("L1375 %1").arg(damaged - shown));
+    QCOMPARE(lines.last(), QStringLiteral("L1150 1 - ") + QDir::toNativeSeparators(out));
+    QCOMPARE(QDir(out + QStringLiteral("/K")).entryList(QDir::Files), QStringList{QStringLiteral("GOOD")});
 }
 
 void VdfsReaderWindowTest::onlySiblingsStaySelected()
