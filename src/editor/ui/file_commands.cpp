@@ -666,18 +666,33 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
     return true;
 }
 
+QString TFileCommands::openStartFolder() const
+{
+    if (!openFolder_.isEmpty() && QFileInfo(openFolder_).isDir())
+        return openFolder_;
+    // Never the program's own folder, where the picker would start on its own.
+    const QString game = vx::toProgramPath(Settings.PathGothic);
+    return vx::existingFolderOrHome(
+        game.isEmpty() ? QString() : vx::resolveCaseInsensitive(game, QStringLiteral("_work/Data/Scripts")));
+}
+
+QStringList TFileCommands::pickFilesToOpen(const QString& caption)
+{
+    const QStringList files = DialogService::instance().openFileNames(form_, caption, openStartFolder(), QString());
+    if (!files.isEmpty())
+        openFolder_ = QFileInfo(files.first()).absolutePath();
+    return files;
+}
+
 void TFileCommands::Button1Click()
 {
-    const QStringList files = DialogService::instance().openFileNames(form_, lang(23), QString(), QString());
-    for (const QString& f : files)
+    for (const QString& f : pickFilesToOpen(lang(23)))
         OpenFile(f, false);
 }
 
 void TFileCommands::MenuItem406Click()
 {
-    const QStringList files =
-        DialogService::instance().openFileNames(form_, lang(23) + QStringLiteral(" ANSI"), QString(), QString());
-    for (const QString& f : files)
+    for (const QString& f : pickFilesToOpen(lang(23) + QStringLiteral(" ANSI")))
         OpenFile(f, true);
 }
 
