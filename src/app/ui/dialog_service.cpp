@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -283,11 +284,37 @@ void DesktopDialogService::showError(QWidget* parent, const QString& text)
 }
 
 namespace {
+// The Type column of a file picker in the interface's language: a file is a file of its
+// extension ("D File"), where the toolkit would give the description the system keeps in the
+// system's language; the other entries keep the toolkit's words. The words are taken when the
+// picker opens: the column is filled on a thread of the picker's own.
+class FileTypeWords : public QFileIconProvider {
+public:
+    FileTypeWords()
+        : fileOfType_(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File")),
+          file_(QCoreApplication::translate("QAbstractFileIconProvider", "File"))
+    {
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile() || info.isRoot())
+            return QFileIconProvider::type(info);
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? file_ : QString(fileOfType_).replace(QStringLiteral("%1"), suffix.toUpper());
+    }
+
+private:
+    const QString fileOfType_;
+    const QString file_;
+};
+
 // A file picker kept in sight; the names chosen, none when it was cancelled.
 QStringList pickFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                       QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options = {})
 {
+    FileTypeWords types;  // outlives the picker, whose model asks it
     QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setIconProvider(&types);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
     dialog.setOptions(options);
