@@ -68,6 +68,8 @@ constexpr Word Words[] = {
     {"QFileSystemModel", "Type", ToolkitLine::Type, "Type"},
     {"QFileSystemModel", "Kind", ToolkitLine::Type, "Type"},
     {"QFileSystemModel", "Date Modified", ToolkitLine::DateModified, "Date Modified"},
+    // Asked by the program's pickers for the size of a small file (see the dialog service).
+    {"QFileSystemModel", "%1 B", ToolkitLine::Bytes, "%1 B"},
     {"QFileSystemModel", "Computer", ToolkitLine::Computer, "Computer"},
     {"QFileSystemModel", "My Computer", ToolkitLine::Computer, "Computer"},
     {"QAbstractFileIconProvider", "Folder", ToolkitLine::Folder, "Folder"},
@@ -77,8 +79,8 @@ constexpr Word Words[] = {
     // Asked by the program's pickers for the type of a file (see the dialog service).
     {"QAbstractFileIconProvider", "%1 File", ToolkitLine::FileOfType, "%1 File"},
     {"QAbstractFileIconProvider", "File", ToolkitLine::File, "File"},
-    {"QFileDialog", "All Files (*)", ToolkitLine::AllFiles, "All Files", " (*)"},
-    {"QFileDialog", "All files (*)", ToolkitLine::AllFiles, "All Files", " (*)"},
+    {"QFileDialog", "All Files (*)", ToolkitLine::AllFiles, "All files", " (*)"},
+    {"QFileDialog", "All files (*)", ToolkitLine::AllFiles, "All files", " (*)"},
     {"QFileDialog", "Directories", ToolkitLine::Folders, "Folders"},
     {"QFileDialog", "Show ", ToolkitLine::ShowColumn, "Show", " "},
     {"QFileDialog", "Remove", ToolkitLine::Remove, "Remove"},

@@ -57,7 +57,6 @@ enum : int {
     PressEscToCancel = 1422,
     // More of the file pickers: the type lines, the column menu, the side bar, the look-in
     // list, and what assistive tools read out.
-    AllFiles = 1423,
     Folders = 1424,
     ShowColumn = 1425,
     Remove = 1426,
@@ -78,8 +77,9 @@ enum : int {
 };
 
 // The same words where the program says them already: the menus' File, Open, Save, Close and
-// Rename, the folder view's Folder, New Folder and Delete, and the captions Cancel, Ok,
-// Type and Name of the windows.
+// Rename, the folder view's Folder, New Folder and Delete, the captions Cancel, Ok, Type and
+// Name of the windows, the type line of the program's other pickers, and the size of a small
+// file as the program says it.
 enum : int {
     File = 14,
     Open = 23,
@@ -93,6 +93,8 @@ enum : int {
     Delete = 457,
     Type = 767,
     Name = 827,
+    AllFiles = 1196,
+    Bytes = 1259,
 };
 }  // namespace ToolkitLine
 

@@ -122,21 +122,23 @@ QString entriesFolder()
     return made ? dir.path() : QString();
 }
 
-// The Type column of a picker's list of files, once the picker has read the types: "name: type".
-void typesShown(QDialog* d, QStringList& shown)
+// The Size, Type and Date Modified columns of a picker's list of files, once the picker has
+// read the types: "name: size | type | date".
+void columnsShown(QDialog* d, QStringList& shown)
 {
     const auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
     const QAbstractItemModel* model = tree->model();
     const auto read = [&] {
-        QStringList types;
+        QStringList rows;
         for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
-            const QString type = model->index(row, 2, tree->rootIndex()).data().toString();
-            if (type.isEmpty())
+            const auto cell = [&](int column) { return model->index(row, column, tree->rootIndex()).data().toString(); };
+            if (cell(2).isEmpty())
                 return QStringList{};
-            types << model->index(row, 0, tree->rootIndex()).data().toString() + QStringLiteral(": ") + type;
+            rows << cell(0) + QStringLiteral(": ") + cell(1) + QStringLiteral(" | ") + cell(2) + QStringLiteral(" | ") +
+                        cell(3);
         }
-        types.sort();
-        return types;
+        rows.sort();
+        return rows;
     };
     QTRY_VERIFY(!read().isEmpty());
     shown = read();
@@ -259,13 +261,24 @@ void ToolkitWordsTest::questionsAndPickersSayOurLines()
         QStringList({line(L::Choose), line(L::Cancel)}) + picked + QStringList{line(L::Folders)} + columns;
     inFolder[3] = line(L::FolderLabel);
     QCOMPARE(pickerWords([&](DialogService& d) { d.folderName(nullptr, QStringLiteral("?"), folder); }), inFolder);
-    // The Type column: a file is a file of its extension, whatever the system calls it.
-    QStringList types;
+    // The columns of the files: a file is a file of its extension, whatever the system calls
+    // it; sizes and dates are written as the language writes them.
+    QStringList shownColumns;
+    Settings.Language = language;
     whileUp([](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), entriesFolder(), QString()); },
-            [&](QDialog* d) { typesShown(d, types); });
-    QCOMPARE(types, QStringList({QStringLiteral("a.d: ") + line(L::FileOfType).replace(QStringLiteral("%1"), QStringLiteral("D")),
-                                 QStringLiteral("notes: ") + line(L::File),
-                                 QStringLiteral("sub: ") + line(L::Folder)}));
+            [&](QDialog* d) { columnsShown(d, shownColumns); });
+    Settings.Language = 0;
+    const QLocale locale(QString::fromLatin1(vx::languageIsoCode(language)));
+    const auto row = [&](const QString& name, const QString& size, const QString& type) -> QString {
+        const QDateTime modified = QFileInfo(QDir(entriesFolder()).filePath(name)).lastModified();
+        return name + QStringLiteral(": ") + size + QStringLiteral(" | ") + type + QStringLiteral(" | ") +
+               locale.toString(modified, QLocale::ShortFormat);
+    };
+    const QString noBytes = line(L::Bytes).replace(QStringLiteral("%1"), QStringLiteral("0"));
+    QCOMPARE(shownColumns, QStringList({row(QStringLiteral("a.d"), noBytes,
+                                        line(L::FileOfType).replace(QStringLiteral("%1"), QStringLiteral("D"))),
+                                    row(QStringLiteral("notes"), noBytes, line(L::File)),
+                                    row(QStringLiteral("sub"), QString(), line(L::Folder))}));
     QCOMPARE(pickerDescriptions([&](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), folder, QString()); }),
              QStringList({line(L::GoBack), line(L::GoForward), line(L::GoToParentFolder), line(L::CreateANewFolder),
                           line(L::ChangeToListView), line(L::ChangeToDetailView), line(L::Sidebar),
@@ -315,8 +328,8 @@ void ToolkitWordsTest::pickersAskTheToolkitForNoWordOfTheirOwn()
                 QTest::keyClick(d, Qt::Key_Escape);
             }
         if (auto* lookIn = d->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
-            QStringList types;
-            typesShown(d, types);
+            QStringList columns;
+            columnsShown(d, columns);
             lookIn->showPopup();
             lookIn->hidePopup();
         }
