@@ -35,6 +35,14 @@ private Q_SLOTS:
 
 private:
     static ProgramStamp marks() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://x.example/")}; }
+    // The form of an item of `kind`, with the kind's text.
+    static TItemForm ofKind(int kind)
+    {
+        TItemForm f;
+        f.Kind = kind;
+        f.KindText = QString::fromLatin1(itemKind(kind).Text);
+        return f;
+    }
     static QStringList lines(const TItemForm& f)
     {
         const ItemRun run = buildItem(f, marks());
@@ -608,9 +616,7 @@ void ItemGeneratorTest::everyOptionOnCompiles()
     QFETCH(int, kind);
     QFETCH(int, document);
     QFETCH(int, counterAttribute);
-    TItemForm f;
-    f.Kind = kind;
-    f.KindText = QString::fromLatin1(itemKind(kind).Text);
+    TItemForm f = ofKind(kind);
     f.Wear = WearHealthPotion;
     f.Life = f.LifeMax = f.Mana = f.ManaMax = f.Strength = f.Dexterity = f.Speed = true;
     f.SlowTime = f.Sound = f.Funct = f.Counter = true;
@@ -669,9 +675,7 @@ void ItemGeneratorTest::counterNamedLikeALocalIsRefused()
     QFETCH(int, kind);
     QFETCH(int, document);
     QFETCH(QStringList, locals);
-    TItemForm f;
-    f.Kind = kind;
-    f.KindText = QString::fromLatin1(itemKind(kind).Text);
+    TItemForm f = ofKind(kind);
     f.Life = f.LifeMax = f.Strength = true;
     f.Counter = true;
     f.Document = document != DocumentNone;
