@@ -115,11 +115,10 @@ void searchInFiles(benchmark::State& state, const QString& word, TextSearchOptio
     timed(state, [&] {
         ResultList list;
         SearchResultSink sink;
-        const QString lineWord = numberedLang(LineSearchLine);
         sink.addMatches = [&](const QString& path, const LineMatches& matches) {
-            list.addMatches(path, matches, lineWord);
+            list.addMatches(path, matches, [] { return numberedLang(LineSearchLine); });
         };
-        sink.addVoid = [&](const QString& text) { list.addVoid(text); };
+        sink.addVoid = [&](const SearchLineMaker& make) { list.addSummary(make); };
         totals = searchFolder(baseFolder(), req, {}, sink, numberedLang);
         lines = list.size();
         if (shown)
@@ -159,7 +158,7 @@ void BM_SearchInTexts(benchmark::State& state)
     timed(state, [&] {
         SearchResultSink sink;
         sink.addMatches = [](const QString&, const LineMatches&) {};
-        sink.addVoid = [](const QString&) {};
+        sink.addVoid = [](const SearchLineMaker&) {};
         hits = searchOpenedTabs(tabs, req, {}, sink, numberedLang).Found;
     });
     state.counters["hits"] = hits;
@@ -282,7 +281,7 @@ void searchOtherFiles(benchmark::State& state, const QString& folder, const QStr
         searching = true;
         SearchResultSink sink;
         sink.addMatches = [](const QString&, const LineMatches&) {};
-        sink.addVoid = [](const QString&) {};
+        sink.addVoid = [](const SearchLineMaker&) {};
         totals = searchFolder(folder, req, {}, sink, numberedLang);
         searching = false;
     });

@@ -64,12 +64,14 @@ void ResultList::addLine(const QString& text, qint32 line, const QString& fileNa
     addText(text, TSyntaxItem{fileNamePath, line});
 }
 
-void ResultList::addMatches(const QString& fileNamePath, const LineMatches& matches, const QString& lineWord)
+void ResultList::addMatches(const QString& fileNamePath, const LineMatches& matches,
+                            std::function<QString()> lineWord)
 {
     if (matches.isEmpty())
         return;
     const qint32 block = qint32(matches_.size());
-    matches_.append(Matches{fileNamePath, matches, lineWord});
+    QString word = lineWord();
+    matches_.append(Matches{fileNamePath, matches, std::move(word), std::move(lineWord)});
     // Room that grows by half again at least, not by the block alone: a search adds a block per
     // file, and a list grown to fit each would be copied whole for every one of them.
     const qsizetype at = rows_.size();
@@ -170,6 +172,13 @@ void ResultList::addSummary(std::function<QString()> make)
 bool ResultList::retranslate()
 {
     bool changed = false;
+    for (Matches& m : matches_) {
+        QString word = m.makeLineWord();
+        if (word != m.lineWord) {
+            m.lineWord = std::move(word);
+            changed = true;
+        }
+    }
     for (const auto& [index, make] : std::as_const(summaries_)) {
         const QString text = oneLine(make());
         if (index < rows_.size() && rows_.at(index).block < 0 && texts_.at(rows_.at(index).index) != text) {

@@ -55,15 +55,17 @@ public:
     // A line that points into a file.
     void addLine(const QString& text, qint32 line, const QString& fileNamePath);
     // The matches of a search in one file, a line each that points to its line of the file:
-    // "(<lineWord> <line>) <text>" (see searchMatchLine), made only when it is asked for.
-    void addMatches(const QString& fileNamePath, const LineMatches& matches, const QString& lineWord);
+    // "(<lineWord> <line>) <text>" (see searchMatchLine), made only when it is asked for. The
+    // word comes from `lineWord`, now and again at retranslate().
+    void addMatches(const QString& fileNamePath, const LineMatches& matches, std::function<QString()> lineWord);
     // A line that is no link.
     void addVoid(const QString& text);
     // A line that is no link and says how a run went (its totals, that it was stopped, which
-    // file it checked): made by `make` now, and made again by retranslate() when the
-    // interface's language changes.
+    // file it checked or searched): made by `make` now, and made again by retranslate() when
+    // the interface's language changes.
     void addSummary(std::function<QString()> make);
-    // Makes the summary lines again; true when one of them reads differently now.
+    // Makes the summary lines and the words of the match lines again; true when one of them
+    // reads differently now.
     bool retranslate();
     void clear();
 
@@ -90,6 +92,7 @@ private:
         QString fileNamePath;
         LineMatches matches;
         QString lineWord;
+        std::function<QString()> makeLineWord;
     };
     QList<Row> rows_;
     QStringList texts_;

@@ -11,6 +11,12 @@ struct Word {
     const char* source;  // as the toolkit says it, its "&" marks aside
     int line;
     const char* english;
+    // What the toolkit needs after our words: the pattern of a type line, the blank before
+    // the column name it puts after them.
+    const char* after = "";
+    // A second line under the first, where the toolkit's text has two.
+    int nextLine = -1;
+    const char* nextEnglish = "";
 };
 
 constexpr Word Words[] = {
@@ -62,10 +68,48 @@ constexpr Word Words[] = {
     {"QFileSystemModel", "Type", ToolkitLine::Type, "Type"},
     {"QFileSystemModel", "Kind", ToolkitLine::Type, "Type"},
     {"QFileSystemModel", "Date Modified", ToolkitLine::DateModified, "Date Modified"},
+    // Asked by the program's pickers for the size of a small file (see the dialog service).
+    {"QFileSystemModel", "%1 B", ToolkitLine::Bytes, "%1 B"},
     {"QFileSystemModel", "Computer", ToolkitLine::Computer, "Computer"},
     {"QFileSystemModel", "My Computer", ToolkitLine::Computer, "Computer"},
     {"QAbstractFileIconProvider", "Folder", ToolkitLine::Folder, "Folder"},
     {"QAbstractFileIconProvider", "File Folder", ToolkitLine::Folder, "Folder"},
+    {"QAbstractFileIconProvider", "Drive", ToolkitLine::Drive, "Drive"},
+    {"QAbstractFileIconProvider", "Unknown", ToolkitLine::Unknown, "Unknown"},
+    // Asked by the program's pickers for the type of a file (see the dialog service).
+    {"QAbstractFileIconProvider", "%1 File", ToolkitLine::FileOfType, "%1 File"},
+    {"QAbstractFileIconProvider", "File", ToolkitLine::File, "File"},
+    {"QFileDialog", "All Files (*)", ToolkitLine::AllFiles, "All files", " (*)"},
+    {"QFileDialog", "All files (*)", ToolkitLine::AllFiles, "All files", " (*)"},
+    {"QFileDialog", "Directories", ToolkitLine::Folders, "Folders"},
+    {"QFileDialog", "Show ", ToolkitLine::ShowColumn, "Show", " "},
+    {"QFileDialog", "Remove", ToolkitLine::Remove, "Remove"},
+    {"QFileDialog", "Recent Places", ToolkitLine::RecentPlaces, "Recent Places"},
+    {"QFileDialog", "Go back", ToolkitLine::GoBack, "Go back"},
+    {"QFileDialog", "Go forward", ToolkitLine::GoForward, "Go forward"},
+    {"QFileDialog", "Go to the parent directory", ToolkitLine::GoToParentFolder, "Go to the parent folder"},
+    {"QFileDialog", "Create a New Folder", ToolkitLine::CreateANewFolder, "Create a new folder"},
+    {"QFileDialog", "Change to list view mode", ToolkitLine::ChangeToListView, "Change to list view"},
+    {"QFileDialog", "Change to detail view mode", ToolkitLine::ChangeToDetailView, "Change to detail view"},
+    {"QFileDialog", "Sidebar", ToolkitLine::Sidebar, "Sidebar"},
+    {"QFileDialog", "List of places and bookmarks", ToolkitLine::PlacesAndBookmarks, "List of places and bookmarks"},
+    {"QFileDialog", "Files", ToolkitLine::Files, "Files"},
+    // The colour picker.
+    {"QColorDialog", "Select Color", ToolkitLine::SelectColour, "Select Color"},
+    {"QColorDialog", "Basic colors", ToolkitLine::BasicColours, "Basic Colors"},
+    {"QColorDialog", "Custom colors", ToolkitLine::CustomColours, "Custom Colors"},
+    {"QColorDialog", "Add to Custom Colors", ToolkitLine::AddToCustomColours, "Add to Custom Colors"},
+    {"QColorDialog", "Pick Screen Color", ToolkitLine::PickScreenColour, "Pick Screen Color"},
+    {"QColorDialog", "Hue:", ToolkitLine::Hue, "Hue:"},
+    {"QColorDialog", "Sat:", ToolkitLine::Saturation, "Sat:"},
+    {"QColorDialog", "Val:", ToolkitLine::Value, "Val:"},
+    {"QColorDialog", "Red:", ToolkitLine::Red, "Red:"},
+    {"QColorDialog", "Green:", ToolkitLine::Green, "Green:"},
+    {"QColorDialog", "Blue:", ToolkitLine::Blue, "Blue:"},
+    {"QColorDialog", "Alpha channel:", ToolkitLine::AlphaChannel, "Alpha Channel:"},
+    {"QColorDialog", "HTML:", ToolkitLine::Html, "HTML:"},
+    {"QColorDialog", "Cursor at %1, %2\nPress ESC to cancel", ToolkitLine::CursorAt, "Cursor at %1, %2", "",
+     ToolkitLine::PressEscToCancel, "Press Esc to cancel"},
 };
 
 // `said` is `word` with "&" marks of shortcut keys in it ("&Yes", "N&o", "File &name:").
@@ -101,7 +145,10 @@ QString ToolkitWords::translate(const char* context, const char* sourceText, con
     const Word* w = wordFor(context, sourceText);
     if (!w || !lines_)
         return {};
-    return lines_(w->line, w->english);
+    QString text = lines_(w->line, w->english) + QLatin1String(w->after);
+    if (w->nextLine >= 0)
+        text += u'\n' + lines_(w->nextLine, w->nextEnglish);
+    return text;
 }
 
 }  // namespace vx

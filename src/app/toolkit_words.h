@@ -1,9 +1,10 @@
 #pragma once
-// The toolkit's own words (Yes and No of a question, the buttons, labels and headers of a
-// file picker) in the interface language, from the program's language lines. Installed after
-// any translation the system carries for the toolkit, it is asked first: the words of the
-// questions and the file pickers are ours in every language, also where the system has no
-// translation of them or an incomplete one. Words it does not know are left to the others.
+// The toolkit's own words (Yes and No of a question, the buttons, labels, headers and type
+// lines of a file picker, the colour picker) in the interface language, from the program's
+// language lines. Installed after any translation the system carries for the toolkit, it is
+// asked first: the words of the questions and the pickers are ours in every language, also
+// where the system has no translation of them or an incomplete one. Words it does not know
+// are left to the others.
 
 #include <QTranslator>
 
@@ -38,12 +39,49 @@ enum : int {
     FolderNotDeleted = 1349,
     FileNotFound = 1350,
     FolderNotFound = 1351,
+    // The colour picker.
+    SelectColour = 1408,
+    BasicColours = 1409,
+    CustomColours = 1410,
+    AddToCustomColours = 1411,
+    PickScreenColour = 1412,
+    Hue = 1413,
+    Saturation = 1414,
+    Value = 1415,
+    Red = 1416,
+    Green = 1417,
+    Blue = 1418,
+    AlphaChannel = 1419,
+    Html = 1420,
+    CursorAt = 1421,
+    PressEscToCancel = 1422,
+    // More of the file pickers: the type lines, the column menu, the side bar, the look-in
+    // list, and what assistive tools read out.
+    Folders = 1424,
+    ShowColumn = 1425,
+    Remove = 1426,
+    RecentPlaces = 1427,
+    GoBack = 1428,
+    GoForward = 1429,
+    GoToParentFolder = 1430,
+    CreateANewFolder = 1431,
+    ChangeToListView = 1432,
+    ChangeToDetailView = 1433,
+    Sidebar = 1434,
+    PlacesAndBookmarks = 1435,
+    Files = 1436,
+    // The Type column beside Folder: a disk, a file of an extension, anything else.
+    Drive = 1437,
+    Unknown = 1438,
+    FileOfType = 1439,
 };
 
-// The same words where the program says them already: the menus' Open, Save, Close and
-// Rename, the folder view's Folder, New Folder and Delete, and the captions Cancel, Ok,
-// Type and Name of the windows.
+// The same words where the program says them already: the menus' File, Open, Save, Close and
+// Rename, the folder view's Folder, New Folder and Delete, the captions Cancel, Ok, Type and
+// Name of the windows, the type line of the program's other pickers, and the size of a small
+// file as the program says it.
 enum : int {
+    File = 14,
     Open = 23,
     Save = 25,
     Rename = 27,
@@ -55,6 +93,8 @@ enum : int {
     Delete = 457,
     Type = 767,
     Name = 827,
+    AllFiles = 1196,
+    Bytes = 1259,
 };
 }  // namespace ToolkitLine
 

@@ -123,8 +123,10 @@ void writeSearchBlock(const QString& fileNamePath, const LineMatches& matches, c
 {
     if (matches.isEmpty())
         return;
-    sink.addVoid(searchFileHeading(nameOfPath(fileNamePath), int(matches.size()), lang));
-    sink.addVoid(searchFolderHeading(folderOfPath(fileNamePath), lang));
+    sink.addVoid([name = nameOfPath(fileNamePath), count = int(matches.size()), lang] {
+        return searchFileHeading(name, count, lang);
+    });
+    sink.addVoid([folder = folderOfPath(fileNamePath), lang] { return searchFolderHeading(folder, lang); });
     sink.addMatches(fileNamePath, matches);
 }
 
@@ -515,7 +517,9 @@ struct FolderSearchRun::Impl {
         const DecodedText decoded = decodeText(bytes, request.AnsiCodePage);
         if (encodeAsRead(decoded.text, bytes, request.AnsiCodePage) != bytes) {
             // Writing it back would change more than the replacements.
-            sink.addVoid(lang(LineNotWrittenDamaged) + QStringLiteral(": \"") + path + QStringLiteral("\"."));
+            sink.addVoid([path = path, lang = lang]() -> QString {
+                return lang(LineNotWrittenDamaged) + QStringLiteral(": \"") + path + QStringLiteral("\".");
+            });
             return;
         }
         const WholeTextRun replaced = search.runOverText(decoded.text, &request.Replacement);
@@ -523,7 +527,9 @@ struct FolderSearchRun::Impl {
             return;
         const std::optional<QByteArray> encoded = encodeAsRead(replaced.Text, bytes, request.AnsiCodePage);
         if (!encoded) {
-            sink.addVoid(lang(LineNotWrittenEncoding) + QStringLiteral(": \"") + path + QStringLiteral("\"."));
+            sink.addVoid([path = path, lang = lang]() -> QString {
+                return lang(LineNotWrittenEncoding) + QStringLiteral(": \"") + path + QStringLiteral("\".");
+            });
             return;
         }
         if (*encoded != bytes) {

@@ -43,9 +43,13 @@ constexpr int LineSearchStopped = 1027;
 
 // Where a run writes its lines: the matches of one file, each a line that links to its line
 // of the file ("(⟨198⟩ line) text", made where it is shown: searchMatchLine), or a plain line.
+// A plain line holds words of the interface's language (the headings of a file, a file left
+// unwritten): it comes as its maker, which a list that outlives the run calls again when the
+// language changes.
+using SearchLineMaker = std::function<QString()>;
 struct SearchResultSink {
     std::function<void(const QString& fileNamePath, const LineMatches& matches)> addMatches;
-    std::function<void(const QString& text)> addVoid;
+    std::function<void(const SearchLineMaker& make)> addVoid;
 };
 
 // ⟨207⟩: "name". (count)

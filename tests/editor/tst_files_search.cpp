@@ -1,3 +1,4 @@
+#include "analysis/syntax_check.h"
 #include "app/language_file.h"
 #include "editor/files_search.h"
 #include "platform/file_io.h"
@@ -32,7 +33,7 @@ struct Collected {
             for (const LineMatch& m : matches.toList())
                 lines << QStringLiteral("%1 -> %2:%3").arg(searchMatchLine(m.Line, m.LineText, lang), path).arg(m.Line);
         };
-        s.addVoid = [this](const QString& text) { lines << text; };
+        s.addVoid = [this](const SearchLineMaker& make) { lines << make(); };
         return s;
     }
 };
@@ -80,6 +81,7 @@ class FilesSearchTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void resultLinesHaveTheirFormats();
+    void resultLinesFollowALanguageSwitch();
     void openedTabsAreSearchedAsTheyStand();
     void folderWalkTakesTheRightFiles_data();
     void folderWalkTakesTheRightFiles();
@@ -137,6 +139,42 @@ void FilesSearchTest::resultLinesHaveTheirFormats()
     Collected none;
     writeSearchBlock(QStringLiteral("/mod/B.d"), {}, none.sink(), lang);
     QVERIFY(none.lines.isEmpty());
+}
+
+// The lines of a run stay in the result list after it: their fixed words are made again in
+// the language switched to, the texts of the files and the links stay as they were.
+void FilesSearchTest::resultLinesFollowALanguageSwitch()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("a.d")), "hero\r\nx hero\r\n");
+    writeBytes(dir.filePath(QStringLiteral("b.d")), "\xEF\xBB\xBFhero \xFF\r\n");  // not written back
+    QString language = QStringLiteral("A");
+    const SearchLangFn switching = [&language](int n) -> QString { return language + QString::number(n); };
+    ResultList list;
+    SearchResultSink sink;
+    sink.addMatches = [&](const QString& path, const LineMatches& matches) {
+        list.addMatches(path, matches, [&switching] { return switching(LineSearchLine); });
+    };
+    sink.addVoid = [&](const SearchLineMaker& make) { list.addSummary(make); };
+    FilesSearchRequest req;
+    req.Pattern = QStringLiteral("hero");
+    req.Replacement = QStringLiteral("Held");
+    req.Replace = true;
+    req.AnsiCodePage = "windows-1252";
+    QVERIFY(searchFolder(dir.path(), req, {}, sink, switching).Finished);
+    const QStringList before = list.lines();
+    const TSyntaxItems links = list.items();
+    QCOMPARE(before.size(), 5);
+    QVERIFY2(before.filter(QStringLiteral("A1026")).size() == 1, qPrintable(before.join(u'\n')));
+
+    language = QStringLiteral("B");
+    QVERIFY(list.retranslate());
+    QStringList expected = before;
+    expected.replaceInStrings(QRegularExpression(QStringLiteral("\\bA(\\d+)")), QStringLiteral("B\\1"));
+    QCOMPARE(list.lines(), expected);
+    QVERIFY(!list.lines().join(u'\n').contains(QRegularExpression(QStringLiteral("\\bA\\d"))));
+    QCOMPARE(list.items(), links);
+    QVERIFY(!list.retranslate());
 }
 
 void FilesSearchTest::openedTabsAreSearchedAsTheyStand()
@@ -653,7 +691,7 @@ void FilesSearchTest::scriptBaseSearchEqualsALineByLineSearch()
         for (const LineMatch& m : matches.toList())
             got[path] << searchMatchLine(m.Line, m.LineText, lang);
     };
-    sink.addVoid = [](const QString&) {};
+    sink.addVoid = [](const SearchLineMaker&) {};
     const FilesSearchTotals t = searchFolder(dir.path(), req, {}, sink, lang);
     QVERIFY(t.Finished);
     QCOMPARE(t.Searched, int(base.texts.size()));

@@ -31,7 +31,7 @@ vx::FilesSearchTotals runOver(const QString& folder, const QString& pattern, boo
     request.Replace = replace;
     request.Options.MatchCase = matchCase;
     request.AnsiCodePage = QByteArrayLiteral("windows-1252");
-    const vx::SearchResultSink sink{[](const QString&, const vx::LineMatches&) {}, [](const QString&) {}};
+    const vx::SearchResultSink sink{[](const QString&, const vx::LineMatches&) {}, [](const vx::SearchLineMaker&) {}};
     return vx::searchFolder(folder, request, {}, sink, [](int line) { return QString::number(line); });
 }
 

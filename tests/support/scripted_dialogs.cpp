@@ -52,24 +52,27 @@ void ScriptedDialogs::showError(QWidget* parent, const QString& text)
     asked.append(QStringLiteral("error: ") + text);
 }
 
-QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString&, const QString& filter)
+QString ScriptedDialogs::openFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter)
 {
     asked.append(QStringLiteral("open: ") + caption);
     filters.append(filter);
+    fileStartFolders.append(folder);
     return next().toString();
 }
 
-QStringList ScriptedDialogs::openFileNames(QWidget*, const QString& caption, const QString&, const QString& filter)
+QStringList ScriptedDialogs::openFileNames(QWidget*, const QString& caption, const QString& folder, const QString& filter)
 {
     asked.append(QStringLiteral("open files: ") + caption);
     filters.append(filter);
+    fileStartFolders.append(folder);
     return next().toStringList();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString&, const QString& filter)
+QString ScriptedDialogs::saveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter)
 {
     asked.append(QStringLiteral("save: ") + caption);
     filters.append(filter);
+    fileStartFolders.append(folder);
     return next().toString();
 }
 

@@ -40,6 +40,8 @@ public:
     static QVariant press(Key key) { return QVariant::fromValue(key); }
     // The folder each folder dialog was to start in.
     QStringList startFolders;
+    // The folder each file dialog was to start in, in the order of the dialogs.
+    QStringList fileStartFolders;
     // The filter each file dialog offered, in the order of the dialogs.
     QStringList filters;
     // Called for modal windows; returns the dialog result (default: rejected, not shown).

@@ -1,6 +1,8 @@
 #include "app/ui/dialog_service.h"
 
 #include "app/shell_service.h"
+#include "app/ui/globals.h"
+#include "editor/open_question.h"
 #include "platform/path_resolver.h"
 #include "platform/shell.h"
 
@@ -8,6 +10,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -283,11 +288,67 @@ void DesktopDialogService::showError(QWidget* parent, const QString& text)
 }
 
 namespace {
+// The Type column of a file picker in the interface's language: a file is a file of its
+// extension ("D File"), where the toolkit would give the description the system keeps in the
+// system's language; the other entries keep the toolkit's words. The words are taken when the
+// picker opens: the column is filled on a thread of the picker's own.
+class FileTypeWords : public QFileIconProvider {
+public:
+    FileTypeWords()
+        : fileOfType_(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File")),
+          file_(QCoreApplication::translate("QAbstractFileIconProvider", "File"))
+    {
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile() || info.isRoot())
+            return QFileIconProvider::type(info);
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? file_ : QString(fileOfType_).replace(QStringLiteral("%1"), suffix.toUpper());
+    }
+
+private:
+    const QString fileOfType_;
+    const QString file_;
+};
+
+// The Size and Date Modified columns of a file picker in the interface's language, where the
+// toolkit writes them in the system's ("89 bytes", "16 Dec").
+class FileColumnsInLanguage : public QIdentityProxyModel {
+public:
+    explicit FileColumnsInLanguage(QObject* parent)
+        : QIdentityProxyModel(parent), locale_(vx::interfaceLocale(Settings.Language)),
+          bytes_(QCoreApplication::translate("QFileSystemModel", "%1 B"))
+    {
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        enum { SizeColumn = 1, DateColumn = 3 };
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex entry = mapToSource(index);
+        if (index.column() == DateColumn) {
+            const QDateTime modified = files->lastModified(entry);
+            return modified.isValid() ? locale_.toString(modified, QLocale::ShortFormat) : QString();
+        }
+        // A folder has no size of its own.
+        return files->isDir(entry) ? QString() : vx::sizeText(files->size(entry), locale_, bytes_);
+    }
+
+private:
+    const QLocale locale_;
+    const QString bytes_;
+};
+
 // A file picker kept in sight; the names chosen, none when it was cancelled.
 QStringList pickFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                       QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options = {})
 {
+    FileTypeWords types;  // outlives the picker, whose model asks it
     QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setIconProvider(&types);
+    dialog.setProxyModel(new FileColumnsInLanguage(&dialog));
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
     dialog.setOptions(options);

@@ -723,15 +723,32 @@ bool TFileCommands::reloadTab(int index, std::optional<vx::RawByteView> view)
     return true;
 }
 
+QString TFileCommands::openStartFolder() const
+{
+    if (!openFolder_.isEmpty() && QFileInfo(openFolder_).isDir())
+        return openFolder_;
+    // Never the program's own folder, where the picker would start on its own.
+    const QString game = vx::toProgramPath(Settings.PathGothic);
+    return vx::existingFolderOrHome(
+        game.isEmpty() ? QString() : vx::resolveCaseInsensitive(game, QStringLiteral("_work/Data/Scripts")));
+}
+
+QStringList TFileCommands::pickFilesToOpen(const QString& caption)
+{
+    const QStringList files = DialogService::instance().openFileNames(form_, caption, openStartFolder(), QString());
+    if (!files.isEmpty())
+        openFolder_ = QFileInfo(files.first()).absolutePath();
+    return files;
+}
+
 void TFileCommands::Button1Click()
 {
-    OpenFiles(DialogService::instance().openFileNames(form_, lang(23), QString(), QString()), false);
+    OpenFiles(pickFilesToOpen(lang(23)), false);
 }
 
 void TFileCommands::MenuItem406Click()
 {
-    OpenFiles(DialogService::instance().openFileNames(form_, lang(23) + QStringLiteral(" ANSI"), QString(), QString()),
-              true);
+    OpenFiles(pickFilesToOpen(lang(23) + QStringLiteral(" ANSI")), true);
 }
 
 void TFileCommands::MenuItem58Click()

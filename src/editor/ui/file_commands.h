@@ -168,6 +168,11 @@ public:
 
 private:
     QString lang(int n) const;
+    // Where the Open picker starts: where the last Open was made, at first the game's script
+    // folder, else the user's home.
+    QString openStartFolder() const;
+    // Open and Open ANSI: the files chosen, the folder of the first noted for the next time.
+    QStringList pickFilesToOpen(const QString& caption);
     int activeIndex() const;
     void setActive(int index);
     QString tabPath(int index) const;
@@ -223,6 +228,7 @@ private:
     bool following_ = false;
     int holds_ = 0;
     QStringList reopen_;
+    QString openFolder_;  // where the last Open was made
     QMenu* reopenMenu_ = nullptr;
     QList<QAction*> reopenItems_;
     QAction* actualFileOnly_ = nullptr;

@@ -397,10 +397,11 @@ vx::SearchResultSink TForm10::resultSink()
 {
     vx::ResultList* results = &Form1->ResultPanel()->Results();
     vx::SearchResultSink sink;
-    sink.addMatches = [results, word = lang(vx::LineSearchLine)](const QString& path, const vx::LineMatches& matches) {
-        results->addMatches(path, matches, word);
+    // The fixed words follow a switch of the interface's language, as the window's do.
+    sink.addMatches = [results](const QString& path, const vx::LineMatches& matches) {
+        results->addMatches(path, matches, [] { return interfaceLine(vx::LineSearchLine); });
     };
-    sink.addVoid = [results](const QString& text) { results->addVoid(text); };
+    sink.addVoid = [results](const vx::SearchLineMaker& make) { results->addSummary(make); };
     return sink;
 }
 
@@ -565,9 +566,9 @@ void TForm10::filesRun(bool replace)
         if (Form1->ResultPanel()->Results().generation() == filesRunList_)
             all.addMatches(path, matches);
     };
-    sink.addVoid = [this, all](const QString& text) {
+    sink.addVoid = [this, all](const vx::SearchLineMaker& make) {
         if (Form1->ResultPanel()->Results().generation() == filesRunList_)
-            all.addVoid(text);
+            all.addVoid(make);
     };
     ProgressBar1->setRange(0, 0);  // busy while the folder is walked
     filesRun_ = std::make_unique<vx::FolderSearchRun>(folder, request, hooks, sink, [this](int n) { return lang(n); });

@@ -1,6 +1,7 @@
 #include "generators/items/item_generator.h"
 
 #include "generators/items/creature_table.h"
+#include "generators/npc/defined_names.h"
 
 namespace vx {
 
@@ -561,6 +562,13 @@ ItemProblem checkItem(const TItemForm& F)
         for (int i = 0; i < 8; ++i)
             if (!parseWholeNumber(F.Bonuses[i]))
                 return {ItemProblemKind::NotANumber, int(ItemField::Bonus0) + i};
+    // Inside the use function such a local hides the counter: the counter never moves.
+    if (F.Counter) {
+        const QString counter = F.CounterName.toCaseFolded();
+        for (const QString& local : LocalNames(ItemWriter(F).write(ProgramStamp{}).join(u'\n')))
+            if (local.toCaseFolded() == counter)
+                return {ItemProblemKind::LocalName, int(ItemField::CounterName)};
+    }
     return {};
 }
 

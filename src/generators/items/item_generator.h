@@ -77,7 +77,9 @@ enum class ItemField {
     None, Identifier, Name, Value, LifeAmount, ManaAmount, StrengthAmount, DexterityAmount, SpeedMs,
     Threshold1, Threshold2, Threshold3, Damage, CounterName, Condition0, Bonus0 = Condition0 + 4, Text0 = Bonus0 + 8
 };
-enum class ItemProblemKind { None, Quote, NotANumber, NotAName };
+// LocalName: the counter is named like a local of a function the item gets, which would
+// count that local instead.
+enum class ItemProblemKind { None, Quote, NotANumber, NotAName, LocalName };
 struct ItemProblem {
     ItemProblemKind Kind = ItemProblemKind::None;
     int Field = int(ItemField::None);   // an ItemField; Condition0 + i, Bonus0 + i, Text0 + i for the rows
@@ -86,7 +88,8 @@ struct ItemProblem {
 
 // Refuses what would not compile: an identifier or (with the use counter) a counter name that
 // makes no script name, a double quote or line break in the name or a used text, and any number
-// the item writes or weighs that is not a whole number.
+// the item writes or weighs that is not a whole number. Refuses too a counter named like a
+// local that one of the item's functions declares (letter case aside).
 ItemProblem checkItem(const TItemForm& Form);
 
 // True when the item gets a use function.

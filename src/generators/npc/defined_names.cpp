@@ -9,16 +9,20 @@
 
 namespace vx {
 
-QStringList TopLevelNames(QStringView Text)
+namespace {
+
+// The names of the declarations that stand at the outermost level (or, with `TopLevel` false,
+// inside parentheses or braces), in text order; kinds `FirstKind` to `LastKind`.
+QStringList declaredNames(QStringView Text, bool TopLevel, int FirstKind, int LastKind)
 {
     // The scan lists the declarations kind by kind: they are put back in the order of their lines.
     QList<std::pair<int, QString>> found;
     const SymbolScan scan = scanSymbols(Text);
-    for (int k = 0; k < SymbolKindCount; ++k)
+    for (int k = FirstKind; k <= LastKind; ++k)
         for (const SymbolDeclaration& d : scan.Keys[k]) {
             // The name is the last of the words after the keyword, followed by the further
             // names of a list; a declaration cut short by the end of the text names nothing.
-            if (!d.TopLevel || d.Text.count(u' ') != SymbolKinds[k].wordsAfter)
+            if (d.TopLevel != TopLevel || d.Text.count(u' ') != SymbolKinds[k].wordsAfter)
                 continue;
             found.append({d.Line, d.Text.mid(d.Text.lastIndexOf(u' ') + 1)});
             for (const QString& more : d.More)
@@ -31,6 +35,19 @@ QStringList TopLevelNames(QStringView Text)
     for (const auto& [line, name] : found)
         names.append(name);
     return names;
+}
+
+}  // namespace
+
+QStringList TopLevelNames(QStringView Text)
+{
+    return declaredNames(Text, true, 0, SymbolKindCount - 1);
+}
+
+QStringList LocalNames(QStringView Text)
+{
+    // Only constants and variables stand inside a function (K = 0 and 1).
+    return declaredNames(Text, false, 0, 1);
 }
 
 QStringList NamesDefinedTwice(const QStringList& Lines)

@@ -15,6 +15,11 @@ namespace vx {
 // Parameters, locals and class members are not among them.
 QStringList TopLevelNames(QStringView Text);
 
+// The constants and variables Text declares below its outermost level (the locals and
+// parameters of functions, the members of classes), as written, in text order. Within its
+// function such a name hides a global of the same name, letter case aside.
+QStringList LocalNames(QStringView Text);
+
 // The names that Lines declare at their outermost level and that Script declares there
 // already, compared as the compiler compares them; each once, as Lines write it, in their
 // order. Empty when the code can go into the script as it is.

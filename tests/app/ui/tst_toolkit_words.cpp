@@ -8,12 +8,18 @@
 #include "support/program_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,15 +28,17 @@
 #include <functional>
 #include <memory>
 
-// The buttons of every question and the words of the file pickers come from our language
-// lines in every language: with no translation of the toolkit loaded at all, and in the
-// program, which loads the system's translation of the toolkit where the system has one
-// (Debian's Slovak one has no Yes and No).
+// The buttons of every question and the words of the file and colour pickers come from our
+// language lines in every language: with no translation of the toolkit loaded at all, and in
+// the program, which loads the system's translation of the toolkit where the system has one
+// (Debian's Slovak one has no Yes and No, nor Pick Screen Color).
 class ToolkitWordsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void questionsAndPickersSayOurLines_data();
     void questionsAndPickersSayOurLines();
+    void pickersAskTheToolkitForNoWordOfTheirOwn_data();
+    void pickersAskTheToolkitForNoWordOfTheirOwn();
     void theProgramsQuestionsSayOurLines_data();
     void theProgramsQuestionsSayOurLines();
 };
@@ -88,12 +96,114 @@ QStringList pickerWords(const Ask& ask)
         for (const char* button :
              {"backButton", "forwardButton", "toParentButton", "newFolderButton", "listModeButton", "detailModeButton"})
             words << picker->findChild<QToolButton*>(QLatin1String(button))->toolTip();
-        const QAbstractItemModel* files = picker->findChild<QTreeView*>(QStringLiteral("treeView"))->model();
+        const auto* tree = picker->findChild<QTreeView*>(QStringLiteral("treeView"));
         for (int column = 0; column < 4; ++column)
-            words << files->headerData(column, Qt::Horizontal).toString();
+            words << tree->model()->headerData(column, Qt::Horizontal).toString();
+        // The type line, and the header's menu of the columns that can be hidden.
+        const auto* types = picker->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; i < types->count(); ++i)
+            words << types->itemText(i);
+        for (const QAction* a : tree->header()->actions())
+            words << a->text();
     });
     return words;
 }
+
+// A folder of each kind of entry: a script, a file without an extension and a folder.
+QString entriesFolder()
+{
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        QFile script(dir.filePath(QStringLiteral("a.d")));
+        QFile notes(dir.filePath(QStringLiteral("notes")));
+        return script.open(QIODevice::WriteOnly) && notes.open(QIODevice::WriteOnly) &&
+               QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    }();
+    return made ? dir.path() : QString();
+}
+
+// The Size, Type and Date Modified columns of a picker's list of files, once the picker has
+// read the types: "name: size | type | date".
+void columnsShown(QDialog* d, QStringList& shown)
+{
+    const auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    const QAbstractItemModel* model = tree->model();
+    const auto read = [&] {
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(tree->rootIndex()); ++row) {
+            const auto cell = [&](int column) { return model->index(row, column, tree->rootIndex()).data().toString(); };
+            if (cell(2).isEmpty())
+                return QStringList{};
+            rows << cell(0) + QStringLiteral(": ") + cell(1) + QStringLiteral(" | ") + cell(2) + QStringLiteral(" | ") +
+                        cell(3);
+        }
+        rows.sort();
+        return rows;
+    };
+    QTRY_VERIFY(!read().isEmpty());
+    shown = read();
+}
+
+// What assistive tools read out of a file picker: the descriptions of its tool buttons, the
+// name and description of its side bar, the names of its lists of files.
+QStringList pickerDescriptions(const Ask& ask)
+{
+    QStringList words;
+    whileUp(ask, [&](QDialog* d) {
+        for (const char* button :
+             {"backButton", "forwardButton", "toParentButton", "newFolderButton", "listModeButton", "detailModeButton"})
+            words << d->findChild<QToolButton*>(QLatin1String(button))->accessibleDescription();
+        const QWidget* sidebar = d->findChild<QWidget*>(QStringLiteral("sidebar"));
+        words << sidebar->accessibleName() << sidebar->accessibleDescription();
+        for (const char* files : {"listView", "treeView"})
+            words << d->findChild<QWidget*>(QLatin1String(files))->accessibleName();
+    });
+    return words;
+}
+
+// What a colour picker says: its title, every label (the alpha channel's too, which the
+// program's pickers hide) and button, and the hint of a pick from the screen, which Escape ends.
+QStringList colourWords(const Ask& ask, const QString& pickScreenColour)
+{
+    QStringList words;
+    whileUp(ask, [&](QDialog* d) {
+        words << d->windowTitle();
+        // (The hint's label keeps its two lines empty until a pick.)
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            if (!l->text().trimmed().isEmpty())
+                words << l->text();
+        QPushButton* pick = nullptr;
+        for (QPushButton* b : d->findChildren<QPushButton*>()) {
+            words << b->text();
+            if (b->text() == pickScreenColour)
+                pick = b;
+        }
+        QVERIFY2(pick, "the picker offers a pick from the screen");
+        pick->click();
+        QString hint;
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().contains(u'\n'))
+                hint = l->text();
+        words << hint.replace(QRegularExpression(QStringLiteral("\\d+")), QStringLiteral("#"));
+        QTest::keyClick(d, Qt::Key_Escape);
+        QVERIFY(pick->isEnabled());
+    });
+    words.sort();
+    return words;
+}
+
+// A translator asked after ours: it notes every word of the toolkit that ours did not give.
+class Unanswered : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (context && sourceText)
+            asked.append(QLatin1String(context) + QStringLiteral(": ") + QString::fromUtf8(sourceText));
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+    mutable QStringList asked;
+};
 
 }  // namespace
 
@@ -139,14 +249,49 @@ void ToolkitWordsTest::questionsAndPickersSayOurLines()
                              line(L::CreateNewFolder), line(L::ListView),    line(L::DetailView),
                              line(L::Name),        line(L::Size),            line(L::Type),
                              line(L::DateModified)};
+    const QString show = line(L::ShowColumn) + u' ';
+    const QStringList columns{show + line(L::Size), show + line(L::Type), show + line(L::DateModified)};
+    const QString allFiles = line(L::AllFiles) + QStringLiteral(" (*)");
     const QString folder = QDir::tempPath();
     QCOMPARE(pickerWords([&](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), folder, QString()); }),
-             QStringList({line(L::Open), line(L::Cancel)}) + picked);
+             QStringList({line(L::Open), line(L::Cancel)}) + picked + QStringList{allFiles} + columns);
     QCOMPARE(pickerWords([&](DialogService& d) { d.saveFileName(nullptr, QStringLiteral("?"), folder, QString()); }),
-             QStringList({line(L::Save), line(L::Cancel)}) + picked);
-    QStringList inFolder = QStringList({line(L::Choose), line(L::Cancel)}) + picked;
+             QStringList({line(L::Save), line(L::Cancel)}) + picked + QStringList{allFiles} + columns);
+    QStringList inFolder =
+        QStringList({line(L::Choose), line(L::Cancel)}) + picked + QStringList{line(L::Folders)} + columns;
     inFolder[3] = line(L::FolderLabel);
     QCOMPARE(pickerWords([&](DialogService& d) { d.folderName(nullptr, QStringLiteral("?"), folder); }), inFolder);
+    // The columns of the files: a file is a file of its extension, whatever the system calls
+    // it; sizes and dates are written as the language writes them.
+    QStringList shownColumns;
+    Settings.Language = language;
+    whileUp([](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), entriesFolder(), QString()); },
+            [&](QDialog* d) { columnsShown(d, shownColumns); });
+    Settings.Language = 0;
+    const QLocale locale(QString::fromLatin1(vx::languageIsoCode(language)));
+    const auto row = [&](const QString& name, const QString& size, const QString& type) -> QString {
+        const QDateTime modified = QFileInfo(QDir(entriesFolder()).filePath(name)).lastModified();
+        return name + QStringLiteral(": ") + size + QStringLiteral(" | ") + type + QStringLiteral(" | ") +
+               locale.toString(modified, QLocale::ShortFormat);
+    };
+    const QString noBytes = line(L::Bytes).replace(QStringLiteral("%1"), QStringLiteral("0"));
+    QCOMPARE(shownColumns, QStringList({row(QStringLiteral("a.d"), noBytes,
+                                        line(L::FileOfType).replace(QStringLiteral("%1"), QStringLiteral("D"))),
+                                    row(QStringLiteral("notes"), noBytes, line(L::File)),
+                                    row(QStringLiteral("sub"), QString(), line(L::Folder))}));
+    QCOMPARE(pickerDescriptions([&](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), folder, QString()); }),
+             QStringList({line(L::GoBack), line(L::GoForward), line(L::GoToParentFolder), line(L::CreateANewFolder),
+                          line(L::ChangeToListView), line(L::ChangeToDetailView), line(L::Sidebar),
+                          line(L::PlacesAndBookmarks), line(L::Files), line(L::Files)}));
+
+    // The colour picker.
+    QStringList colour{line(L::SelectColour), line(L::BasicColours), line(L::CustomColours), line(L::Hue),
+                       line(L::Saturation),   line(L::Value),        line(L::Red),           line(L::Green),
+                       line(L::Blue),         line(L::AlphaChannel), line(L::Html),          line(L::AddToCustomColours),
+                       line(L::PickScreenColour), line(L::Ok),       line(L::Cancel),
+                       line(L::CursorAt).arg(QStringLiteral("#"), QStringLiteral("#")) + u'\n' + line(L::PressEscToCancel)};
+    colour.sort();
+    QCOMPARE(colourWords([](DialogService& d) { d.pickColour(nullptr, Qt::red); }, line(L::PickScreenColour)), colour);
 
     // English says the toolkit's own words (its Ok as the program's windows say it).
     if (language == 0) {
@@ -154,6 +299,51 @@ void ToolkitWordsTest::questionsAndPickersSayOurLines()
         QCOMPARE(line(L::Choose), QStringLiteral("Choose"));
     }
     QCoreApplication::removeTranslator(&words);
+}
+
+void ToolkitWordsTest::pickersAskTheToolkitForNoWordOfTheirOwn_data()
+{
+    QTest::addColumn<Ask>("ask");
+    const QString folder = entriesFolder();
+    QTest::newRow("open") << Ask([folder](DialogService& d) { d.openFileNames(nullptr, QStringLiteral("?"), folder, QString()); });
+    QTest::newRow("save") << Ask([folder](DialogService& d) { d.saveFileName(nullptr, QStringLiteral("?"), folder, QString()); });
+    QTest::newRow("folder") << Ask([folder](DialogService& d) { d.folderName(nullptr, QStringLiteral("?"), folder); });
+    QTest::newRow("colour") << Ask([](DialogService& d) { d.pickColour(nullptr, Qt::red); });
+}
+
+// Whatever a picker shows, every word it asks the toolkit for is one of ours.
+void ToolkitWordsTest::pickersAskTheToolkitForNoWordOfTheirOwn()
+{
+    QFETCH(Ask, ask);
+    Unanswered unanswered;
+    QCoreApplication::installTranslator(&unanswered);
+    vx::ToolkitWords words([](int n, const char*) { return QStringLiteral("L%1").arg(n); });
+    QCoreApplication::installTranslator(&words);
+    whileUp(ask, [](QDialog* d) {
+        // The hint of a pick from the screen, the types of the files, and the look-in list
+        // with the places visited.
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("L%1").arg(L::PickScreenColour)) {
+                b->click();
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        if (auto* lookIn = d->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+            QStringList columns;
+            columnsShown(d, columns);
+            lookIn->showPopup();
+            lookIn->hidePopup();
+        }
+    });
+    QCoreApplication::removeTranslator(&words);
+    QCoreApplication::removeTranslator(&unanswered);
+    // The names of keys and the shortcuts the toolkit reads for its own keys (Alt+Left), and
+    // the layout direction, are no words it shows.
+    QStringList shownWords;
+    for (const QString& asked : std::as_const(unanswered.asked))
+        if (!asked.startsWith(QLatin1String("QShortcut: ")) && !asked.contains(QLatin1String("Alt+")) &&
+            !asked.endsWith(QLatin1String(": QT_LAYOUT_DIRECTION")))
+            shownWords << asked;
+    QCOMPARE(shownWords, QStringList{});
 }
 
 void ToolkitWordsTest::theProgramsQuestionsSayOurLines_data()
@@ -184,8 +374,24 @@ void ToolkitWordsTest::theProgramsQuestionsSayOurLines()
             [&](QDialog* d) {
                 for (QAbstractButton* b : d->findChild<QDialogButtonBox*>()->buttons())
                     accept << b->text();
+                accept << d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->itemText(0);
             });
-    QCOMPARE(accept, QStringList({Form1->GetLangString(L::Choose), Form1->GetLangString(L::Cancel)}));
+    QCOMPARE(accept, QStringList({Form1->GetLangString(L::Choose), Form1->GetLangString(L::Cancel),
+                                  Form1->GetLangString(L::Folders)}));
+    QStringList colour;
+    whileUp([](DialogService& d) { d.pickColour(Form1, Qt::red); },
+            [&](QDialog* d) {
+                colour << d->windowTitle();
+                for (const QPushButton* b : d->findChildren<QPushButton*>())
+                    colour << b->text();
+            });
+    colour.sort();
+    QStringList ours;
+    for (const int n : {int(L::SelectColour), int(L::AddToCustomColours), int(L::PickScreenColour), int(L::Ok),
+                        int(L::Cancel)})
+        ours << Form1->GetLangString(n);
+    ours.sort();
+    QCOMPARE(colour, ours);
 }
 
 QTEST_MAIN(ToolkitWordsTest)

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void menuItemsAreWiredOnce();
+    void openPickerStartsInTheScriptFolder_data();
+    void openPickerStartsInTheScriptFolder();
     void roundTrips_data();
     void roundTrips();
     void unreadableFileLeavesNoTabAndWritesNothing_data();
@@ -237,6 +239,47 @@ void FileCommandsTest::menuItemsAreWiredOnce()
     dialogs->answers = {QStringList{}};
     form->findChild<QAction*>(QStringLiteral("MenuItem17"))->trigger();
     QCOMPARE(dialogs->asked, QStringList{QStringLiteral("open files: L23")});
+}
+
+void FileCommandsTest::openPickerStartsInTheScriptFolder_data()
+{
+    QTest::addColumn<QString>("game");     // the game folder set, below the temporary folder; empty: none
+    QTest::addColumn<QString>("scripts");  // its script folder made on disk; empty: none
+    QTest::addColumn<QString>("start");    // where the first picker starts; "~": the user's home
+    QTest::newRow("the script folder") << "game" << "_work/Data/Scripts" << "game/_work/Data/Scripts";
+    QTest::newRow("the script folder in other letter case") << "game" << "_WORK/data/SCRIPTS" << "game/_WORK/data/SCRIPTS";
+    QTest::newRow("a game folder without scripts") << "game" << "" << "~";
+    QTest::newRow("a game folder that does not exist") << "gone" << "" << "~";
+    QTest::newRow("no game folder") << "" << "" << "~";
+}
+
+void FileCommandsTest::openPickerStartsInTheScriptFolder()
+{
+    QFETCH(QString, game);
+    QFETCH(QString, scripts);
+    QFETCH(QString, start);
+    const QString root = dir->path() + u'/';
+    QDir(root).mkpath(QStringLiteral("game"));
+    if (!scripts.isEmpty())
+        QDir(root + QStringLiteral("game")).mkpath(scripts);
+    Settings.PathGothic = game.isEmpty() ? QString() : root + game;
+    const QString expected = start == QLatin1String("~") ? QDir::homePath() : root + start;
+
+    // Cancelled: the next picker starts there again.
+    dialogs->answers = {QStringList{}};
+    form->Files()->Button1Click();
+    QCOMPARE(dialogs->fileStartFolders, QStringList{expected});
+    // A file chosen elsewhere: Open and Open ANSI go on from its folder.
+    QDir(root).mkpath(QStringLiteral("elsewhere"));
+    const QString chosen = root + QStringLiteral("elsewhere/a.d");
+    writeFile(chosen, "x");
+    dialogs->answers = {QStringList{chosen}};
+    form->Files()->MenuItem406Click();
+    QCOMPARE(Edits.size(), 1);
+    dialogs->answers = {QStringList{}};
+    form->Files()->Button1Click();
+    QCOMPARE(dialogs->fileStartFolders,
+             QStringList({expected, expected, root + QStringLiteral("elsewhere")}));
 }
 
 void FileCommandsTest::roundTrips_data()

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void sameAnswersInATabAndInFiles();
     void umlautWordIsFoundAlikeInEveryInterfaceLanguage();
     void folderRunShowsProgressAndCanBeCancelled();
+    void resultLinesFollowALanguageSwitch();
     void summaryOfAFolderRunTakesItsOwnRoom_data();
     void summaryOfAFolderRunTakesItsOwnRoom();
     void folderRunStopsWhenAnotherToolTakesTheResultList();
@@ -669,6 +670,60 @@ void SearchWindowsTest::umlautWordIsFoundAlikeInEveryInterfaceLanguage()
         waitForFilesRun();
         QCOMPARE(Form10->FoundObjects, 3);
         QCOMPARE(Form10->SearchedFiles, 1);
+    }
+}
+
+// The result list keeps the lines of a search after it: once the interface's language is
+// switched, they read in the new language, in the pane too, as the window's own words do.
+void SearchWindowsTest::resultLinesFollowALanguageSwitch()
+{
+    for (const int l : {1, 3}) {
+        const QString name = vx::languageFileName(l);
+        QVERIFY(QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/") + name, ApplicationFolder + vx::FolderData + name));
+    }
+    form->LanguageChange(1, false);  // German
+    const QString folder = path(QStringLiteral("mod"));
+    QDir().mkpath(folder);
+    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/a.d"), "x\r\n hero\r\n"), QString());
+    addTab(folder + u'/', QStringLiteral("b.d"), QStringLiteral("hero"));
+    const auto expectedLines = [&] {
+        const auto l = [&](int n) { return form->GetLangString(n); };
+        const QString folderLine = l(741) + QStringLiteral(": \"") + folder + QStringLiteral("/\".");
+        return QStringList{l(207) + QStringLiteral(": \"a.d\". (1)"), folderLine,
+                           u'(' + l(198) + QStringLiteral(" 2)  hero")};
+    };
+    // A folder run and a run over the open tabs.
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    for (const bool tabs : {false, true}) {
+        form->LanguageChange(1, false);
+        if (tabs) {
+            Form10->Button7Click();
+        } else {
+            Form10->Button3Click();
+            waitForFilesRun();
+        }
+        QStringList run = expectedLines();
+        if (tabs) {
+            run[0] = form->GetLangString(207) + QStringLiteral(": \"b.d\". (1)");
+            run[2] = u'(' + form->GetLangString(198) + QStringLiteral(" 1) hero");
+        }
+        QCOMPARE(resultLines().mid(0, 3), run);
+        const QString germanSummary = resultLines().at(3);
+
+        form->LanguageChange(3, false);  // Slovak
+        QStringList slovak = expectedLines();
+        if (tabs) {
+            slovak[0] = form->GetLangString(207) + QStringLiteral(": \"b.d\". (1)");
+            slovak[2] = u'(' + form->GetLangString(198) + QStringLiteral(" 1) hero");
+        }
+        QVERIFY(slovak != run);
+        QTRY_COMPARE(resultLines().mid(0, 3), slovak);
+        QVERIFY(resultLines().at(3) != germanSummary);
+        // The pane shows them.
+        const QString shown = form->ResultPanel()->SynEdit1->text();
+        for (const QString& line : slovak)
+            QVERIFY2(shown.contains(line), qPrintable(shown));
     }
 }
 

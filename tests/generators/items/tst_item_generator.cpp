@@ -30,9 +30,19 @@ private Q_SLOTS:
     void refusedBeforeAnythingIsWritten();
     void everyOptionOnCompiles_data();
     void everyOptionOnCompiles();
+    void counterNamedLikeALocalIsRefused_data();
+    void counterNamedLikeALocalIsRefused();
 
 private:
     static ProgramStamp marks() { return {64, {4, 9, 0}, QStringLiteral("Brimhollowed"), QStringLiteral("https://x.example/")}; }
+    // The form of an item of `kind`, with the kind's text.
+    static TItemForm ofKind(int kind)
+    {
+        TItemForm f;
+        f.Kind = kind;
+        f.KindText = QString::fromLatin1(itemKind(kind).Text);
+        return f;
+    }
     static QStringList lines(const TItemForm& f)
     {
         const ItemRun run = buildItem(f, marks());
@@ -606,9 +616,7 @@ void ItemGeneratorTest::everyOptionOnCompiles()
     QFETCH(int, kind);
     QFETCH(int, document);
     QFETCH(int, counterAttribute);
-    TItemForm f;
-    f.Kind = kind;
-    f.KindText = QString::fromLatin1(itemKind(kind).Text);
+    TItemForm f = ofKind(kind);
     f.Wear = WearHealthPotion;
     f.Life = f.LifeMax = f.Mana = f.ManaMax = f.Strength = f.Dexterity = f.Speed = true;
     f.SlowTime = f.Sound = f.Funct = f.Counter = true;
@@ -641,6 +649,69 @@ void ItemGeneratorTest::everyOptionOnCompiles()
     TOuputItems outputs;
     const QPoint found = SyntaxCheckA(text, QStringLiteral("/mod/items.d"), false, results, outputs, lang);
     QVERIFY2(found == QPoint(0, 0), qPrintable(results.lines().join(u'\n')));
+}
+
+void ItemGeneratorTest::counterNamedLikeALocalIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("document");
+    QTest::addColumn<QStringList>("locals");  // locals its use function declares at least
+    // Every kind, with each document in turn.
+    for (int k = 0; k < ItemKindCount; ++k) {
+        const int document = k % 4;
+        QStringList locals{QStringLiteral("concatText")};
+        if (document == DocumentLetter || document == DocumentBook)
+            locals << QStringLiteral("nDocID");
+        else if (document == DocumentMap)
+            locals << QStringLiteral("Document");
+        QTest::addRow("%d %s, document %d", k, itemKind(k).Text, document) << k << document << locals;
+    }
+}
+
+// Inside the use function a local of the counter's name would be counted instead of the
+// counter, which then never moves.
+void ItemGeneratorTest::counterNamedLikeALocalIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(int, document);
+    QFETCH(QStringList, locals);
+    TItemForm f = ofKind(kind);
+    f.Life = f.LifeMax = f.Strength = true;
+    f.Counter = true;
+    f.Document = document != DocumentNone;
+    f.DocumentKind = document;
+    f.Equip = true;
+    f.Bonuses[0] = QStringLiteral("2");
+    const QStringList l = lines(f);
+    QVERIFY(!l.isEmpty());
+
+    // The locals, as the item's functions declare them.
+    static const QRegularExpression var(QStringLiteral("^\\s+var\\s+\\w+\\s+(\\w+)\\s*;"));
+    QStringList declared;
+    for (const QString& line : l)
+        if (const QRegularExpressionMatch m = var.match(line); m.hasMatch())
+            declared << m.captured(1);
+    for (const QString& local : locals)
+        QVERIFY2(declared.contains(local), qPrintable(local));
+
+    for (const QString& local : std::as_const(declared))
+        for (const QString& name : {local, local.toUpper(), local.toLower()}) {
+            f.CounterName = name;
+            const ItemRun run = buildItem(f, marks());
+            QVERIFY2(run.Problem.Kind == ItemProblemKind::LocalName, qPrintable(name));
+            QCOMPARE(run.Problem.Field, int(ItemField::CounterName));
+            QVERIFY(run.Lines.isEmpty());
+        }
+    // The locals of another document are names of their own here; without the counter the
+    // name is not used.
+    for (const char* other : {"nDocID", "Document"}) {
+        f.CounterName = QLatin1String(other);
+        const bool local = declared.contains(f.CounterName);
+        QCOMPARE(buildItem(f, marks()).Problem.isNull(), !local);
+        f.Counter = false;
+        QVERIFY(buildItem(f, marks()).Problem.isNull());
+        f.Counter = true;
+    }
 }
 
 QTEST_GUILESS_MAIN(ItemGeneratorTest)

@@ -11,6 +11,7 @@ class DefinedNamesTest : public QObject {
 private Q_SLOTS:
     void topLevelNames_data();
     void topLevelNames();
+    void localNames();
     void namesDefinedAlready_data();
     void namesDefinedAlready();
     void namesDefinedTwice_data();
@@ -53,6 +54,16 @@ void DefinedNamesTest::topLevelNames()
     QFETCH(QString, text);
     QFETCH(QStringList, names);
     QCOMPARE(TopLevelNames(text), names);
+}
+
+// What the outermost names leave out: the constants and variables declared inside.
+void DefinedNamesTest::localNames()
+{
+    QCOMPARE(LocalNames(u"var int Global;\nfunc int Sum(var int a, var C_NPC slf)\n{\n  var int n, m;\n"
+                        u"  const int K = 2;\n  // var int InComment;\n  return n;\n};\nclass C_Thing\n{\n"
+                        u"  var int id;\n};\nfunc void Use_A()\n{\n  var string concatText;\n};"),
+             (QStringList{"a", "slf", "n", "m", "K", "id", "concatText"}));
+    QCOMPARE(LocalNames(u"var int A;\nconst int B = 1;\ninstance C(C_Item) {};"), QStringList{});
 }
 
 void DefinedNamesTest::namesDefinedAlready_data()

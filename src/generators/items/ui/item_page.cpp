@@ -26,6 +26,10 @@ namespace {
 
 // Language lines of the page's own texts.
 constexpr int LineNotANumber = 1206;
+constexpr int LineCounterIsALocal = 1447;
+constexpr const char* CounterIsALocalEnglish =
+    "\"%1\" is also the name of a variable that the item's use function declares for itself: the counter "
+    "would count that variable and never move. Please choose another name.";
 
 QLabel* marker(QWidget* parent, const QString& name)
 {
@@ -533,6 +537,11 @@ bool TItemPage::Refused(const ItemProblem& Problem)
         refuseField(this, edit,
                     NotAScriptNameMessage(shellService().langOr(LineNotAScriptName, NotAScriptNameEnglish),
                                           edit ? edit->Edit->text() : QString()));
+        return true;
+    }
+    if (Problem.Kind == ItemProblemKind::LocalName) {
+        QString reason = shellService().langOr(LineCounterIsALocal, CounterIsALocalEnglish);
+        refuseField(this, edit, reason.replace(QStringLiteral("%1"), edit ? edit->Edit->text() : QString()));
         return true;
     }
     const int line = Problem.Kind == ItemProblemKind::Quote ? LineQuoteRefused : LineNotANumber;

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void twoCounterItemsInARow();
     void namesThatMakeNoIdentifierAreRefused_data();
     void namesThatMakeNoIdentifierAreRefused();
+    void counterNamedLikeALocalIsRefused_data();
+    void counterNamedLikeALocalIsRefused();
     void namesTheTabDefinesAreAskedAbout_data();
     void namesTheTabDefinesAreAskedAbout();
     void listedNamesAndTheItemsOwnNamesAreAskedAbout_data();
@@ -374,6 +376,33 @@ void ItemPageTest::namesThatMakeNoIdentifierAreRefused()
     QCOMPARE(dialogs->asked.size(), 1);
     QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("inform: L1109")), qPrintable(dialogs->asked.first()));
     QVERIFY(dialogs->asked.first().endsWith(u' ' + refused));
+}
+
+void ItemPageTest::counterNamedLikeALocalIsRefused_data()
+{
+    QTest::addColumn<int>("document");  // ticked when not DocumentNone
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("the text of a message") << int(DocumentNone) << QStringLiteral("CONCATTEXT");
+    QTest::newRow("the handle of a letter") << int(DocumentLetter) << QStringLiteral("nDocID");
+    QTest::newRow("the handle of a map") << int(DocumentMap) << QStringLiteral("document");
+}
+
+void ItemPageTest::counterNamedLikeALocalIsRefused()
+{
+    QFETCH(int, document);
+    QFETCH(QString, counter);
+    editor->addTab(QStringLiteral("/mod/"), QStringLiteral("items.d"));
+    page->CheckBox19->setChecked(true);
+    page->LabeledEdit26->Edit->setText(counter);
+    page->CheckBox32->setChecked(document != DocumentNone);
+    page->ComboBox16->setCurrentIndex(document);
+    page->Button140->click();
+    // Refused with the reason, as a name the script defines already is asked about.
+    QCOMPARE(editor->Tabs[0].UndoSteps, 0);
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().startsWith(QStringLiteral("inform: L1447")), qPrintable(dialogs->asked.first()));
+    QVERIFY(dialogs->asked.first().endsWith(u' ' + counter));
+    QVERIFY(page->LabeledEdit26->Edit->hasSelectedText() || !page->isVisible());
 }
 
 void ItemPageTest::addWithoutATabDoesNothing()
