@@ -331,9 +331,9 @@ void BM_SearchManySmallFiles(benchmark::State& state)
         ResultList list;
         SearchResultSink sink;
         sink.addMatches = [&](const QString& path, const LineMatches& matches) {
-            list.addMatches(path, matches, lineWord);
+            list.addMatches(path, matches, [&] { return lineWord; });
         };
-        sink.addVoid = [&](const QString& text) { list.addVoid(text); };
+        sink.addVoid = [&](const SearchLineMaker& make) { list.addSummary(make); };
         totals = searchFolder(folder, req, {}, sink, numberedLang);
         lines = list.size();
         cpu = std::min(cpu, processSeconds() - c0);
