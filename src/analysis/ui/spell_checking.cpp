@@ -54,17 +54,6 @@ constexpr qint64 kPieceBytes = qint64(4) << 20;
 constexpr int kSliceMs = 8;
 constexpr int kProgressSteps = 1000;
 
-// The bytes [from, to) of an editor's text, in one piece: only a stretch of the editor's buffer
-// that holds its gap is moved for it, never the whole text.
-QByteArrayView rangeBytes(QsciScintillaBase* e, qint64 from, qint64 to)
-{
-    if (to <= from)
-        return {};
-    const auto* p = reinterpret_cast<const char*>(
-        e->SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
-    return p ? QByteArrayView(p, to - from) : QByteArrayView();
-}
-
 // An editor's text as the line states read it.
 class EditorLines : public vx::SpellLineSource {
 public:
@@ -79,10 +68,22 @@ public:
     {
         return int(e_->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
     }
-    QByteArrayView bytes(qint64 from, qint64 to) const override { return rangeBytes(e_, from, to); }
+    QByteArrayView bytes(qint64 from, qint64 to) const override { return EditorTextBytes(e_, from, to, copy_); }
+    // The same as a copy of its own.
+    QByteArray copy(qint64 from, qint64 to) const
+    {
+        const QByteArrayView b = bytes(from, to);
+        if (!copy_.isEmpty() && b.data() == copy_.constData()) {
+            QByteArray taken = std::exchange(copy_, QByteArray());
+            taken.truncate(b.size());
+            return taken;
+        }
+        return b.toByteArray();
+    }
 
 private:
     QsciScintillaBase* e_;
+    mutable QByteArray copy_;
 };
 
 // Lines [from, to] (0-based, both included).
@@ -517,8 +518,7 @@ bool TSpellChecking::checkView(TCodeEditor* e, const vx::SpellParts& parts)
     QSet<QString> seen;
     for (qsizetype k = 0; k < spans.size(); ++k) {
         const LineSpan& span = spans.at(k);
-        const QString lines =
-            QString::fromUtf8(rangeBytes(e, text.lineStart(span.from), text.lineStart(span.to + 1)));
+        const QString lines = QString::fromUtf8(text.bytes(text.lineStart(span.from), text.lineStart(span.to + 1)));
         for (const vx::SpellWord& w : vx::spellWords(lines, parts, 1, span.to - span.from + 1, open.at(k))) {
             if (!seen.contains(w.text)) {
                 seen.insert(w.text);
@@ -602,7 +602,7 @@ void TSpellChecking::stepFileCheck()
         while (c.next <= c.last && c.words->wantsPiece() && slice.elapsed() < kSliceMs) {
             const qint64 from = text.lineStart(c.next);
             const int stop = std::clamp(text.lineAt(from + kPieceBytes) + 1, c.next + 1, c.last + 1);
-            c.words->addPiece(c.next + 1, rangeBytes(c.editor, from, text.lineStart(stop)).toByteArray());
+            c.words->addPiece(c.next + 1, text.copy(from, text.lineStart(stop)));
             c.next = stop;
         }
         if (c.next > c.last) {
@@ -850,7 +850,7 @@ void TSpellChecking::PaintMarks(TCodeEditor* Editor)
     for (const LineSpan& span : spans) {
         const qint64 from = text.lineStart(span.from);
         const QList<QPair<int, int>> ranges =
-            vx::spellMarkRanges(rangeBytes(Editor, from, text.lineStart(span.to + 1)), terms);
+            vx::spellMarkRanges(text.bytes(from, text.lineStart(span.to + 1)), terms);
         for (int ind : kIndicators) {
             Editor->SendScintilla(B::SCI_SETINDICATORCURRENT, ind);
             for (const auto& [start, count] : ranges)
