@@ -30,6 +30,12 @@
 // same steps with the spell check off ("spell:0") show what the rest of the program and the
 // editor component take without it.
 //
+// BM_CancelWholeFileCheck starts the spell check of a whole script from the menu and presses
+// its Cancel at moments 0, 25, 50 ... 1000 ms after the start (pieces of 4 MB are being split
+// by then): "cancel_turn_ms" is the longest time from the press to the window's next turn of
+// its event loop (aim: 50 ms, "cancel_x_aim"), and "applied" counts the cancelled checks whose
+// words reached the tab anyway (aim: 0).
+//
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
 #include "analysis/ui/spell_check_host.h"
@@ -52,6 +58,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -487,6 +496,78 @@ void BM_TypingInBinary(benchmark::State& state)
     typingInLargeTab(state, Shape::Binary);
 }
 
+void BM_CancelWholeFileCheck(benchmark::State& state)
+{
+    const qint64 bytes = qint64(state.range(0)) << 20;
+    const QString path = fileOf(Shape::Script, bytes);
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    BenchWindow bench(true);
+    MainWindowFixture& window = bench.window;
+    if (!bench.ready) {
+        state.SkipWithError("no English dictionary on this system");
+    } else {
+        window.dialogs->answers = {0};  // open it as text
+        window.form->OpenFile(path, false);
+        runLoop(1500);
+        const int tab = window.form->ActiveTabIndex();
+        TCodeEditor* e = tab >= 0 ? Edits[tab].Edit : nullptr;
+        TSpellChecking* spelling = window.form->Spelling();
+        double longest = 0;
+        int applied = 0;
+        int cancelled = 0;
+        for (auto _ : state) {
+            if (!e) {
+                state.SkipWithError("the file did not open");
+                break;
+            }
+            for (int at = 0; at <= 1000; at += 25) {
+                const QStringList before = e->SpellChecker()->Words;
+                spelling->CheckFile(false);
+                QProgressDialog* progress = spelling->FileCheckProgress();
+                // (Gone with the check when it ends before the press.)
+                const QPointer<QPushButton> cancel = progress ? progress->findChild<QPushButton*>() : nullptr;
+                if (!cancel) {
+                    state.SkipWithError("the check shows no Cancel");
+                    break;
+                }
+                double turn = -1;
+                bool running = false;
+                QTimer::singleShot(at, [&] {
+                    running = spelling->IsFileCheckRunning() && cancel;
+                    const Clock::time_point pressed = Clock::now();
+                    QTimer::singleShot(0, [&, pressed] {
+                        turn = std::chrono::duration<double>(Clock::now() - pressed).count() * 1000;
+                    });
+                    if (running)
+                        cancel->click();
+                });
+                QEventLoop loop;
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    if (turn >= 0)
+                        loop.quit();
+                });
+                poll.start(5);
+                loop.exec();
+                if (!running)
+                    continue;  // ended before: nothing to cancel
+                ++cancelled;
+                longest = std::max(longest, turn);
+                runLoop(50);
+                if (spelling->IsFileCheckRunning() || e->SpellChecker()->Words != before)
+                    ++applied;
+            }
+        }
+        state.counters["cancelled"] = cancelled;
+        state.counters["cancel_turn_ms"] = longest;
+        state.counters["cancel_x_aim"] = longest / 50.0;
+        state.counters["applied"] = applied;
+    }
+}
+
 }  // namespace
 
 // Arguments: megabytes, and the spell check on (1) or off (0).
@@ -501,6 +582,16 @@ BENCHMARK(BM_TypingInBinary)
     ->ArgsProduct({{1, 16, 64, 300}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
+    ->Iterations(1);
+
+// Argument: megabytes.
+BENCHMARK(BM_CancelWholeFileCheck)
+    ->ArgNames({"MB"})
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 int main(int argc, char** argv)
