@@ -124,6 +124,7 @@ public:
         states.reset();
         painted = LineSpan{};
         edited = true;
+        ++edits;
     }
 
     bool paintedCovers(const LineSpan& span) const
@@ -134,6 +135,7 @@ public:
     vx::SpellLineStates states;
     LineSpan painted;       // the lines shown when the marks were last worked out, with the margin
     bool edited = true;     // changed since its last automatic check
+    quint64 edits = 0;      // changes so far (another text counts as one)
     bool lastAuto = true;   // its words come from an automatic check
     bool waiting = false;   // its check waits for the state of the lines above those shown
 
@@ -152,6 +154,7 @@ private:
                 painted.to = std::max(line, painted.to + linesAdded);
         }
         edited = true;
+        ++edits;
     }
 
     TCodeEditor* editor_;
@@ -226,6 +229,7 @@ struct TSpellChecking::FileCheck {
     QPointer<TCodeEditor> editor;
     std::unique_ptr<vx::SpellWordsInBackground> words;
     bool quiet = false;  // the automatic check: no progress shown, and an edit ends it
+    quint64 editsAtStart = 0;  // the editor's changes when it began
     int next = 0;        // the next line to copy (0-based)
     int last = 0;        // the last line to copy
     qint64 copyFrom = 0;  // bytes of the text that are copied, for the progress
@@ -549,6 +553,7 @@ void TSpellChecking::startFileCheck(TCodeEditor* e, const vx::SpellParts& parts,
     FileCheck& c = *fileCheck_;
     c.editor = e;
     c.quiet = quiet;
+    c.editsAtStart = view->edits;
     c.next = start;
     c.last = lastLine;
     c.copyFrom = text.lineStart(start);
@@ -651,9 +656,14 @@ void TSpellChecking::endFileCheck(bool apply)
     c->editor->SpellChecker()->Words = c->unknown;
     TSpellView* view = TSpellView::Of(c->editor);
     view->lastAuto = c->quiet;
-    if (c->quiet)
+    // The text it checked is the text now only when nothing changed it meanwhile; else what
+    // changed is checked again (when the tab is shown).
+    const bool changedMeanwhile = view->edits != c->editsAtStart;
+    if (c->quiet && !changedMeanwhile)
         view->edited = false;
     PaintMarks(c->editor);
+    if (c->quiet && changedMeanwhile && Settings.SpellCheck.Activated && c->editor == form_->ActiveEditor())
+        CheckFileSoon();
 }
 
 bool TSpellChecking::IsFileCheckRunning() const

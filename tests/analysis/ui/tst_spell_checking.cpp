@@ -1,3 +1,4 @@
+#include "analysis/spell_background.h"
 #include "analysis/speller.h"
 #include "analysis/ui/spell_check_host.h"
 #include "analysis/ui/spell_checking.h"
@@ -20,10 +21,13 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 // Spell checking of the tabs with small dictionaries made for the test.
@@ -51,6 +55,7 @@ private Q_SLOTS:
     void marksStayRightThroughTypingPastingAndUndo();
     void anotherTabShownIsChecked();
     void wholeFileCheckRunsAsideWithProgressAndCancel();
+    void textThatComesWhileTheWholeFileIsCheckedIsChecked();
     void editsLeaveTheEditorsGapWhereTheyAre_data();
     void editsLeaveTheEditorsGapWhereTheyAre();
 
@@ -673,6 +678,36 @@ void SpellCheckingTest::wholeFileCheckRunsAsideWithProgressAndCancel()
     spelling->CheckFile(false);
     QTRY_VERIFY_WITH_TIMEOUT(!spelling->IsFileCheckRunning(), 60000);
     QVERIFY(e->SpellChecker()->Words.isEmpty());
+}
+
+void SpellCheckingTest::textThatComesWhileTheWholeFileIsCheckedIsChecked()
+{
+    // The automatic check reads the whole file. Another text comes into the tab as a reload
+    // puts it (no edit that would end the check) while the check of the text before splits
+    // its words: what came is checked after it.
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    Settings.SpellCheck.SetFullFileWhileAuto = true;
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("hello alpahh\r\n"));
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"alpahh"});
+
+    QSemaphore go;
+    std::atomic<bool> splitting = false;
+    vx::SpellWordsInBackground::setSplitObserverForTesting([&](vx::SpellWordsInBackground&) {
+        if (!splitting.exchange(true))
+            go.acquire();
+    });
+    const auto observed = qScopeGuard([&] {
+        go.release();
+        vx::SpellWordsInBackground::setSplitObserverForTesting({});
+    });
+    spelling->CheckFile(true);
+    QTRY_VERIFY(splitting);
+    e->setTextSilently(QStringLiteral("hello betta\r\n"));
+    go.release();
+    QTRY_COMPARE(e->SpellChecker()->Words, QStringList{"betta"});
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"betta"});
+    QCOMPARE(marks(e), (QList<QPair<int, int>>{{6, 5}}));
 }
 
 void SpellCheckingTest::editsLeaveTheEditorsGapWhereTheyAre_data()
