@@ -35,10 +35,12 @@ double longestHoldDuring(F&& body)
     return longest;
 }
 
-inline int runWindowBenchmarks(int argc, char** argv)
+// `App` is the application class (QApplication or one derived from it).
+template <class App = QApplication>
+int runWindowBenchmarks(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -32,6 +32,9 @@
 //                                            pieces that follow each other) and a string's
 //                                            text without its quotes; line breaks and the
 //                                            delimiters themselves are never part of a span
+//   bool stopped()                           (users that may give up a long scan) asked every
+//                                            few thousand characters; true ends the scan
+//                                            where it is, without completing a pending word
 // Views passed to the hooks point into the scanned text and stay valid while it lives; only a
 // word put together from pieces ("a+b") is a view that lasts for the call alone.
 //
@@ -119,8 +122,19 @@ ScanPhase scanDaedalus(QStringView text, Hooks& h, ScanPhase start = ScanPhase::
         codeFrom = i;
     };
 
+    constexpr bool kStops = requires(Hooks& hk) { static_cast<bool>(hk.stopped()); };
+    constexpr qsizetype kStopAskedEvery = qsizetype(1) << 12;
+    qsizetype askStopAt = kStopAskedEvery;
+
     qsizetype i = 0;
     while (i < n) {
+        if constexpr (kStops) {
+            if (i >= askStopAt) {
+                if (h.stopped())
+                    return phase;
+                askStopAt = i + kStopAskedEvery;
+            }
+        }
         switch (phase) {
         case ScanPhase::PhaseVoid: {
             char16_t c = s[i];

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -24,7 +25,7 @@ public:
     // The words of lines firstLine..lastLine (1-based); the first piece starts inside a block
     // comment when `inBlockComment`.
     SpellWordsInBackground(const SpellParts& parts, int firstLine, int lastLine, bool inBlockComment);
-    // Stops the thread (a piece being split is split to its end first).
+    // Stops the thread, soon also in the middle of a piece.
     ~SpellWordsInBackground();
     SpellWordsInBackground(const SpellWordsInBackground&) = delete;
     SpellWordsInBackground& operator=(const SpellWordsInBackground&) = delete;
@@ -46,6 +47,13 @@ public:
     // How many pieces wait at most.
     static constexpr int WaitingPieces = 3;
 
+    // The words are no longer wanted: the thread ends soon, what it has not split stays so.
+    void stop();
+
+    // Test seam: called on the thread that splits before each stretch of a piece (whole lines,
+    // a few hundred kilobytes) is split. An empty function removes it.
+    static void setSplitObserverForTesting(std::function<void(SpellWordsInBackground&)> observer);
+
 private:
     void run();
     void split(int line, const QByteArray& utf8);
@@ -59,7 +67,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::pair<int, QByteArray>> pieces_;
     bool ended_ = false;
-    bool stop_ = false;
+    std::atomic<bool> stop_ = false;
     std::atomic<bool> finished_ = false;
     std::atomic<qint64> bytesDone_ = 0;
     // Written by the thread until finished.

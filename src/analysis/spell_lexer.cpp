@@ -13,11 +13,14 @@ namespace {
 // every change of phase and every gap between spans (a delimiter lies there).
 class SpellHooks : public QuietScanHooks {
 public:
-    SpellHooks(QStringView text, const SpellParts& parts, int firstLine, int lastLine, QList<SpellWord>& out)
-        : text_(text), parts_(parts), firstLine_(firstLine), lastLine_(lastLine), out_(out)
+    SpellHooks(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
+               const std::function<void(const SpellWord&)>& take, const std::atomic<bool>* stop)
+        : text_(text), parts_(parts), firstLine_(firstLine), lastLine_(lastLine), take_(take), stop_(stop)
     {
         word_.reserve(64);
     }
+
+    bool stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
     static bool completesBefore(char16_t) { return false; }
     static bool completesAfter(char16_t) { return false; }
@@ -39,6 +42,9 @@ public:
         const char16_t* s = text_.utf16();
         const qsizetype n = text_.size();
         for (qsizetype i = from; i < to; ++i) {
+            // (A comment or string may run on for megabytes.)
+            if (((i - from) & 0xFFF) == 0xFFF && stopped())
+                return;
             const char16_t c = s[i];
             if (c == u'\'') {
                 if (word_.isEmpty())
@@ -76,7 +82,7 @@ private:
         // Longer than one byte in UTF-8: any two characters, or one above 127.
         const bool longEnough = word_.size() > 1 || word_.at(0).unicode() >= 0x80;
         if (longEnough && line_ >= firstLine_ && line_ <= lastLine_)
-            out_.append(SpellWord{word_, line_});
+            take_(SpellWord{word_, line_});
         word_.clear();
     }
 
@@ -84,7 +90,8 @@ private:
     SpellParts parts_;
     int firstLine_;
     int lastLine_;
-    QList<SpellWord>& out_;
+    const std::function<void(const SpellWord&)>& take_;
+    const std::atomic<bool>* stop_;
     QString word_;
     int line_ = 1;
     ScanPhase phase_ = ScanPhase::PhaseVoid;
@@ -116,22 +123,31 @@ constexpr bool isWordByte(char c)
 
 }  // namespace
 
-QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
-                            bool inBlockComment, bool* endsInBlockComment)
+void forEachSpellWord(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
+                      const std::function<void(const SpellWord&)>& take, bool inBlockComment,
+                      bool* endsInBlockComment, const std::atomic<bool>* stop)
 {
-    QList<SpellWord> words;
     if (lastLine < firstLine || lastLine < 1) {
         if (endsInBlockComment)
             *endsInBlockComment = inBlockComment;
-        return words;
+        return;
     }
     const QStringView scanned = throughLine(text, lastLine);
-    SpellHooks hooks(scanned, parts, firstLine, lastLine, words);
+    SpellHooks hooks(scanned, parts, firstLine, lastLine, take, stop);
     const ScanPhase end =
         scanDaedalus(scanned, hooks, inBlockComment ? ScanPhase::PhaseComLong : ScanPhase::PhaseVoid);
     hooks.finish();
     if (endsInBlockComment)
         *endsInBlockComment = end == ScanPhase::PhaseComLong;
+}
+
+QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
+                            bool inBlockComment, bool* endsInBlockComment)
+{
+    QList<SpellWord> words;
+    forEachSpellWord(
+        text, parts, firstLine, lastLine, [&words](const SpellWord& w) { words.append(w); }, inBlockComment,
+        endsInBlockComment);
     return words;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <atomic>
+
 using namespace vx;
 
 // The spell checker's word lexer, its marks and the word under the mouse.
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void wordUnderTheMouse_data();
     void wordUnderTheMouse();
     void pseudoCzechLetters();
+    void stopEndsTheScanEarly_data();
+    void stopEndsTheScanEarly();
 };
 
 namespace {
@@ -210,6 +214,38 @@ void SpellLexerTest::pseudoCzechLetters()
     QCOMPARE(QuintrelConvertTo(QStringLiteral("\u00E2eka"), false), QStringLiteral("\u0159eka"));
     QCOMPARE(QuintrelConvertTo(other, true), other);
     QCOMPARE(QuintrelConvertTo(QString(), false), QString());
+}
+
+void SpellLexerTest::stopEndsTheScanEarly_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("unit");  // repeated to a text of megabytes
+    QTest::newRow("lines of code") << "" << "alpha beta gamma\r\n";
+    QTest::newRow("one line of code") << "" << "alpha beta gamma ";
+    QTest::newRow("a block comment") << "/*" << "alpha beta gamma\r\n";
+    QTest::newRow("a line comment") << "//" << "alpha beta gamma ";
+    QTest::newRow("a string") << "\"" << "alpha beta gamma ";
+}
+
+void SpellLexerTest::stopEndsTheScanEarly()
+{
+    // A scan asked to stop ends soon, wherever in the text it is.
+    QFETCH(QString, start);
+    QFETCH(QString, unit);
+    QString text = start;
+    while (text.size() < (2 << 20))
+        text += unit;
+    const auto count = [&](const std::atomic<bool>* stop) {
+        qsizetype n = 0;
+        forEachSpellWord(text, SpellParts::all(), 1, 1 << 30, [&n](const SpellWord&) { ++n; }, false, nullptr, stop);
+        return n;
+    };
+    const qsizetype all = count(nullptr);
+    QCOMPARE(all, spellWords(text, SpellParts::all(), 1, 1 << 30).size());
+    QVERIFY(all > 300000);
+    const std::atomic<bool> stop = true;
+    const qsizetype stopped = count(&stop);
+    QVERIFY2(stopped < all / 20, qPrintable(QStringLiteral("%1 of %2").arg(stopped).arg(all)));
 }
 
 QTEST_GUILESS_MAIN(SpellLexerTest)

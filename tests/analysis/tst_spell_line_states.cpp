@@ -3,10 +3,13 @@
 #include "analysis/spell_line_states.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace vx;
 
@@ -24,6 +27,9 @@ private Q_SLOTS:
     void aChangeThatOpensNothingIsReadOnce();
     void aSecondChangeBeforeTheWalkedLines();
     void wordsOfPiecesInBackground();
+    void largePiecesAgreeWithTheLexer_data();
+    void largePiecesAgreeWithTheLexer();
+    void stopEndsThePieceBeingSplit();
 };
 
 namespace {
@@ -322,6 +328,96 @@ void SpellLineStatesTest::wordsOfPiecesInBackground()
     rest.endOfText();
     QTRY_VERIFY(rest.finished());
     QCOMPARE(rest.words(), QStringList{"delta"});
+}
+
+void SpellLineStatesTest::largePiecesAgreeWithTheLexer_data()
+{
+    QTest::addColumn<QByteArray>("lineBreak");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("one long line") << QByteArray(" ");
+}
+
+void SpellLineStatesTest::largePiecesAgreeWithTheLexer()
+{
+    // Pieces of a megabyte and more are split a stretch at a time: block comments and lines
+    // go on across the stretches as across the pieces.
+    QFETCH(QByteArray, lineBreak);
+    QByteArray text;
+    for (int line = 1; text.size() < (3 << 20); ++line) {
+        QByteArray l = "code" + QByteArray::number(line) + " \"str" + QByteArray::number(line % 977) + "\"";
+        if (line % 5000 == 17)
+            l += " /* open" + QByteArray::number(line);
+        if (line % 5000 == 4711)
+            l += " shut" + QByteArray::number(line) + " */";
+        if (line % 3 == 0)
+            l += " // note" + QByteArray::number(line % 1013);
+        text += l + lineBreak;
+    }
+    const SpellParts parts = SpellParts::all();
+    const QString whole = QString::fromUtf8(text);
+    QList<std::pair<int, int>> ranges{{1, 1 << 30}};
+    if (lineBreak != " ")
+        ranges.append({40000, 90000});
+    for (const auto& [first, last] : ranges) {
+        QStringList expected;
+        QSet<QString> seen;
+        for (const SpellWord& w : spellWords(whole, parts, first, last)) {
+            if (!seen.contains(w.text)) {
+                seen.insert(w.text);
+                expected.append(w.text);
+            }
+        }
+        QVERIFY(expected.size() > 1000);
+        // In pieces of whole lines (lines 1 to 1999 and the rest, over a megabyte), or in one.
+        SpellWordsInBackground words(parts, first, last, false);
+        if (lineBreak == " ") {
+            words.addPiece(1, text);
+        } else {
+            qsizetype at = 0;
+            for (int line = 1; line < 2000; ++line)
+                at = text.indexOf(lineBreak, at) + lineBreak.size();
+            words.addPiece(1, text.first(at));
+            words.addPiece(2000, text.sliced(at));
+        }
+        words.endOfText();
+        QTRY_VERIFY_WITH_TIMEOUT(words.finished(), 20000);
+        QCOMPARE(words.words(), expected);
+        QCOMPARE(words.bytesDone(), qint64(text.size()));
+    }
+}
+
+void SpellLineStatesTest::stopEndsThePieceBeingSplit()
+{
+    // A piece of many stretches; the stop comes as the first of them is split: no other one
+    // is split after it.
+    QByteArray piece;
+    for (int line = 1; piece.size() < (4 << 20); ++line)
+        piece += "hello world the sword smith says hello world wrd" + QByteArray::number(line) + "\r\n";
+    std::atomic<int> stretches = 0;
+    SpellWordsInBackground::setSplitObserverForTesting([&](SpellWordsInBackground& w) {
+        ++stretches;
+        w.stop();
+    });
+    const auto observed = qScopeGuard([] { SpellWordsInBackground::setSplitObserverForTesting({}); });
+    {
+        SpellWordsInBackground words(SpellParts::all(), 1, 1 << 30, false);
+        words.addPiece(1, piece);
+        words.endOfText();
+        QTRY_VERIFY(stretches > 0);
+    }
+    QCOMPARE(stretches.load(), 1);
+
+    // Without a stop the same piece goes through all of them.
+    stretches = 0;
+    SpellWordsInBackground::setSplitObserverForTesting([&](SpellWordsInBackground&) { ++stretches; });
+    SpellWordsInBackground words(SpellParts::all(), 1, 1 << 30, false);
+    words.addPiece(1, piece);
+    words.endOfText();
+    QTRY_VERIFY_WITH_TIMEOUT(words.finished(), 20000);
+    QVERIFY2(stretches > 10, qPrintable(QString::number(stretches.load())));
+    QCOMPARE(words.bytesDone(), qint64(piece.size()));
 }
 
 QTEST_GUILESS_MAIN(SpellLineStatesTest)

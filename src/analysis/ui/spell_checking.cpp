@@ -54,17 +54,6 @@ constexpr qint64 kPieceBytes = qint64(4) << 20;
 constexpr int kSliceMs = 8;
 constexpr int kProgressSteps = 1000;
 
-// The bytes [from, to) of an editor's text, in one piece: only a stretch of the editor's buffer
-// that holds its gap is moved for it, never the whole text.
-QByteArrayView rangeBytes(QsciScintillaBase* e, qint64 from, qint64 to)
-{
-    if (to <= from)
-        return {};
-    const auto* p = reinterpret_cast<const char*>(
-        e->SendScintilla(B::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
-    return p ? QByteArrayView(p, to - from) : QByteArrayView();
-}
-
 // An editor's text as the line states read it.
 class EditorLines : public vx::SpellLineSource {
 public:
@@ -79,10 +68,22 @@ public:
     {
         return int(e_->SendScintilla(B::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
     }
-    QByteArrayView bytes(qint64 from, qint64 to) const override { return rangeBytes(e_, from, to); }
+    QByteArrayView bytes(qint64 from, qint64 to) const override { return EditorTextBytes(e_, from, to, copy_); }
+    // The same as a copy of its own.
+    QByteArray copy(qint64 from, qint64 to) const
+    {
+        const QByteArrayView b = bytes(from, to);
+        if (!copy_.isEmpty() && b.data() == copy_.constData()) {
+            QByteArray taken = std::exchange(copy_, QByteArray());
+            taken.truncate(b.size());
+            return taken;
+        }
+        return b.toByteArray();
+    }
 
 private:
     QsciScintillaBase* e_;
+    mutable QByteArray copy_;
 };
 
 // Lines [from, to] (0-based, both included).
@@ -123,6 +124,7 @@ public:
         states.reset();
         painted = LineSpan{};
         edited = true;
+        ++edits;
     }
 
     bool paintedCovers(const LineSpan& span) const
@@ -133,6 +135,7 @@ public:
     vx::SpellLineStates states;
     LineSpan painted;       // the lines shown when the marks were last worked out, with the margin
     bool edited = true;     // changed since its last automatic check
+    quint64 edits = 0;      // changes so far (another text counts as one)
     bool lastAuto = true;   // its words come from an automatic check
     bool waiting = false;   // its check waits for the state of the lines above those shown
 
@@ -151,6 +154,7 @@ private:
                 painted.to = std::max(line, painted.to + linesAdded);
         }
         edited = true;
+        ++edits;
     }
 
     TCodeEditor* editor_;
@@ -225,6 +229,7 @@ struct TSpellChecking::FileCheck {
     QPointer<TCodeEditor> editor;
     std::unique_ptr<vx::SpellWordsInBackground> words;
     bool quiet = false;  // the automatic check: no progress shown, and an edit ends it
+    quint64 editsAtStart = 0;  // the editor's changes when it began
     int next = 0;        // the next line to copy (0-based)
     int last = 0;        // the last line to copy
     qint64 copyFrom = 0;  // bytes of the text that are copied, for the progress
@@ -517,8 +522,7 @@ bool TSpellChecking::checkView(TCodeEditor* e, const vx::SpellParts& parts)
     QSet<QString> seen;
     for (qsizetype k = 0; k < spans.size(); ++k) {
         const LineSpan& span = spans.at(k);
-        const QString lines =
-            QString::fromUtf8(rangeBytes(e, text.lineStart(span.from), text.lineStart(span.to + 1)));
+        const QString lines = QString::fromUtf8(text.bytes(text.lineStart(span.from), text.lineStart(span.to + 1)));
         for (const vx::SpellWord& w : vx::spellWords(lines, parts, 1, span.to - span.from + 1, open.at(k))) {
             if (!seen.contains(w.text)) {
                 seen.insert(w.text);
@@ -549,6 +553,7 @@ void TSpellChecking::startFileCheck(TCodeEditor* e, const vx::SpellParts& parts,
     FileCheck& c = *fileCheck_;
     c.editor = e;
     c.quiet = quiet;
+    c.editsAtStart = view->edits;
     c.next = start;
     c.last = lastLine;
     c.copyFrom = text.lineStart(start);
@@ -602,7 +607,7 @@ void TSpellChecking::stepFileCheck()
         while (c.next <= c.last && c.words->wantsPiece() && slice.elapsed() < kSliceMs) {
             const qint64 from = text.lineStart(c.next);
             const int stop = std::clamp(text.lineAt(from + kPieceBytes) + 1, c.next + 1, c.last + 1);
-            c.words->addPiece(c.next + 1, rangeBytes(c.editor, from, text.lineStart(stop)).toByteArray());
+            c.words->addPiece(c.next + 1, text.copy(from, text.lineStart(stop)));
             c.next = stop;
         }
         if (c.next > c.last) {
@@ -651,9 +656,14 @@ void TSpellChecking::endFileCheck(bool apply)
     c->editor->SpellChecker()->Words = c->unknown;
     TSpellView* view = TSpellView::Of(c->editor);
     view->lastAuto = c->quiet;
-    if (c->quiet)
+    // The text it checked is the text now only when nothing changed it meanwhile; else what
+    // changed is checked again (when the tab is shown).
+    const bool changedMeanwhile = view->edits != c->editsAtStart;
+    if (c->quiet && !changedMeanwhile)
         view->edited = false;
     PaintMarks(c->editor);
+    if (c->quiet && changedMeanwhile && Settings.SpellCheck.Activated && c->editor == form_->ActiveEditor())
+        CheckFileSoon();
 }
 
 bool TSpellChecking::IsFileCheckRunning() const
@@ -850,7 +860,7 @@ void TSpellChecking::PaintMarks(TCodeEditor* Editor)
     for (const LineSpan& span : spans) {
         const qint64 from = text.lineStart(span.from);
         const QList<QPair<int, int>> ranges =
-            vx::spellMarkRanges(rangeBytes(Editor, from, text.lineStart(span.to + 1)), terms);
+            vx::spellMarkRanges(text.bytes(from, text.lineStart(span.to + 1)), terms);
         for (int ind : kIndicators) {
             Editor->SendScintilla(B::SCI_SETINDICATORCURRENT, ind);
             for (const auto& [start, count] : ranges)

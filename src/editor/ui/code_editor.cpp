@@ -65,9 +65,9 @@ const QColor kWordBack(90, 30, 5);
 const QByteArray kOwnName = QByteArrayLiteral("Vyxtrelda");
 constexpr int kCaretWordDelayMs = 100;
 constexpr int kMaxHighlights = 10000;
-// In a text larger than this the word under the caret is marked within this reach of it.
-constexpr long kWordSearchWholeMax = 16L << 20;
-constexpr long kWordSearchReach = 1L << 20;
+// The word under the caret is marked where it can be seen: on the lines shown and a screen
+// above and below them, at most this far from them.
+constexpr long kWordMarginBytes = 256L << 10;
 // Marks the undo steps of ReplaceChangedPart in the undo stack; the steps that carry a change
 // of state count their tokens up from 1.
 constexpr int kOwnStepToken = -1;
@@ -79,6 +79,22 @@ std::function<void(qint64)>& loadRoomObserver()
 }
 
 }  // namespace
+
+QByteArrayView EditorTextBytes(const QsciScintillaBase* editor, qint64 from, qint64 to, QByteArray& copy)
+{
+    if (!editor || to <= from)
+        return {};
+    const qint64 gap = editor->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+    if (from < gap && gap < to) {
+        // (Copied as it lies; asking for it in one piece would move the gap to its start.)
+        copy.resize(to - from + 1);
+        editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, long(from), long(to), copy.data());
+        return QByteArrayView(copy.constData(), to - from);
+    }
+    const auto* p = reinterpret_cast<const char*>(editor->SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    return p ? QByteArrayView(p, to - from) : QByteArrayView();
+}
 
 QString EditorFontFamily(const QString& requested)
 {
@@ -163,7 +179,7 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
     nameTimer_ = new QTimer(this);
     nameTimer_->setSingleShot(true);
     nameTimer_->setInterval(50);
-    connect(nameTimer_, &QTimer::timeout, this, &TCodeEditor::updateOwnName);
+    connect(nameTimer_, &QTimer::timeout, this, &TCodeEditor::updateOwnNameChanged);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeEditor::onModified);
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
@@ -171,6 +187,11 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
         Q_EMIT statusChanged();
     });
     connect(this, &QsciScintilla::selectionChanged, this, &TCodeEditor::statusChanged);
+    // Lines that come into view get the marks of the word under the caret.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & SC_UPDATE_V_SCROLL) && !caretWord_.isEmpty())
+            wordTimer_->start();
+    });
 }
 
 void TCodeEditor::ApplySettings()
@@ -349,6 +370,7 @@ void TCodeEditor::setTextSilently(const QString& text)
     stateChanges_.clear();
     setModified(false);
     ClearChangeMarks();
+    prepareChangeMarks();
     --loading_;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
@@ -408,6 +430,7 @@ bool TCodeEditor::LoadEnd(EolMode eol)
     givenText_ = QString();
     setModified(false);
     ClearChangeMarks();
+    prepareChangeMarks();
     --loading_;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
@@ -634,6 +657,17 @@ void TCodeEditor::ClearChangeMarks()
     markerDeleteAll(MarkerChanged);
 }
 
+void TCodeEditor::prepareChangeMarks()
+{
+    // The component makes its table of marks, one entry per line, at the first mark it is
+    // given: for a text of millions of lines it is made here, as the text is loaded, rather
+    // than at the first letter typed.
+    if (outputPane_)
+        return;
+    SendScintilla(SCI_MARKERADD, 0UL, long(MarkerChanged));
+    SendScintilla(SCI_MARKERDELETE, 0UL, long(MarkerChanged));
+}
+
 void TCodeEditor::onModified(int position, int modificationType, const char*, int length, int linesAdded, int, int, int,
                              int token, int)
 {
@@ -664,6 +698,7 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     givenText_ = QString();
+    noteOwnNameChange(position, length, modificationType & SC_MOD_INSERTTEXT);
     nameTimer_->start();
     if (loading_ > 0)
         return;
@@ -696,18 +731,89 @@ void TCodeEditor::clearIndicator(int indicator)
 
 void TCodeEditor::updateOwnName()
 {
+    nameChanged_.clear();
     clearIndicator(IndicatorOwnName);
     clearIndicator(IndicatorOwnNameText);
-    const long length = SendScintilla(SCI_GETLENGTH);
+    ownNameMarks_ = 0;
+    markOwnName(0, SendScintilla(SCI_GETLENGTH), true);
+}
+
+void TCodeEditor::noteOwnNameChange(qint64 position, qint64 length, bool inserted)
+{
+    // The stretches noted before move with the text.
+    for (QPair<qint64, qint64>& s : nameChanged_) {
+        for (qint64* p : {&s.first, &s.second}) {
+            if (inserted)
+                *p += *p >= position ? length : 0;
+            else if (*p > position)
+                *p = std::max(position, *p - length);
+        }
+    }
+    QPair<qint64, qint64> changed(position, inserted ? position + length : position);
+    // Stretches that touch become one; past a handful, all of them do.
+    QList<QPair<qint64, qint64>> kept;
+    for (const QPair<qint64, qint64>& s : std::as_const(nameChanged_)) {
+        if (s.second < changed.first || changed.second < s.first) {
+            kept.append(s);
+        } else {
+            changed.first = std::min(changed.first, s.first);
+            changed.second = std::max(changed.second, s.second);
+        }
+    }
+    kept.append(changed);
+    constexpr qsizetype kMostStretches = 16;
+    if (kept.size() > kMostStretches) {
+        for (const QPair<qint64, qint64>& s : std::as_const(kept)) {
+            changed.first = std::min(changed.first, s.first);
+            changed.second = std::max(changed.second, s.second);
+        }
+        kept = {changed};
+    }
+    nameChanged_ = std::move(kept);
+}
+
+void TCodeEditor::updateOwnNameChanged()
+{
+    const qint64 length = SendScintilla(SCI_GETLENGTH);
+    const qint64 reach = kOwnName.size() - 1;
+    for (const QPair<qint64, qint64>& s : std::as_const(nameChanged_)) {
+        // A name that overlaps the changed stretch lies within `reach` of it: its marks there are
+        // made anew; a name that overlaps those lies within twice the reach, and is marked whole.
+        const qint64 clearFrom = std::max<qint64>(0, s.first - reach);
+        const qint64 clearTo = std::min(length, s.second + reach);
+        if (clearTo > clearFrom) {
+            for (int ind : {int(IndicatorOwnName), int(IndicatorOwnNameText)}) {
+                SendScintilla(SCI_SETINDICATORCURRENT, ind);
+                SendScintilla(SCI_INDICATORCLEARRANGE, clearFrom, clearTo - clearFrom);
+            }
+        }
+        markOwnName(std::max<qint64>(0, s.first - 2 * reach), std::min(length, s.second + 2 * reach), false);
+    }
+    nameChanged_.clear();
+}
+
+void TCodeEditor::markOwnName(qint64 from, qint64 to, bool capped)
+{
     const qsizetype nameLength = kOwnName.size();
-    if (length < nameLength)
+    if (to - from < nameLength)
         return;
-    // The name in any letter case, also inside words. It is plain ASCII, so the document's
-    // bytes are compared as they lie, without the editor's own search, which takes a large
-    // file seconds to go through.
-    const auto* doc = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    if (!doc)
+    // A long stretch that holds the component's gap is read on either side of it in place, and
+    // across it in a copy of a few bytes.
+    const qint64 gap = SendScintilla(SCI_GETGAPPOSITION);
+    constexpr qint64 kCopiedAtMost = 1 << 16;
+    if (from < gap && gap < to && to - from > kCopiedAtMost) {
+        markOwnName(from, gap, capped);
+        markOwnName(std::max(from, gap - (nameLength - 1)), std::min(to, gap + (nameLength - 1)), capped);
+        markOwnName(gap, to, capped);
         return;
+    }
+    QByteArray copy;
+    const QByteArrayView bytes = EditorTextBytes(this, from, to, copy);
+    const char* doc = bytes.data();
+    const qsizetype length = bytes.size();
+    // The name in any letter case, also inside words. It is plain ASCII, so the bytes are
+    // compared as they lie, without the editor's own search, which takes a large file seconds
+    // to go through.
     const char first = char(kOwnName.at(0) | 0x20);
     // Eight bytes at a time while none of them can start the name (the name's first letter in
     // either case is the byte with the lower-case bit set).
@@ -717,8 +823,7 @@ void TCodeEditor::updateOwnName()
         const quint64 x = (w | (ones * 0x20)) ^ firsts;  // a zero byte where it may start
         return ((x - ones) & ~x & (ones * 0x80)) != 0;
     };
-    int marked = 0;
-    for (qsizetype at = 0; at + nameLength <= length && marked < kMaxHighlights;) {
+    for (qsizetype at = 0; at + nameLength <= length && !(capped && ownNameMarks_ >= kMaxHighlights);) {
         if (at + 8 <= length) {
             quint64 w;
             std::memcpy(&w, doc + at, 8);
@@ -733,9 +838,9 @@ void TCodeEditor::updateOwnName()
         }
         for (int ind : {int(IndicatorOwnName), int(IndicatorOwnNameText)}) {
             SendScintilla(SCI_SETINDICATORCURRENT, ind);
-            SendScintilla(SCI_INDICATORFILLRANGE, at, nameLength);
+            SendScintilla(SCI_INDICATORFILLRANGE, from + at, nameLength);
         }
-        ++marked;
+        ++ownNameMarks_;
         at += nameLength;
     }
 }
@@ -755,20 +860,32 @@ void TCodeEditor::UpdateCaretWordNow()
     if (word.isEmpty())
         return;
     caretWord_ = QString::fromUtf8(word);
-    // Throughout the text; in a large one around the caret, since the editor's own search
-    // takes seconds to go through it all on every move of the caret.
-    long from = 0;
-    long length = SendScintilla(SCI_GETLENGTH);
-    if (length > kWordSearchWholeMax) {
-        from = long(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION,
-                                                                      std::max(0L, pos - kWordSearchReach))));
-        length = long(SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION,
-                                                                          std::min(length, pos + kWordSearchReach))));
-    }
+    markCaretWord();
+}
+
+void TCodeEditor::markCaretWord()
+{
+    if (caretWord_.isEmpty())
+        return;
+    // (Not throughout the text: after every move of the caret that would take a large one long
+    // to go through.)
+    const long lines = std::max(1L, long(SendScintilla(SCI_GETLINECOUNT)));
+    const long top = long(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long onScreen = std::max(1L, long(SendScintilla(SCI_LINESONSCREEN)));
+    const long firstShown = std::clamp(long(SendScintilla(SCI_DOCLINEFROMVISIBLE, top)), 0L, lines - 1);
+    const long lastShown =
+        std::clamp(long(SendScintilla(SCI_DOCLINEFROMVISIBLE, top + onScreen - 1)), firstShown, lines - 1);
+    const long shownFrom = long(SendScintilla(SCI_POSITIONFROMLINE, firstShown));
+    const long shownTo = long(SendScintilla(SCI_GETLINEENDPOSITION, lastShown));
+    long from = long(SendScintilla(SCI_POSITIONFROMLINE, std::max(0L, firstShown - onScreen)));
+    long to = long(SendScintilla(SCI_GETLINEENDPOSITION, std::min(lines - 1, lastShown + onScreen)));
+    from = std::max(from, shownFrom - kWordMarginBytes);
+    to = std::min(to, shownTo + kWordMarginBytes);
+    const QByteArray word = caretWord_.toUtf8();
     SendScintilla(SCI_SETSEARCHFLAGS, SCFIND_WHOLEWORD);
-    for (int n = 0; n < kMaxHighlights && from < length; ++n) {
+    for (int n = 0; n < kMaxHighlights && from < to; ++n) {
         SendScintilla(SCI_SETTARGETSTART, from);
-        SendScintilla(SCI_SETTARGETEND, length);
+        SendScintilla(SCI_SETTARGETEND, to);
         const long found = SendScintilla(SCI_SEARCHINTARGET, word.size(), word.constData());
         if (found < 0)
             break;

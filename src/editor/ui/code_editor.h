@@ -22,6 +22,13 @@ class SciLoader;
 // font, else the system's monospace font.
 QString EditorFontFamily(const QString& requested);
 
+// The bytes [from, to) of an editor's UTF-8 text, read without moving the gap the editor
+// component keeps in its buffer where it was last changed (moving it shifts all the text
+// between, which far down a large text takes longer than the edit itself): in place when the
+// range lies on one side of the gap, else copied into `copy`. Valid until the text or `copy`
+// changes.
+QByteArrayView EditorTextBytes(const QsciScintillaBase* editor, qint64 from, qint64 to, QByteArray& copy);
+
 // The spell-error markup of one editor: the words to underline and how strongly. The
 // spell checker fills it; it lives as long as its editor.
 class TSpellMarkup : public QObject {
@@ -154,7 +161,8 @@ public:
     QList<int> ChangedLines() const;
     void ClearChangeMarks();
 
-    // Text of the word highlighted under the caret (empty for none).
+    // Text of the word highlighted under the caret (empty for none). It is marked on the lines
+    // shown, and on those that come into view.
     QString CaretWord() const { return caretWord_; }
     // Recomputes the caret-word highlight now instead of after its delay.
     void UpdateCaretWordNow();
@@ -188,11 +196,17 @@ protected:
 private:
     void onModified(int position, int modificationType, const char* text, int length, int linesAdded, int line,
                     int foldNow, int foldPrev, int token, int annotationLinesAdded);
-    void scheduleOwnName();
+    // The program's name is marked throughout on a new text, and after edits only around what
+    // they changed.
     void updateOwnName();
+    void noteOwnNameChange(qint64 position, qint64 length, bool inserted);
+    void updateOwnNameChanged();
+    void markOwnName(qint64 from, qint64 to, bool capped);
+    void markCaretWord();
     // Past a size the text is offered to assistive tools without the caret's character count.
     void followTextSize();
     void clearIndicator(int indicator);
+    void prepareChangeMarks();
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
     void keepGivenText(const QString& text);
@@ -218,6 +232,9 @@ private:
     QMenu* popup_ = nullptr;
     QTimer* wordTimer_ = nullptr;
     QTimer* nameTimer_ = nullptr;
+    // Stretches [from, to) changed since the name was last marked, as the text stands now.
+    QList<QPair<qint64, qint64>> nameChanged_;
+    int ownNameMarks_ = 0;
     QString caretWord_;
     TSpellMarkup* spell_ = nullptr;
     QString givenText_;  // see text(); null when the document's own text must be read

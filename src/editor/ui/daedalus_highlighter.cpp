@@ -107,11 +107,15 @@ void TDaedalusLexer::styleText(int start, int end)
     if (firstLine > 0)
         state = DaedalusLineState(ed->SendScintilla(QsciScintillaBase::SCI_GETLINESTATE, firstLine - 1));
 
-    const auto* raw = reinterpret_cast<const char*>(
-        ed->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, from, long(to - from)));
-    if (!raw)
-        return;
-    const QByteArray text(raw, to - from);
+    QByteArray text;
+    if (to > from) {
+        QByteArray copy;
+        const QByteArrayView bytes = EditorTextBytes(ed, from, to, copy);
+        if (bytes.isNull())
+            return;
+        text = bytes.data() == copy.constData() ? std::move(copy) : bytes.toByteArray();
+        text.truncate(to - from);
+    }
 
     // The styles go to the editor a large stretch at a time: each handing over is a change the
     // editor tells its watchers about and repaints for, which per run of one style would cost

@@ -1,3 +1,4 @@
+#include "analysis/spell_background.h"
 #include "analysis/speller.h"
 #include "analysis/ui/spell_check_host.h"
 #include "analysis/ui/spell_checking.h"
@@ -6,6 +7,7 @@
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/edit_tab.h"
+#include "editor/ui/editor_features.h"
 #include "editor/ui/editor_tabs.h"
 #include "support/scripted_dialogs.h"
 
@@ -19,10 +21,13 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 // Spell checking of the tabs with small dictionaries made for the test.
@@ -50,6 +55,9 @@ private Q_SLOTS:
     void marksStayRightThroughTypingPastingAndUndo();
     void anotherTabShownIsChecked();
     void wholeFileCheckRunsAsideWithProgressAndCancel();
+    void textThatComesWhileTheWholeFileIsCheckedIsChecked();
+    void editsLeaveTheEditorsGapWhereTheyAre_data();
+    void editsLeaveTheEditorsGapWhereTheyAre();
 
 private:
     TCodeEditor* newTab(const QString& name, const QString& text);
@@ -670,6 +678,104 @@ void SpellCheckingTest::wholeFileCheckRunsAsideWithProgressAndCancel()
     spelling->CheckFile(false);
     QTRY_VERIFY_WITH_TIMEOUT(!spelling->IsFileCheckRunning(), 60000);
     QVERIFY(e->SpellChecker()->Words.isEmpty());
+}
+
+void SpellCheckingTest::textThatComesWhileTheWholeFileIsCheckedIsChecked()
+{
+    // The automatic check reads the whole file. Another text comes into the tab as a reload
+    // puts it (no edit that would end the check) while the check of the text before splits
+    // its words: what came is checked after it.
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    Settings.SpellCheck.SetFullFileWhileAuto = true;
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("hello alpahh\r\n"));
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"alpahh"});
+
+    QSemaphore go;
+    std::atomic<bool> splitting = false;
+    vx::SpellWordsInBackground::setSplitObserverForTesting([&](vx::SpellWordsInBackground&) {
+        if (!splitting.exchange(true))
+            go.acquire();
+    });
+    const auto observed = qScopeGuard([&] {
+        go.release();
+        vx::SpellWordsInBackground::setSplitObserverForTesting({});
+    });
+    spelling->CheckFile(true);
+    QTRY_VERIFY(splitting);
+    e->setTextSilently(QStringLiteral("hello betta\r\n"));
+    go.release();
+    QTRY_COMPARE(e->SpellChecker()->Words, QStringList{"betta"});
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QCOMPARE(e->SpellChecker()->Words, QStringList{"betta"});
+    QCOMPARE(marks(e), (QList<QPair<int, int>>{{6, 5}}));
+}
+
+void SpellCheckingTest::editsLeaveTheEditorsGapWhereTheyAre_data()
+{
+    QTest::addColumn<QString>("edit");
+    for (const char* edit : {"letter", "backspace", "line break", "pasted lines", "name completed", "undone"})
+        QTest::newRow(edit) << QString::fromLatin1(edit);
+}
+
+void SpellCheckingTest::editsLeaveTheEditorsGapWhereTheyAre()
+{
+    // The editor component keeps a gap in its text where it was last changed; what the
+    // program does after an edit (spell check, marks, styling, bookmarks, the name and the
+    // caret word) reads the text without moving it, which far down a large text would shift
+    // all the text between.
+    QFETCH(QString, edit);
+    Settings.SpellCheck.SetBodyOfFilesCheck = true;
+    QStringList lines;
+    for (int line = 0; line < 3000; ++line)
+        lines.append(QStringLiteral("func void wrd%1 () { var int x; }; // the sword smith Vyxtreld").arg(line));
+    TCodeEditor* e = newTab(QStringLiteral("gap.d"), lines.join(QStringLiteral("\r\n")));
+    QVERIFY(TGutterBookmarks::Of(e));
+    TGutterBookmarks::Of(e)->SynEdit1GutterClick(1400);
+    TGutterBookmarks::Of(e)->SynEdit1GutterClick(1600);
+    e->setFocus();
+    e->setCursorPosition(1500, int(lines.at(1500).size()));
+    e->ensureLineVisible(1500);
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QTest::qWait(300);
+
+    // Where the component leaves the gap: at the end of what it inserted, where it removed.
+    long gap = -1;
+    connect(e, &QsciScintillaBase::SCN_MODIFIED, this,
+            [&](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                if (type & QsciScintillaBase::SC_MOD_INSERTTEXT)
+                    gap = position + length;
+                else if (type & QsciScintillaBase::SC_MOD_DELETETEXT)
+                    gap = position;
+            });
+    const int checks = spelling->ChecksDone;
+    if (edit == QLatin1String("letter")) {
+        QTest::keyClick(e, Qt::Key_Q);
+    } else if (edit == QLatin1String("name completed")) {
+        QTest::keyClick(e, Qt::Key_A);
+    } else if (edit == QLatin1String("backspace")) {
+        QTest::keyClick(e, Qt::Key_Backspace);
+    } else if (edit == QLatin1String("line break")) {
+        QTest::keyClick(e, Qt::Key_Return);
+    } else if (edit == QLatin1String("pasted lines")) {
+        QApplication::clipboard()->setText(QStringLiteral("alpha wrdz\r\nbeta Vyxtrelda\r\n"));
+        e->paste();
+    } else if (edit == QLatin1String("undone")) {
+        QTest::keyClick(e, Qt::Key_Z);
+        QTest::qWait(300);
+        e->undo();
+    }
+    QVERIFY(gap >= 0);
+    const long expected = gap;
+    QTRY_VERIFY(!spelling->IsCheckPending());
+    QTest::qWait(300);
+    e->viewport()->repaint();
+    QVERIFY(spelling->ChecksDone > checks);
+    if (edit == QLatin1String("name completed")) {
+        QVERIFY(!e->IndicatorRanges(TCodeEditor::IndicatorOwnName).isEmpty());
+        QVERIFY(!e->CaretWord().isEmpty());
+    }
+    QCOMPARE(long(e->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION)), expected);
+    QVERIFY(expected < long(e->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) - 1000);
 }
 
 QTEST_MAIN(SpellCheckingTest)

@@ -43,6 +43,9 @@ private Q_SLOTS:
     void largeScriptIsStyledAsItIsShown();
     void ownNameIsMarkedInAnyCase_data();
     void ownNameIsMarkedInAnyCase();
+    void ownNameMarksFollowEdits_data();
+    void ownNameMarksFollowEdits();
+    void caretWordIsMarkedWhereItCanBeSeen();
     void textAfterLoadingFollowsEveryChange();
     void modesFollowTheFileName();
     void menusSetTheActiveTabOnly();
@@ -265,6 +268,102 @@ void HighlightingTest::ownNameIsMarkedInAnyCase()
     TCodeEditor* e = newTab(QStringLiteral("Name.d"), text);
     QCOMPARE(e->IndicatorRanges(TCodeEditor::IndicatorOwnName), marked);
     QCOMPARE(e->IndicatorRanges(TCodeEditor::IndicatorOwnNameText), marked);
+}
+
+void HighlightingTest::ownNameMarksFollowEdits_data()
+{
+    // One or two edits (the second before the marks follow the first): at a byte position,
+    // bytes removed, text inserted.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("at2");  // -1: no second edit
+    QTest::addColumn<int>("removed2");
+    QTest::addColumn<QString>("inserted2");
+    QTest::addColumn<Ranges>("marked");
+    const QString dashes(100, u'-');
+    const QString xs(50, u'x');
+    QTest::newRow("a letter completes it")
+        << "xx Vyxtreld yy vyxtrelda" << 11 << 0 << "a" << -1 << 0 << "" << Ranges{{3, 9}, {16, 9}};
+    QTest::newRow("a letter taken out of it")
+        << "a Vyxtrelda b Vyxtrelda" << 5 << 1 << "" << -1 << 0 << "" << Ranges{{13, 9}};
+    QTest::newRow("two halves joined") << "Vyxt--relda" << 4 << 2 << "" << -1 << 0 << "" << Ranges{{0, 9}};
+    QTest::newRow("split apart") << "VyxtreldaVyxtrelda" << 4 << 0 << " " << -1 << 0 << "" << Ranges{{10, 9}};
+    QTest::newRow("one more right after it") << "Vyxtrelda" << 9 << 0 << "vyxtrelda" << -1 << 0 << ""
+                                             << Ranges{{0, 18}};
+    QTest::newRow("pasted lines") << "x" << 0 << 0 << "a vyxtrelda\r\nVYXTRELDA b\r\n" << -1 << 0 << ""
+                                  << Ranges{{2, 9}, {13, 9}};
+    QTest::newRow("names away from the edit stay")
+        << "Vyxtrelda" + QString(1000, u'x') + "Vyxtrelda" << 500 << 0 << "y" << -1 << 0 << ""
+        << Ranges{{0, 9}, {1010, 9}};
+    QTest::newRow("all of it replaced") << "Vyxtrelda Vyxtrelda" << 0 << 19 << "none" << -1 << 0 << "" << Ranges{};
+    QTest::newRow("completed, then text inserted far before it")
+        << xs + "Vyxtreld" << 58 << 0 << "a" << 0 << 0 << dashes << Ranges{{150, 9}};
+    QTest::newRow("completed, then text removed before it")
+        << xs + "Vyxtreld" << 58 << 0 << "a" << 0 << 40 << "" << Ranges{{10, 9}};
+}
+
+void HighlightingTest::ownNameMarksFollowEdits()
+{
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(int, at2);
+    QFETCH(int, removed2);
+    QFETCH(QString, inserted2);
+    QFETCH(Ranges, marked);
+    TCodeEditor* e = newTab(QStringLiteral("Name.d"), text);
+    const auto edit = [e](int position, int count, const QString& what) {
+        using B = QsciScintillaBase;
+        if (count > 0)
+            e->SendScintilla(B::SCI_DELETERANGE, static_cast<unsigned long>(position), long(count));
+        if (!what.isEmpty())
+            e->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(position), what.toUtf8().constData());
+    };
+    edit(at, removed, inserted);
+    if (at2 >= 0)
+        edit(at2, removed2, inserted2);
+    QTRY_COMPARE(e->IndicatorRanges(TCodeEditor::IndicatorOwnName), marked);
+    QCOMPARE(e->IndicatorRanges(TCodeEditor::IndicatorOwnNameText), marked);
+}
+
+// The word under the caret is marked on the lines that can be seen, not through a whole
+// large text after every move of the caret; lines scrolled into view get their marks.
+void HighlightingTest::caretWordIsMarkedWhereItCanBeSeen()
+{
+    QStringList lines;
+    for (int line = 0; line < 5000; ++line)
+        lines.append(QStringLiteral("word%1 shared word").arg(line));
+    TCodeEditor* e = newTab(QStringLiteral("Words.d"), lines.join(QStringLiteral("\r\n")));
+    const auto markedLines = [e] {
+        QList<int> l;
+        for (const auto& [start, length] : e->IndicatorRanges(TCodeEditor::IndicatorWordFill))
+            l.append(int(e->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start))));
+        return l;
+    };
+    e->setCursorPosition(0, 8);
+    QTRY_COMPARE(e->CaretWord(), QStringLiteral("shared"));
+    QTest::qWait(200);  // (the caret's move told and followed)
+    QList<int> marked = markedLines();
+    QVERIFY(marked.contains(0));
+    const int shown = int(e->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    QVERIFY(shown > 5);
+    QVERIFY(marked.contains(shown - 1));
+    QVERIFY(!marked.contains(4000));
+    QVERIFY2(marked.size() < 1000, qPrintable(QString::number(marked.size())));
+
+    // Scrolled far down, the caret staying where it is.
+    e->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 4000);
+    QTRY_VERIFY(markedLines().contains(4000));
+    marked = markedLines();
+    QVERIFY(marked.contains(4000 + shown - 1));
+    QCOMPARE(e->CaretWord(), QStringLiteral("shared"));
+    int line = 0;
+    int index = 0;
+    e->getCursorPosition(&line, &index);
+    QCOMPARE(line, 0);
 }
 
 void HighlightingTest::textAfterLoadingFollowsEveryChange()
