@@ -320,6 +320,10 @@ void TMainFrame::buildToolbars() {
     Panel5->ContentLayout()->addStretch();
     AddToToolBar(t, Panel5);
     mainFlow->Flow()->SetTrailing(Panel5);
+    // In the flow the buttons no longer take the toolbar's icon size.
+    for (QToolButton* b : mainFlow->findChildren<QToolButton*>())
+        if (!Panel5->isAncestorOf(b))
+            b->setIconSize(t->iconSize());
 
     // Dialogue toolbar: dialogue lines, notes, diary, NPCs, checks, catalogue, tab navigation.
     t = ToolBar2;
