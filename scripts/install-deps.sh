@@ -16,7 +16,7 @@ qt6-image-formats-plugins
 libgl1-mesa-dev
 qt6-qpa-plugins
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-xvfb xauth
+xvfb xauth openbox xdotool
 fonts-dejavu-core
 "
 

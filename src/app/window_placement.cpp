@@ -14,6 +14,44 @@ QRect centredWindowRect(const QRect& area, const QSize& wanted, const QMargins& 
     return QRect(QPoint(x, y), size);
 }
 
+QRect clientRectInSight(const QRect& area, const QRect& inside, const QMargins& frame)
+{
+    const QRect fitted = centredWindowRect(area, inside.size(), frame);
+    if (fitted.size() != inside.size())
+        return fitted;
+    const QRect outer = inside.marginsAdded(frame);
+    if (area.contains(outer))
+        return inside;
+    QPoint to = outer.topLeft();
+    if (outer.right() > area.right())
+        to.rx() -= outer.right() - area.right();
+    if (outer.bottom() > area.bottom())
+        to.ry() -= outer.bottom() - area.bottom();
+    to.setX(qMax(to.x(), area.left()));
+    to.setY(qMax(to.y(), area.top()));
+    return QRect(to + QPoint(frame.left(), frame.top()), inside.size());
+}
+
+UserPanelLayout userPanelLayout(int areaWidth, const QMargins& frame)
+{
+    constexpr int usualWidth = 1056;
+    constexpr int tileWidth = 300;
+    constexpr int tileHeight = 136;
+    constexpr int usualGap = 38;  // between the tiles; the panel's edges keep 40
+    constexpr int leastGap = 16;
+    constexpr int leastWidth = 3 * 100 + 4 * leastGap;
+    UserPanelLayout out;
+    out.width = qBound(leastWidth, areaWidth - frame.left() - frame.right(), usualWidth);
+    out.tileWidth = qMin(tileWidth, (out.width - 4 * leastGap) / 3);
+    out.tileHeight = tileHeight * out.tileWidth / tileWidth;
+    const int spare = out.width - 3 * out.tileWidth;
+    const int gap = qMin(usualGap, spare / 4);
+    const int left = (spare - 2 * gap) / 2;
+    for (int i = 0; i < 3; ++i)
+        out.tileLeft[i] = left + i * (out.tileWidth + gap);
+    return out;
+}
+
 int firstStartSidePanelPreset(int clientWidth, int otherWidth, int characterWidth, int minColumns)
 {
     constexpr int usual = 240;

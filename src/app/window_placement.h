@@ -16,6 +16,24 @@ inline constexpr QMargins TypicalWindowFrame{4, 30, 4, 4};
 // fits into `area` with its frame, centred in `area`.
 QRect centredWindowRect(const QRect& area, const QSize& wanted, const QMargins& frame = TypicalWindowFrame);
 
+// The client area of a window that lies in `inside` with `frame` around it, brought inside
+// `area` with its frame: a window that lies inside stays; one reaching past an edge moves back
+// in no further than it must, its title bar and its left edge always in sight; one larger than
+// the area is made to fit and centred (centredWindowRect).
+QRect clientRectInSight(const QRect& area, const QRect& inside, const QMargins& frame);
+
+// The User Panel on a screen whose available area is `areaWidth` pixels wide: the panel keeps
+// its 1056 pixels where they fit with its `frame`, else it is as wide as the screen allows. Its
+// three picture tiles keep their 300 x 136 pixels and close up on a narrower panel, and shrink
+// in proportion only where they no longer fit side by side.
+struct UserPanelLayout {
+    int width = 0;
+    int tileWidth = 0;
+    int tileHeight = 0;
+    int tileLeft[3] = {};
+};
+UserPanelLayout userPanelLayout(int areaWidth, const QMargins& frame = TypicalWindowFrame);
+
 // The width preset (0 = 200, 1 = 240 pixels) of the symbol-tree and folder-view panels when
 // the main window starts without stored settings. The usual 240 stays where the code keeps at
 // least `minColumns` columns of `characterWidth` pixels beside both panels and the rest of the

@@ -24,7 +24,11 @@ TBusyInstanceWindow::TBusyInstanceWindow(const QStringList& lines, QWidget* pare
                           Qt::WindowStaysOnTopHint)
 {
     // On top: the running program may hold a window that stays on top (the Contribute window at
-    // its start), and a notice under it would leave this start waiting unseen.
+    // its start), and a notice under it would leave this start waiting unseen. It shows without
+    // taking the keyboard: the running program may be asking something (whether to end, say),
+    // and the keys meant for its question (Escape, Alt+N) must not reach this window's Cancel.
+    // A click on the window gives it the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     const auto line = [&lines](int n, const char* english) {
         return vx::lineOrEnglish(lines, n, QString::fromUtf8(english));
     };
@@ -106,9 +110,9 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
             window.adjustSize();
             window.move(room.center().x() - window.width() / 2, room.top() + room.height() / 16);
         }
+        // Above the other windows, but the keyboard stays where it is.
         window.show();
         window.raise();
-        window.activateWindow();
     });
     QObject::connect(&handOver, &vx::HandOver::delivered, &loop, [&] {
         outcome = HandOverOutcome::HandedOver;

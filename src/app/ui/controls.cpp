@@ -1,6 +1,7 @@
 #include "app/ui/controls.h"
 
 #include "app/ui/dialog_service.h"
+#include "app/window_placement.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QHeaderView>
 #include <QLayout>
@@ -25,6 +27,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TLabeledEdit::TLabeledEdit(const QString& name, QWidget* parent) : QWidget(parent)
 {
@@ -47,6 +50,68 @@ void SetWindowOpacitySafe(QWidget* window, double opacity)
     }();
     if (supported)
         window->setWindowOpacity(opacity);
+}
+
+QMargins WindowFrame(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    const QMargins frame = handle && handle->isExposed() ? handle->frameMargins() : QMargins();
+    return frame.isNull() ? vx::TypicalWindowFrame : frame;
+}
+
+void KeepWindowInSight(QWidget* window, bool keepSize)
+{
+    const QScreen* screen = window->screen();
+    if (!screen || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect inside = window->geometry();
+    QRect to = vx::clientRectInSight(screen->availableGeometry(), inside, WindowFrame(window));
+    if (keepSize)
+        to.setSize(inside.size());
+    if (to != inside)
+        window->setGeometry(to);
+}
+
+namespace {
+
+// Watches a window's showings and its native window's exposures: the first exposure after a
+// showing comes once the window system has framed the window.
+class FramedWatch : public QObject {
+public:
+    FramedWatch(QWidget* window, std::function<void()> framed)
+        : QObject(window), window_(window), framed_(std::move(framed))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            if (QWindow* handle = window_->windowHandle()) {
+                handle->removeEventFilter(this);
+                handle->installEventFilter(this);
+                pending_ = !handle->isExposed();
+            }
+        } else if (event->type() == QEvent::Expose && pending_ && watched == window_->windowHandle() &&
+                   window_->windowHandle()->isExposed()) {
+            pending_ = false;
+            framed_();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> framed_;
+    bool pending_ = false;
+};
+
+}  // namespace
+
+void WhenFramed(QWidget* window, std::function<void()> framed)
+{
+    new FramedWatch(window, std::move(framed));
 }
 
 void BindCheckHandler(QAction* item, QObject* context, std::function<void()> handler)

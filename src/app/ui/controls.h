@@ -1,6 +1,7 @@
 #pragma once
 // Small control classes shared by the windows.
 
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +42,19 @@ void refuseField(QWidget* Page, TLabeledEdit* Edit, const QString& Reason);
 // Sets a window's opacity (0..1) where the window system supports it; elsewhere it does
 // nothing, so fades simply show the window at once.
 void SetWindowOpacitySafe(QWidget* window, double opacity);
+
+// The frame the window system draws around a top-level window: its own once the window is
+// shown and framed; before that, and off a window system, the common one.
+QMargins WindowFrame(const QWidget* window);
+// Brings a top-level window that is neither maximised nor full screen inside its screen's
+// available area with its frame (vx::clientRectInSight). It is placed by its client area: a
+// position given for the frame is taken for the client area's until the window system has
+// framed the window, and the title bar would lie above it. With `keepSize`, a window larger
+// than the area keeps its size and only moves, its title bar in sight.
+void KeepWindowInSight(QWidget* window, bool keepSize = false);
+// Calls `framed` whenever `window` has been shown and framed by the window system, when the
+// frame it drew is known.
+void WhenFramed(QWidget* window, std::function<void()> framed);
 
 // Binds a check item's handler so that the handler turns the check mark itself: the toolkit's
 // own toggle on a click is undone first, so a click and a direct call of the handler act alike.

@@ -209,8 +209,12 @@ void TMainFrame::buildToolbars() {
     form_->addToolBar(Qt::TopToolBarArea, ToolBar2);
     form_->setContextMenuPolicy(Qt::NoContextMenu);
 
-    // Main toolbar: file, edit, view, help.
+    // Main toolbar: file, edit, view, help. Like the dialogue toolbar below, its controls wrap
+    // onto a second row rather than hide behind an overflow arrow in a narrow window; the
+    // language bar keeps to the right end.
     QToolBar* t = ToolBar1;
+    auto* mainFlow = new TFlowBar(QStringLiteral("ToolBar1Flow"), t);
+    t->addWidget(mainFlow);
     toolButton(t, QStringLiteral("ToolButton2"), QStringLiteral("New"), FrameIcon(QStringLiteral("new")),
                [f] { f->Button3Click(); });
     toolButton(t, QStringLiteral("ToolButton3"), QStringLiteral("Open"), FrameIcon(QStringLiteral("open")));
@@ -221,7 +225,7 @@ void TMainFrame::buildToolbars() {
                [f] { f->MenuItem24Click(); });
     toolButton(t, QStringLiteral("ToolButton1"), QStringLiteral("Close All"), FrameIcon(QStringLiteral("closeall")),
                [f] { f->MenuItem25Click(); });
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton20"), QStringLiteral("Undo"), FrameIcon(QStringLiteral("undo")),
                [f] { f->MenuItem6Click(); });
     toolButton(t, QStringLiteral("ToolButton10"), QStringLiteral("Redo"), FrameIcon(QStringLiteral("redo")),
@@ -234,14 +238,14 @@ void TMainFrame::buildToolbars() {
                [f] { f->MenuItem3Click(); });
     toolButton(t, QStringLiteral("ToolButton16"), QStringLiteral("Select All"), FrameIcon(QStringLiteral("selectall")),
                [f] { f->MenuItem5Click(); });
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton17"), QStringLiteral("Find"), FrameIcon(QStringLiteral("find")),
                [f] { f->MenuItem43Click(); });
     toolButton(t, QStringLiteral("ToolButton47"), QStringLiteral("Project Operations"),
                FrameIcon(QStringLiteral("project")), [f] { f->MenuItem123Click(); });
     toolButton(t, QStringLiteral("ToolButton46"), QStringLiteral("Text Ex-Importer"),
                FrameIcon(QStringLiteral("texts")), [f] { f->MenuItem120Click(); });
-    t->addSeparator();
+    AddToolBarSeparator(t);
     // The game: launch with a mod INI, its options, the game's VDFS tool and the NPC viewer
     // (gamefiles/ui/game_menus.h gives them their work).
     for (const auto& [name, text, hint] : {std::tuple{"SpeedButton10", "Gothic", "Gothic"},
@@ -257,7 +261,7 @@ void TMainFrame::buildToolbars() {
             b->setFixedWidth(14);
         }
     }
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton23"), QStringLiteral("Main Toolbar"), FrameIcon(QStringLiteral("toolbar")),
                [f] { f->MenuItem52Click(); });
     toolButton(t, QStringLiteral("ToolButton34"), QStringLiteral("Dialog Toolbar"),
@@ -274,21 +278,18 @@ void TMainFrame::buildToolbars() {
                FrameIcon(QStringLiteral("panel-bottom")), [f] { f->MenuItem51Click(); });
     toolButton(t, QStringLiteral("ToolButton25"), QStringLiteral("Lower Line 2"),
                FrameIcon(QStringLiteral("panel-bottom2")), [f] { f->MenuItem53Click(); });
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton64"), QStringLiteral("Editor Settings"),
                FrameIcon(QStringLiteral("editor-settings")), [f] { f->MenuItem294Click(); });
     toolButton(t, QStringLiteral("ToolButton62"), QStringLiteral("Advanced Settings"),
                FrameIcon(QStringLiteral("advanced")), [f] { f->MenuItem158Click(); });
-    t->addSeparator();
+    AddToolBarSeparator(t);
     toolButton(t, QStringLiteral("ToolButton29"), QStringLiteral("Help"), FrameIcon(QStringLiteral("help")),
                [f] { f->ToolButton29Click(); });
     toolButton(t, QStringLiteral("ToolButton9"), QStringLiteral("Contribute"), FrameIcon(QStringLiteral("contribute")),
                [f] { f->ToolButton9Click(); });
     toolButton(t, QStringLiteral("ToolButton30"), QStringLiteral("About"), FrameIcon(QStringLiteral("about")),
                [f] { f->MenuItem64Click(); });
-    auto* spacer1 = new QWidget(t);
-    spacer1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    t->addWidget(spacer1);
 
     // Language bar: flags in the order English, German, Czech, Slovak, Polish, Russian (French hidden).
     Panel5 = new TSlidingPanel(QStringLiteral("Panel5"), QStringLiteral("SpeedButton27"), QStringLiteral("TimerLang"),
@@ -317,7 +318,12 @@ void TMainFrame::buildToolbars() {
             b->setVisible(false);
     }
     Panel5->ContentLayout()->addStretch();
-    t->addWidget(Panel5);
+    AddToToolBar(t, Panel5);
+    mainFlow->Flow()->SetTrailing(Panel5);
+    // In the flow the buttons no longer take the toolbar's icon size.
+    for (QToolButton* b : mainFlow->findChildren<QToolButton*>())
+        if (!Panel5->isAncestorOf(b))
+            b->setIconSize(t->iconSize());
 
     // Dialogue toolbar: dialogue lines, notes, diary, NPCs, checks, catalogue, tab navigation.
     t = ToolBar2;

@@ -164,6 +164,10 @@ void TForm1::FormCreate()
         const QRect area = screen->availableGeometry();
         setGeometry(vx::centredWindowRect(area, area.size().expandedTo(minimumSize())));
     }
+    // That room was taken with the common frame; once the window system has framed the
+    // window, the frame it drew stays inside the screen. A window larger than the screen (its
+    // least size is larger than a small screen) keeps its size, its title bar in sight.
+    WhenFramed(this, [this] { KeepWindowInSight(this, true); });
 }
 
 void TForm1::AttachSingleInstance(vx::SingleInstance* guard)

@@ -3,7 +3,6 @@
 #include "app/shell_service.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
-#include "app/window_placement.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -11,7 +10,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -51,6 +49,8 @@ TToolWindow::TToolWindow(const QString& name, const QString& title, QWidget* par
     setObjectName(name);
     setWindowTitle(title);
     KeepWheelForFocusedPickers(this);
+    // Placed again once the window system has framed it: before, its frame is not known.
+    WhenFramed(this, [this] { keepOnScreen(); });
 }
 
 void TToolWindow::ShowNonModal()
@@ -109,34 +109,17 @@ void TToolWindow::takeOwner()
         own->setTransientParent(main->windowHandle());
 }
 
+QMargins TToolWindow::FrameMargins() const
+{
+    return WindowFrame(this);
+}
+
 void TToolWindow::keepOnScreen()
 {
-    const QScreen* screen = this->screen();
-    if (!screen || isMaximized() || isFullScreen())
+    if (!screen() || isMaximized() || isFullScreen())
         return;
-    const QRect area = screen->availableGeometry();
-    const QRect fitted = vx::centredWindowRect(area, size());
-    if (fitted.size() != size()) {
-        setGeometry(fitted);
-        return;
-    }
-    // The frame is known only once the window system has drawn it. (A window's x() and y()
-    // are those of its frame; geometry() is the inside.)
-    const QRect inside = geometry();
-    const QRect outside = frameGeometry();
-    const QMargins frame = outside.size() == inside.size()
-                               ? vx::TypicalWindowFrame
-                               : QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                                          outside.right() - inside.right(), outside.bottom() - inside.bottom());
-    const QRect outer = inside.marginsAdded(frame);
-    if (area.contains(outer))
-        return;
-    const int dx = outer.right() > area.right() ? area.right() - outer.right() : 0;
-    const int dy = outer.bottom() > area.bottom() ? area.bottom() - outer.bottom() : 0;
-    QPoint to = outer.topLeft() + QPoint(dx, dy);
-    to.setX(qMax(to.x(), area.left()));
-    to.setY(qMax(to.y(), area.top()));
-    move(to);  // a window's position is that of its frame
+    FitToScreen();
+    KeepWindowInSight(this);
 }
 
 void TToolWindow::setVisible(bool visible)

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 
 #include <functional>
@@ -67,10 +68,18 @@ protected:
     // the screen: it moves back in, and is made smaller only where it is larger than the screen.
     void resizeEvent(QResizeEvent* event) override;
 
+    // The frame the window system draws around the window: its own once the window is shown,
+    // the common one before.
+    QMargins FrameMargins() const;
+    // Called before the window is placed on the screen: a window whose size follows the
+    // screen's takes it here.
+    virtual void FitToScreen() {}
+
 private:
     // Gives the native window its owner before it is shown.
     void takeOwner();
-    // A window larger than the screen's available area, or reaching past it, is made to fit.
+    // A window larger than the screen's available area, or reaching past it, is made to fit;
+    // once more when the window system has framed it.
     void keepOnScreen();
 
     bool fitPending_ = false;

@@ -1,6 +1,7 @@
 #include "app/ui/user_panel_window.h"
 
 #include "app/app_paths.h"
+#include "app/window_placement.h"
 #include "app/ui/controls.h"
 #include "app/ui/flow_bar.h"
 #include "app/ui/frame_icons.h"
@@ -20,18 +21,17 @@
 #include <QPixmap>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 #include <memory>
 
 namespace {
 
-constexpr int kWidth = 1056;
 constexpr int kHeight = 330;
-constexpr int kTileWidth = 300;
+constexpr int kTileWidth = 300;  // the pictures as drawn; shrunk on a narrow screen
 constexpr int kTileHeight = 136;
 constexpr int kTileTop = 86;
-constexpr int kTileLeft[3] = {40, 378, 716};
 const QColor kGold(0xd8, 0xb0, 0x5a);
 
 // The tiles' pictures, drawn here: a music tile, a texture tile and a start tile.
@@ -211,7 +211,10 @@ void TShape::paintEvent(QPaintEvent*)
 TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStringLiteral("Vyxtrelda User Panel"), parent)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    setFixedSize(kWidth, kHeight);
+    // As wide as the screen allows, up to its usual width (FitToScreen).
+    const QScreen* screen = this->screen();
+    panelWidth_ = vx::userPanelLayout(screen ? screen->availableGeometry().width() : 1280).width;
+    setFixedSize(panelWidth_, kHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x17, 0x18, 0x1c));
@@ -225,7 +228,7 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     Label9->setFont(f9);
     SetLabelColour(Label9, QColor(0x7a, 0x7e, 0x85));
     Label9->adjustSize();
-    Label9->move(kWidth - Label9->width() - 300, 10);
+    Label9->move(panelWidth_ - Label9->width() - 300, 10);
     Label10 = slidingCaption(this, "Label10", QStringLiteral("Vyxtrelda The Modding Tool"));
     QFont f10 = Label10->font();
     f10.setPointSize(f10.pointSize() + 14);
@@ -247,26 +250,20 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     const char* frames[3] = {"Bevel1", "Bevel2", "Bevel6"};
     const char* highlights[3] = {"Bevel4", "Bevel5", "Bevel7"};
     for (int i = 0; i < 3; ++i) {
-        const QRect picture(kTileLeft[i], kTileTop, kTileWidth, kTileHeight);
         auto* frame = new QFrame(this);
         frame->setObjectName(QLatin1String(frames[i]));
-        frame->setGeometry(picture.adjusted(-4, -4, 4, 4));
         frame->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #4a4d53; background: #101114; }"));
         Frames[i] = frame;
         auto* highlight = new QFrame(this);
         highlight->setObjectName(QLatin1String(highlights[i]));
-        highlight->setGeometry(picture.adjusted(-6, -6, 6, 6));
         highlight->setStyleSheet(QStringLiteral("QFrame { border: 2px solid #d8b05a; background: transparent; }"));
         highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
         highlight->setVisible(false);
         Highlights[i] = highlight;
         auto* image = new QLabel(this);
         image->setObjectName(QLatin1String(images[i]));
-        image->setGeometry(picture);
-        image->setPixmap(tilePicture(i));
         Images[i] = image;
         auto* caption = label(this, captions[i], QLatin1String(captionTexts[i]));
-        caption->setGeometry(kTileLeft[i], kTileTop + kTileHeight + 8, kTileWidth, 40);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         caption->setWordWrap(true);
         QFont cf = caption->font();
@@ -288,21 +285,14 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     // Language flags, top right: English, German, Czech, Slovak, Polish, Russian (French hidden).
     const char* hints[7] = {"\u010Ce\u0161tina", "English", "Deutsch", "Sloven\u010Dina", "Fran\u00E7ais",
                             "P\u0443\u0441\u0441\u043A\u0438\u0439", "Polski"};
-    int x = kWidth - 40;
-    for (int index : {5, 6, 3, 0, 2, 1, 4}) {  // placed right to left
+    for (int index : {5, 6, 3, 0, 2, 1, 4}) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(index + 1));
         b->setIcon(FlagIcon(kFlagLanguage[index]));
         b->setIconSize(QSize(24, 16));
         b->setToolTip(QString::fromUtf8(hints[index]));
         b->setAutoRaise(true);
-        if (index == 4) {
-            b->setGeometry(kWidth - 40, 12, 30, 22);
-            b->setVisible(false);
-        } else {
-            x -= 34;
-            b->setGeometry(x, 12, 30, 22);
-        }
+        b->setVisible(index != 4);
         connect(b, &QToolButton::clicked, this, [this, index] { SpeedButtonClick(index + 1); });
         TLabelEvents::Attach(b, nullptr, [this, b] { SetButtBig(b); }, [this, b] { SetButtSmall(b); });
         SpeedButtons[index] = b;
@@ -351,6 +341,7 @@ TForm30::TForm30(QWidget* parent) : TToolWindow(QStringLiteral("Form30"), QStrin
     Panel1->installEventFilter(this);
     for (QWidget* group : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         group->installEventFilter(this);
+    PlaceTiles();
     PlaceRow();
     CheckBox1->setChecked(true);
 
@@ -388,7 +379,7 @@ TForm30::~TForm30()
 
 void TForm30::showEvent(QShowEvent* event)
 {
-    PlaceRow();
+    FitToScreen();
     TToolWindow::showEvent(event);
     FormShow();
 }
@@ -418,17 +409,59 @@ bool TForm30::eventFilter(QObject* watched, QEvent* event)
     return TToolWindow::eventFilter(watched, event);
 }
 
+void TForm30::FitToScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // With the frame the window system drew once it is shown, and never wider than with the
+    // common frame: the panel does not widen by a few pixels as it appears.
+    const int area = screen->availableGeometry().width();
+    const int width = qMin(vx::userPanelLayout(area).width, vx::userPanelLayout(area, FrameMargins()).width);
+    if (width != panelWidth_) {
+        panelWidth_ = width;
+        PlaceTiles();
+    }
+    PlaceRow();
+}
+
+void TForm30::PlaceTiles()
+{
+    const vx::UserPanelLayout layout = vx::userPanelLayout(panelWidth_, QMargins());
+    for (int i = 0; i < 3; ++i) {
+        const QRect picture(layout.tileLeft[i], kTileTop, layout.tileWidth, layout.tileHeight);
+        Frames[i]->setGeometry(picture.adjusted(-4, -4, 4, 4));
+        Highlights[i]->setGeometry(picture.adjusted(-6, -6, 6, 6));
+        Images[i]->setGeometry(picture);
+        const QPixmap drawn = tilePicture(i);
+        Images[i]->setPixmap(picture.size() == drawn.size()
+                                 ? drawn
+                                 : drawn.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        Captions[i]->setGeometry(picture.left(), picture.bottom() + 1 + 8, picture.width(), 40);
+    }
+    // The flags at the top right, placed right to left; the hidden French one at the edge.
+    int x = panelWidth_ - 40;
+    for (int index : {5, 6, 3, 0, 2, 1, 4}) {
+        if (index == 4) {
+            SpeedButtons[index]->setGeometry(panelWidth_ - 40, 12, 30, 22);
+            continue;
+        }
+        x -= 34;
+        SpeedButtons[index]->setGeometry(x, 12, 30, 22);
+    }
+}
+
 void TForm30::PlaceRow()
 {
     constexpr int kRowHeight = 40;
-    const int width = kWidth - 32;
+    const int width = panelWidth_ - 32;
     const int needed = Panel1->layout()->heightForWidth(width);
     const int height = qMax(kRowHeight, needed);
     const int top = kHeight - 8 - kRowHeight;
     // One line sits in the middle of the row as before; more lines make the window taller.
     Panel1->setGeometry(16, top + (needed < kRowHeight ? (kRowHeight - needed) / 2 : 0), width,
                         needed < kRowHeight ? needed : height);
-    setFixedSize(kWidth, kHeight + height - kRowHeight);
+    setFixedSize(panelWidth_, kHeight + height - kRowHeight);
 }
 
 void TForm30::hideEvent(QHideEvent* event)

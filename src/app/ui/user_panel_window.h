@@ -69,6 +69,9 @@ public:
     // Lays out the row of switches and buttons for its captions, growing the window when the
     // row needs a second line.
     void PlaceRow();
+    // The panel's width follows the screen's: its usual width where that fits, else the
+    // screen's (vx::userPanelLayout); the tiles and the flags are placed for it, and the row.
+    void FitToScreen() override;
 
     // Step of the marker's shape cycle (0..8).
     int ShapeActual = 0;
@@ -102,4 +105,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    // Places the tiles and the flags for the panel's width.
+    void PlaceTiles();
+
+    int panelWidth_ = 0;
 };

@@ -2,12 +2,14 @@
 #include "platform/file_io.h"
 #include "platform/single_instance.h"
 #include "support/program_files.h"
+#include "support/x_session.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void secondStartWaitsForABusyInstanceAndHandsItsFilesOver_data();
     void secondStartWaitsForABusyInstanceAndHandsItsFilesOver();
     void aStartTakesOverTheLeftoversOfAKilledInstance();
+    void aQuestionOfTheRunningProgramKeepsTheKeyboardFromAWaitingStart();
 
 private:
     QString exe() const { return programDir.filePath(QStringLiteral("vyxtrelda")); }
@@ -33,6 +36,10 @@ private:
     // Starts the program and waits until its start-up sequence has finished, it ended or a
     // minute passed; returns what it said on stderr meanwhile.
     QByteArray startUp(QProcess& p, const QStringList& parameters = {}) const;
+    // Starts the program while another instance runs and does not take the files, and waits
+    // until the start says so in its busy window, it ended or 20 seconds passed; returns what
+    // it said on stderr meanwhile.
+    QByteArray startWaiting(QProcess& p, const QStringList& parameters) const;
     // Settings of a user who has seen the Contribute window (it would wait for an answer)
     // and asks the site nothing.
     bool writeQuietSettings() const;
@@ -73,6 +80,18 @@ QByteArray SmokeTest::startUp(QProcess& p, const QStringList& parameters) const
         p.waitForReadyRead(500);
         err += p.readAllStandardError();
     }
+    return err;
+}
+
+QByteArray SmokeTest::startWaiting(QProcess& p, const QStringList& parameters) const
+{
+    p.start(exe(), parameters);
+    QByteArray err;
+    if (!p.waitForStarted())
+        return err;
+    QTest::qWaitFor(
+        [&] { return (err += p.readAllStandardError()).contains("busy window shows") || p.state() != QProcess::Running; },
+        20000);
     return err;
 }
 
@@ -184,13 +203,9 @@ void SmokeTest::secondStartWaitsForABusyInstanceAndHandsItsFilesOver()
                QStringLiteral("vyxtrelda.startup.debug=true;vyxtrelda.startup.info=true;qt.*=false"));
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(caller.path());
-    second.start(exe(), parameters);
-    QVERIFY(second.waitForStarted());
     // It waits, and after a while says so in its window; it has not become a second instance.
-    QByteArray log;
-    QTRY_VERIFY_WITH_TIMEOUT((log += second.readAllStandardError()).contains("busy window shows") ||
-                                 second.state() != QProcess::Running,
-                             20000);
+    QByteArray log = startWaiting(second, parameters);
+    QVERIFY2(log.contains("busy window shows"), log.constData());
     QCOMPARE(second.state(), QProcess::Running);
     QCOMPARE(received.count(), 0);
 
@@ -248,6 +263,117 @@ void SmokeTest::aStartTakesOverTheLeftoversOfAKilledInstance()
     next.kill();
     next.waitForFinished();
     QVERIFY(handed);
+}
+
+// The largest window a process shows on the desktop (a main window), or none.
+static QString largestWindowOf(const XSession& desktop, const QString& pid)
+{
+    QString largest;
+    long most = 0;
+    const QStringList windows =
+        desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+            .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& w : windows) {
+        long area = 1;
+        for (const QString& line :
+             desktop.xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), w}).split(u'\n'))
+            if (line.startsWith(QStringLiteral("WIDTH=")) || line.startsWith(QStringLiteral("HEIGHT=")))
+                area *= line.section(u'=', 1).toLong();
+        if (area > most) {
+            most = area;
+            largest = w;
+        }
+    }
+    return most > 500 * 500 ? largest : QString();
+}
+
+// The running program asks whether to end, on a desktop with a window manager, and a second
+// start with a file waits meanwhile: its busy window comes up, but the question keeps the
+// keyboard, and Escape answers the question (No: the program stays), not the busy window's
+// Cancel; the program then takes the start's file.
+void SmokeTest::aQuestionOfTheRunningProgramKeepsTheKeyboardFromAWaitingStart()
+{
+    XSession desktop(QSize(1024, 768));
+    if (!desktop.isRunning())
+        QSKIP(qPrintable(QStringLiteral("no desktop of its own: ") + desktop.why()));
+    QVERIFY(writeQuietSettings());
+    QProcessEnvironment env = desktop.environment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("vyxtrelda.startup.debug=true;vyxtrelda.startup.info=true;qt.*=false"));
+    QProcess running;
+    running.setProcessEnvironment(env);
+    const auto stop = qScopeGuard([&] {
+        running.kill();
+        running.waitForFinished();
+    });
+    QVERIFY(startUp(running).contains("start-up sequence finished"));
+    const QString runningPid = QString::number(running.processId());
+    // The window that has the keyboard, and its process.
+    const auto focusedWindow = [&] { return desktop.xdotool({QStringLiteral("getwindowfocus")}); };
+    const auto focused = [&] {
+        return desktop.xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("getwindowpid")});
+    };
+    const auto windowsOf = [&](const QString& pid) {
+        return desktop.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid})
+            .split(u'\n', Qt::SkipEmptyParts);
+    };
+    // The main window: the program's largest window on the screen.
+    QString main;
+    // (xdotool fails now and then while windows come and go: each look is taken once.)
+    QTest::qWaitFor([&] { return !(main = largestWindowOf(desktop, runningPid)).isEmpty(); }, 20000);
+    QVERIFY2(!main.isEmpty(), "the program shows no main window");
+    // File > Exit: the File menu is the first of the menu bar, Exit its last item. The question
+    // is a new window of the program, titled with the program's name, and it has the keyboard
+    // (the User Panel, shown at the start, may have had it before).
+    const QStringList before = windowsOf(runningPid);
+    const auto isQuestion = [&](const QString& w) {
+        return !before.contains(w) && focused() == runningPid &&
+               desktop.xdotool({QStringLiteral("getwindowname"), w}) == QLatin1String("Vyxtrelda");
+    };
+    QString question;
+    for (int attempt = 0; attempt < 3 && question.isEmpty(); ++attempt) {
+        desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+        desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("16"),
+                         QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(500);
+        desktop.xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+        QTest::qWaitFor(
+            [&] {
+                const QString w = focusedWindow();
+                if (!w.isEmpty() && isQuestion(w))
+                    question = w;
+                return !question.isEmpty();
+            },
+            5000);
+    }
+    QVERIFY2(!question.isEmpty(), "the program does not ask whether to end");
+
+    // A second start with a file waits, and after a while shows its busy window.
+    QTemporaryDir caller;
+    QVERIFY(vx::writeFileAtomically(caller.filePath(QStringLiteral("B_Story.d")), "// story\r\n").isEmpty());
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(caller.path());
+    const auto stopSecond = qScopeGuard([&] {
+        second.kill();
+        second.waitForFinished();
+    });
+    const QByteArray log = startWaiting(second, {QStringLiteral("B_Story.d")});
+    QVERIFY2(log.contains("busy window shows"), log.constData());
+    QCOMPARE(second.state(), QProcess::Running);
+    const QString secondPid = QString::number(second.processId());
+    // The busy window is on the screen, and the question keeps the keyboard.
+    QVERIFY(QTest::qWaitFor([&] { return !windowsOf(secondPid).isEmpty(); }, 10000));
+    QTest::qWait(1000);
+    QCOMPARE(focusedWindow(), question);
+
+    // Escape answers the question: the program stays, and takes the file of the start, which
+    // ends having handed it over.
+    desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(running.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(SmokeTest)

@@ -1,7 +1,8 @@
 // The program's windows in each of the seven languages, with the shipped language files, on
-// a screen of 1280 x 800 pixels: every text a user can read comes from the language files (a
-// text that stays as in English and that the language's own file does not hold is English the
-// translators never saw); every control of the main window's toolbars and of the Dialog Panel
+// a screen of 1280 x 800 pixels (and, run again with VX_TEST_SCREEN=1024x768, on one of
+// 1024 x 768 pixels, where the windows' first showings are looked at): every text a user can
+// read comes from the language files (a text that stays as in English and that the language's
+// own file does not hold is English the translators never saw); every control of the main window's toolbars and of the Dialog Panel
 // stays in view and whole, however long its caption is in that language; so does every
 // caption, label and button of the other windows, on each of their pages, with their optional
 // panels open, and each window lies inside the screen, also after a switch of the language
@@ -403,6 +404,20 @@ int columnsOf(TCodeEditor* e)
 
 const char* const kNames[] = {"English", "German", "Czech", "Slovak", "Russian", "Polish", "French"};
 
+// The screen the windows are looked at on: 1280 x 800 pixels, or as VX_TEST_SCREEN names it.
+QSize screenSize()
+{
+    const QList<QByteArray> size = qgetenv("VX_TEST_SCREEN").split('x');
+    return size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize(1280, 800);
+}
+
+// On another screen than the usual one the walk looks at the windows' first showings (a
+// first start, each window shown as it opens); their later states on the usual one.
+bool onTheUsualScreen()
+{
+    return screenSize() == QSize(1280, 800);
+}
+
 }  // namespace
 
 class WindowLanguagesTest : public QObject {
@@ -439,7 +454,7 @@ private:
 void WindowLanguagesTest::init()
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QVERIFY2(screen.size() == QSize(1280, 800), "the walk looks at the windows on a screen of 1280 x 800 pixels");
+    QVERIFY2(screen.size() == screenSize(), "the walk looks at the windows on the screen it was started for");
     newProgram();
 }
 
@@ -517,12 +532,18 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<bool>("maximized");
     QTest::addColumn<bool>("switched");  // switched to the language while the window is shown
+    QTest::addColumn<bool>("firstStart");  // started without stored settings on this screen
     for (int language = 0; language < 7; ++language) {
         const QString name = QString::fromLatin1(kNames[language]);
-        QTest::newRow(kNames[language]) << language << false << false;
-        QTest::newRow(qPrintable(name + QStringLiteral(", 1600 wide"))) << language << true << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", first start"))) << language << false << false << true;
+        // The panels at their stored widths, on the usual screen.
+        if (!onTheUsualScreen())
+            continue;
+        QTest::newRow(kNames[language]) << language << false << false << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", 1600 wide"))) << language << true << false << false;
         if (language > 0)
-            QTest::newRow(qPrintable(name + QStringLiteral(", switched to while shown"))) << language << false << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", switched to while shown")))
+                << language << false << true << false;
     }
 }
 
@@ -531,12 +552,17 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
     QFETCH(int, language);
     QFETCH(bool, maximized);
     QFETCH(bool, switched);
-    Form1->LanguageChange(switched ? 0 : language, false);
-    Form1->resize(maximized ? 1600 : 1280, 800);
-    Form1->show();
-    QCoreApplication::processEvents();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QTest::qWait(50);  // the layouts settle
+    QFETCH(bool, firstStart);
+    if (firstStart) {
+        startWithoutSettings(language);
+    } else {
+        Form1->LanguageChange(switched ? 0 : language, false);
+        Form1->resize(maximized ? 1600 : 1280, 800);
+        Form1->show();
+        QCoreApplication::processEvents();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QTest::qWait(50);  // the layouts settle
+    }
     if (switched) {
         // The Dialog Panel shows another page than the one with the longest captions.
         Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"))->setCurrentIndex(1);
@@ -641,7 +667,7 @@ void WindowLanguagesTest::toolWindowsStayWhole_data()
     QTest::addColumn<bool>("switched");  // switched to while every window is open, with its optional panels
     for (int language = 0; language < 7; ++language) {
         QTest::newRow(kNames[language]) << language << false;
-        if (language > 0)
+        if (language > 0 && onTheUsualScreen())
             QTest::newRow(qPrintable(QString::fromLatin1(kNames[language]) +
                                      QStringLiteral(", switched to while open, optional panels open")))
                 << language << true;
@@ -1029,9 +1055,14 @@ void WindowLanguagesTest::codeKeepsEightyColumnsOnTheFirstStart()
 
 int main(int argc, char** argv)
 {
-    // The windows are looked at on a screen of 1280 x 800 pixels, also off a window system.
+    // The windows are looked at on a screen of 1280 x 800 pixels, or the one VX_TEST_SCREEN
+    // names, also off a window system.
+    const QSize screen = screenSize();
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VX_TEST_DATA_DIR "/screens/1280x800.json");
+        qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=" VX_TEST_DATA_DIR "/screens/%1x%2.json")
+                                       .arg(screen.width())
+                                       .arg(screen.height())
+                                       .toLocal8Bit());
     QApplication app(argc, argv);
     WindowLanguagesTest test;
     QTEST_SET_MAIN_SOURCE_PATH
