@@ -16,8 +16,9 @@
 //
 // BM_SearchManySmallFiles searches 200,000 files of one hit each: the cost of a file beyond
 // reading it, in the processor time of the whole process as a multiple of the plain pass's
-// ("x_read_cpu"; the aim: at most 1.5, what it was when each hit kept a string of its own, and
-// at most 1.6 with every line made into the pane's text). BM_ManyHitsInTheWindow runs Search In Files through the window over
+// ("x_read_cpu"; the aim: at most 1.5, and 1.7 with every line then made into the pane's text;
+// a file's block costs less than when each hit and heading kept a string of its own).
+// BM_ManyHitsInTheWindow runs Search In Files through the window over
 // one file with a million hits: the window is never held half a second ("held_s").
 
 #include "analysis/syntax_check.h"
