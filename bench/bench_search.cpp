@@ -15,8 +15,10 @@
 // most 2).
 //
 // BM_SearchManySmallFiles searches 200,000 files of one hit each: the cost of a file beyond
-// reading it, in the processor time of the whole process ("cpu_s"; compare with the plain
-// pass's "read_cpu_s"). BM_ManyHitsInTheWindow runs Search In Files through the window over
+// reading it, in the processor time of the whole process as a multiple of the plain pass's
+// ("x_read_cpu"; the aim: at most 1.5, and 1.7 with every line then made into the pane's text;
+// a file's block costs less than when each hit and heading kept a string of its own).
+// BM_ManyHitsInTheWindow runs Search In Files through the window over
 // one file with a million hits: the window is never held half a second ("held_s").
 
 #include "analysis/syntax_check.h"
@@ -116,9 +118,9 @@ void searchInFiles(benchmark::State& state, const QString& word, TextSearchOptio
         ResultList list;
         SearchResultSink sink;
         sink.addMatches = [&](const QString& path, const LineMatches& matches) {
-            list.addMatches(path, matches, [] { return numberedLang(LineSearchLine); });
+            list.addMatches(path, matches, numberedLang);
         };
-        sink.addVoid = [&](const SearchLineMaker& make) { list.addSummary(make); };
+        sink.addVoid = [&](SearchLineMaker make) { list.addSummary(std::move(make)); };
         totals = searchFolder(baseFolder(), req, {}, sink, numberedLang);
         lines = list.size();
         if (shown)
@@ -302,12 +304,14 @@ void BM_SearchFolderWithLargeArchive(benchmark::State& state)
     searchOtherFiles(state, archiveFolder(), kWord, QStringLiteral("Textures.vdf"));
 }
 
-// Argument: the number of files. Besides the time against the plain pass ("x_readpass"), the
-// processor time of the whole process for the fastest run ("cpu_s", reading ahead on other
-// threads included) and for the plain pass ("read_cpu_s").
+// Arguments: the number of files, and whether the list's lines are then made into the text of
+// the pane, as the window shows them. Besides the time against the plain pass ("x_readpass"),
+// the processor time of the whole process for the fastest run ("cpu_s", reading ahead on other
+// threads included), for the plain pass ("read_cpu_s") and their ratio ("x_read_cpu").
 void BM_SearchManySmallFiles(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    const bool shown = state.range(1) != 0;
     const QString folder = manySmallFilesFolder(count);
     if (!folder.endsWith(QStringLiteral("/Many"))) {
         state.SkipWithError("cannot write the files");
@@ -316,7 +320,6 @@ void BM_SearchManySmallFiles(benchmark::State& state)
     FilesSearchRequest req;
     req.Pattern = kWord;
     req.AnsiCodePage = "windows-1252";
-    const QString lineWord = numberedLang(LineSearchLine);
     FilesSearchTotals totals;
     qsizetype lines = 0;
     double cpu = 1e9;
@@ -331,11 +334,13 @@ void BM_SearchManySmallFiles(benchmark::State& state)
         ResultList list;
         SearchResultSink sink;
         sink.addMatches = [&](const QString& path, const LineMatches& matches) {
-            list.addMatches(path, matches, [&] { return lineWord; });
+            list.addMatches(path, matches, numberedLang);
         };
-        sink.addVoid = [&](const SearchLineMaker& make) { list.addSummary(make); };
+        sink.addVoid = [&](SearchLineMaker make) { list.addSummary(std::move(make)); };
         totals = searchFolder(folder, req, {}, sink, numberedLang);
         lines = list.size();
+        if (shown)
+            benchmark::DoNotOptimize(list.joinedFrom(0).size());
         cpu = std::min(cpu, processSeconds() - c0);
     });
     state.counters["searched"] = totals.Searched;
@@ -343,6 +348,7 @@ void BM_SearchManySmallFiles(benchmark::State& state)
     state.counters["lines"] = double(lines);
     state.counters["cpu_s"] = cpu;
     state.counters["read_cpu_s"] = readCpu;
+    state.counters["x_read_cpu"] = cpu / readCpu;
 }
 
 // One file with a hit on each of its `lines` lines.
@@ -423,7 +429,12 @@ BENCHMARK(BM_SearchInFilesShown)->Unit(benchmark::kMillisecond)->Apply(stableRun
 BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_ManyHitsInTheWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SearchManySmallFiles)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchManySmallFiles)
+    ->ArgNames({"files", "shown"})
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_SearchLargeTextFile)->ArgName("common")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 
 int main(int argc, char** argv)

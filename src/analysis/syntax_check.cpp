@@ -64,21 +64,76 @@ void ResultList::addLine(const QString& text, qint32 line, const QString& fileNa
     addText(text, TSyntaxItem{fileNamePath, line});
 }
 
-void ResultList::addMatches(const QString& fileNamePath, const LineMatches& matches,
-                            std::function<QString()> lineWord)
+bool ResultList::Matches::takeWords()
+{
+    const auto take = [this](QString& word, int n) {
+        QString now = lang(n);
+        if (now == word)
+            return false;
+        word = std::move(now);
+        return true;
+    };
+    const bool file = take(fileWord, LineSearchFile);
+    const bool folder = take(folderWord, LineSearchFolder);
+    const bool line = take(lineWord, LineSearchLine);
+    return file || folder || line;
+}
+
+void ResultList::addMatches(const QString& fileNamePath, const LineMatches& matches, LangFn lang)
 {
     if (matches.isEmpty())
         return;
     const qint32 block = qint32(matches_.size());
-    QString word = lineWord();
-    matches_.append(Matches{fileNamePath, matches, std::move(word), std::move(lineWord)});
+    matches_.append(Matches{fileNamePath, matches, std::move(lang), {}, {}, {}});
+    matches_.last().takeWords();
     // Room that grows by half again at least, not by the block alone: a search adds a block per
     // file, and a list grown to fit each would be copied whole for every one of them.
     const qsizetype at = rows_.size();
-    if (rows_.capacity() < at + matches.size())
-        rows_.reserve(std::max(at + matches.size(), at + at / 2));
+    const qsizetype more = 2 + matches.size();
+    if (rows_.capacity() < at + more)
+        rows_.reserve(std::max(at + more, at + at / 2));
+    rows_.append(Row{block, FileHeadingRow});
+    rows_.append(Row{block, FolderHeadingRow});
     for (qsizetype i = 0; i < matches.size(); ++i)
         rows_.append(Row{block, qint32(i)});
+}
+
+namespace {
+
+// A path may hold line breaks: a heading shows them as spaces, as oneLine() does.
+void flattenFrom(QString& out, qsizetype from)
+{
+    for (qsizetype i = from; i < out.size(); ++i) {
+        if (out.at(i) == u'\n' || out.at(i) == u'\r')
+            out[i] = u' ';
+    }
+}
+
+}  // namespace
+
+void ResultList::appendBlockLine(QString& out, const Row& r) const
+{
+    const Matches& m = matches_.at(r.block);
+    const qsizetype at = out.size();
+    if (r.index == FileHeadingRow) {
+        appendSearchFileHeading(out, m.fileWord, m.fileNamePath, int(m.matches.size()));
+        flattenFrom(out, at);
+    } else if (r.index == FolderHeadingRow) {
+        appendSearchFolderHeading(out, m.folderWord, m.fileNamePath);
+        flattenFrom(out, at);
+    } else {
+        appendSearchMatchLine(out, m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
+    }
+}
+
+qsizetype ResultList::blockLineSize(const Row& r) const
+{
+    const Matches& m = matches_.at(r.block);
+    if (r.index == FileHeadingRow)
+        return searchFileHeadingSize(m.fileWord, m.fileNamePath, int(m.matches.size()));
+    if (r.index == FolderHeadingRow)
+        return searchFolderHeadingSize(m.folderWord, m.fileNamePath);
+    return searchMatchLineSize(m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
 }
 
 void ResultList::addVoid(const QString& text)
@@ -93,6 +148,8 @@ TSyntaxItem ResultList::item(qsizetype i) const
     const Row& r = rows_.at(i);
     if (r.block < 0)
         return textLinks_.at(r.index);
+    if (r.index < 0)
+        return TSyntaxItem{QString(), -1};  // a heading links nowhere
     const Matches& m = matches_.at(r.block);
     return TSyntaxItem{m.fileNamePath, m.matches.line(r.index)};
 }
@@ -112,9 +169,8 @@ QString ResultList::line(qsizetype i) const
     const Row& r = rows_.at(i);
     if (r.block < 0)
         return texts_.at(r.index);
-    const Matches& m = matches_.at(r.block);
     QString out;
-    appendSearchMatchLine(out, m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
+    appendBlockLine(out, r);
     return out;
 }
 
@@ -132,8 +188,7 @@ qsizetype ResultList::lineSize(qsizetype i) const
     const Row& r = rows_.at(i);
     if (r.block < 0)
         return texts_.at(r.index).size();
-    const Matches& m = matches_.at(r.block);
-    return searchMatchLineSize(m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
+    return blockLineSize(r);
 }
 
 QString ResultList::joinedFrom(qsizetype from) const
@@ -153,31 +208,27 @@ QString ResultList::joined(qsizetype from, qsizetype to) const
         if (i > from)
             out.append(u'\n');
         const Row& r = rows_.at(i);
-        if (r.block < 0) {
+        if (r.block < 0)
             out.append(texts_.at(r.index));
-        } else {
-            const Matches& m = matches_.at(r.block);
-            appendSearchMatchLine(out, m.lineWord, m.matches.line(r.index), m.matches.lineText(r.index));
-        }
+        else
+            appendBlockLine(out, r);
     }
     return out;
 }
 
 void ResultList::addSummary(std::function<QString()> make)
 {
-    summaries_.append({rows_.size(), make});
-    addVoid(make());
+    const QString text = make();
+    summaries_.append({rows_.size(), std::move(make)});
+    addVoid(text);
 }
 
 bool ResultList::retranslate()
 {
     bool changed = false;
     for (Matches& m : matches_) {
-        QString word = m.makeLineWord();
-        if (word != m.lineWord) {
-            m.lineWord = std::move(word);
+        if (m.takeWords())
             changed = true;
-        }
     }
     for (const auto& [index, make] : std::as_const(summaries_)) {
         const QString text = oneLine(make());

@@ -2,10 +2,10 @@
 // The syntax checks of a script and the result list they write into.
 //
 // The result list is a list of text lines with, parallel to it, one TSyntaxItem per line
-// saying which file and line a double click on it opens. The lines of a search's matches (tens
-// of thousands for a common word) are kept as the search found them, and their texts and
-// links are made when they are asked for. The checks write into a
-// ResultList; the main window shows its lines.
+// saying which file and line a double click on it opens. The blocks of a search (a block for
+// each of many thousand files, tens of thousands of matches for a common word) are kept as the
+// search found them, and their texts and links are made when they are asked for. The checks
+// write into a ResultList; the main window shows its lines.
 
 #include "editor/text_search.h"
 
@@ -54,10 +54,13 @@ public:
 
     // A line that points into a file.
     void addLine(const QString& text, qint32 line, const QString& fileNamePath);
-    // The matches of a search in one file, a line each that points to its line of the file:
-    // "(<lineWord> <line>) <text>" (see searchMatchLine), made only when it is asked for. The
-    // word comes from `lineWord`, now and again at retranslate().
-    void addMatches(const QString& fileNamePath, const LineMatches& matches, std::function<QString()> lineWord);
+    // The block of a search in one file: its two heading lines (the file's name with the count
+    // of its matches, its folder: see searchFileHeading) and a line per match that points to
+    // its line of the file ("(<word> <line>) <text>", see searchMatchLine). A search of many
+    // small files adds a block for each: the block keeps what it was given, and its lines are
+    // made only when they are asked for, with the words of `lang`, taken now and again at
+    // retranslate().
+    void addMatches(const QString& fileNamePath, const LineMatches& matches, LangFn lang);
     // A line that is no link.
     void addVoid(const QString& text);
     // A line that is no link and says how a run went (its totals, that it was stopped, which
@@ -82,18 +85,26 @@ private:
     void addText(const QString& text, const TSyntaxItem& link);
 
     quint64 generation_ = 0;
-    // A line is a text of its own (block -1: texts_[index]) or a match of a search
-    // (matches_[block], match `index`).
+    // A line is a text of its own (block -1: texts_[index]) or a line of the block of a search
+    // (matches_[block]): a heading (index FileHeadingRow or FolderHeadingRow) or match `index`.
     struct Row {
         qint32 block = -1;
         qint32 index = 0;
     };
+    static constexpr qint32 FileHeadingRow = -2;
+    static constexpr qint32 FolderHeadingRow = -1;
     struct Matches {
         QString fileNamePath;
         LineMatches matches;
+        LangFn lang;
+        // The words of its lines as they were last taken.
+        QString fileWord;
+        QString folderWord;
         QString lineWord;
-        std::function<QString()> makeLineWord;
+        bool takeWords();  // true when one of them reads differently now
     };
+    void appendBlockLine(QString& out, const Row& r) const;
+    qsizetype blockLineSize(const Row& r) const;
     QList<Row> rows_;
     QStringList texts_;
     TSyntaxItems textLinks_;  // beside texts_

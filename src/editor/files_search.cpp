@@ -21,15 +21,14 @@ namespace vx {
 
 namespace {
 
-QString folderOfPath(const QString& path)
+QStringView folderOfPath(QStringView path)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QString() : path.left(slash + 1);
+    return path.first(path.lastIndexOf(u'/') + 1);
 }
 
-QString nameOfPath(const QString& path)
+QStringView nameOfPath(QStringView path)
 {
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    return path.sliced(path.lastIndexOf(u'/') + 1);
 }
 
 
@@ -45,15 +44,29 @@ bool readsAsciiAsAscii(const QByteArray& codePage)
 
 }  // namespace
 
-QString searchFileHeading(const QString& fileName, int count, const SearchLangFn& lang)
+QString searchFileHeading(QStringView fileName, int count, const SearchLangFn& lang)
 {
-    return lang(LineSearchFile) + QStringLiteral(": \"") + fileName + QStringLiteral("\". (") +
+    QString out;
+    appendSearchFileHeading(out, lang(LineSearchFile), fileName, count);
+    return out;
+}
+
+QString searchFolderHeading(QStringView folder, const SearchLangFn& lang)
+{
+    QString out;
+    appendSearchFolderHeading(out, lang(LineSearchFolder), folder);
+    return out;
+}
+
+void appendSearchFileHeading(QString& out, const QString& word, QStringView fileNamePath, int count)
+{
+    out += word + QStringLiteral(": \"") + nameOfPath(fileNamePath) + QStringLiteral("\". (") +
            QString::number(count) + u')';
 }
 
-QString searchFolderHeading(const QString& folder, const SearchLangFn& lang)
+void appendSearchFolderHeading(QString& out, const QString& word, QStringView fileNamePath)
 {
-    return lang(LineSearchFolder) + QStringLiteral(": \"") + folder + QStringLiteral("\".");
+    out += word + QStringLiteral(": \"") + folderOfPath(fileNamePath) + QStringLiteral("\".");
 }
 
 namespace {
@@ -73,6 +86,18 @@ qsizetype lineNumberDigits(int line, char16_t (&digits)[12])
 }
 
 }  // namespace
+
+qsizetype searchFileHeadingSize(const QString& word, QStringView fileNamePath, int count)
+{
+    char16_t digits[12];
+    const qsizetype d = lineNumberDigits(count, digits);
+    return word.size() + nameOfPath(fileNamePath).size() + (qsizetype(std::size(digits)) - d) + 8;
+}
+
+qsizetype searchFolderHeadingSize(const QString& word, QStringView fileNamePath)
+{
+    return word.size() + folderOfPath(fileNamePath).size() + 5;
+}
 
 qsizetype searchMatchLineSize(const QString& lineWord, int line, QStringView lineText)
 {
@@ -118,16 +143,22 @@ QString searchSummaryLine(int minutes, int seconds, int found, int searched, con
            u'.';
 }
 
-void writeSearchBlock(const QString& fileNamePath, const LineMatches& matches, const SearchResultSink& sink,
-                      const SearchLangFn& lang)
+void writeSearchBlock(const QString& fileNamePath, const LineMatches& matches, const SearchResultSink& sink)
 {
+    if (!matches.isEmpty())
+        sink.addMatches(fileNamePath, matches);
+}
+
+QStringList searchBlockLines(const QString& fileNamePath, const LineMatches& matches, const SearchLangFn& lang)
+{
+    QStringList out;
     if (matches.isEmpty())
-        return;
-    sink.addVoid([name = nameOfPath(fileNamePath), count = int(matches.size()), lang] {
-        return searchFileHeading(name, count, lang);
-    });
-    sink.addVoid([folder = folderOfPath(fileNamePath), lang] { return searchFolderHeading(folder, lang); });
-    sink.addMatches(fileNamePath, matches);
+        return out;
+    out.append(searchFileHeading(nameOfPath(fileNamePath), int(matches.size()), lang));
+    out.append(searchFolderHeading(folderOfPath(fileNamePath), lang));
+    for (qsizetype i = 0; i < matches.size(); ++i)
+        out.append(searchMatchLine(matches.line(i), matches.lineText(i), lang));
+    return out;
 }
 
 FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const FilesSearchRequest& request,
@@ -147,7 +178,7 @@ FilesSearchTotals searchOpenedTabs(const QList<OpenedTabText>& tabs, const Files
             continue;
         ++totals.Searched;
         const WholeTextRun run = search.runOverText(tab.Text, nullptr);
-        writeSearchBlock(tab.FilePath + tab.FileName, run.Matches, sink, lang);
+        writeSearchBlock(tab.FilePath + tab.FileName, run.Matches, sink);
         totals.Found += int(run.Matches.size());
         if (hooks.afterFile)
             hooks.afterFile();
@@ -364,7 +395,7 @@ struct FolderSearchRun::Impl {
     {
         path = files.at(next);
         if (hooks.beforeFile)
-            hooks.beforeFile({next + 1, int(files.size()), nameOfPath(path), folderOfPath(path)});
+            hooks.beforeFile({next + 1, int(files.size()), nameOfPath(path).toString(), folderOfPath(path).toString()});
         FileStart start;
         try {
             start = ahead ? ahead->take(next) : readFileStart(path, request.AnsiCodePage);
@@ -492,7 +523,7 @@ struct FolderSearchRun::Impl {
     {
         const LineMatches matches = run.matches();
         if (!request.Replace) {
-            writeSearchBlock(path, matches, sink, lang);
+            writeSearchBlock(path, matches, sink);
             totals.Found += int(matches.size());
         } else if (!matches.isEmpty()) {
             replaceInFile();
@@ -539,7 +570,7 @@ struct FolderSearchRun::Impl {
             ++totals.Written;
             totals.WrittenFiles.append(path);
         }
-        writeSearchBlock(path, replaced.Matches, sink, lang);
+        writeSearchBlock(path, replaced.Matches, sink);
         totals.Found += int(replaced.Matches.size());
     }
 

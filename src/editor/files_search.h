@@ -41,21 +41,27 @@ constexpr int LineNotWrittenEncoding = 1001;
 constexpr int LineNotWrittenDamaged = 1026;
 constexpr int LineSearchStopped = 1027;
 
-// Where a run writes its lines: the matches of one file, each a line that links to its line
-// of the file ("(⟨198⟩ line) text", made where it is shown: searchMatchLine), or a plain line.
-// A plain line holds words of the interface's language (the headings of a file, a file left
-// unwritten): it comes as its maker, which a list that outlives the run calls again when the
-// language changes.
+// Where a run writes its lines: the block of one file with matches (its two headings, then a
+// line per match that links to its line of the file, "(⟨198⟩ line) text": searchBlockLines;
+// a list makes them where they are shown), or a plain line. A plain line holds words of the
+// interface's language (a file left unwritten): it comes as its maker, which a list that
+// outlives the run calls again when the language changes.
 using SearchLineMaker = std::function<QString()>;
 struct SearchResultSink {
     std::function<void(const QString& fileNamePath, const LineMatches& matches)> addMatches;
-    std::function<void(const SearchLineMaker& make)> addVoid;
+    std::function<void(SearchLineMaker make)> addVoid;  // (the maker handed on, not copied)
 };
 
 // ⟨207⟩: "name". (count)
-QString searchFileHeading(const QString& fileName, int count, const SearchLangFn& lang);
-// ⟨741⟩: "folder/".
-QString searchFolderHeading(const QString& folder, const SearchLangFn& lang);
+QString searchFileHeading(QStringView fileName, int count, const SearchLangFn& lang);
+// ⟨741⟩: "folder/" (of a folder ending with '/').
+QString searchFolderHeading(QStringView folder, const SearchLangFn& lang);
+// The same of the file at `fileNamePath`, with the word of line 207 or 741 given, appended to
+// `out`; and their lengths in UTF-16 units.
+void appendSearchFileHeading(QString& out, const QString& word, QStringView fileNamePath, int count);
+void appendSearchFolderHeading(QString& out, const QString& word, QStringView fileNamePath);
+qsizetype searchFileHeadingSize(const QString& word, QStringView fileNamePath, int count);
+qsizetype searchFolderHeadingSize(const QString& word, QStringView fileNamePath);
 // (⟨198⟩ line) text
 QString searchMatchLine(int line, QStringView lineText, const SearchLangFn& lang);
 // The same with the word of line 198 given, appended to `out`.
@@ -66,8 +72,9 @@ qsizetype searchMatchLineSize(const QString& lineWord, int line, QStringView lin
 QString searchSummaryLine(int minutes, int seconds, int found, int searched, const SearchLangFn& lang);
 
 // The block of one text: nothing when it has no match.
-void writeSearchBlock(const QString& fileNamePath, const LineMatches& matches, const SearchResultSink& sink,
-                      const SearchLangFn& lang);
+void writeSearchBlock(const QString& fileNamePath, const LineMatches& matches, const SearchResultSink& sink);
+// The lines of that block: the file heading, the folder heading and a line per match.
+QStringList searchBlockLines(const QString& fileNamePath, const LineMatches& matches, const SearchLangFn& lang);
 
 struct FilesSearchRequest {
     QString Pattern;

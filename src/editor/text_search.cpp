@@ -608,30 +608,42 @@ QList<LineMatch> LineMatches::toList() const
 void LineMatches::append(int line, QStringView text, bool cutBefore, bool cutAfter)
 {
     const qsizetype from = texts_.size();
-    // Room for many lines at first, and double that when it runs out: a common word has tens
-    // of matches in a file, and a string grown line by line is copied again and again.
-    const qsizetype more = text.size() + 2;
+    // Room for just the first line, and double that whenever it runs out: a common word has
+    // tens of matches in a file, and a string grown line by line would be copied again and
+    // again; but most files with a match have one or two, and the room of a file with one
+    // match fits it exactly, so that nothing is given back (see squeeze()) nor kept unused.
+    const qsizetype more = text.size() + (cutBefore ? 1 : 0) + (cutAfter ? 1 : 0);
     if (texts_.capacity() - from < more)
-        texts_.reserve(std::max({from + more, 2 * texts_.capacity(), qsizetype(2048)}));
-    if (entries_.capacity() == entries_.size())
-        entries_.reserve(std::max<qsizetype>(64, 2 * entries_.size()));
+        texts_.reserve(std::max(from + more, 2 * texts_.capacity()));
     if (cutBefore)
         texts_.append(QChar(0x2026));
     texts_.append(text);
     if (cutAfter)
         texts_.append(QChar(0x2026));
-    entries_.append({line, from, texts_.size() - from});
+    add({line, from, texts_.size() - from});
+}
+
+void LineMatches::add(const Entry& e)
+{
+    if (isEmpty()) {
+        first_ = e;
+        return;
+    }
+    if (more_.capacity() == more_.size())
+        more_.reserve(std::max<qsizetype>(4, 2 * more_.size()));
+    more_.append(e);
 }
 
 void LineMatches::appendOnLineBefore()
 {
-    entries_.append(entries_.last());
+    const Entry last = entry(size() - 1);  // (a copy: the list may move as it grows)
+    add(last);
 }
 
 void LineMatches::squeeze()
 {
     texts_.squeeze();
-    entries_.squeeze();
+    more_.squeeze();
 }
 
 void LineMatches::clear()
@@ -639,7 +651,8 @@ void LineMatches::clear()
     // Let go rather than empty: the matches are mostly shared with the list that shows them,
     // and emptying a shared list makes a new one of its whole capacity.
     texts_ = QString();
-    entries_ = QList<Entry>();
+    first_ = Entry();
+    more_ = QList<Entry>();
 }
 
 namespace {

@@ -120,15 +120,16 @@ constexpr qsizetype ShownBeforeMatch = 500;  // of a long line: characters shown
 // The matches of a run over one whole text, each with its line as LineMatch has it. A text with
 // a common word holds tens of thousands of them: their line texts lie one after another in one
 // string, and a match on the line of the match before it, shown whole, shares that text, so
-// that a match costs no string of its own. Copies share the data.
+// that a match costs no string of its own. Copies share the data. Most texts with a match
+// have just one: it is held in place, and only the matches after it in a list of their own.
 class LineMatches {
 public:
-    qsizetype size() const { return entries_.size(); }
-    bool isEmpty() const { return entries_.isEmpty(); }
-    int line(qsizetype i) const { return entries_.at(i).line; }
+    qsizetype size() const { return first_.size < 0 ? 0 : 1 + more_.size(); }
+    bool isEmpty() const { return first_.size < 0; }
+    int line(qsizetype i) const { return entry(i).line; }
     QStringView lineText(qsizetype i) const
     {
-        const Entry& e = entries_.at(i);
+        const Entry& e = entry(i);
         return QStringView(texts_).sliced(e.from, e.size);
     }
     LineMatch at(qsizetype i) const { return {line(i), lineText(i).toString()}; }
@@ -147,10 +148,13 @@ private:
     struct Entry {
         int line = 0;
         qsizetype from = 0;
-        qsizetype size = 0;
+        qsizetype size = -1;  // -1: no match
     };
+    void add(const Entry& e);
+    const Entry& entry(qsizetype i) const { return i == 0 ? first_ : more_.at(i - 1); }
     QString texts_;
-    QList<Entry> entries_;
+    Entry first_;
+    QList<Entry> more_;
 };
 
 struct WholeTextRun {

@@ -17,6 +17,8 @@
 
 using namespace vx;
 
+Q_DECLARE_METATYPE(vx::LineMatch)
+
 namespace {
 
 QString lang(int n)
@@ -30,8 +32,10 @@ struct Collected {
     {
         SearchResultSink s;
         s.addMatches = [this](const QString& path, const LineMatches& matches) {
-            for (const LineMatch& m : matches.toList())
-                lines << QStringLiteral("%1 -> %2:%3").arg(searchMatchLine(m.Line, m.LineText, lang), path).arg(m.Line);
+            const QStringList block = searchBlockLines(path, matches, lang);
+            lines << block.first(2);
+            for (qsizetype i = 0; i < matches.size(); ++i)
+                lines << QStringLiteral("%1 -> %2:%3").arg(block.at(2 + i), path).arg(matches.line(i));
         };
         s.addVoid = [this](const SearchLineMaker& make) { lines << make(); };
         return s;
@@ -82,6 +86,8 @@ class FilesSearchTest : public QObject {
 private Q_SLOTS:
     void resultLinesHaveTheirFormats();
     void resultLinesFollowALanguageSwitch();
+    void resultListMakesTheLinesOfABlock_data();
+    void resultListMakesTheLinesOfABlock();
     void openedTabsAreSearchedAsTheyStand();
     void folderWalkTakesTheRightFiles_data();
     void folderWalkTakesTheRightFiles();
@@ -133,11 +139,11 @@ void FilesSearchTest::resultLinesHaveTheirFormats()
     LineMatches matches;
     matches.append(2, u"hero");
     matches.append(5, u"a hero");
-    writeSearchBlock(QStringLiteral("/mod/A.d"), matches, c.sink(), lang);
+    writeSearchBlock(QStringLiteral("/mod/A.d"), matches, c.sink());
     QCOMPARE(c.lines, (QStringList{"L207: \"A.d\". (2)", "L741: \"/mod/\".", "(L198 2) hero -> /mod/A.d:2",
                                    "(L198 5) a hero -> /mod/A.d:5"}));
     Collected none;
-    writeSearchBlock(QStringLiteral("/mod/B.d"), {}, none.sink(), lang);
+    writeSearchBlock(QStringLiteral("/mod/B.d"), {}, none.sink());
     QVERIFY(none.lines.isEmpty());
 }
 
@@ -153,7 +159,7 @@ void FilesSearchTest::resultLinesFollowALanguageSwitch()
     ResultList list;
     SearchResultSink sink;
     sink.addMatches = [&](const QString& path, const LineMatches& matches) {
-        list.addMatches(path, matches, [&switching] { return switching(LineSearchLine); });
+        list.addMatches(path, matches, switching);
     };
     sink.addVoid = [&](const SearchLineMaker& make) { list.addSummary(make); };
     FilesSearchRequest req;
@@ -175,6 +181,65 @@ void FilesSearchTest::resultLinesFollowALanguageSwitch()
     QVERIFY(!list.lines().join(u'\n').contains(QRegularExpression(QStringLiteral("\\bA\\d"))));
     QCOMPARE(list.items(), links);
     QVERIFY(!list.retranslate());
+}
+
+// The result list keeps a search's block as it came and makes its lines when they are asked
+// for: one at a time, their lengths, any stretch of them joined, and their links, behind a line
+// of its own.
+void FilesSearchTest::resultListMakesTheLinesOfABlock_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QList<LineMatch>>("matches");
+    QTest::addColumn<QStringList>("expected");  // the block's lines
+    QTest::newRow("one match") << QStringLiteral("/mod/Story/B_Hero.d") << QList<LineMatch>{{4, "\tx = hero;"}}
+                               << QStringList{"L207: \"B_Hero.d\". (1)", "L741: \"/mod/Story/\".", "(L198 4) \tx = hero;"};
+    QTest::newRow("two lines") << QStringLiteral("/mod/A.d") << QList<LineMatch>{{2, "hero"}, {15, "a hero"}}
+                               << QStringList{"L207: \"A.d\". (2)", "L741: \"/mod/\".", "(L198 2) hero", "(L198 15) a hero"};
+    QList<LineMatch> twelve;
+    QStringList twelveLines{"L207: \"C.d\". (12)", "L741: \"/m/\"."};
+    for (int i = 1; i <= 12; ++i) {
+        twelve.append({i * 100, QStringLiteral("h%1").arg(i)});
+        twelveLines.append(QStringLiteral("(L198 %1) h%2").arg(i * 100).arg(i));
+    }
+    QTest::newRow("a count of two digits") << QStringLiteral("/m/C.d") << twelve << twelveLines;
+    QTest::newRow("line breaks in the path") << QStringLiteral("/mod/a\nb/c\rd.d") << QList<LineMatch>{{1, "hero"}}
+                                             << QStringList{"L207: \"c d.d\". (1)", "L741: \"/mod/a b/\".", "(L198 1) hero"};
+    QTest::newRow("no folder") << QStringLiteral("A.d") << QList<LineMatch>{{3, "hero"}}
+                               << QStringList{"L207: \"A.d\". (1)", "L741: \"\".", "(L198 3) hero"};
+}
+
+void FilesSearchTest::resultListMakesTheLinesOfABlock()
+{
+    QFETCH(QString, path);
+    QFETCH(QList<LineMatch>, matches);
+    QFETCH(QStringList, expected);
+    LineMatches block;
+    for (const LineMatch& m : matches)
+        block.append(m.Line, m.LineText);
+    ResultList list;
+    list.addVoid(QStringLiteral("before"));
+    list.addMatches(path, block, lang);
+    list.addVoid(QStringLiteral("after"));
+    const QStringList lines = QStringList{"before"} + expected + QStringList{"after"};
+    QCOMPARE(list.lines(), lines);
+    // (A sink's own lines keep a path as it is; the list shows a line break as a space.)
+    QCOMPARE(searchBlockLines(path, block, lang).replaceInStrings(QRegularExpression(QStringLiteral("[\r\n]")), QStringLiteral(" ")),
+             expected);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(list.line(i), lines.at(i));
+        QCOMPARE(list.lineSize(i), lines.at(i).size());
+    }
+    for (qsizetype from = 0; from < lines.size(); ++from) {
+        for (qsizetype to = from; to <= lines.size(); ++to)
+            QCOMPARE(list.joined(from, to), lines.mid(from, to - from).join(u'\n'));
+    }
+    TSyntaxItems links{{}, {}, {}};
+    for (const LineMatch& m : matches)
+        links.append(TSyntaxItem{path, m.Line});
+    links.append(TSyntaxItem{});
+    QCOMPARE(list.items(), links);
+    for (qsizetype i = 0; i < links.size(); ++i)
+        QCOMPARE(list.item(i), links.at(i));
 }
 
 void FilesSearchTest::openedTabsAreSearchedAsTheyStand()
@@ -430,7 +495,7 @@ void FilesSearchTest::smallFilesOfEveryEncodingInOneRun()
         const LineMatches m =
             TextSearch(QStringLiteral("\u00e4pfel"), {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
         QCOMPARE(m.size(), i % encodings.size() == 0 ? 0 : 3);
-        writeSearchBlock(path, m, expected.sink(), lang);
+        writeSearchBlock(path, m, expected.sink());
         expectedFound += int(m.size());
     }
     FilesSearchRequest req;
@@ -618,7 +683,7 @@ void FilesSearchTest::largeFilesAreSearchedBlockByBlock()
     QVERIFY(!whole.isEmpty());
     QCOMPARE(t.Found, int(whole.size()));
     Collected expected;
-    writeSearchBlock(path, whole, expected.sink(), lang);
+    writeSearchBlock(path, whole, expected.sink());
     QCOMPARE(c.lines, expected.lines);
 }
 
@@ -750,7 +815,7 @@ void FilesSearchTest::fileFoundNotToBeUtf8LateIsNotReadAgain()
     const LineMatches whole =
         TextSearch(req.Pattern, {}).runOverText(decodeText(bytes, "windows-1252").text, nullptr).Matches;
     Collected expected;
-    writeSearchBlock(path, whole, expected.sink(), lang);
+    writeSearchBlock(path, whole, expected.sink());
     QCOMPARE(c.lines, expected.lines);
 }
 

@@ -399,9 +399,9 @@ vx::SearchResultSink TForm10::resultSink()
     vx::SearchResultSink sink;
     // The fixed words follow a switch of the interface's language, as the window's do.
     sink.addMatches = [results](const QString& path, const vx::LineMatches& matches) {
-        results->addMatches(path, matches, [] { return interfaceLine(vx::LineSearchLine); });
+        results->addMatches(path, matches, interfaceLine);
     };
-    sink.addVoid = [results](const vx::SearchLineMaker& make) { results->addSummary(make); };
+    sink.addVoid = [results](vx::SearchLineMaker make) { results->addSummary(std::move(make)); };
     return sink;
 }
 
@@ -566,9 +566,9 @@ void TForm10::filesRun(bool replace)
         if (Form1->ResultPanel()->Results().generation() == filesRunList_)
             all.addMatches(path, matches);
     };
-    sink.addVoid = [this, all](const vx::SearchLineMaker& make) {
+    sink.addVoid = [this, all](vx::SearchLineMaker make) {
         if (Form1->ResultPanel()->Results().generation() == filesRunList_)
-            all.addVoid(make);
+            all.addVoid(std::move(make));
     };
     ProgressBar1->setRange(0, 0);  // busy while the folder is walked
     filesRun_ = std::make_unique<vx::FolderSearchRun>(folder, request, hooks, sink, [this](int n) { return lang(n); });
