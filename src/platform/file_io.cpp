@@ -1241,6 +1241,28 @@ bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r)
     return true;
 }
 
+QByteArray copiesNoteBytes(const QString& folder)
+{
+    const QJsonObject root{{QStringLiteral("kind"), QLatin1String(CopiesNoteKind)},
+                           {QStringLiteral("version"), CopiesNoteForm},
+                           {QStringLiteral("folder"), folder}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// The folder a note names; empty for anything that is not a note of ours.
+QString copiesNoteFolder(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonObject root = QJsonDocument::fromJson(bytes, &error).object();
+    qint64 form = 0;
+    if (error.error != QJsonParseError::NoError ||
+        root.value(QStringLiteral("kind")).toString() != QLatin1String(CopiesNoteKind) ||
+        !wholeNumberOf(root.value(QStringLiteral("version")), &form) || form != CopiesNoteForm)
+        return {};
+    const QString folder = root.value(QStringLiteral("folder")).toString();
+    return QDir::isAbsolutePath(folder) ? folder : QString();
+}
+
 namespace {
 
 // The files in `folder` with the given ending, by name.
@@ -1339,28 +1361,6 @@ QString writeRecord(const BatchRecord& r, QString& path)
     if (const std::error_code ec = injectedFault(AtomicWriteStep::Record, r.files.size()))
         return reasonOf(ec);
     return writeToRecordFolder(batchRecordBytes(r), path, "batch", RecordEnding);
-}
-
-QByteArray copiesNoteBytes(const QString& folder)
-{
-    const QJsonObject root{{QStringLiteral("kind"), QLatin1String(CopiesNoteKind)},
-                           {QStringLiteral("version"), CopiesNoteForm},
-                           {QStringLiteral("folder"), folder}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-// The folder a note names; empty for anything that is not a note of ours.
-QString copiesNoteFolder(const QByteArray& bytes)
-{
-    QJsonParseError error{};
-    const QJsonObject root = QJsonDocument::fromJson(bytes, &error).object();
-    qint64 form = 0;
-    if (error.error != QJsonParseError::NoError ||
-        root.value(QStringLiteral("kind")).toString() != QLatin1String(CopiesNoteKind) ||
-        !wholeNumberOf(root.value(QStringLiteral("version")), &form) || form != CopiesNoteForm)
-        return {};
-    const QString folder = root.value(QStringLiteral("folder")).toString();
-    return QDir::isAbsolutePath(folder) ? folder : QString();
 }
 
 // Removes the record at `path`, and with it the name from the disk; empty on success.

@@ -190,6 +190,11 @@ struct BatchRecord {
 // holds. Records of the first form (without stamps, order or completion) are read too.
 QByteArray batchRecordBytes(const BatchRecord& r);
 bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r);
+// The note that names a folder where a stopped batch may have left copies (the next start
+// removes them), and the folder a note's bytes name: empty for anything that is not such a
+// note or names no absolute folder.
+QByteArray copiesNoteBytes(const QString& folder);
+QString copiesNoteFolder(const QByteArray& bytes);
 
 // Undoes every batch whose record is in the record folder, the batch that began to put its
 // files in place last first; an earlier one waits while a later one is not wholly undone, and
