@@ -70,16 +70,7 @@ public:
     }
     QByteArrayView bytes(qint64 from, qint64 to) const override { return EditorTextBytes(e_, from, to, copy_); }
     // The same as a copy of its own.
-    QByteArray copy(qint64 from, qint64 to) const
-    {
-        const QByteArrayView b = bytes(from, to);
-        if (!copy_.isEmpty() && b.data() == copy_.constData()) {
-            QByteArray taken = std::exchange(copy_, QByteArray());
-            taken.truncate(b.size());
-            return taken;
-        }
-        return b.toByteArray();
-    }
+    QByteArray copy(qint64 from, qint64 to) const { return EditorTextCopy(e_, from, to); }
 
 private:
     QsciScintillaBase* e_;

@@ -96,6 +96,17 @@ QByteArrayView EditorTextBytes(const QsciScintillaBase* editor, qint64 from, qin
     return p ? QByteArrayView(p, to - from) : QByteArrayView();
 }
 
+QByteArray EditorTextCopy(const QsciScintillaBase* editor, qint64 from, qint64 to)
+{
+    QByteArray copy;
+    const QByteArrayView bytes = EditorTextBytes(editor, from, to, copy);
+    if (!copy.isEmpty() && bytes.data() == copy.constData()) {
+        copy.truncate(bytes.size());  // (the component ends what it copies with a zero byte)
+        return copy;
+    }
+    return bytes.toByteArray();
+}
+
 QString EditorFontFamily(const QString& requested)
 {
     if (!requested.trimmed().isEmpty() && QFontDatabase::hasFamily(requested.trimmed()))

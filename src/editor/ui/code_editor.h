@@ -28,6 +28,8 @@ QString EditorFontFamily(const QString& requested);
 // range lies on one side of the gap, else copied into `copy`. Valid until the text or `copy`
 // changes.
 QByteArrayView EditorTextBytes(const QsciScintillaBase* editor, qint64 from, qint64 to, QByteArray& copy);
+// The same bytes as an array of their own (null when the editor gives none), read the same way.
+QByteArray EditorTextCopy(const QsciScintillaBase* editor, qint64 from, qint64 to);
 
 // The spell-error markup of one editor: the words to underline and how strongly. The
 // spell checker fills it; it lives as long as its editor.

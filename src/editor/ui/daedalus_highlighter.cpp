@@ -109,12 +109,9 @@ void TDaedalusLexer::styleText(int start, int end)
 
     QByteArray text;
     if (to > from) {
-        QByteArray copy;
-        const QByteArrayView bytes = EditorTextBytes(ed, from, to, copy);
-        if (bytes.isNull())
+        text = EditorTextCopy(ed, from, to);
+        if (text.isNull())
             return;
-        text = bytes.data() == copy.constData() ? std::move(copy) : bytes.toByteArray();
-        text.truncate(to - from);
     }
 
     // The styles go to the editor a large stretch at a time: each handing over is a change the

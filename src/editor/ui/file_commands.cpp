@@ -309,16 +309,10 @@ bool TFileCommands::openFile(const QString& FileName, bool IsAnsi, QString* fail
 
 void TFileCommands::OpenFiles(const QStringList& FileNames, bool IsAnsi)
 {
-    const auto openAll = [this, FileNames, IsAnsi] {
+    AfterStep(this, [this, FileNames, IsAnsi] {
         for (const QString& f : FileNames)
             openFileNow(f, IsAnsi, nullptr);
-    };
-    if (StepsBusy()) {
-        AfterStep(this, openAll);
-        return;
-    }
-    const Step step(this);
-    openAll();
+    });
 }
 
 bool TFileCommands::openFileNow(const QString& FileName, bool IsAnsi, QString* failure)
