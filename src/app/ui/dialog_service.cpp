@@ -353,6 +353,9 @@ private:
 // words take, and the picker grows by as much, within the screen.
 void giveWordsRoom(QFileDialog& dialog, const QLocale& locale)
 {
+    // The columns the list of files wants beyond its room (a column widened here, or the
+    // columns as the picker kept them from a language with longer words), and the room the
+    // places take from it.
     int grown = 0;
     if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         enum { DateColumn = 3 };
@@ -365,10 +368,10 @@ void giveWordsRoom(QFileDialog& dialog, const QLocale& locale)
         const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         const int needed = std::max(tree->fontMetrics().horizontalAdvance(widest) + margin,
                                     header->fontMetrics().horizontalAdvance(title) + headerMargin);
-        if (header->sectionSize(DateColumn) < needed) {
-            grown += needed - header->sectionSize(DateColumn);
+        if (header->sectionSize(DateColumn) < needed)
             header->resizeSection(DateColumn, needed);
-        }
+        if (tree->isVisible())
+            grown += header->length() - tree->viewport()->width();
     }
     auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
@@ -377,6 +380,7 @@ void giveWordsRoom(QFileDialog& dialog, const QLocale& locale)
         QList<int> sizes = splitter->sizes();
         if (sizes.size() == 2 && sizes[0] < needed) {
             grown += needed - sizes[0];
+            sizes[1] -= needed - sizes[0];
             sizes[0] = needed;
             splitter->setSizes(sizes);
         }

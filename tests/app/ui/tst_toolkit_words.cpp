@@ -417,7 +417,8 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole_data()
 
 // The places beside the files ("Computer") and the dates as the language writes them
 // ("28.12.2026 23:59" is longer than the English date the toolkit measures its column for)
-// are shown whole, as is the column's title.
+// are shown whole, as is the column's title, and the columns fit the list: also when the
+// picker kept them from a language with longer words (the rows run in one setting of the toolkit).
 void ToolkitWordsTest::pickersShowTheirWordsWhole()
 {
     QFETCH(int, language);
@@ -429,7 +430,7 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
     });
     QCoreApplication::installTranslator(&words);
     Settings.Language = language;
-    int dateRoom = 0, dateNeeds = 0, titleNeeds = 0, placesRoom = 0, placesNeed = 0;
+    int dateRoom = 0, dateNeeds = 0, titleNeeds = 0, placesRoom = 0, placesNeed = 0, listRoom = 0, listNeeds = 0;
     whileUp([](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), entriesFolder(), QString()); },
             [&](QDialog* d) {
                 QStringList shown;
@@ -447,6 +448,8 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
                 titleNeeds = tree->header()->fontMetrics().horizontalAdvance(title);
                 placesRoom = places->viewport()->width();
                 placesNeed = places->sizeHintForColumn(0);
+                listRoom = tree->viewport()->width();
+                listNeeds = tree->header()->length();
             });
     Settings.Language = 0;
     QCoreApplication::removeTranslator(&words);
@@ -456,6 +459,8 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
         cut << QStringLiteral("the dates need %1 pixels, their column has %2").arg(dateNeeds).arg(dateRoom);
     if (dateRoom <= titleNeeds)
         cut << QStringLiteral("the date column's title needs %1 pixels, it has %2").arg(titleNeeds).arg(dateRoom);
+    if (listRoom < listNeeds)
+        cut << QStringLiteral("the columns need %1 pixels, the list has %2").arg(listNeeds).arg(listRoom);
     if (placesRoom < placesNeed)
         cut << QStringLiteral("the places need %1 pixels, they have %2").arg(placesNeed).arg(placesRoom);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
