@@ -12,6 +12,12 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPointer>
@@ -341,6 +347,57 @@ private:
     const QString bytes_;
 };
 
+// The toolkit measures a picker's columns and places for English words: a date as the
+// interface's language writes it ("28.12.2026 23:59") is cut in the Date Modified column, and
+// "Computer" in the places beside the files. Once the picker shows, both get the room their
+// words take, and the picker grows by as much, within the screen.
+void giveWordsRoom(QFileDialog& dialog, const QLocale& locale)
+{
+    // The columns the list of files wants beyond its room (a column widened here, or the
+    // columns as the picker kept them from a language with longer words), and the room the
+    // places take from it.
+    int grown = 0;
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        enum { DateColumn = 3 };
+        // A view's item text has a margin on either side of the focus frame's and one more pixel.
+        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        const QString widest =
+            locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+        QHeaderView* header = tree->header();
+        const QString title = tree->model()->headerData(DateColumn, Qt::Horizontal).toString();
+        const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int needed = std::max(tree->fontMetrics().horizontalAdvance(widest) + margin,
+                                    header->fontMetrics().horizontalAdvance(title) + headerMargin);
+        if (header->sectionSize(DateColumn) < needed)
+            header->resizeSection(DateColumn, needed);
+        if (tree->isVisible())
+            grown += header->length() - tree->viewport()->width();
+    }
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter && splitter->count() == 2 && places->isVisible()) {
+        const int needed = places->sizeHintForColumn(0) + 2 * places->frameWidth();
+        QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && sizes[0] < needed) {
+            grown += needed - sizes[0];
+            sizes[1] -= needed - sizes[0];
+            sizes[0] = needed;
+            splitter->setSizes(sizes);
+        }
+    }
+    if (grown <= 0)
+        return;
+    QRect frame = dialog.geometry();
+    frame.setWidth(frame.width() + grown);
+    if (const QScreen* screen = dialog.screen()) {
+        const QRect room = screen->availableGeometry();
+        frame.setWidth(std::min(frame.width(), room.width()));
+        if (frame.right() > room.right())
+            frame.moveRight(room.right());
+    }
+    dialog.setGeometry(frame);
+}
+
 // A file picker kept in sight; the names chosen, none when it was cancelled.
 QStringList pickFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                       QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options = {})
@@ -352,6 +409,7 @@ QStringList pickFiles(QWidget* parent, const QString& caption, const QString& fo
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
     dialog.setOptions(options);
+    QTimer::singleShot(0, &dialog, [&dialog] { giveWordsRoom(dialog, vx::interfaceLocale(Settings.Language)); });
     if (execInSight(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

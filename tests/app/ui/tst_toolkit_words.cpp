@@ -16,9 +16,11 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,12 +37,15 @@
 class ToolkitWordsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void questionsAndPickersSayOurLines_data();
     void questionsAndPickersSayOurLines();
     void pickersAskTheToolkitForNoWordOfTheirOwn_data();
     void pickersAskTheToolkitForNoWordOfTheirOwn();
     void theProgramsQuestionsSayOurLines_data();
     void theProgramsQuestionsSayOurLines();
+    void pickersShowTheirWordsWhole_data();
+    void pickersShowTheirWordsWhole();
 };
 
 namespace {
@@ -208,6 +213,15 @@ public:
 }  // namespace
 
 Q_DECLARE_METATYPE(Ask)
+
+void ToolkitWordsTest::initTestCase()
+{
+    // The pickers keep their columns and places in the user's settings of the toolkit: this
+    // test's own, so that what another run left there is not what is seen.
+    static QTemporaryDir settings;
+    QVERIFY(settings.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+}
 
 void ToolkitWordsTest::questionsAndPickersSayOurLines_data()
 {
@@ -392,6 +406,64 @@ void ToolkitWordsTest::theProgramsQuestionsSayOurLines()
         ours << Form1->GetLangString(n);
     ours.sort();
     QCOMPARE(colour, ours);
+}
+
+void ToolkitWordsTest::pickersShowTheirWordsWhole_data()
+{
+    QTest::addColumn<int>("language");
+    for (int language = 0; language < 7; ++language)
+        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+}
+
+// The places beside the files ("Computer") and the dates as the language writes them
+// ("28.12.2026 23:59" is longer than the English date the toolkit measures its column for)
+// are shown whole, as is the column's title, and the columns fit the list: also when the
+// picker kept them from a language with longer words (the rows run in one setting of the toolkit).
+void ToolkitWordsTest::pickersShowTheirWordsWhole()
+{
+    QFETCH(int, language);
+    vx::LanguageFile file;
+    QVERIFY(file.load(QStringLiteral(VX_RESOURCES_DIR "/data/") + vx::languageFileName(language)));
+    vx::ToolkitWords words([&](int n, const char* english) {
+        const QString text = file.line(n);
+        return text.isEmpty() ? QString::fromUtf8(english) : text;
+    });
+    QCoreApplication::installTranslator(&words);
+    Settings.Language = language;
+    int dateRoom = 0, dateNeeds = 0, titleNeeds = 0, placesRoom = 0, placesNeed = 0, listRoom = 0, listNeeds = 0;
+    whileUp([](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), entriesFolder(), QString()); },
+            [&](QDialog* d) {
+                QStringList shown;
+                columnsShown(d, shown);
+                auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+                auto* places = d->findChild<QListView*>(QStringLiteral("sidebar"));
+                QVERIFY(tree && places);
+                QTRY_VERIFY(places->isVisible() && places->model()->rowCount() > 0);
+                // (Laid out once the picker's event loop has turned.)
+                QTest::qWait(50);
+                QApplication::processEvents();
+                dateRoom = tree->header()->sectionSize(3);
+                dateNeeds = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(3);
+                const QString title = tree->model()->headerData(3, Qt::Horizontal).toString();
+                titleNeeds = tree->header()->fontMetrics().horizontalAdvance(title);
+                placesRoom = places->viewport()->width();
+                placesNeed = places->sizeHintForColumn(0);
+                listRoom = tree->viewport()->width();
+                listNeeds = tree->header()->length();
+            });
+    Settings.Language = 0;
+    QCoreApplication::removeTranslator(&words);
+    QVERIFY2(dateNeeds > 0 && placesNeed > 0, "the picker listed its files and places");
+    QStringList cut;
+    if (dateRoom < dateNeeds)
+        cut << QStringLiteral("the dates need %1 pixels, their column has %2").arg(dateNeeds).arg(dateRoom);
+    if (dateRoom <= titleNeeds)
+        cut << QStringLiteral("the date column's title needs %1 pixels, it has %2").arg(titleNeeds).arg(dateRoom);
+    if (listRoom < listNeeds)
+        cut << QStringLiteral("the columns need %1 pixels, the list has %2").arg(listNeeds).arg(listRoom);
+    if (placesRoom < placesNeed)
+        cut << QStringLiteral("the places need %1 pixels, they have %2").arg(placesNeed).arg(placesRoom);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(ToolkitWordsTest)
