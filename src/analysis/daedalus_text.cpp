@@ -80,6 +80,17 @@ qsizetype wordStartBefore(QStringView text, qsizetype pos)
 
 // ---------------------------------------------------------------------------------------
 
+bool isDaedalusReservedWord(QStringView word)
+{
+    static constexpr std::array<QStringView, 13> reserved{
+        u"VAR", u"CONST", u"FUNC", u"INSTANCE", u"PROTOTYPE", u"CLASS", u"IF",
+        u"ELSE", u"RETURN", u"INT", u"FLOAT", u"STRING", u"VOID"};
+    for (const QStringView r : reserved)
+        if (equalsAsciiKeyword(word, r))
+            return true;
+    return false;
+}
+
 TextCursor::TextCursor(QString text) : text_(std::move(text)) {}
 
 void TextCursor::setText(QString text)

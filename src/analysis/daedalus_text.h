@@ -136,6 +136,12 @@ inline bool equalsAsciiKeyword(QStringView word, const char16_t (&upperKeyword)[
     return equalsAsciiKeyword(word, QStringView(upperKeyword, qsizetype(N - 1)));
 }
 
+// The words the script language keeps for itself: its keywords (var, const, func, instance,
+// prototype, class, if, else, return) and its type names (int, float, string, void). The
+// game's compiler reads them in any letter case and never as a name. The highlighter colours
+// more words than these (self, other, while ...), which scripts declare as names of their own.
+bool isDaedalusReservedWord(QStringView word);
+
 // A caret and a selection over a text, with the editor operations the checks and the
 // selection helpers are written against. Positions are 0-based indexes into the text;
 // lines are 1-based. The text is expected in the joined form (CR LF between lines).

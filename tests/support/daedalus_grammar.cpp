@@ -122,6 +122,22 @@ const QSet<QString>& builtinTypes()
     return t;
 }
 
+}  // namespace
+
+QStringList reservedWordsInThreeCases()
+{
+    QSet<QString> words = keywords();
+    words.unite(builtinTypes());
+    QStringList sorted = words.values();
+    sorted.sort();
+    QStringList all;
+    for (const QString& w : sorted)
+        all << w << w.toUpper() << w.left(1).toUpper() + w.mid(1);
+    return all;
+}
+
+namespace {
+
 struct Use {
     QString Name;
     QString Where;  // "file:line"
@@ -186,10 +202,11 @@ private:
             fail(QStringLiteral("\"%1\" expected, found \"%2\"").arg(QLatin1String(Op), peek().Text));
         ++at;
     }
-    // A name that is no keyword.
+    // A name that is no keyword and no type name.
     Token name()
     {
-        if (peek().Kind != Tok::Name || keywords().contains(fold(peek().Text)))
+        if (peek().Kind != Tok::Name || keywords().contains(fold(peek().Text)) ||
+            builtinTypes().contains(fold(peek().Text)))
             fail(QStringLiteral("a name expected, found \"%1\"").arg(peek().Text));
         return next();
     }
@@ -225,9 +242,10 @@ private:
 
     void type()
     {
-        const Token n = name();
-        if (!builtinTypes().contains(fold(n.Text)))
-            useGlobal(n);  // a class
+        if (peek().Kind == Tok::Name && builtinTypes().contains(fold(peek().Text)))
+            next();
+        else
+            useGlobal(name());  // a class
     }
 
     // "var" type name ["[" size "]"] {"," name ["[" size "]"]} ";"

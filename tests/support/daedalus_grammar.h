@@ -3,8 +3,8 @@
 // syntax checks, for the tests of the generators:
 // - at file level only declarations (var, const, func, instance, prototype, class), and
 //   statements only in bodies;
-// - every name a valid identifier (word characters, not beginning with a digit), every string
-//   closed on its line;
+// - every name a valid identifier (word characters, not beginning with a digit, no keyword or
+//   type name in any letter case), every string closed on its line;
 // - every name used declared by the checked files, the test's own names, or the games' and
 //   script packages' identifier lists (tests/data/daedalus-names/), ignoring letter case as
 //   the compiler does; members after "." and on the left of an instance's or prototype's
@@ -45,6 +45,10 @@ inline const QString SnippetPlaceholder = QStringLiteral("--FILL_IN--");
 inline const QString SnippetPlaceholderName = QStringLiteral("FILL_IN");
 
 QStringList check(const QList<ScriptFile>& Files, const KnownNames& Known);
+
+// The keywords and type names the check takes for no name, each in lower case, upper case
+// and with a capital first letter ("if", "IF", "If").
+QStringList reservedWordsInThreeCases();
 
 // The same for one file.
 inline QStringList check(const QString& Text, const KnownNames& Known)

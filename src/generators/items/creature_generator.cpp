@@ -663,8 +663,13 @@ CreatureRun createAnimals(const TCreatureForm& Form, RandomSource& Random, const
     int step = 0;
     if (!parseWholeNumber(Form.Step, &step))
         return {{}, Form, {QStringLiteral("ComboBox26")}};
-    if (!IsScriptName(Form.Proto))
+    if (!IsScriptNamePart(Form.Proto))
         return {{}, Form, {QStringLiteral("LabeledEdit42"), true}};
+    // Each instance is named <Proto>A, <Proto>B ...: a prototype name beginning with a digit
+    // makes none, and "I" would name the sixth IF, a keyword of the language.
+    for (int i = 0; i < seriesCount(Form); ++i)
+        if (const QString name = Form.Proto + seriesLetter(i); !IsScriptName(name))
+            return {{}, Form, {QStringLiteral("LabeledEdit42"), true, {}, name}};
     // A name defined twice makes the whole series fail to compile. The run is refused rather
     // than a name changed: the user's names stay as typed, and the message names the clash.
     if (const QString twice = nameDefinedTwice(Form); !twice.isEmpty())

@@ -79,12 +79,14 @@ struct TCreatureForm {
 TCreatureForm applyNow(TCreatureForm Form, RandomSource& Random);
 
 // A value that would not compile. Field is the page's control (objectName); NotAName: its text
-// makes no script name; Clash: the name the run would define twice (its field is the name's);
-// else it is no whole number, or a name with a double quote or a line break.
+// makes no script name, or with Name set the name made of it does not (an instance of a
+// series); Clash: the name the run would define twice (its field is the name's); else it is no
+// whole number, or a name with a double quote or a line break.
 struct CreatureProblem {
     QString Field;
     bool NotAName = false;
     QString Clash;
+    QString Name;
     bool operator==(const CreatureProblem&) const = default;
     bool isNull() const { return Field.isEmpty(); }
 };
@@ -110,7 +112,7 @@ struct CreatureRun {
 CreatureRun createCreature(const TCreatureForm& Form, RandomSource& Random, const ProgramStamp& Marks);
 
 // Create Animal: one creature, or (count above 1) a series: a prototype first when the type is
-// prototype, then instances <Proto>A.. (so the prototype name must be a name of its own) each
+// prototype, then instances <Proto>A.. (each of them must make a name of its own) each
 // two strength steps and one scale step above the
 // one before, always freshly generated. The page keeps the last generated values and gets its
 // type, step, scale, scale tick, name and autogenerate tick back.

@@ -1,8 +1,8 @@
 #include "generators/npc/dialogue_code.h"
 
 #include "analysis/daedalus_scanner.h"
-#include "analysis/symbol_scan.h"
 #include "app/string_helpers.h"
+#include "generators/npc/defined_names.h"
 #include "generators/npc/generated_code.h"
 #include "generators/npc/npc_script.h"
 
@@ -584,15 +584,10 @@ struct StringTexts : QuietScanHooks {
 ScriptNames NamesInScript(QStringView Text)
 {
     ScriptNames names;
-    const SymbolScan symbols = scanSymbols(Text);
-    for (const QList<SymbolDeclaration>& kind : symbols.Keys)
-        for (const SymbolDeclaration& d : kind) {
-            const qsizetype space = d.Text.lastIndexOf(QLatin1Char(' '));
-            if (space > 0)
-                names.Declared.insert(nameKey(QStringView(d.Text).mid(space + 1)));
-            for (const QString& more : d.More)
-                names.Declared.insert(nameKey(more));
-        }
+    // A local, a parameter or a class member of the same name hides nothing the new code
+    // defines: only the outermost level holds its names.
+    for (const QString& name : TopLevelNames(Text))
+        names.Declared.insert(nameKey(name));
     StringTexts hooks(&names.Strings);
     scanDaedalus(withoutFinalLineBreak(Text), hooks);
     return names;

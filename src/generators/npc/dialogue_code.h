@@ -102,8 +102,9 @@ struct DialogueCode {
 };
 
 // The names a script holds, compared ignoring letter case as the game's compiler does: what
-// it declares (constants, variables, functions, prototypes, instances, classes) and the texts
-// of its strings in code (output names are strings).
+// it declares at its outermost level (constants, variables, functions, prototypes, instances,
+// classes; not the locals, parameters and class members) and the texts of its strings in code
+// (output names are strings).
 struct ScriptNames {
     QSet<QString> Declared;
     QSet<QString> Strings;

@@ -71,13 +71,22 @@ bool IsScriptNamePart(QStringView Part)
 
 bool IsScriptName(QStringView Name)
 {
-    return IsScriptNamePart(Name) && !Name.front().isDigit();
+    return IsScriptNamePart(Name) && !Name.front().isDigit() && !isDaedalusReservedWord(Name);
 }
 
-QString NotAScriptNameMessage(const QString& Message, const QString& Text)
+int NotAScriptNameLine(QStringView Text)
 {
-    QString m = Message;
-    return m.replace(QStringLiteral("%1"), Text);
+    return isDaedalusReservedWord(Text) ? LineKeywordAsName : LineNotAScriptName;
+}
+
+const char* NotAScriptNameEnglishOf(QStringView Text)
+{
+    return isDaedalusReservedWord(Text) ? KeywordAsNameEnglish : NotAScriptNameEnglish;
+}
+
+QString NotAScriptNameMessage(const LanguageLines& Lang, const QString& Text)
+{
+    return Lang(NotAScriptNameLine(Text), NotAScriptNameEnglishOf(Text)).replace(QStringLiteral("%1"), Text);
 }
 
 }  // namespace vx

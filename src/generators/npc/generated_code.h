@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 namespace vx {
 
 class ShellService;
@@ -59,18 +61,30 @@ inline constexpr const char* QuoteRefusedEnglish =
 
 // The one rule for the names a generator makes from typed text, as the game's compiler reads
 // them: word characters of the script language (letters, the letters of Windows-1252 such as
-// "ü" included, digits and "_"), at least one, the first no digit.
+// "ü" included, digits and "_"), at least one, the first no digit, and no keyword or type name
+// of the language in any letter case ("If", "VOID").
 bool IsScriptName(QStringView Name);
 // A typed text that stands inside a name after other characters (the denotion in
 // Dia_Atmus_<Denotion>, the name in NPC_901_<Name>): at least one word character and nothing
-// else; it may begin with a digit.
+// else; it may begin with a digit, and a keyword makes a name there (Dia_Atmus_Return).
 bool IsScriptNamePart(QStringView Part);
 // The refusal of a text that breaks either rule; %1 is the text.
 constexpr int LineNotAScriptName = 1109;
 inline constexpr const char* NotAScriptNameEnglish =
     "\"%1\" is no script name: only letters of the Windows-1252 code page, digits and _ can be used, and a "
     "name cannot begin with a digit.";
-// The message with the text in it (Message is the language line, or the English text).
-QString NotAScriptNameMessage(const QString& Message, const QString& Text);
+// The refusal of a keyword or type name of the language; %1 is the word.
+constexpr int LineKeywordAsName = 1399;
+inline constexpr const char* KeywordAsNameEnglish =
+    "\"%1\" is a keyword of the script language and cannot be a name in any letter case: the script would not "
+    "compile.";
+// The line that refuses Text as a name: the keyword line for a keyword or type name of the
+// language, else the line of the characters a name may hold; and the English text of that line.
+int NotAScriptNameLine(QStringView Text);
+const char* NotAScriptNameEnglishOf(QStringView Text);
+// A language line, or its English text where there is none.
+using LanguageLines = std::function<QString(int Line, const char* English)>;
+// The message of that line with the text in it.
+QString NotAScriptNameMessage(const LanguageLines& Lang, const QString& Text);
 
 }  // namespace vx

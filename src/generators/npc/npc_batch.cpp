@@ -50,6 +50,7 @@ const char* BatchEnglish(int Line)
         return "The camp waypoint \"%1\" contains a double quote, which a script string cannot hold.";
     case LineNotANumber: return "\"%1\" is not a valid whole number.";
     case LineNotAScriptName: return NotAScriptNameEnglish;
+    case LineKeywordAsName: return KeywordAsNameEnglish;
     case LineQuoteInWaypoint:
         return "The waypoint contains a double quote or a line break, which a script string cannot hold.";
     }
@@ -135,7 +136,7 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
     if (!FitsInScriptString(f.WP))
         return refuse(Lang(LineQuoteInWaypoint));
     if (!f.RandomArmor && !IsScriptName(f.Armor))
-        return refuse(NotAScriptNameMessage(Lang(LineNotAScriptName), f.Armor));
+        return refuse(NotAScriptNameMessage([&Lang](int Line, const char*) { return Lang(Line); }, f.Armor));
     const std::optional<qint64> wpNumber = DecimalNumber(f.WP);
     if (f.Generic && !f.Intelligent && made.size() > 1 && !wpNumber)
         return refuse(Lang(LineBatchGenericWP));
@@ -254,7 +255,7 @@ NpcBatchResult GenerateNpcBatch(const NpcBatchInput& Input, const ProgramStamp& 
             out.Output.clear();
             out.Skipped.clear();
             out.Created = 0;
-            return refuse(NpcRefusalMessage(script, Lang(NpcRefusalLine(script.Refused))));
+            return refuse(NpcRefusalMessage(script, [&Lang](int Line, const char*) { return Lang(Line); }));
         }
         out.Files.append(NpcBatchFile{npcs, npcFile(id, name), dialog, upperNote + script.Lines});
 

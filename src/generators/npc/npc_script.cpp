@@ -93,9 +93,11 @@ int NpcRefusalLine(NpcRefusal Refusal)
     return -1;
 }
 
-QString NpcRefusalMessage(const NpcScript& Script, const QString& Line)
+QString NpcRefusalMessage(const NpcScript& Script, const LanguageLines& Lang)
 {
-    return Script.Refused == NpcRefusal::NotAName ? NotAScriptNameMessage(Line, Script.BadText) : Line;
+    if (Script.Refused == NpcRefusal::NotAName)
+        return NotAScriptNameMessage(Lang, Script.BadText);
+    return Lang(NpcRefusalLine(Script.Refused), NpcRefusalEnglish(Script.Refused));
 }
 
 const char* NpcRefusalEnglish(NpcRefusal Refusal)

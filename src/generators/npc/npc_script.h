@@ -84,8 +84,8 @@ struct NpcScript {
     QString BadText;
     QStringList Lines;  // empty when refused or for an unknown draw type
 };
-// The message of a refusal from its language line (or English text), with BadText put in.
-QString NpcRefusalMessage(const NpcScript& Script, const QString& Line);
+// The message of a refusal from the language lines, with BadText put in.
+QString NpcRefusalMessage(const NpcScript& Script, const LanguageLines& Lang);
 
 // The NPC's script. Draws from R in this order: the 18 scaled values, then walking style,
 // skin kind, armour (random armour only), head, face (each only when not picked), fatness,

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void basicScripts();
     void templatesAndNotes();
     void namesDefinedAgainAreThoseTheCompilerRefuses();
+    void keywordsMakeNamesOnlyInsideLongerOnes();
 };
 
 void GeneratedGrammarTest::checkerRefusesWhatTheCompilerRefuses_data()
@@ -102,6 +103,10 @@ void GeneratedGrammarTest::checkerRefusesWhatTheCompilerRefuses_data()
                                              << QStringLiteral("\";\" expected, found \"func\"");
     QTest::newRow("string over a line end") << QStringLiteral("const string S = \"a\nb\";")
                                             << QStringLiteral("string not closed on its line");
+    QTest::newRow("keyword as a name") << QStringLiteral("var int If;")
+                                       << QStringLiteral("a name expected, found \"If\"");
+    QTest::newRow("type name as a name") << QStringLiteral("instance STRING (C_Item) { };")
+                                         << QStringLiteral("a name expected, found \"STRING\"");
     QTest::newRow("local declared twice") << QStringLiteral("func void F () { var int n; var int n; };")
                                           << QStringLiteral("local \"n\" is declared twice");
 }
@@ -623,6 +628,63 @@ void GeneratedGrammarTest::namesDefinedAgainAreThoseTheCompilerRefuses()
         const QStringList listed = NamesDefinedAlready(lines, lists);
         QCOMPARE(folded(listed), folded(names));
         QCOMPARE(folded(listed), folded(declaredTwice(lists, lines)));
+    }
+}
+
+// A keyword or type name of the language typed where the text stands inside longer names (an
+// item's identifier, a prototype name, a dialogue's NPC name and denotion, the names of a
+// batch) makes names the compiler takes; where it would stand alone, the generator refuses it
+// before it writes a line.
+void GeneratedGrammarTest::keywordsMakeNamesOnlyInsideLongerOnes()
+{
+    for (const QString& w : grammar::reservedWordsInThreeCases()) {
+        const QByteArray at = w.toUtf8();
+        TItemForm item;
+        item.Identifier = w;
+        item.Counter = true;  // named <identifier>_Var
+        const ItemRun itemRun = buildItem(item, Stamp);
+        QVERIFY2(itemRun.Problem.isNull(), at);
+        VERIFY_COMPILES(one(text(itemRun.Lines)));
+        item.CounterName = w;
+        QCOMPARE(checkItem(item).Kind, ItemProblemKind::NotAName);
+
+        SeededRandomSource random(1);
+        TCreatureForm creature;
+        creature.Proto = creature.Name = w;
+        creature.CountIndex = 2;
+        const CreatureRun series = createAnimals(creature, random, Stamp);
+        QVERIFY2(series.Problem.isNull(), at);
+        VERIFY_COMPILES(one(text(series.Lines)));
+        creature.CountIndex = 0;
+        creature.OutputType = TypeInstance;
+        QCOMPARE(createAnimals(creature, random, Stamp).Problem,
+                 (CreatureProblem{QStringLiteral("LabeledEdit54"), true}));
+
+        TDialog d;
+        d.NPCName = w;
+        d.NPC = QStringLiteral("NPC_901_") + w;
+        DialoguePage page;
+        page.Denotion = w;
+        const DialogueCode start = DialogStart(page, d, {});
+        QVERIFY2(start.Refused == DialogueRefusal::None, at);
+        VERIFY_COMPILES((QList<grammar::ScriptFile>{
+            {QStringLiteral("DIA.d"), text(EndDialog(d) + start.Lines + DialogEnd())},
+            {QStringLiteral("NPC.d"), QStringLiteral("instance ") + d.NPC + QStringLiteral(" (Npc_Default) { };")}}));
+        d.NPC = w;
+        QCOMPARE(EndDialogCode(page, d).BadText, w);
+
+        NpcBatchInput batch;
+        batch.Names = {w};
+        batch.ProgramFolder = QStringLiteral("/prog/");
+        NpcBatchResult made = GenerateNpcBatch(batch, Stamp, random, lang);
+        QVERIFY2(made.Created == 1, qPrintable(made.Report.join(u'\n')));
+        QList<grammar::ScriptFile> files;
+        for (const NpcBatchFile& f : made.Files)
+            files.append({f.Name, text(f.Lines)});
+        VERIFY_COMPILES(files);
+        batch.Armor = w;
+        made = GenerateNpcBatch(batch, Stamp, random, lang);
+        QVERIFY2(made.Refused && made.Report.last().startsWith(lang(LineKeywordAsName)), at);
     }
 }
 

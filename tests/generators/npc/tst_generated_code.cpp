@@ -157,6 +157,13 @@ void GeneratedCodeTest::scriptNames_data()
     // A digit first: inside a name only.
     row(u"9Tage", true, false);
     row(u"01", true, false);
+    // A keyword or type name of the language, in any letter case: inside a name only. Longer
+    // words and the names scripts declare for themselves (self, while) are names.
+    for (const char16_t* keyword : {u"if", u"ELSE", u"Return", u"vAR", u"const", u"Class", u"PROTOTYPE", u"instance",
+                                    u"Func", u"INT", u"string", u"Float", u"void"})
+        row(keyword, true, false);
+    for (const char16_t* word : {u"iff", u"If_", u"_int", u"Voids", u"self", u"other", u"while", u"repeat", u"null"})
+        row(word, true, true);
     for (const char16_t* bad : {u"", u"a b", u"My Quest", u"a-b", u"a\"b", u"\u00D7", u"\u00F7", u"\u00B5",
                                 u"\u0141ukasz", u"\u0106", u"\u0418\u0432\u0430\u043D", u"a\u20ACb", u"x\n"})
         row(bad, false, false);

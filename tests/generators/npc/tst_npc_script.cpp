@@ -409,7 +409,10 @@ void NpcScriptTest::armourIsWrittenAsGiven()
         QCOMPARE(refused.Refused, NpcRefusal::NotAName);
         QCOMPARE(refused.BadText, text);
         QVERIFY(refused.Lines.isEmpty());
-        QCOMPARE(NpcRefusalMessage(refused, QStringLiteral("\"%1\" is no name.")), QStringLiteral("\"") + text + QStringLiteral("\" is no name."));
+        const auto lines = [](int Line, const char*) {
+            return Line == LineNotAScriptName ? QStringLiteral("\"%1\" is no name.") : QString();
+        };
+        QCOMPARE(NpcRefusalMessage(refused, lines), QStringLiteral("\"") + text + QStringLiteral("\" is no name."));
     }
     // The routines alone name no instance and no armour.
     NpcRequest routines = atmus();

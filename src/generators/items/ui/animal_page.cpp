@@ -395,8 +395,8 @@ void TAnimalPage::BitBtn50Click()
             reason = shellService().langOr(LineNameDefinedTwice, NameDefinedTwiceEnglish);
             reason.replace(QStringLiteral("%1"), run.Problem.Clash);
         } else if (run.Problem.NotAName) {
-            reason = NotAScriptNameMessage(shellService().langOr(LineNotAScriptName, NotAScriptNameEnglish),
-                                           edit->Edit->text());
+            reason = NotAScriptNameMessage(vx::langOr,
+                                           run.Problem.Name.isEmpty() ? edit->Edit->text() : run.Problem.Name);
         } else if (run.Problem.Field == QLatin1String("LabeledEdit54")) {
             reason = shellService().langOr(LineQuoteRefused, QuoteRefusedEnglish);
         }

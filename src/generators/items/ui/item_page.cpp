@@ -534,9 +534,7 @@ bool TItemPage::Refused(const ItemProblem& Problem)
         return false;
     TLabeledEdit* edit = FieldEdit(Problem.Field);
     if (Problem.Kind == ItemProblemKind::NotAName) {
-        refuseField(this, edit,
-                    NotAScriptNameMessage(shellService().langOr(LineNotAScriptName, NotAScriptNameEnglish),
-                                          edit ? edit->Edit->text() : QString()));
+        refuseField(this, edit, NotAScriptNameMessage(vx::langOr, edit ? edit->Edit->text() : QString()));
         return true;
     }
     if (Problem.Kind == ItemProblemKind::LocalName) {

@@ -6,6 +6,7 @@
 #include "app/ui/flow_bar.h"
 #include "app/ui/link_label.h"
 #include "editor/editor_service.h"
+#include "generators/npc/generated_code.h"
 #include "generators/npc/ui/page_parts.h"
 #include "platform/shell.h"
 
@@ -362,7 +363,10 @@ void TDialogPage::apply(const vx::DialogueCode& Code)
         insert(code.Lines);
         return;
     }
-    QString text = vx::langOr(vx::DialogueRefusalLine(code.Refused), vx::DialogueRefusalEnglish(code.Refused));
+    // A keyword refused as a name has a line of its own.
+    QString text = code.Refused == vx::DialogueRefusal::NotAName
+                       ? vx::langOr(vx::NotAScriptNameLine(code.BadText), vx::NotAScriptNameEnglishOf(code.BadText))
+                       : vx::langOr(vx::DialogueRefusalLine(code.Refused), vx::DialogueRefusalEnglish(code.Refused));
     QWidget* owner = vx::hasShellService() ? vx::shellService().mainWindow() : nullptr;
     const bool named = code.Refused == vx::DialogueRefusal::NotANumber ||
                        code.Refused == vx::DialogueRefusal::NotAName || code.Refused == vx::DialogueRefusal::NameTaken;

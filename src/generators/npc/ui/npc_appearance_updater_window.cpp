@@ -237,7 +237,7 @@ bool TForm26::writable(const vx::NpcLooks& Looks, const vx::NpcLooks* Before)
         const QString& name = Looks.*part;
         if ((!Before || Before->*part != name) && !vx::IsScriptName(name) && !vx::CounterValue(name)) {
             DialogService::instance().inform(
-                this, vx::NotAScriptNameMessage(vx::langOr(vx::LineNotAScriptName, vx::NotAScriptNameEnglish), name));
+                this, vx::NotAScriptNameMessage(vx::langOr, name));
             return false;
         }
     }

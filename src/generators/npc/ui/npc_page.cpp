@@ -229,10 +229,8 @@ void TNpcPage::Button23Click()
 
     const vx::NpcScript script = vx::CreateNPC(request, vx::StampOf(shell), shell.random());
     if (script.Refused != vx::NpcRefusal::None) {
-        DialogService::instance().showError(
-            shell.mainWindow(),
-            vx::NpcRefusalMessage(script, shell.langOr(vx::NpcRefusalLine(script.Refused),
-                                                       vx::NpcRefusalEnglish(script.Refused))));
+        const auto lines = [&shell](int Line, const char* English) { return shell.langOr(Line, English); };
+        DialogService::instance().showError(shell.mainWindow(), vx::NpcRefusalMessage(script, lines));
         return;
     }
     if (!script.Lines.isEmpty() && MayWriteNamesDefinedAlready(this, script.Lines))

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void nothingIsWrittenWithoutATab();
     void namesAreNeverDefinedTwice();
     void namesListedInOneDeclarationAreTaken();
+    void onlyTheOutermostLevelHoldsNames_data();
+    void onlyTheOutermostLevelHoldsNames();
     void textsThatMakeNoNameAreRefused_data();
     void textsThatMakeNoNameAreRefused();
     void presetsTogglesAndDigitFilter();
@@ -274,6 +276,59 @@ void DialogPageTest::namesListedInOneDeclarationAreTaken()
     QCOMPARE(dialogs->asked, (QStringList{question, question}));
     QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("instance Dia_Atmus_Std2 (C_INFO)")), 1);
     QCOMPARE(editor->Tabs[t].Text.count(QStringLiteral("Dia_Atmus_Std ")), 1);  // the tab's own, in its list
+}
+
+// A local, a parameter or a class member named like what an operation defines hides nothing
+// of it: the operation writes its code. Only a name at the outermost level is asked about.
+void DialogPageTest::onlyTheOutermostLevelHoldsNames_data()
+{
+    QTest::addColumn<QString>("script");     // %1: the name
+    QTest::addColumn<QString>("operation");  // start, end, choice
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("asked");
+    const QList<std::pair<const char*, QString>> placements{
+        {"local", QStringLiteral("func void F ()\n{\n  var int %1;\n  %1 = 1;\n};\n")},
+        {"parameter", QStringLiteral("func void F (var int %1) {};\n")},
+        {"member", QStringLiteral("class C_Test\n{\n  var string %1;\n};\n")},
+        {"outermost level", QStringLiteral("const int %1 = 1;\n")},
+    };
+    const QList<std::pair<const char*, QString>> operations{
+        {"start", QStringLiteral("Dia_Atmus_Hallo_info")},
+        {"end", QStringLiteral("DIA_ATMUS_EXIT")},
+        {"choice", QStringLiteral("dia_atmus_hallo_2")},
+    };
+    for (const auto& [placement, script] : placements)
+        for (const auto& [operation, name] : operations)
+            QTest::newRow(qPrintable(QStringLiteral("%1 as a %2").arg(QLatin1String(operation), QLatin1String(placement))))
+                << script << QString::fromLatin1(operation) << name << (script.startsWith(QLatin1String("const")));
+}
+
+void DialogPageTest::onlyTheOutermostLevelHoldsNames()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, operation);
+    QFETCH(QString, name);
+    QFETCH(bool, asked);
+    const QString text = QString(script).replace(QStringLiteral("%1"), name);
+    const int t = editor->addTab(QStringLiteral("/mod/"), QStringLiteral("DIA_Atmus.d"), text);
+    shell->Lines.insert(1112, QStringLiteral("Holds %1; take %2?"));
+    shell->Lines.insert(1113, QStringLiteral("Holds %1 already."));
+    page->LabeledEdit1->Edit->setText(QStringLiteral("Hallo"));
+    dialogs->answers = {false};
+    (operation == QLatin1String("start") ? page->Button7 : operation == QLatin1String("end") ? page->Button6
+                                                                                            : page->Button120)
+        ->click();
+    if (!asked) {
+        QVERIFY2(dialogs->asked.isEmpty(), qPrintable(dialogs->asked.join(u'\n')));
+        QCOMPARE(editor->Tabs[t].UndoSteps, 1);
+        return;
+    }
+    const QString holds = operation == QLatin1String("start") ? QStringLiteral("Dia_Atmus_Hallo_info; take Hallo2?")
+                          : operation == QLatin1String("end") ? QStringLiteral("Dia_Atmus_Exit already.")
+                                                              : QStringLiteral("Dia_Atmus_Hallo_2 already.");
+    QCOMPARE(dialogs->asked.size(), 1);
+    QVERIFY2(dialogs->asked.first().endsWith(QStringLiteral("Holds ") + holds), qPrintable(dialogs->asked.first()));
+    QCOMPARE(editor->Tabs[t].Text, text);
 }
 
 void DialogPageTest::textsThatMakeNoNameAreRefused_data()
