@@ -24,6 +24,8 @@ private Q_SLOTS:
     void sizesInTheInterfaceLanguage();
     void readAgainAsksOnlyAboutWhatIsNew_data();
     void readAgainAsksOnlyAboutWhatIsNew();
+    void readAgainAsksWhenTheFileTakesWellMore_data();
+    void readAgainAsksWhenTheFileTakesWellMore();
 };
 
 namespace {
@@ -342,6 +344,44 @@ void OpenQuestionTest::readAgainAsksOnlyAboutWhatIsNew()
         return a;
     };
     QCOMPARE(advice(now).askBeyond(advice(before)), asks);
+}
+
+void OpenQuestionTest::readAgainAsksWhenTheFileTakesWellMore_data()
+{
+    // The file as an editor read it (and the user took it on) and as it is read again: its
+    // size and its longest line (0: short lines), binary or text.
+    QTest::addColumn<qint64>("sizeBefore");
+    QTest::addColumn<qint64>("lineBefore");
+    QTest::addColumn<qint64>("sizeNow");
+    QTest::addColumn<qint64>("lineNow");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<bool>("asks");
+    constexpr qint64 GiB = qint64(1) << 30;
+    QTest::newRow("very large, a little larger") << 70 * MiB << qint64(0) << 80 * MiB << qint64(0) << false << false;
+    QTest::newRow("very large, grew tenfold") << 70 * MiB << qint64(0) << 700 * MiB << qint64(0) << false << true;
+    QTest::newRow("very large, now 3 GiB") << 70 * MiB << qint64(0) << 3 * GiB << qint64(0) << false << true;
+    QTest::newRow("very large, shrank") << 700 * MiB << qint64(0) << 70 * MiB << qint64(0) << false << false;
+    QTest::newRow("binary, a fifth larger") << 30 * MiB << qint64(0) << 36 * MiB << qint64(0) << true << false;
+    QTest::newRow("binary, grew tenfold") << 6 * MiB << qint64(0) << 60 * MiB << qint64(0) << true << true;
+    QTest::newRow("long line, a little longer") << 5 * MiB << 5 * MiB << 6 * MiB << 6 * MiB << false << false;
+    QTest::newRow("long line, tenfold") << 5 * MiB << 5 * MiB << 50 * MiB << 50 * MiB << false << true;
+}
+
+void OpenQuestionTest::readAgainAsksWhenTheFileTakesWellMore()
+{
+    QFETCH(qint64, sizeBefore);
+    QFETCH(qint64, lineBefore);
+    QFETCH(qint64, sizeNow);
+    QFETCH(qint64, lineNow);
+    QFETCH(bool, binary);
+    QFETCH(bool, asks);
+    const auto advice = [binary](qint64 size, qint64 line) {
+        return adviseOpening(binary ? shape(size, true, 2.44, 2000, 0.36) : shape(size, false, 1.0, line ? line : 80));
+    };
+    const OpenAdvice before = advice(sizeBefore, lineBefore);
+    const OpenAdvice now = advice(sizeNow, lineNow);
+    QVERIFY(before.ask() && now.ask());  // each asked about when it opens
+    QCOMPARE(now.askBeyond(before), asks);
 }
 
 QTEST_GUILESS_MAIN(OpenQuestionTest)
