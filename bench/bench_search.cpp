@@ -445,6 +445,7 @@ void BM_LanguageSwitchWithManyHits(benchmark::State& state)
     Form10->ShowNonModal();
     QApplication::processEvents();
     TResultPanel* panel = window.form->ResultPanel();
+    panel->Sync();
     int language = 0;
     const auto switchOver = [&] {
         language = 1 - language;

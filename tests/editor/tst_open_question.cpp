@@ -231,6 +231,9 @@ void OpenQuestionTest::figuresAgainstWhatOpeningCosts_data()
     QTest::newRow("binary, 4 KiB") << qint64(4096) << qint64(832) << 2.48877 << 1.0 << 0.385986 << 0.0 << 0.0 << 0.10498 << 0.134277 << qint64(411) << false << qint64(307200) << qint64(-1) << 0;
     QTest::newRow("binary, 300 KiB") << qint64(307200) << qint64(1592) << 2.44569 << 1.0 << 0.362357 << 0.0 << 0.0 << 0.00706055 << 0.129505 << qint64(699) << false << qint64(3964928) << qint64(-1) << 0;
     QTest::newRow("binary, 31 MiB") << qint64(32505856) << qint64(1967) << 2.44446 << 1.0 << 0.362332 << 0.0 << 0.0 << 0.00560474 << 0.132668 << qint64(699) << false << qint64(180121600) << qint64(180002816) << 1;
+    // A program whose first block is unlike the rest (headers, then code with a data stretch of
+    // 1.3 MB without a line break), as its whole is measured before it opens.
+    QTest::newRow("program, 32 MiB") << qint64(33554432) << qint64(1356600) << 1.83373 << 1.0 << 0.152681 << 0.0 << 4.76837e-07 << 0.0292683 << 0.0 << qint64(668) << false << qint64(144417000) << qint64(144089000) << -1;
     QTest::newRow("zero bytes, short lines, 300 KiB") << qint64(307200) << qint64(80) << 3.96297 << 1.0 << 0.987656 << 0.0 << 0.0 << 0.0123438 << 0.0 << qint64(1) << false << qint64(7290880) << qint64(-1) << 0;
     QTest::newRow("zero bytes, short lines, 16 MiB") << qint64(16777216) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(158011392) << qint64(-1) << -1;
     QTest::newRow("zero bytes, short lines, 65 MiB") << qint64(68157440) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(577441792) << qint64(577392640) << 1;
