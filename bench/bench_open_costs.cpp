@@ -1,5 +1,6 @@
 // What opening a file in a tab costs, for each shape of text the question before opening has
-// figures for: letters without a break, words, a script, a binary and zero bytes, each in
+// figures for: letters without a break, words, a script, a binary (and a program, whose first
+// block is unlike the rest) and zero bytes, each in
 // short lines and (but the binary) as one line, from a few kilobytes to 300 MB. Each file is
 // opened in a tab of the shown main window with the settings a new user has (the automatic
 // spell check on, with the system's English dictionary), the window paints it (so a long line
@@ -120,7 +121,7 @@ double processSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-enum class Shape { Letters, Words, Prose, Script, Binary, Zeros };
+enum class Shape { Letters, Words, Prose, Script, Binary, Program, Zeros };
 enum class Layout { Lines, Line };
 
 // A script of the generated script base's kind, in the ANSI code page, its lines joined with
@@ -177,6 +178,32 @@ QByteArray binaryUnit()
     return b;
 }
 
+// A program as a compiler leaves it: its first block mostly headers and tables (nearly half
+// of it zero bytes), then code (a sixth zero bytes, a third above 127, a line break every few
+// hundred bytes) with stretches of data of more than a megabyte without one. Its first block tells little
+// of the rest.
+QByteArray programUnit(bool first)
+{
+    scriptbase::Random r(first ? 68 : 69);
+    QByteArray b;
+    const int size = first ? (2 << 20) : (8 << 20);
+    while (b.size() < size) {
+        if (first) {
+            b.append(r.below(9) < 4 ? char(0) : char(r.below(7) == 0 ? 0x80 + r.below(128) : 1 + r.below(127)));
+        } else if (b.size() > (4 << 20) && b.size() < (5 << 20) + (300 << 10)) {
+            const int c = r.below(256);
+            b.append(char(c == '\n' || c == '\r' ? ' ' : c));  // data without a line break
+        } else {
+            const int kind = r.below(1000);
+            b.append(kind < 160   ? char(0)
+                     : kind < 163 ? '\n'
+                     : kind < 480 ? char(0x80 + r.below(128))
+                                  : char(0x0e + r.below(0x71)));
+        }
+    }
+    return b;
+}
+
 QString fileOf(Shape shape, Layout layout, qint64 bytes)
 {
     const QString name = QStringLiteral("%1-%2-%3").arg(int(shape)).arg(int(layout)).arg(bytes);
@@ -196,6 +223,8 @@ QString fileOf(Shape shape, Layout layout, qint64 bytes)
         return writeFile(name + QStringLiteral(".d"), {}, scriptUnit(layout), bytes);
     case Shape::Binary:
         return writeFile(name + QStringLiteral(".exe"), QByteArray("MZ\x90\0", 4), binaryUnit(), bytes);
+    case Shape::Program:
+        return writeFile(name + QStringLiteral(".exe"), programUnit(true), programUnit(false), bytes);
     case Shape::Zeros: {
         QByteArray unit(line ? 1 << 20 : 80, '\0');
         if (!line)
@@ -355,6 +384,7 @@ VX_SHAPE(Prose_Line, Prose, Line, 1 << 10, 6 << 10);
 VX_SHAPE(Script_Lines, Script, Lines, 4, 1 << 10, 16 << 10, 65 << 10, 300000);
 VX_SHAPE(Script_Line, Script, Line, 1 << 10, 6 << 10);
 VX_SHAPE(Binary, Binary, Lines, 4, 300, 1 << 10, 31 << 10);
+VX_SHAPE(Program, Program, Lines, 32 << 10);
 VX_SHAPE(Zeros_Lines, Zeros, Lines, 4, 300, 16 << 10, 65 << 10);
 VX_SHAPE(Zeros_Line, Zeros, Line, 300, 1 << 10, 4 << 10, 16 << 10);
 

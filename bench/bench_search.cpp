@@ -19,12 +19,15 @@
 // ("x_read_cpu"; the aim: at most 1.5, and 1.7 with every line then made into the pane's text;
 // a file's block costs less than when each hit and heading kept a string of its own).
 // BM_ManyHitsInTheWindow runs Search In Files through the window over
-// one file with a million hits: the window is never held half a second ("held_s").
+// one file with a million hits: the window is never held half a second ("held_s");
+// BM_LanguageSwitchWithManyHits switches the interface's language with them shown.
 
 #include "analysis/syntax_check.h"
 #include "analysis/ui/result_panel.h"
 #include "app/ui/controls.h"
 #include "app/ui/qsci_include.h"
+#include "app/app_paths.h"
+#include "app/language_table.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "editor/files_search.h"
@@ -411,6 +414,72 @@ void BM_ManyHitsInTheWindow(benchmark::State& state)
     window.tearDown();
 }
 
+// A switch of the interface's language while the result pane shows the million hits of
+// BM_ManyHitsInTheWindow: the longest stretch in which the window does not answer, from the
+// switch to the pane whose every line reads in the new language ("held_s"; the aim: the pane
+// adds at most a tenth of a second to what the switch holds with an empty pane,
+// "plain_held_s"), and the seconds until the pane is whole again.
+void BM_LanguageSwitchWithManyHits(benchmark::State& state)
+{
+    const QString& folder = millionHitsFolder(int(state.range(0)));
+    if (folder.isEmpty()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    MainWindowFixture window;
+    window.setUp();
+    // The languages' own files, as the program folder holds them.
+    for (int language : {0, 1}) {
+        const QString name = languageFileName(language);
+        if (!QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/") + name, ApplicationFolder + FolderData + name)) {
+            state.SkipWithError("cannot copy the language files");
+            return;
+        }
+    }
+    window.form->LanguageChange(0, false);
+    window.form->resize(1280, 800);
+    window.form->show();
+    Form10 = new TForm10();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("self"));
+    Form10->ShowNonModal();
+    QApplication::processEvents();
+    TResultPanel* panel = window.form->ResultPanel();
+    panel->Sync();
+    int language = 0;
+    const auto switchOver = [&] {
+        language = 1 - language;
+        return longestHoldDuring([&] {
+            window.form->LanguageChange(language, false);
+            while (!panel->AllShown())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
+    };
+    // With an empty pane first.
+    double plain = 1e9;
+    for (int i = 0; i < 4; ++i)
+        plain = std::min(plain, switchOver());
+    Form10->Button3Click();
+    while (Form10->FilesRunGoing() || !panel->AllShown())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    double held = 1e9;
+    double seconds = 1e9;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        held = std::min(held, switchOver());
+        seconds = std::min(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["held_s"] = held;
+    state.counters["plain_held_s"] = plain;
+    state.counters["seconds"] = seconds;
+    state.counters["pane_lines"] = panel->SynEdit1->lines();
+    state.counters["first_line_follows"] =
+        panel->SynEdit1->text(0).startsWith(window.form->GetLangString(LineSearchFile)) ? 1 : 0;
+    delete Form10;
+    Form10 = nullptr;
+    window.tearDown();
+}
+
 // Argument: the word (0 rare, 1 common).
 void BM_SearchLargeTextFile(benchmark::State& state)
 {
@@ -429,6 +498,7 @@ BENCHMARK(BM_SearchInFilesShown)->Unit(benchmark::kMillisecond)->Apply(stableRun
 BENCHMARK(BM_SearchInTexts)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_SearchFolderWithLargeArchive)->Unit(benchmark::kMillisecond)->Apply(stableRuns);
 BENCHMARK(BM_ManyHitsInTheWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LanguageSwitchWithManyHits)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchManySmallFiles)
     ->ArgNames({"files", "shown"})
     ->Args({200000, 0})

@@ -58,16 +58,6 @@ QString searchFolderHeading(QStringView folder, const SearchLangFn& lang)
     return out;
 }
 
-void appendSearchFileHeading(QString& out, const QString& word, QStringView fileNamePath, int count)
-{
-    out += word + QStringLiteral(": \"") + nameOfPath(fileNamePath) + QStringLiteral("\". (") +
-           QString::number(count) + u')';
-}
-
-void appendSearchFolderHeading(QString& out, const QString& word, QStringView fileNamePath)
-{
-    out += word + QStringLiteral(": \"") + folderOfPath(fileNamePath) + QStringLiteral("\".");
-}
 
 namespace {
 
@@ -86,6 +76,28 @@ qsizetype lineNumberDigits(int line, char16_t (&digits)[12])
 }
 
 }  // namespace
+
+// (Each piece appended on its own: `out += a + b` doubles the room of a string that is more
+// than half full, which undoes the room made for the pane's whole text.)
+void appendSearchFileHeading(QString& out, const QString& word, QStringView fileNamePath, int count)
+{
+    char16_t digits[12];
+    const qsizetype d = lineNumberDigits(count, digits);
+    out.append(word);
+    out.append(u": \"");
+    out.append(nameOfPath(fileNamePath));
+    out.append(u"\". (");
+    out.append(QStringView(digits + d, qsizetype(std::size(digits)) - d));
+    out.append(u')');
+}
+
+void appendSearchFolderHeading(QString& out, const QString& word, QStringView fileNamePath)
+{
+    out.append(word);
+    out.append(u": \"");
+    out.append(folderOfPath(fileNamePath));
+    out.append(u"\".");
+}
 
 qsizetype searchFileHeadingSize(const QString& word, QStringView fileNamePath, int count)
 {

@@ -69,11 +69,15 @@ struct OpenAdvice {
     bool large = false;     // larger than AskAboveFileBytes
     bool longLine = false;  // a line longer than AskAboveLineBytes
     bool ask() const { return binary || large || longLine; }
-    // Something to ask about that `before` (the file as an editor read it last) did not show.
+    // Something to ask about that `before` (the file as an editor read it last, what the user
+    // took on then) did not show: the file became binary, very large or long-lined, or it
+    // takes well more memory than it took then (AskAgainAboveTakenOn times as much).
     bool askBeyond(const OpenAdvice& before) const
     {
-        return (binary && !before.binary) || (large && !before.large) || (longLine && !before.longLine);
+        return (binary && !before.binary) || (large && !before.large) || (longLine && !before.longLine) ||
+               double(memoryBytes) > AskAgainAboveTakenOn * double(before.memoryBytes);
     }
+    static constexpr double AskAgainAboveTakenOn = 1.5;
 
     qint64 size = 0;
     qint64 longestLine = 0;     // bytes of the file

@@ -1,8 +1,32 @@
 #include "editor/step_queue.h"
 
+#include <QFutureInterface>
+
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace vx {
+
+QFuture<void> startOnThreadOrHere(std::function<void()> work, const ThreadMaker& makeThread)
+{
+    QFutureInterface<void> done;
+    done.reportStarted();
+    const QFuture<void> future = done.future();
+    auto body = [done, work]() mutable {
+        work();
+        done.reportFinished();
+    };
+    try {
+        if (makeThread)
+            makeThread(body);
+        else
+            std::thread(body).detach();
+    } catch (const std::system_error&) {
+        body();  // no thread to be had: the work runs here, and the caller waits meanwhile
+    }
+    return future;
+}
 
 StepQueue::StepQueue(QObject* parent) : QObject(parent) {}
 
@@ -53,13 +77,16 @@ void StepQueue::runWaiting()
 {
     runQueued_ = false;
     // One at a time, in order, each a step of its own: what arrives while one runs (during
-    // its questions, or while it reads a large file) goes behind the rest.
+    // its questions, or while it reads a large file) goes behind the rest. The event loop
+    // turns between two of them (the step's end queues the next), so that many waiting (the
+    // files of two hundred starts) never hold the window together.
     while (!running() && !waiting_.isEmpty()) {
         const Waiting next = waiting_.takeFirst();
         if (next.bound && !next.context)
             continue;
         const Step step(*this);
         next.work();
+        break;
     }
 }
 

@@ -7,6 +7,7 @@
 // its own. Every step has a stop of its own, so that the Cancel of one stops it alone. No
 // windows here.
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,15 @@
 #include <functional>
 
 namespace vx {
+
+// Makes a thread that runs `body`, and lets it go; throws std::system_error when the system
+// gives no thread (as std::thread does).
+using ThreadMaker = std::function<void(std::function<void()> body)>;
+
+// Runs `work` on a thread of its own, or here, before it returns, when no thread can be had:
+// the future it returns ends when the work has, so a wait on it never waits for a thread that
+// will not come. `makeThread` stands in for std::thread (tests give one that fails).
+QFuture<void> startOnThreadOrHere(std::function<void()> work, const ThreadMaker& makeThread = {});
 
 class StepQueue : public QObject {
     Q_OBJECT

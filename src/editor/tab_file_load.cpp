@@ -1,10 +1,13 @@
 #include "editor/tab_file_load.h"
 
+#include "editor/files_search.h"
+
 #include "platform/file_io.h"
 #include "platform/folder_walk.h"
 #include "platform/file_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace vx {
@@ -79,6 +82,11 @@ struct TabFileLoad::Impl {
 
     DiskStampBuilder stamp;
     LineMeter lines;
+    // How often each byte value occurs, over the bytes taken (the head first): of a binary,
+    // whose first block may hold far fewer zero or high bytes than the rest, so that the size
+    // of its text in the editor is known before the load makes room for it.
+    bool countBytes = false;
+    std::array<qint64, 256> byteCounts{};
     qint64 hashedTo = 0;  // bytes of the file taken into the stamp and the line meter
     bool wholeSeen = false;  // every byte of the file is in them
     qint64 loadedTo = 0;  // bytes of the file the load has read
@@ -257,10 +265,58 @@ struct TabFileLoad::Impl {
             const QByteArrayView fresh = QByteArrayView(bytes).sliced(hashedTo - start);
             stamp.add(fresh);
             lines.add(fresh);
+            if (countBytes) {
+                for (const char c : fresh)
+                    ++byteCounts[static_cast<unsigned char>(c)];
+            }
             hashedTo = end;
         }
         if (reader.atEnd() && end >= hashedTo)
             wholeSeen = true;
+    }
+
+    // The text and the zero bytes of the whole binary, from the counts of its bytes, where the
+    // head's own figures tell them by its share of each: a byte reads as one character, whose
+    // UTF-8 takes as many bytes in the whole text as in the head's (a zero byte its stand-in).
+    void shapeOfTheWhole(FileShape& shape) const
+    {
+        std::array<qint64, 256> inHead{};
+        for (const char c : std::as_const(head))
+            ++inHead[static_cast<unsigned char>(c)];
+        // The UTF-8 bytes of each byte value as the file reads: in the code page or view where
+        // it is not UTF-8, else a byte of a character of several.
+        const SingleByteTable* reading = view ? &view->table() : singleByteTable(ansiCodePage);
+        const auto textOf = [&](const std::array<qint64, 256>& counts) {
+            double bytes = 0;
+            for (int b = 0; b < 256; ++b) {
+                const double n = double(counts[b]);
+                if (b == 0)
+                    bytes += 4 * n;
+                else if (b < 0x80 || !reading)
+                    bytes += n;
+                else
+                    bytes += n * utf8Length(reading->at(static_cast<unsigned char>(b)));
+            }
+            return bytes;
+        };
+        const double headText = textOf(inHead);
+        const double wholeText = textOf(byteCounts);
+        if (headText <= 0 || fileSize <= 0 || head.isEmpty())
+            return;
+        const double wholePerByte = wholeText / double(fileSize);
+        const double headPerByte = headText / double(head.size());
+        shape.textPerByte *= wholePerByte / headPerByte;
+        const double zerosInHead = double(inHead[0]) / double(head.size());
+        const double zerosInWhole = double(byteCounts[0]) / double(fileSize);
+        if (zerosInHead > 0)
+            shape.zeroShare = std::min(1.0, shape.zeroShare * zerosInWhole / zerosInHead);
+        else
+            shape.zeroShare = zerosInWhole / std::max(shape.charsPerByte, 1e-9);
+    }
+
+    static int utf8Length(char16_t c)
+    {
+        return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
     }
 
     bool measureRest(const std::atomic<bool>* stop, std::atomic<qint64>* done)
@@ -377,6 +433,7 @@ QString TabFileLoad::open()
         d_->fail(d_->reader.error());
         return d_->error;
     }
+    d_->countBytes = looksBinary(d_->head);
     d_->take(0, d_->head);
     d_->setUp();
     return {};
@@ -399,8 +456,11 @@ FileShape TabFileLoad::shape() const
         d_->shape = shapeFromHead(d_->fileSize, d_->head, d_->ansiCodePage, d_->view ? &*d_->view : nullptr,
                                   hasScriptExtension(d_->path));
     FileShape shape = *d_->shape;
-    if (d_->wholeSeen)
+    if (d_->wholeSeen) {
         shape.longestLine = d_->lines.longest();
+        if (d_->countBytes)
+            d_->shapeOfTheWhole(shape);
+    }
     return shape;
 }
 

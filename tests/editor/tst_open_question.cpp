@@ -24,6 +24,8 @@ private Q_SLOTS:
     void sizesInTheInterfaceLanguage();
     void readAgainAsksOnlyAboutWhatIsNew_data();
     void readAgainAsksOnlyAboutWhatIsNew();
+    void readAgainAsksWhenTheFileTakesWellMore_data();
+    void readAgainAsksWhenTheFileTakesWellMore();
 };
 
 namespace {
@@ -229,6 +231,9 @@ void OpenQuestionTest::figuresAgainstWhatOpeningCosts_data()
     QTest::newRow("binary, 4 KiB") << qint64(4096) << qint64(832) << 2.48877 << 1.0 << 0.385986 << 0.0 << 0.0 << 0.10498 << 0.134277 << qint64(411) << false << qint64(307200) << qint64(-1) << 0;
     QTest::newRow("binary, 300 KiB") << qint64(307200) << qint64(1592) << 2.44569 << 1.0 << 0.362357 << 0.0 << 0.0 << 0.00706055 << 0.129505 << qint64(699) << false << qint64(3964928) << qint64(-1) << 0;
     QTest::newRow("binary, 31 MiB") << qint64(32505856) << qint64(1967) << 2.44446 << 1.0 << 0.362332 << 0.0 << 0.0 << 0.00560474 << 0.132668 << qint64(699) << false << qint64(180121600) << qint64(180002816) << 1;
+    // A program whose first block is unlike the rest (headers, then code with a data stretch of
+    // 1.3 MB without a line break), as its whole is measured before it opens.
+    QTest::newRow("program, 32 MiB") << qint64(33554432) << qint64(1356600) << 1.83373 << 1.0 << 0.152681 << 0.0 << 4.76837e-07 << 0.0292683 << 0.0 << qint64(668) << false << qint64(144417000) << qint64(144089000) << -1;
     QTest::newRow("zero bytes, short lines, 300 KiB") << qint64(307200) << qint64(80) << 3.96297 << 1.0 << 0.987656 << 0.0 << 0.0 << 0.0123438 << 0.0 << qint64(1) << false << qint64(7290880) << qint64(-1) << 0;
     QTest::newRow("zero bytes, short lines, 16 MiB") << qint64(16777216) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(158011392) << qint64(-1) << -1;
     QTest::newRow("zero bytes, short lines, 65 MiB") << qint64(68157440) << qint64(80) << 3.96296 << 1.0 << 0.987655 << 0.0 << 0.0 << 0.0123453 << 0.0 << qint64(1) << false << qint64(577441792) << qint64(577392640) << 1;
@@ -342,6 +347,44 @@ void OpenQuestionTest::readAgainAsksOnlyAboutWhatIsNew()
         return a;
     };
     QCOMPARE(advice(now).askBeyond(advice(before)), asks);
+}
+
+void OpenQuestionTest::readAgainAsksWhenTheFileTakesWellMore_data()
+{
+    // The file as an editor read it (and the user took it on) and as it is read again: its
+    // size and its longest line (0: short lines), binary or text.
+    QTest::addColumn<qint64>("sizeBefore");
+    QTest::addColumn<qint64>("lineBefore");
+    QTest::addColumn<qint64>("sizeNow");
+    QTest::addColumn<qint64>("lineNow");
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<bool>("asks");
+    constexpr qint64 GiB = qint64(1) << 30;
+    QTest::newRow("very large, a little larger") << 70 * MiB << qint64(0) << 80 * MiB << qint64(0) << false << false;
+    QTest::newRow("very large, grew tenfold") << 70 * MiB << qint64(0) << 700 * MiB << qint64(0) << false << true;
+    QTest::newRow("very large, now 3 GiB") << 70 * MiB << qint64(0) << 3 * GiB << qint64(0) << false << true;
+    QTest::newRow("very large, shrank") << 700 * MiB << qint64(0) << 70 * MiB << qint64(0) << false << false;
+    QTest::newRow("binary, a fifth larger") << 30 * MiB << qint64(0) << 36 * MiB << qint64(0) << true << false;
+    QTest::newRow("binary, grew tenfold") << 6 * MiB << qint64(0) << 60 * MiB << qint64(0) << true << true;
+    QTest::newRow("long line, a little longer") << 5 * MiB << 5 * MiB << 6 * MiB << 6 * MiB << false << false;
+    QTest::newRow("long line, tenfold") << 5 * MiB << 5 * MiB << 50 * MiB << 50 * MiB << false << true;
+}
+
+void OpenQuestionTest::readAgainAsksWhenTheFileTakesWellMore()
+{
+    QFETCH(qint64, sizeBefore);
+    QFETCH(qint64, lineBefore);
+    QFETCH(qint64, sizeNow);
+    QFETCH(qint64, lineNow);
+    QFETCH(bool, binary);
+    QFETCH(bool, asks);
+    const auto advice = [binary](qint64 size, qint64 line) {
+        return adviseOpening(binary ? shape(size, true, 2.44, 2000, 0.36) : shape(size, false, 1.0, line ? line : 80));
+    };
+    const OpenAdvice before = advice(sizeBefore, lineBefore);
+    const OpenAdvice now = advice(sizeNow, lineNow);
+    QVERIFY(before.ask() && now.ask());  // each asked about when it opens
+    QCOMPARE(now.askBeyond(before), asks);
 }
 
 QTEST_GUILESS_MAIN(OpenQuestionTest)

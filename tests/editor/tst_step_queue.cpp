@@ -1,8 +1,14 @@
 #include "editor/step_queue.h"
 
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QHash>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <system_error>
 
 #include <memory>
 #include <vector>
@@ -19,6 +25,9 @@ private Q_SLOTS:
     void workRunsInTheOrderItCame();
     void cancelStopsItsOwnStepAlone_data();
     void cancelStopsItsOwnStepAlone();
+    void theWindowAnswersBetweenTwoWaitingWorks();
+    void aWaitForAThreadEndsWhenNoneCanBeHad_data();
+    void aWaitForAThreadEndsWhenNoneCanBeHad();
 };
 
 namespace {
@@ -191,6 +200,68 @@ void StepQueueTest::cancelStopsItsOwnStepAlone()
     // A step begun later has a stop of its own.
     const StepQueue::Step later(queue);
     QVERIFY(!later.stop());
+}
+
+// Much work that waited for a step (the files of two hundred starts) runs one piece at a turn
+// of the event loop: what the window was given meanwhile (a paint, a key) comes between two.
+void StepQueueTest::theWindowAnswersBetweenTwoWaitingWorks()
+{
+    StepQueue queue;
+    QStringList log;
+    {
+        const StepQueue::Step step(queue);
+        for (const QString name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+            queue.run(nullptr, [&log, name] {
+                log.append(name);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [&log] { log.append(QStringLiteral("turn")); },
+                    Qt::QueuedConnection);
+            });
+        }
+    }
+    QTRY_VERIFY(!queue.busy());
+    QCoreApplication::processEvents();
+    QCOMPARE(log, (QStringList{"a", "turn", "b", "turn", "c", "turn"}));
+}
+
+// The work of a step runs on a thread of its own while the event loop turns until its future
+// ends; where the system gives no thread, it runs in place, and the wait ends as it would.
+void StepQueueTest::aWaitForAThreadEndsWhenNoneCanBeHad_data()
+{
+    QTest::addColumn<bool>("threadsToBeHad");
+    QTest::newRow("a thread") << true;
+    QTest::newRow("no thread") << false;
+}
+
+void StepQueueTest::aWaitForAThreadEndsWhenNoneCanBeHad()
+{
+    QFETCH(bool, threadsToBeHad);
+    const ThreadMaker noThread = [](std::function<void()>) {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    // On a thread, the work waits until the waiter is in its event loop: it never runs in place.
+    QSemaphore waiting;
+    bool waited = false;
+    QThread* ranOn = nullptr;
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(startOnThreadOrHere(
+        [&] {
+            if (threadsToBeHad)
+                waited = waiting.tryAcquire(1, 30000);
+            ranOn = QThread::currentThread();
+        },
+        threadsToBeHad ? ThreadMaker{} : noThread));
+    if (!watcher.isFinished()) {
+        QTimer::singleShot(0, &loop, [&] { waiting.release(); });
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);  // (a bound: the test fails below)
+        loop.exec();
+    }
+    QVERIFY(watcher.isFinished());
+    watcher.waitForFinished();
+    QCOMPARE(ranOn != QThread::currentThread(), threadsToBeHad);
+    QCOMPARE(waited, threadsToBeHad);
 }
 
 QTEST_GUILESS_MAIN(StepQueueTest)

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 using namespace vx;
 
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void readInNamesWhatASaveWrites();
     void longestLineOfAFile_data();
     void longestLineOfAFile();
+    void textOfABinaryUnlikeItsFirstBlock_data();
+    void textOfABinaryUnlikeItsFirstBlock();
 };
 
 namespace {
@@ -361,6 +365,73 @@ void TabFileLoadTest::longestLineOfAFile()
             QCOMPARE(longestLineBytes(path, block), longest);
     }
     QCOMPARE(longestLineBytes(dir.filePath(QStringLiteral("none.d"))), qint64(-1));
+}
+
+void TabFileLoadTest::textOfABinaryUnlikeItsFirstBlock_data()
+{
+    // The bytes of a program: its first block (the head) of one mix of zero bytes, bytes
+    // above 127 and ASCII, the rest of another, read in the code page or byte for byte.
+    QTest::addColumn<int>("headZeros");  // in a hundred bytes
+    QTest::addColumn<int>("headHigh");
+    QTest::addColumn<int>("restZeros");
+    QTest::addColumn<int>("restHigh");
+    QTest::addColumn<bool>("byteView");
+    QTest::newRow("headers, then code") << 45 << 10 << 15 << 35 << false;
+    QTest::newRow("headers, then code, byte for byte") << 45 << 10 << 15 << 35 << true;
+    QTest::newRow("code, then zeros") << 10 << 40 << 80 << 5 << false;
+    QTest::newRow("alike") << 25 << 25 << 25 << 25 << false;
+}
+
+// A load makes room for the text it expects before it reads; the figures of a binary, which
+// are read to its end before it opens, give the size of the whole text, whatever its first
+// block holds.
+void TabFileLoadTest::textOfABinaryUnlikeItsFirstBlock()
+{
+    QFETCH(int, headZeros);
+    QFETCH(int, headHigh);
+    QFETCH(int, restZeros);
+    QFETCH(int, restHigh);
+    QFETCH(bool, byteView);
+    QRandomGenerator random(79);
+    const auto bytesOf = [&random](qint64 size, int zeros, int high) {
+        QByteArray b;
+        b.reserve(size);
+        while (b.size() < size) {
+            const int kind = int(random.bounded(100));
+            b.append(kind < zeros ? char(0)
+                     : kind < zeros + high ? char(0x80 + random.bounded(128))
+                                           : char(0x20 + random.bounded(0x5f)));
+        }
+        return b;
+    };
+    const QByteArray bytes = QByteArray("MZ\0\0", 4) + bytesOf(TabLoadBlockBytes - 4, headZeros, headHigh) +
+                             bytesOf(3 * TabLoadBlockBytes, restZeros, restHigh);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tool.exe"));
+    QCOMPARE(writeFileAtomically(path, bytes), QString());
+    const QByteArray codePage = "windows-1252";
+    const std::optional<RawByteView> view =
+        byteView ? std::optional<RawByteView>(RawByteView::forCodePage(codePage)) : std::nullopt;
+    TabFileLoad load(path, codePage, view);
+    QCOMPARE(load.open(), QString());
+    QVERIFY(load.shape().binary);
+    QVERIFY(load.measureRest());
+    const FileShape shape = load.shape();
+    qint64 text = 0;
+    TabFileLoad::Piece p;
+    while (load.next(p)) {
+        if (p.keep >= 0)
+            text = std::min(text, p.keep);
+        text += p.utf8.size();
+    }
+    QVERIFY(load.error().isEmpty() && load.atEnd());
+    const double expected = double(shape.size) * shape.textPerByte;
+    const QString said = QStringLiteral("%1 for %2").arg(qint64(expected)).arg(text);
+    QVERIFY2(std::abs(expected - double(text)) <= 0.001 * double(text), qPrintable(said));
+    if (byteView)
+        return;
+    const double zeros = double(std::count(bytes.cbegin(), bytes.cend(), '\0')) / double(bytes.size());
+    QVERIFY2(std::abs(shape.zeroShare - zeros) < 0.001, qPrintable(QString::number(shape.zeroShare)));
 }
 
 QTEST_GUILESS_MAIN(TabFileLoadTest)

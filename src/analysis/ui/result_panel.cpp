@@ -114,10 +114,30 @@ void TResultPanel::build(TForm1* form)
             [this](int, int line, int) { Q_EMIT lineDoubleClicked(line); });
 }
 
+namespace {
+
+// A pane of more lines than this takes a new text in a document of its own (see setPaneText).
+constexpr long SwapDocumentAboveLines = 20000;
+
+}  // namespace
+
 void TResultPanel::setPaneText(const QString& text)
 {
     if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1)) {
-        ed->setTextSilently(text);  // no change marks, no undo history
+        // A pane of many lines (a million hits, their words made again after a language
+        // switch) is not emptied in place, which takes its lines away one by one, seconds for
+        // a million: the new text fills a document of its own, which takes the old one's
+        // place, and the old one goes whole.
+        bool swapped = false;
+        if (ed->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) > SwapDocumentAboveLines) {
+            const QByteArray utf8 = text.toUtf8();
+            ed->LoadBegin(utf8.size());
+            swapped = ed->LoadAppend(-1, utf8) && ed->LoadEnd(TCodeEditor::EolUnix);
+            if (!swapped)
+                ed->LoadCancel();
+        }
+        if (!swapped)
+            ed->setTextSilently(text);  // no change marks, no undo history
         // The list is shown with the script highlighter, in the colours of the moment.
         TEditorHighlighter* h = TEditorHighlighter::Of(ed);
         if (h->Highlight() != vx::HighGothic)

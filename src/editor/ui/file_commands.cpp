@@ -36,7 +36,6 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
@@ -218,9 +217,6 @@ TFileCommands::TFileCommands(TForm1* form) : QObject(form), form_(form)
     setObjectName(QStringLiteral("FileCommands"));
     // While a step goes on, the tabs follow no write of the program: they follow once it is over.
     connect(&steps_, &vx::StepQueue::runningChanged, this, [this](bool running) { HoldFollowing(running); });
-    // A step within a step (a load under a save) takes a thread of its own while the outer
-    // one's goes on.
-    workers_.setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
     form_->Tabs()->Hooks.ReopenAdd = [this](const QString& path) { ReopenAdd(path); };
     followingWrites = this;
     vx::setFileWrittenObserver([](const QString& path) {
@@ -504,7 +500,8 @@ bool TFileCommands::runOffThread(const QString& path, qint64 size, int noticeAft
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(&workers_, [&] {
+    // (Where no thread can be had, the work runs here before the wait, the notice shown or not.)
+    watcher.setFuture(vx::startOnThreadOrHere([&] {
         try {
             work(stop, done);
         } catch (...) {

@@ -18,7 +18,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -235,7 +234,6 @@ private:
     QAction* saveIfChanged_ = nullptr;
     QAction* reopenActive_ = nullptr;
     vx::StepQueue steps_;
-    QThreadPool workers_;  // the threads of runOffThread, apart from the program's others
     // Files opened as text after the question in the last run, with the stamps of their bytes.
     QHash<QString, vx::DiskStamp> answeredLastRun_;
 };
