@@ -328,9 +328,11 @@ bool isStaleCopy(const QString& path, const QFileInfo& info, KeptByRecords& kept
 bool removeStaleCopiesIn(const QString& folder, bool recursive, const std::atomic<bool>* stop, QStringList& removed)
 {
     KeptByRecords kept;
-    // Every entry is looked at here, not by a name filter of the walk, so that a stop is seen
-    // however few copies a large tree holds.
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+    // A walk that may be stopped looks at every entry itself, not through a name filter of the
+    // walk, so that a stop is seen however few copies a large tree holds.
+    const QStringList names =
+        stop ? QStringList() : QStringList{QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + u'*'};
+    QDirIterator it(folder, names, QDir::Files | QDir::Hidden | QDir::System,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     bool whole = true;
     while (it.hasNext()) {
