@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace vx {
 
 namespace {
@@ -232,31 +234,43 @@ QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::fu
     QStringList undone;
     QStringList partly;   // undone but for files written again since
     QStringList nothing;  // every file it had put in place written again since
+    QStringList still;    // undone but for files whose earlier file is gone
     QStringList notUndone;
     QStringList changed;
+    QStringList keptBeside;
+    QStringList unconfirmed;
+    QStringList unnamed;
     for (const StoppedBatch& b : stopped) {
-        if (b.putBack && b.changedSince.isEmpty()) {
-            undone.append(named(b));
-        } else if (b.putBack) {
+        if (!b.putBack) {
+            notUndone.append(withReason(named(b), b.reason));
+            appendShown(notUndone, b.notPutBack);
+            appendShown(changed, b.changedSince);
+        } else if (!b.stillBatchFiles.isEmpty()) {
+            still.append(named(b));
+            appendShown(still, b.stillBatchFiles);
+            appendShown(changed, b.changedSince);
+        } else if (!b.changedSince.isEmpty()) {
             QStringList& list = b.restored > 0 ? partly : nothing;
             list.append(named(b));
             appendShown(list, b.changedSince);
         } else {
-            notUndone.append(withReason(named(b), b.reason));
-            appendShown(notUndone, b.notPutBack);
-            appendShown(changed, b.changedSince);
+            undone.append(named(b));
         }
+        QStringList kept;
+        for (const StoppedBatch::Kept& k : b.keptBeside)
+            kept.append(k.target + QStringLiteral(" - ") + k.kept.mid(k.kept.lastIndexOf(u'/') + 1));
+        appendShown(keptBeside, kept);
+        if (b.putBack && !b.unconfirmed.isEmpty())
+            unconfirmed.append(withReason(named(b), b.unconfirmed));
+        appendShown(unnamed, b.unnamedKept);
     }
-    if (!undone.isEmpty())
-        lines << lang(1246) << undone;
-    if (!partly.isEmpty())
-        lines << lang(1356) << partly;
-    if (!nothing.isEmpty())
-        lines << lang(1357) << nothing;
-    if (!notUndone.isEmpty())
-        lines << lang(1247) << notUndone;
-    if (!changed.isEmpty())
-        lines << lang(1327) << changed;
+    const std::pair<int, const QStringList*> sections[] = {
+        {1246, &undone}, {1356, &partly},      {1357, &nothing},     {1363, &still},  {1247, &notUndone},
+        {1327, &changed}, {1361, &keptBeside}, {1360, &unconfirmed}, {1362, &unnamed},
+    };
+    for (const auto& [line, list] : sections)
+        if (!list->isEmpty())
+            lines << lang(line) << *list;
     return lines.join(QLatin1Char('\n'));
 }
 

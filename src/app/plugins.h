@@ -6,6 +6,7 @@
 #include "app/version.h"
 #include "platform/archive_unpack.h"
 #include "platform/file_io.h"
+#include "platform/stopped_batches.h"
 
 #include <QByteArray>
 #include <QString>
@@ -70,12 +71,18 @@ QList<StoppedBatch> undoStoppedUnpacks(const QString& programFolder, bool onlyIn
 // What undoStoppedUnpacks() did, for the user: language line 1246 and a line "<archive>:
 // <folder>" for each unpacking undone, whose folders are as they were; line 1356 for those
 // undone but for files written again since, and line 1357 for those whose files were all
-// written again since, each with its line and those files (at most 20 each); line 1247, then
-// for each one that could not be undone yet, its line with the reason and the files not yet
-// put back (at most 20 each); line 1327 and the files of those written again since. A record
-// that cannot be read is said alone: line 1353, the record's file (with the system's reason
-// when the file could not be read), line 1354 and, when there are, line 1355 and the
-// unpackings that wait for it. Empty when nothing was found.
+// written again since, each with its line and those files; line 1363 for those undone but for
+// files that still hold what they put there, as the file before them is gone, with its line
+// and those files; line 1247, then for each one that could not be undone yet, its line with
+// the reason and the files not yet put back; line 1327 and the files written again since of
+// the last two kinds. Then line 1361 and "<file> - <name of the file kept beside it>" for each
+// file written again since whose earlier file stays beside it; line 1360 and the unpackings
+// whose undo the disk did not confirm, each with the system's reason; line 1362 and the kept
+// files beside an unpacking's files that no record names. Each list names at most 20 files
+// (then how many more). A record that cannot be read is said alone: line 1353, the record's
+// file (with the system's reason when the file could not be read), line 1354 (what moving it
+// away does to each file) and, when there are, line 1355 and the unpackings that wait for it.
+// Empty when nothing was found.
 QString describeStoppedUnpacks(const QList<StoppedBatch>& stopped, const std::function<QString(int)>& lang);
 
 }  // namespace vx

@@ -651,12 +651,13 @@ public:
     void addFolder(const QString& folder) { batch_.addFolder(folder); }
 
     // Puts the last files in place and brings the names in every folder written into or made
-    // to the disk; a folder the disk fails to take is named as a file that cannot be written.
+    // to the disk; a folder the disk fails to take is named: its files are written, not
+    // confirmed.
     void finish()
     {
         commit();
         for (const AtomicWriteBatch::Failure& f : batch_.finish())
-            problem(VdfsExtractProblem::Kind::CannotWrite, -1, f.path + QStringLiteral(": ") + f.reason);
+            result_.Problems.append({VdfsExtractProblem::Kind::NotConfirmed, -1, f.path, f.reason});
     }
 
 private:

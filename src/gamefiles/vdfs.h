@@ -169,6 +169,10 @@ struct VdfsExtractProblem {
         CannotWrite,
         CannotRead,
         SamePath,            // another entry went to the same path already; this one is skipped
+        // The files written into the folder `Name` are in place, but the disk did not confirm
+        // their names (a failing stick): a power cut may still take them back. `Detail` is
+        // the system's reason.
+        NotConfirmed,
     };
     Kind What = Kind::UnsafeName;
     int Entry = -1;

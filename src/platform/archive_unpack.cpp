@@ -1,6 +1,7 @@
 #include "platform/archive_unpack.h"
 
 #include "platform/file_io.h"
+#include "platform/stopped_batches.h"
 
 #include <QDir>
 #include <QFile>

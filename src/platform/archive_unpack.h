@@ -18,7 +18,7 @@
 // every file it would have replaced is as it was, every new file and folder is gone. (Entries
 // left out for safety, below, do not stop the others.) An unpacking stopped half way by a kill
 // or a power cut leaves a record of what it changed (see setBatchRecordFolder() in
-// file_io.h), and the next start undoes it; without room for that record nothing is unpacked.
+// stopped_batches.h), and the next start undoes it; without room for that record nothing is unpacked.
 
 #include <QByteArray>
 #include <QList>

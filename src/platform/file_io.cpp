@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include "platform/file_reader.h"
+#include "platform/write_steps.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,9 +13,6 @@
 #include <QThreadPool>
 #include <QRegularExpression>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <cerrno>
@@ -43,7 +41,7 @@
 
 namespace vx {
 
-namespace {
+namespace writing {
 
 // Bytes per write call of a whole-file save. Small enough that a disk that fills up mid-file
 // is met (and the test hook is asked) several times for a script of a few kilobytes.
@@ -73,6 +71,7 @@ void reportWritten(const QString& path)
 struct UnconfirmedNotes {
     QMutex mutex;
     QList<UnconfirmedWrite> writes;
+    QSet<QString> paths;  // of `writes`
 };
 
 UnconfirmedNotes& unconfirmedNotes()
@@ -81,15 +80,16 @@ UnconfirmedNotes& unconfirmedNotes()
     return notes;
 }
 
-// More are not told one by one: a run over many files on a failing disk is told by its first.
-constexpr int MostUnconfirmedNoted = 256;
-
+// Each file once, with the first reason: the user is told of every file, and a file saved
+// over and over on a failing disk is one file.
 void noteUnconfirmed(const QString& path, const QString& reason)
 {
     UnconfirmedNotes& n = unconfirmedNotes();
     QMutexLocker lock(&n.mutex);
-    if (n.writes.size() < MostUnconfirmedNoted)
+    if (!n.paths.contains(path)) {
+        n.paths.insert(path);
         n.writes.append({path, reason});
+    }
 }
 
 // How a save went: not written (`error`: the old file is as it was), or written, and then
@@ -252,6 +252,13 @@ QString temporaryNameFor(const QString& target)
     return temporaryPrefixFor(target) + randomLetters(RandomLetters);
 }
 
+QString keptNameFor(const QString& target)
+{
+    static_assert(sizeof(BatchKeptMarker) == sizeof(SaveTemporaryMarker), "a kept name fits where a copy's does");
+    return temporaryPrefixFor(target).chopped(int(sizeof(SaveTemporaryMarker)) - 1) + QLatin1String(BatchKeptMarker) +
+           randomLetters(RandomLetters);
+}
+
 // The temporary copies of saves running now (a save on another thread), which the clean-up
 // of stale copies leaves alone. A copy's name is marked before the file is made and cleared
 // only once it is renamed or removed, so no clean-up can meet it unmarked. Names are kept
@@ -311,6 +318,40 @@ private:
     std::optional<QSet<QString>> names_;  // none: a record could not be read
 };
 
+// Whether the clean-up of stale copies may remove the file `path` (met in a folder's listing,
+// with `info`): a save's copy of no save running now, and no file a record keeps aside.
+bool isStaleCopy(const QString& path, const QFileInfo& info, KeptByRecords& kept)
+{
+    return isSaveTemporaryName(info.fileName()) && !info.isSymLink() && !isRunning(path) && !kept.contains(path);
+}
+
+bool removeStaleCopiesIn(const QString& folder, bool recursive, const std::atomic<bool>* stop, QStringList& removed)
+{
+    KeptByRecords kept;
+    // A walk that may be stopped looks at every entry itself, not through a name filter of the
+    // walk, so that a stop is seen however few copies a large tree holds.
+    const QStringList names =
+        stop ? QStringList() : QStringList{QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + u'*'};
+    QDirIterator it(folder, names, QDir::Files | QDir::Hidden | QDir::System,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    bool whole = true;
+    while (it.hasNext()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return false;
+        const QString path = it.next();
+        if (!path.contains(QLatin1String(SaveTemporaryMarker)))
+            continue;
+        const QFileInfo info = it.fileInfo();
+        if (!isStaleCopy(path, info, kept))
+            continue;
+        if (QFile::remove(path))
+            removed.append(path);
+        else if (existsAt(path))
+            whole = false;
+    }
+    return whole;
+}
+
 // Deletes the stale copies beside each of `targets`, one look at each folder.
 QStringList removeStaleCopiesOf(const QStringList& targets)
 {
@@ -334,7 +375,7 @@ QStringList removeStaleCopiesOf(const QStringList& targets)
             const QFileInfo info = files.fileInfo();
             const QString fileName = info.fileName();
             if (fileName.size() <= RandomLetters || !stems.contains(fileName.chopped(RandomLetters)) ||
-                !isSaveTemporaryName(fileName) || info.isSymLink() || isRunning(path) || kept.contains(path))
+                !isStaleCopy(path, info, kept))
                 continue;
             if (QFile::remove(path))
                 removed.append(path);
@@ -381,6 +422,25 @@ std::error_code writePieces(TempCopy& c, const NextPiece& next, qint64& total, b
             return ec;
         total += piece.size();
     }
+}
+
+// Gives the closed, complete copy `c` of its target a fresh kept file's name.
+std::error_code nameKept(TempCopy& c)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString kept = keptNameFor(c.target);
+        if (existsAt(kept))
+            continue;
+        markRunning(kept, true);
+        if (const std::error_code ec = renameBack(c.name, kept)) {
+            markRunning(kept, false);
+            return ec;
+        }
+        markRunning(c.name, false);
+        c.name = kept;
+        return {};
+    }
+    return std::make_error_code(std::errc::file_exists);
 }
 
 #ifdef Q_OS_WIN
@@ -565,31 +625,37 @@ HeldFile holdFile(const QString&)
 }
 void letGo(HeldFile) {}
 
-// Keeps the file `target` under a second name beside it (a hard link where the file system
-// has them, else a copy), so that it can be put back.
+// Keeps the file `target` beside it under a kept file's name (a hard link where the file
+// system has them, else a copy), so that it can be put back.
 std::error_code keepAside(const QString& target, TempCopy& backup)
 {
     backup.target = target;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        backup.name = temporaryNameFor(target);
+        backup.name = keptNameFor(target);
         markRunning(backup.name, true);
         if (CreateHardLinkW(nativePath(backup.name).c_str(), nativePath(target).c_str(), nullptr))
             return {};
         DWORD e = GetLastError();
-        if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) {
-            if (CopyFileW(nativePath(target).c_str(), nativePath(backup.name).c_str(), TRUE)) {
-                // The copy is on the disk before a record names it.
-                const std::error_code ec = flushClosedFile(backup.name);
-                if (ec)
-                    discardCopy(backup);
-                return ec;
-            }
-            e = GetLastError();
-        }
         markRunning(backup.name, false);
         backup.name.clear();
-        if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS)
-            return systemError(e);
+        if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS)
+            continue;
+        // A copy, written under a copy's name and named a kept file once it is whole and on the
+        // disk (before a record names it).
+        backup.name = temporaryNameFor(target);
+        markRunning(backup.name, true);
+        if (CopyFileW(nativePath(target).c_str(), nativePath(backup.name).c_str(), TRUE)) {
+            std::error_code ec = flushClosedFile(backup.name);
+            if (!ec)
+                ec = nameKept(backup);
+            if (ec)
+                discardCopy(backup);
+            return ec;
+        }
+        e = GetLastError();
+        markRunning(backup.name, false);
+        backup.name.clear();
+        return systemError(e);
     }
     return systemError(ERROR_FILE_EXISTS);
 }
@@ -927,14 +993,14 @@ std::error_code copyWholeFile(const QString& from, TempCopy& c)
     return ec;
 }
 
-// Keeps the file `target` under a second name beside it (a hard link where the file system
-// has them, else a copy with the file's permissions), so that it can be put back.
+// Keeps the file `target` beside it under a kept file's name (a hard link where the file
+// system has them, else a copy with the file's permissions), so that it can be put back.
 std::error_code keepAside(const QString& target, TempCopy& backup)
 {
     const QByteArray from = QFile::encodeName(target);
     backup.target = target;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        backup.name = temporaryNameFor(target);
+        backup.name = keptNameFor(target);
         markRunning(backup.name, true);
         if (::link(from.constData(), QFile::encodeName(backup.name).constData()) == 0)
             return {};
@@ -948,14 +1014,17 @@ std::error_code keepAside(const QString& target, TempCopy& backup)
         if (e == EPERM || e == EOPNOTSUPP || e == EXDEV || e == EMLINK || e == ENOSYS) {
             if (::lstat(from.constData(), &st) != 0 || !S_ISREG(st.st_mode))
                 return errnoError(e);
+            // Written under a copy's name, and named a kept file once it is whole and on the disk
+            // (before a record names it): no kept file is ever a part of one.
             if (const std::error_code ec = createCopy(backup, target, st.st_mode & 07777))
                 return ec;
             std::error_code ec = copyWholeFile(target, backup);
-            // The copy is on the disk before a record names it.
             if (!ec)
                 ec = syncOpenCopy(backup);
             if (!ec)
                 ec = closeCopy(backup);
+            if (!ec)
+                ec = nameKept(backup);
             if (ec)
                 discardCopy(backup);
             return ec;
@@ -1099,207 +1168,8 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-// --- Records of all-or-nothing batches ---
-
-struct RecordFolder {
-    QMutex mutex;
-    QString folder;
-};
-
-RecordFolder& recordFolder()
-{
-    static RecordFolder f;
-    return f;
-}
-
-constexpr char RecordEnding[] = ".vxrecord";
-constexpr char RecordKind[] = "vyxtrelda all-or-nothing batch";
-// The first form of the record had no stamps, no order and no completion.
-constexpr int FirstRecordForm = 1;
-constexpr int RecordForm = 2;
-// The largest order a record may hold: numbers up to it are exact wherever a record is read,
-// and the order after it can still be counted. A record beyond it is not read.
-constexpr qint64 MostRecordOrder = (qint64(1) << 53) - 1;
-
-// The note of a folder that a batch of files on their own writes copies into.
-constexpr char CopiesNoteEnding[] = ".vxcopies";
-constexpr char CopiesNoteKind[] = "vyxtrelda copies";
-constexpr int CopiesNoteForm = 1;
-
-// A copy or a kept file named by a record lies beside its target and has a copy's name.
-bool isCopyOf(const QString& copy, const QString& target)
-{
-    return copy.isEmpty() || (folderOf(copy) == folderOf(target) && isSaveTemporaryName(fileNameOf(copy)));
-}
-
-// A whole number of the record: false for anything else (a fraction, a number past 64 bits,
-// text). A whole number comes back whatever the default; anything else gives the default.
-bool wholeNumberOf(const QJsonValue& v, qint64* out)
-{
-    if (!v.isDouble() || v.toInteger(0) != v.toInteger(1))
-        return false;
-    *out = v.toInteger();
-    return true;
-}
-
-void insertStamp(QJsonObject& o, const char* size, const char* time, const BatchRecord::Stamp& stamp)
-{
-    if (!stamp.known())
-        return;
-    o.insert(QLatin1String(size), stamp.size);
-    o.insert(QLatin1String(time), stamp.time);
-}
-
-// A stamp of a file entry: both numbers or neither; false when they are there but not whole
-// numbers, or the size is negative.
-bool stampFrom(const QJsonObject& o, const char* size, const char* time, BatchRecord::Stamp* stamp)
-{
-    const QJsonValue s = o.value(QLatin1String(size));
-    const QJsonValue t = o.value(QLatin1String(time));
-    if (s.isUndefined() && t.isUndefined())
-        return true;
-    return wholeNumberOf(s, &stamp->size) && wholeNumberOf(t, &stamp->time) && stamp->size >= 0;
-}
-
-}  // namespace
-
-QByteArray batchRecordBytes(const BatchRecord& r)
-{
-    // A record without an order is of the first form, and is written again in that form.
-    const bool firstForm = r.order <= 0;
-    QJsonArray files;
-    for (const BatchRecord::File& f : r.files) {
-        QJsonObject o{{QStringLiteral("target"), f.target}};
-        if (!f.copy.isEmpty())
-            o.insert(QStringLiteral("copy"), f.copy);
-        if (!f.kept.isEmpty())
-            o.insert(QStringLiteral("kept"), f.kept);
-        if (!firstForm) {
-            insertStamp(o, "size", "time", f.placed);
-            insertStamp(o, "keptSize", "keptTime", f.replaced);
-        }
-        files.append(o);
-    }
-    QJsonObject root{{QStringLiteral("kind"), QLatin1String(RecordKind)},
-                     {QStringLiteral("version"), firstForm ? FirstRecordForm : RecordForm},
-                     {QStringLiteral("what"), r.what},
-                     {QStringLiteral("where"), r.where},
-                     {QStringLiteral("committing"), r.committing},
-                     {QStringLiteral("files"), files},
-                     {QStringLiteral("folders"), QJsonArray::fromStringList(r.folders)}};
-    if (!firstForm) {
-        root.insert(QStringLiteral("complete"), r.complete);
-        root.insert(QStringLiteral("order"), r.order);
-    }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    const QJsonObject root = doc.object();
-    qint64 form = 0;
-    if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("kind")).toString() != QLatin1String(RecordKind) ||
-        !wholeNumberOf(root.value(QStringLiteral("version")), &form) || (form != FirstRecordForm && form != RecordForm))
-        return false;
-    r->what = root.value(QStringLiteral("what")).toString();
-    r->where = root.value(QStringLiteral("where")).toString();
-    r->committing = root.value(QStringLiteral("committing")).toBool();
-    r->complete = false;
-    r->order = 0;
-    if (form == RecordForm) {
-        r->complete = root.value(QStringLiteral("complete")).toBool();
-        if (!wholeNumberOf(root.value(QStringLiteral("order")), &r->order) || r->order <= 0 ||
-            r->order > MostRecordOrder || (r->complete && !r->committing))
-            return false;
-    }
-    r->files.clear();
-    for (const QJsonValue& v : root.value(QStringLiteral("files")).toArray()) {
-        const QJsonObject o = v.toObject();
-        BatchRecord::File f{o.value(QStringLiteral("target")).toString(), o.value(QStringLiteral("copy")).toString(),
-                            o.value(QStringLiteral("kept")).toString(), {}, {}};
-        if (!QDir::isAbsolutePath(f.target) || fileNameOf(f.target).isEmpty() || !isCopyOf(f.copy, f.target) ||
-            !isCopyOf(f.kept, f.target))
-            return false;
-        if (form == RecordForm) {
-            if (!stampFrom(o, "size", "time", &f.placed) || !stampFrom(o, "keptSize", "keptTime", &f.replaced))
-                return false;
-            // Putting its files in place, a batch knows what each target will hold and, for a
-            // file it replaces, what that file is.
-            if (r->committing && (!f.placed.known() || f.replaced.known() != !f.kept.isEmpty()))
-                return false;
-        }
-        r->files.append(f);
-    }
-    r->folders.clear();
-    for (const QJsonValue& v : root.value(QStringLiteral("folders")).toArray()) {
-        if (!QDir::isAbsolutePath(v.toString()))
-            return false;
-        r->folders.append(v.toString());
-    }
-    return true;
-}
-
-QByteArray copiesNoteBytes(const QString& folder)
-{
-    const QJsonObject root{{QStringLiteral("kind"), QLatin1String(CopiesNoteKind)},
-                           {QStringLiteral("version"), CopiesNoteForm},
-                           {QStringLiteral("folder"), folder}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-// The folder a note names; empty for anything that is not a note of ours.
-QString copiesNoteFolder(const QByteArray& bytes)
-{
-    QJsonParseError error{};
-    const QJsonObject root = QJsonDocument::fromJson(bytes, &error).object();
-    qint64 form = 0;
-    if (error.error != QJsonParseError::NoError ||
-        root.value(QStringLiteral("kind")).toString() != QLatin1String(CopiesNoteKind) ||
-        !wholeNumberOf(root.value(QStringLiteral("version")), &form) || form != CopiesNoteForm)
-        return {};
-    const QString folder = root.value(QStringLiteral("folder")).toString();
-    return QDir::isAbsolutePath(folder) ? folder : QString();
-}
-
-namespace {
-
-// The files in `folder` with the given ending, by name.
-QStringList filesEndingIn(const QString& folder, const char* ending)
-{
-    QStringList paths;
-    if (folder.isEmpty())
-        return paths;
-    QDir dir(folder);
-    for (const QString& name :
-         dir.entryList({QStringLiteral("*") + QLatin1String(ending)}, QDir::Files | QDir::Hidden, QDir::Name))
-        paths.append(dir.filePath(name));
-    return paths;
-}
-
-QStringList recordsIn(const QString& folder)
-{
-    return filesEndingIn(folder, RecordEnding);
-}
-
-// The file names of the kept files that the records name. Nothing is known (and so nothing
-// may be removed) when a record cannot be read.
-std::optional<QSet<QString>> keptNamesInRecords()
-{
-    QSet<QString> names;
-    for (const QString& path : recordsIn(batchRecordFolder())) {
-        BatchRecord r;
-        const ReadResult read = readWholeFile(path);
-        if (!read.ok || !batchRecordFromBytes(read.bytes, &r))
-            return std::nullopt;
-        for (const BatchRecord::File& f : r.files)
-            if (!f.kept.isEmpty())
-                names.insert(fileNameOf(f.kept));
-    }
-    return names;
-}
-
+// The kept files that records of stopped batches name (as earlier versions kept files under a
+// save's copy's name) are read when a clean-up first meets a copy it would remove.
 bool KeptByRecords::contains(const QString& path)
 {
     if (!read_) {
@@ -1307,72 +1177,6 @@ bool KeptByRecords::contains(const QString& path)
         names_ = keptNamesInRecords();
     }
     return !names_ || names_->contains(fileNameOf(path));
-}
-
-// The order of a batch that begins to write or to put its files in place now: past that of
-// every record in the record folder and of every batch of this run.
-qint64 nextRecordOrder()
-{
-    static std::mutex mutex;
-    static qint64 last = 0;
-    const std::lock_guard lock(mutex);
-    for (const QString& path : recordsIn(batchRecordFolder())) {
-        BatchRecord r;
-        const ReadResult read = readWholeFile(path);
-        if (read.ok && batchRecordFromBytes(read.bytes, &r))
-            last = std::max(last, r.order);
-    }
-    return ++last;
-}
-
-// Writes `bytes` to `path` in the record folder (a new name there, "<stem>-XXXXXXXX<ending>",
-// when empty) as a save is written, and with its name on the disk; empty on success, else the
-// reason. A new file that did not reach the disk whole is not left there.
-QString writeToRecordFolder(const QByteArray& bytes, QString& path, const char* stem, const char* ending)
-{
-    const bool fresh = path.isEmpty();
-    if (fresh) {
-        const QString folder = batchRecordFolder();
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), ec);
-        if (ec)
-            return reasonOf(ec);
-        do {
-            path = folder + u'/' + QLatin1String(stem) + u'-' + randomLetters(8) + QLatin1String(ending);
-        } while (existsAt(path));
-    }
-    hookSilenced = true;
-    bool stopped = false;
-    const SaveOutcome saved = writeAtomicallyNative(path, wholeBytes(bytes), stopped);
-    hookSilenced = false;
-    const QString why = saved.error.isEmpty() ? saved.unconfirmed : saved.error;
-    if (!why.isEmpty() && fresh) {
-        // In place, perhaps, but its name may not be on the disk.
-        removeFile(path);
-        path.clear();
-    }
-    return why;
-}
-
-// Writes the record to `path` (a new name in the record folder when empty); empty on success,
-// else the reason.
-QString writeRecord(const BatchRecord& r, QString& path)
-{
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Record, r.files.size()))
-        return reasonOf(ec);
-    return writeToRecordFolder(batchRecordBytes(r), path, "batch", RecordEnding);
-}
-
-// Removes the record at `path`, and with it the name from the disk; empty on success.
-QString removeRecord(const QString& path, qint64 files)
-{
-    if (const std::error_code ec = injectedFault(AtomicWriteStep::Unrecord, files))
-        return reasonOf(ec);
-    if (const std::error_code ec = removeFile(path); ec && ec != std::errc::no_such_file_or_directory)
-        return reasonOf(ec);
-    if (const std::error_code ec = syncFolder(folderOf(path)))
-        return reasonOf(ec);
-    return {};
 }
 
 // Removes the folders made for a batch, the last made first; only empty ones go.
@@ -1406,139 +1210,18 @@ std::error_code syncFolders(const QSet<QString>& folders)
     return first;
 }
 
-// A record as putBackStoppedBatches() finds it.
-struct FoundRecord {
-    QString path;
-    BatchRecord record;
-    qint64 written = 0;  // when the file was last written, for records without an order
-};
-
-// Clears away what a complete batch left (its second names and its record); nothing is undone.
-void clearComplete(const FoundRecord& found)
+QString writeUnhooked(const QString& path, const QByteArray& bytes)
 {
-    QSet<QString> folders;
-    bool cleared = true;
-    for (const BatchRecord::File& f : found.record.files) {
-        for (const QString& left : {f.kept, f.copy}) {
-            if (left.isEmpty() || !existsAt(left))
-                continue;
-            folders.insert(folderOf(left));
-            if (const std::error_code ec = removeFile(left); ec && ec != std::errc::no_such_file_or_directory)
-                cleared = false;
-        }
-    }
-    if (cleared && !syncFolders(folders))
-        removeRecord(found.path, found.record.files.size());
+    hookSilenced = true;
+    bool stopped = false;
+    const SaveOutcome saved = writeAtomicallyNative(path, wholeBytes(bytes), stopped);
+    hookSilenced = false;
+    return saved.error.isEmpty() ? saved.unconfirmed : saved.error;
 }
 
-// Undoes the batch of one record; see putBackStoppedBatches().
-StoppedBatch putBack(const FoundRecord& found)
-{
-    const BatchRecord& r = found.record;
-    StoppedBatch out;
-    out.what = r.what;
-    out.where = r.where;
-    const auto failed = [&](const QString& target, const std::error_code& ec) {
-        out.notPutBack.append(target);
-        if (out.reason.isEmpty())
-            out.reason = reasonOf(ec);
-    };
-    // Records of the first form name no stamps: their targets are taken to hold what the batch
-    // wrote, as when they were written.
-    const bool stamped = r.order > 0;
-    QList<BatchRecord::File> left;  // what is still to be put back
-    QSet<QString> folders;
-    QStringList targets;
-    for (const BatchRecord::File& f : r.files) {
-        targets.append(f.target);
-        folders.insert(folderOf(f.target));
-        if (!r.committing)
-            continue;
-        const BatchRecord::Stamp now = stampOf(f.target);
-        const bool batchFile = stamped ? now == f.placed : existsAt(f.target);
-        if (!f.kept.isEmpty()) {
-            if (!existsAt(f.kept)) {
-                // Put back already.
-            } else if (!stamped) {
-                // The old file goes back to its name. Not renamed over yet, the target is the old
-                // file itself, and its second name just goes.
-                std::error_code same;
-                const bool unchanged =
-                    existsAt(f.target) && std::filesystem::equivalent(std::filesystem::path(f.kept.toStdU16String()),
-                                                                      std::filesystem::path(f.target.toStdU16String()),
-                                                                      same);
-                if (const std::error_code ec = unchanged ? removeFile(f.kept) : renameBack(f.kept, f.target)) {
-                    failed(f.target, ec);
-                    left.append(f);
-                } else if (!unchanged) {
-                    ++out.restored;
-                }
-            } else if (batchFile || !existsAt(f.target)) {
-                // What the batch put there, or nothing at all: the old file goes back.
-                if (const std::error_code ec = renameBack(f.kept, f.target)) {
-                    failed(f.target, ec);
-                    left.append(f);
-                } else {
-                    ++out.restored;
-                }
-            } else if (now == f.replaced) {
-                // Not renamed over yet: the target is the old file itself.
-                removeFile(f.kept);
-            } else if (!now.known()) {
-                // A folder in its way: tried again at the next start.
-                failed(f.target, std::make_error_code(std::errc::is_a_directory));
-                left.append(f);
-            } else {
-                // Written again since: that stays, and the file before the batch is gone for good.
-                removeFile(f.kept);
-                out.changedSince.append(f.target);
-            }
-        } else if (batchFile) {
-            // A file the batch added.
-            if (const std::error_code ec = removeFile(f.target)) {
-                failed(f.target, ec);
-                left.append(f);
-            } else {
-                ++out.restored;
-            }
-        } else if (existsAt(f.target)) {
-            out.changedSince.append(f.target);
-        }
-        if (!f.copy.isEmpty() && existsAt(f.copy))
-            removeFile(f.copy);
-    }
-    // Copies still being written when the batch stopped.
-    removeStaleCopiesOf(targets);
-    removeMadeFolders(r.folders);
-    for (const QString& folder : r.folders)
-        folders.insert(folderOf(folder));
-    // Until what was put back is on the disk, the record stays as it is.
-    const std::error_code unsynced = syncFolders(folders);
-    if (!out.notPutBack.isEmpty()) {
-        if (!unsynced && left.size() < r.files.size()) {
-            // The record keeps only what is left (and the folders not yet removed); when it
-            // cannot be written, the whole one stays, and what was put back is found put back.
-            BatchRecord rest = r;
-            rest.files = left;
-            rest.folders = stillThere(r.folders);
-            QString path = found.path;
-            writeRecord(rest, path);
-        }
-        return out;
-    }
-    if (unsynced) {
-        out.reason = reasonOf(unsynced);
-        return out;
-    }
-    if (const QString why = removeRecord(found.path, r.files.size()); !why.isEmpty()) {
-        out.reason = why;
-        return out;
-    }
-    out.putBack = true;
-    return out;
-}
+}  // namespace writing
 
-}  // namespace
+using namespace writing;
 
 ReadResult readWholeFile(const QString& path)
 {
@@ -1661,20 +1344,8 @@ bool isSaveTemporaryName(const QString& fileName)
 QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive)
 {
     QStringList removed;
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return removed;
-    KeptByRecords kept;
-    QDirIterator it(folder, {QStringLiteral("*") + QLatin1String(SaveTemporaryMarker) + QStringLiteral("*")},
-                    QDir::Files | QDir::Hidden | QDir::System,
-                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink() || !isSaveTemporaryName(info.fileName()) || isRunning(path) || kept.contains(path))
-            continue;
-        if (QFile::remove(path))
-            removed.append(path);
-    }
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        removeStaleCopiesIn(folder, recursive, nullptr, removed);
     return removed;
 }
 
@@ -1685,88 +1356,6 @@ QStringList removeStaleSaveTemporariesOf(const QString& path)
     // Saves through a link write beside the file it leads to.
     const QString real = replacedTarget(path);
     return removeStaleCopiesOf(real == path ? QStringList{path} : QStringList{path, real});
-}
-
-void setBatchRecordFolder(const QString& folder)
-{
-    RecordFolder& f = recordFolder();
-    QMutexLocker lock(&f.mutex);
-    f.folder = folder.endsWith(u'/') && folder.size() > 1 ? folder.chopped(1) : folder;
-}
-
-QString batchRecordFolder()
-{
-    RecordFolder& f = recordFolder();
-    QMutexLocker lock(&f.mutex);
-    return f.folder;
-}
-
-QList<StoppedBatch> putBackStoppedBatches()
-{
-    QList<FoundRecord> records;
-    QList<StoppedBatch> found;
-    for (const QString& path : recordsIn(batchRecordFolder())) {
-        FoundRecord record{path, {}, QFileInfo(path).lastModified().toMSecsSinceEpoch()};
-        const ReadResult read = readWholeFile(path);
-        if (!read.ok || !batchRecordFromBytes(read.bytes, &record.record)) {
-            StoppedBatch unreadable;
-            unreadable.unreadableRecord = path;
-            unreadable.reason = read.ok ? QString() : read.error;
-            found.append(unreadable);
-            continue;
-        }
-        records.append(record);
-    }
-    // The batch that began to put its files in place last is undone first; records without an
-    // order come from before there was one, and go by when they were written.
-    std::stable_sort(records.begin(), records.end(), [](const FoundRecord& a, const FoundRecord& b) {
-        if (a.record.order != b.record.order)
-            return a.record.order > b.record.order;
-        return a.written > b.written;
-    });
-    if (!found.isEmpty()) {
-        // A record that cannot be read holds back every other: undone without it, an earlier
-        // batch would take the files the unread one put in place for files written since, and
-        // drop the user's files it kept aside. Nothing is undone or removed until it is gone.
-        for (const FoundRecord& record : std::as_const(records)) {
-            if (record.record.complete)
-                continue;
-            StoppedBatch waiting;
-            waiting.what = record.record.what;
-            waiting.where = record.record.where;
-            found.append(waiting);
-        }
-        return found;
-    }
-    bool waiting = false;  // a later batch is not wholly undone: the earlier ones wait for it
-    for (const FoundRecord& record : std::as_const(records)) {
-        if (record.record.complete) {
-            clearComplete(record);
-            continue;
-        }
-        if (waiting) {
-            StoppedBatch later;
-            later.what = record.record.what;
-            later.where = record.record.where;
-            found.append(later);
-            continue;
-        }
-        found.append(putBack(record));
-        waiting = !found.last().putBack;
-    }
-    // Copies left where file batches were stopped; a note goes once its folder is clear.
-    for (const QString& note : filesEndingIn(batchRecordFolder(), CopiesNoteEnding)) {
-        const ReadResult read = readWholeFile(note);
-        if (!read.ok)
-            continue;
-        if (const QString folder = copiesNoteFolder(read.bytes); !folder.isEmpty()) {
-            removeStaleSaveTemporaries(folder, true);
-            removeFile(note);
-        }
-    }
-    // Copies of records that never were (a kill while one was written).
-    removeStaleSaveTemporaries(batchRecordFolder());
-    return found;
 }
 
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault)
@@ -2084,11 +1673,7 @@ QString AtomicWriteBatch::noteCopiesIn(const QString& folder)
 {
     if (batchRecordFolder().isEmpty() || !d->notePath.isEmpty())
         return {};
-    const QString why =
-        writeToRecordFolder(copiesNoteBytes(QFileInfo(folder).absoluteFilePath()), d->notePath, "copies", CopiesNoteEnding);
-    if (!why.isEmpty())
-        d->notePath.clear();
-    return why;
+    return writeCopiesNote(QFileInfo(folder).absoluteFilePath(), d->notePath);
 }
 
 QList<AtomicWriteBatch::Failure> AtomicWriteBatch::finish()

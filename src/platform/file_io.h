@@ -49,7 +49,7 @@ QString writeFileAtomicallyInPieces(const QString& path, const NextPiece& next, 
 
 // A save that is written but not confirmed on the disk: the file, as the writer named it, and
 // the system's reason. Every such save of any thread is noted until the program tells the
-// user (the newest ones are dropped past a few hundred); this takes them, oldest first.
+// user, each file once with its first reason; this takes them, oldest first.
 struct UnconfirmedWrite {
     QString path;
     QString reason;
@@ -89,7 +89,9 @@ bool isSaveTemporaryName(const QString& fileName);
 // Deletes such copies in `folder` (and its subfolders with `recursive`); returns the paths
 // it deleted. Meant for the program's own folders at start. Copies of saves running now (on
 // another thread) are left alone, here and below: a save marks its copy's name before the
-// copy exists and clears the mark only once the copy is renamed or removed.
+// copy exists and clears the mark only once the copy is renamed or removed. So are the files
+// that records of stopped batches keep under such a name; the files batches keep aside under
+// their own names (stopped_batches.h) are no copies of saves.
 QStringList removeStaleSaveTemporaries(const QString& folder, bool recursive = false);
 
 // Deletes the copies left beside the file `path` by its earlier saves; returns the paths it
@@ -106,7 +108,7 @@ QStringList removeStaleSaveTemporariesOf(const QString& path);
 // Replace: the rename over the target; Access: whether an existing target may be written
 // over, asked before anything else; Record: writing the record of an all-or-nothing batch,
 // asked before each write of it; Unrecord: removing that record once the batch is complete
-// or undone; DropKept: removing the second name of a file the batch replaced, once the batch
+// or undone; DropKept: removing the kept file of a file the batch replaced, once the batch
 // is complete, asked before each; SyncFolder: bringing the names in a folder to the disk,
 // asked after the real call, not while a batch writes its record). A hook that returns an error makes that call
 // fail with it, as the system would, and the save's own error handling takes it from there.
@@ -119,95 +121,11 @@ using AtomicWriteFault = std::function<std::error_code(AtomicWriteStep step, qin
 // Installs the hook (an empty one removes it); returns the previous one.
 AtomicWriteFault setAtomicWriteFaultForTesting(AtomicWriteFault fault);
 
-// --- Batches stopped half way ---
+// --- Batches of many files ---
 //
-// An all-or-nothing batch (below) keeps a record of what it changes in the record folder, so
-// that a kill or a power cut in the middle of it can be undone at the next start: once it has
-// been told what it will write (announce()), before it makes its first file or folder; again,
-// naming every target with the size and time of the file it puts there, the second name its
-// old file is kept under (with that file's size and time) and every file and folder it adds,
-// before its first rename; and once more, marked complete, when every file is in place. The
-// second names go only then, and the record after them. A record is written as a save is
-// (synced, whole or not at all) and goes once the batch is complete or undone. The clean-up
-// of stale copies never removes a kept file that a record names. Without a record folder no
-// record is kept.
-void setBatchRecordFolder(const QString& folder);
-QString batchRecordFolder();
-
-// A batch that a record shows was stopped half way, as putBackStoppedBatches() found it.
-struct StoppedBatch {
-    QString what;    // how the batch named itself (an archive's file name)
-    QString where;   // the folder it wrote to
-    bool putBack = false;    // everything of it that was still there is undone, and its record is gone
-    QStringList notPutBack;  // files that could not be put back (their record stays for the next try)
-    QString reason;          // why not, as the system gave it
-    // Files written again since the batch stopped: they were left as they are, and the old
-    // file the batch had kept aside went.
-    QStringList changedSince;
-    int restored = 0;  // files it had changed that are as they were before it again
-    // A record that cannot be read (cut short, emptied, written by a later version, an order
-    // out of range): its path, and in `reason` the system's when the file itself could not be
-    // read. While such a record is there, no batch is undone and no kept file removed: the
-    // others are named with `putBack` false and no reason, and wait.
-    QString unreadableRecord;
-};
-// What a batch has changed on the disk so far, as its record holds it. While it is written
-// (not `committing`), `files` holds the targets only; once it puts its files in place, each
-// target with its copy, the size and time of that copy (the file the target holds once the
-// copy has taken its name) and the second name and the size and time of the file it replaces
-// (none for a file it adds). `order` tells records apart by age: the larger, the later the
-// batch began to put its files in place.
-struct BatchRecord {
-    QString what;
-    QString where;
-    bool committing = false;
-    bool complete = false;  // every file is in place: nothing is undone, the second names go
-    qint64 order = 0;       // 0 in records of the first form, which have no order
-    // A file's size and modification time (in the system's own units), as the batch saw it;
-    // a size of -1 when it is not known.
-    struct Stamp {
-        qint64 size = -1;
-        qint64 time = 0;
-        bool known() const { return size >= 0; }
-        bool operator==(const Stamp&) const = default;
-    };
-    struct File {
-        QString target;
-        QString copy;
-        QString kept;
-        Stamp placed;    // the batch's file
-        Stamp replaced;  // the file it replaces
-        bool operator==(const File&) const = default;
-    };
-    QList<File> files;
-    QStringList folders;  // made for the batch, parents first
-    bool operator==(const BatchRecord&) const = default;
-};
-// The bytes of a record file, and the record they hold: false for anything that is not a
-// record of ours, or names paths it could not have written (a target that is no absolute path
-// of a file, a copy or a kept file that is not a copy's name beside its target, a folder that
-// is no absolute path), or lacks the stamps a record of a batch putting its files in place
-// holds. Records of the first form (without stamps, order or completion) are read too.
-QByteArray batchRecordBytes(const BatchRecord& r);
-bool batchRecordFromBytes(const QByteArray& bytes, BatchRecord* r);
-// The note that names a folder where a stopped batch may have left copies (the next start
-// removes them), and the folder a note's bytes name: empty for anything that is not such a
-// note or names no absolute folder.
-QByteArray copiesNoteBytes(const QString& folder);
-QString copiesNoteFolder(const QByteArray& bytes);
-
-// Undoes every batch whose record is in the record folder, the batch that began to put its
-// files in place last first; an earlier one waits while a later one is not wholly undone, and
-// every one waits while a record in the folder cannot be read (named first). A
-// target is put back only while it holds what the batch put there: each kept file goes back
-// to its name, every file the batch added goes, and so do its temporary copies and the folders
-// it made (when empty); a file written again since is left as it is. The record goes when all
-// of that is on the disk; one that cannot be wholly undone keeps only what is left. A record
-// of a complete batch is only cleared away (its second names go), and is not reported. The
-// copies left in the folders of file batches that were stopped go too (see
-// AtomicWriteBatch::noteCopiesIn()). Meant for the start, before anything else writes: only
-// one instance of the program may run it.
-QList<StoppedBatch> putBackStoppedBatches();
+// An all-or-nothing batch keeps a record of what it changes, and a batch of files on their own
+// a note of the folder it writes copies into, in the record folder, so that the next start can
+// undo or clear what a kill or a power cut left of it: see stopped_batches.h.
 
 // The atomic save for many files written piece by piece (extracted archive members): each
 // file goes to a temporary copy beside its target, which replaces the target only once it is
@@ -251,7 +169,7 @@ public:
 
     // Each file on its own, into a folder the user chose (an extraction): notes `folder` where
     // the start looks for records, until the batch goes, so that the copies a kill leaves in it
-    // and below it go at the next start. Empty on success, else why the note could not be
+    // and below it go after the next start (see clearNotedCopies() in stopped_batches.h). Empty on success, else why the note could not be
     // written (the batch may go on without it). Without a record folder nothing is noted.
     QString noteCopiesIn(const QString& folder);
 

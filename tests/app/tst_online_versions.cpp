@@ -399,6 +399,25 @@ void OnlineVersionsTest::stoppedUnpackSaysWhatTheDiskHolds_data()
     QTest::newRow("a record that cannot be read, and one that waits")
         << QList<StoppedBatch>{unreadable, waiting}
         << "L1353\n/p/data/unfinished/batch-x.vxrecord\nL1354\nL1355\na100.7z: /g/Anims";
+    // What stays of the files the user had is named: the file kept beside one written again
+    // since, files that still hold the unpacking's as the file before them is gone, kept files
+    // no record names; and an undo the disk did not confirm.
+    StoppedBatch besides = partly;
+    besides.keptBeside = {{QStringLiteral("/g/Anims/c.asc"), QStringLiteral("/g/Anims/c.asc.vxkept-a1b2c3")}};
+    besides.unnamedKept = {QStringLiteral("/g/Anims/e.asc.vxkept-zz9yx8")};
+    QTest::newRow("a file written again since, the one before it kept beside")
+        << QList<StoppedBatch>{besides}
+        << "L1356\na100.7z: /g/Anims\n/g/Anims/c.asc\nL1361\n/g/Anims/c.asc - c.asc.vxkept-a1b2c3\n"
+           "L1362\n/g/Anims/e.asc.vxkept-zz9yx8";
+    StoppedBatch still = partly;
+    still.stillBatchFiles = {QStringLiteral("/g/Anims/f.asc")};
+    QTest::newRow("a file whose file before is gone")
+        << QList<StoppedBatch>{still} << "L1363\na100.7z: /g/Anims\n/g/Anims/f.asc\nL1327\n/g/Anims/c.asc";
+    StoppedBatch unconfirmed = clean;
+    unconfirmed.unconfirmed = QStringLiteral("Input/output error");
+    QTest::newRow("every file put back, the disk did not confirm it")
+        << QList<StoppedBatch>{unconfirmed, waiting}
+        << "L1246\na100.7z: /g/Anims\nL1247\na100.7z: /g/Anims\nL1360\na100.7z: /g/Anims (Input/output error)";
     QTest::newRow("two records that cannot be read, one with the system's reason")
         << QList<StoppedBatch>{unreadable, unopened}
         << "L1353\n/p/data/unfinished/batch-x.vxrecord\n/p/data/unfinished/batch-y.vxrecord (Permission denied)\nL1354";

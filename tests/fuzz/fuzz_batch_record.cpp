@@ -1,11 +1,12 @@
 // Any bytes in the folder of unfinished unpacks: a record is read only when every path it
-// names is one the batch could have written (an absolute target with a file name, a copy and a
-// kept file with a copy's name beside their target, absolute folders) and, in the second form
-// (one with an order), a batch putting its files in place names what each target will hold and
-// what each kept file holds, sizes never negative, and is complete only then; its order leaves
-// room for the next one (exact wherever a record is read); what was read is written back to
-// bytes that read as the same record.
+// names is one the batch could have written (an absolute target with a file name, a copy with
+// a save's copy's name and a kept file with such a name or a kept file's name beside their
+// target, absolute folders) and, in the second form (one with an order), a batch putting its
+// files in place names what each target will hold and what each kept file holds, sizes never
+// negative, and is complete only then; its order leaves room for the next one (exact wherever
+// a record is read); what was read is written back to bytes that read as the same record.
 #include "platform/file_io.h"
+#include "platform/stopped_batches.h"
 
 #include <QDir>
 
@@ -15,13 +16,23 @@
 
 namespace {
 
-bool besideTarget(const QString& copy, const QString& target)
+// The folder a path names its file in: everything before the last '/', or the root when that
+// is nothing ("//a.d" lies in "/", as "/a.d" does).
+QString folderPart(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    return cut <= 0 ? QStringLiteral("/") : path.first(cut);
+}
+
+bool besideTarget(const QString& copy, const QString& target, bool kept)
 {
     if (copy.isEmpty())
         return true;
     const qsizetype cut = copy.lastIndexOf(u'/');
-    return cut >= 0 && target.lastIndexOf(u'/') == cut && copy.first(cut) == target.first(cut) &&
-           cut + 1 < copy.size() && vx::isSaveTemporaryName(copy.sliced(cut + 1));
+    if (cut < 0 || cut + 1 >= copy.size() || folderPart(copy) != folderPart(target))
+        return false;
+    const QString name = copy.sliced(cut + 1);
+    return vx::isSaveTemporaryName(name) || (kept && vx::isBatchKeptName(name));
 }
 
 }  // namespace
@@ -35,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (r.order < 0 || r.order >= (qint64(1) << 53) || (r.complete && (!r.committing || r.order == 0)))
         std::abort();
     for (const vx::BatchRecord::File& f : r.files) {
-        if (!QDir::isAbsolutePath(f.target) || f.target.endsWith(u'/') || !besideTarget(f.copy, f.target) ||
-            !besideTarget(f.kept, f.target))
+        if (!QDir::isAbsolutePath(f.target) || f.target.endsWith(u'/') || !besideTarget(f.copy, f.target, false) ||
+            !besideTarget(f.kept, f.target, true))
             std::abort();
         if (f.placed.size < -1 || f.replaced.size < -1)
             std::abort();

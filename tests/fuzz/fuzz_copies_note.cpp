@@ -2,7 +2,7 @@
 // when it is of our kind and form and names an absolute folder; the start then clears that
 // folder of copies, so nothing else may come out of it. What was read is written back to bytes
 // that name the same folder.
-#include "platform/file_io.h"
+#include "platform/stopped_batches.h"
 
 #include <QDir>
 

@@ -1,5 +1,7 @@
 #include "gamefiles/vdfs.h"
 #include "platform/file_io.h"
+#include "platform/stopped_batches.h"
+#include "support/failing_syncs.h"
 #include "support/small_file_system.h"
 #include "support/vdfs_writer.h"
 
@@ -161,6 +163,7 @@ private Q_SLOTS:
     void failingSyncKeepsTheOldFiles();
     void copiesLeftByAKilledExtractionGo();
     void everyFolderWrittenIntoIsSyncedOnce();
+    void foldersTheSystemDoesNotSyncLeaveFilesWrittenNotConfirmed();
     void killedExtractionLeavesOldOrNewFiles();
     void fullDiskFromAnotherFileSystem_data();
     void fullDiskFromAnotherFileSystem();
@@ -882,7 +885,8 @@ void VdfsTest::failingSyncKeepsTheOldFiles()
 
 // The names of an extraction's files reach the disk with their folders: every folder it wrote
 // into or made, and the folders those were made in, are synced once, at the end. When the
-// disk fails to take them, each is named with the system's reason; the files are in place.
+// disk fails to take them, each is named as written, not confirmed, with the system's reason;
+// the files are in place and counted.
 void VdfsTest::everyFolderWrittenIntoIsSyncedOnce()
 {
     QTemporaryDir dir;
@@ -912,8 +916,8 @@ void VdfsTest::everyFolderWrittenIntoIsSyncedOnce()
                                                              {QStringLiteral("SUB/B.WAV"), "b"}}));
         QStringList named;
         for (const VdfsExtractProblem& p : r.Problems) {
-            QCOMPARE(int(p.What), int(VdfsExtractProblem::Kind::CannotWrite));
-            named.append(p.Detail);
+            QCOMPARE(int(p.What), int(VdfsExtractProblem::Kind::NotConfirmed));
+            named.append(p.Name + QStringLiteral(": ") + p.Detail);
         }
         QStringList expected;
         if (failing)
@@ -922,6 +926,45 @@ void VdfsTest::everyFolderWrittenIntoIsSyncedOnce()
                                 QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str()));
         QCOMPARE(named, expected);
     }
+}
+
+// The system itself refuses to sync every folder (a failing stick): the extraction puts every
+// file in place and counts it, and names each folder as written, not confirmed, with the
+// system's reason, never as a file that cannot be written.
+void VdfsTest::foldersTheSystemDoesNotSyncLeaveFilesWrittenNotConfirmed()
+{
+#ifndef VX_FAIL_SYNC_SHIM
+    QSKIP("the system's calls can be made to fail on Linux only");
+#else
+    QTemporaryDir dir;
+    QList<VdfsNode> speech;
+    QList<VdfsNode> top;
+    for (int i = 0; i < 12; ++i)
+        (i % 3 ? speech : top).append(VdfsNode::file("SVM_" + QByteArray::number(i) + ".WAV", pattern(2000 + i, char('a' + i))));
+    top.prepend(VdfsNode::dir("SPEECH", speech));
+    const QString volume = writeVolume(dir, vdfsBytesOf(top));
+    const QString out = QDir::cleanPath(dir.filePath(QStringLiteral("out")));
+    QVERIFY(QDir().mkpath(out + QStringLiteral("/SPEECH")));
+    QVERIFY(!writeVolume(dir, "old", QStringLiteral("out/SVM_0.WAV")).isEmpty());  // one replaced, the rest new
+
+    QProcess driver;
+    driver.setProcessEnvironment(failingSyncEnvironment(QStringLiteral(VX_FAIL_SYNC_SHIM), QStringLiteral("fsync"),
+                                                        std::errc::io_error, QStringLiteral("folder")));
+    driver.start(QStringLiteral(VX_SAVE_DRIVER), {QStringLiteral("extractonce"), volume, out});
+    QVERIFY(driver.waitForFinished(60000));
+    QCOMPARE(driver.exitCode(), 0);
+    const QByteArray reason(std::make_error_code(std::errc::io_error).message().c_str());
+    const QByteArray notConfirmed = "problem=" + QByteArray::number(int(VdfsExtractProblem::Kind::NotConfirmed)) + ' ';
+    QList<QByteArray> said = driver.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(said.takeLast(), QByteArray("files=12"));
+    QCOMPARE(said, (QList<QByteArray>{notConfirmed + out.toUtf8() + ": " + reason,
+                                      notConfirmed + out.toUtf8() + "/SPEECH: " + reason}));
+    QMap<QString, QByteArray> expected;
+    for (int i = 0; i < 12; ++i)
+        expected.insert((i % 3 ? QStringLiteral("SPEECH/") : QString()) + QStringLiteral("SVM_%1.WAV").arg(i),
+                        pattern(2000 + i, char('a' + i)));
+    QCOMPARE(filesBelow(out), expected);
+#endif
 }
 
 // Copies left beside their files by an extraction that was killed go when those files are
@@ -1004,9 +1047,11 @@ void VdfsTest::killedExtractionLeavesOldOrNewFiles()
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             QVERIFY2(allowed.value(it.key()).contains(it.value()),
                      qPrintable(QStringLiteral("%1 is damaged after a kill at %2 ms").arg(it.key()).arg(delayMs)));
-        // The next start: nothing of the stopped extraction is left, and no note of it.
+        // The next start: nothing of the stopped extraction is left once its note's folder is
+        // cleared, and no note of it.
         setBatchRecordFolder(records);
         QCOMPARE(putBackStoppedBatches().size(), 0);
+        clearNotedCopies(copiesNotes());
         setBatchRecordFolder({});
         QCOMPARE(filesBelow(out), files);
         QCOMPARE(QDir(records).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -32,7 +32,7 @@
 //
 //   save_driver putback RECORDS
 //       undoes the batches whose records are in RECORDS, as the start does, and prints for
-//       each what became of it ("putBack=", "reason=", "notPutBack=" lines).
+//       each what became of it ("putBack=", "reason=", "notPutBack=", "unconfirmed=" lines).
 //
 //   save_driver replace HOW TARGET [RECORDS]
 //       writes new bytes over the file TARGET, whole (HOW "whole") or piece by piece
@@ -46,6 +46,10 @@
 //       over it without end, every file replacing one of the same name, with the records
 //       (and notes) of the program in RECORDS. The test kills it at some moment.
 //
+//   save_driver extractonce VOLUME FOLDER
+//       extracts the whole VDFS volume VOLUME into FOLDER and prints every problem ("problem="
+//       with the kind's number, the name and the detail) and the files written ("files=").
+//
 //   save_driver extract FOLDER VOLUME LEAVE_FREE
 //       run on a small file system of its own: makes FOLDER/out with an old A.WAV, fills the
 //       file system up to LEAVE_FREE bytes and extracts the whole VDFS volume VOLUME (on
@@ -55,6 +59,7 @@
 #include "gamefiles/vdfs.h"
 #include "platform/archive_unpack.h"
 #include "platform/file_io.h"
+#include "platform/stopped_batches.h"
 #include "support/program_files.h"
 
 #include <QDir>
@@ -235,6 +240,7 @@ int putBack(const QString& records)
         say("putBack=" + QByteArray(b.putBack ? "yes" : "no"));
         say("reason=" + b.reason.toUtf8());
         say("notPutBack=" + b.notPutBack.join(u',').toUtf8());
+        say("unconfirmed=" + b.unconfirmed.toUtf8());
     }
     return 0;
 }
@@ -291,6 +297,18 @@ int extract(const QString& folder, const QString& volumePath, qint64 leaveFree)
     return 0;
 }
 
+int extractOnce(const QString& volumePath, const QString& folder)
+{
+    vx::VdfsVolume volume;
+    if (!volume.open(volumePath))
+        return 2;
+    const vx::VdfsExtractResult r = vx::extractVdfs(volume, volume.topLevel(), folder);
+    for (const vx::VdfsExtractProblem& p : r.Problems)
+        say("problem=" + QByteArray::number(int(p.What)) + " " + p.Name.toUtf8() + ": " + p.Detail.toUtf8());
+    say("files=" + QByteArray::number(r.FilesWritten));
+    return 0;
+}
+
 int extractLoop(const QString& folder, const QString& volumeA, const QString& volumeB, const QString& records)
 {
     vx::setBatchRecordFolder(records);
@@ -335,11 +353,13 @@ int main(int argc, char** argv)
     if ((argc == 5 || argc == 6) && qstrcmp(argv[1], "extractloop") == 0)
         return extractLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                            QString::fromLocal8Bit(argv[4]), argc == 6 ? QString::fromLocal8Bit(argv[5]) : QString());
+    if (argc == 4 && qstrcmp(argv[1], "extractonce") == 0)
+        return extractOnce(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 5 && qstrcmp(argv[1], "extract") == 0)
         return extract(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoll(argv[4]));
     std::fprintf(stderr, "usage: save_driver loop TARGET SIZE_A SIZE_B | full FOLDER OLD NEW LEAVE_FREE | "
                          "copy FOLDER SIZE LEAVE_FREE [same|other|write] | unpack FOLDER ARCHIVE LEAVE_FREE before|during | "
-                         "extract FOLDER VOLUME LEAVE_FREE | extractloop FOLDER VOLUME_A VOLUME_B [RECORDS] | "
+                         "extract FOLDER VOLUME LEAVE_FREE | extractonce VOLUME FOLDER | extractloop FOLDER VOLUME_A VOLUME_B [RECORDS] | "
                          "unpackkill FOLDER ARCHIVE RECORDS STEP N | putback RECORDS | replace whole|piece|unpack TARGET [RECORDS]\n");
     return 1;
 }

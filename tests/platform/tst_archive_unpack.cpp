@@ -1,5 +1,7 @@
 #include "platform/archive_unpack.h"
 #include "platform/file_io.h"
+#include "platform/stopped_batches.h"
+#include "support/failing_syncs.h"
 #include "support/program_files.h"
 #include "support/small_file_system.h"
 #include "support/sparse_tar.h"
@@ -129,6 +131,10 @@ QStringList filesBelow(const QString& root)
 Q_DECLARE_METATYPE(vx::UnpackRefusal::Reason)
 Q_DECLARE_METATYPE(vx::AtomicWriteStep)
 Q_DECLARE_METATYPE(QList<SparseTarEntry>)
+Q_DECLARE_METATYPE(vx::TargetHolds)
+Q_DECLARE_METATYPE(vx::KeptCopy)
+Q_DECLARE_METATYPE(vx::UndoAction)
+Q_DECLARE_METATYPE(vx::UndoTold)
 
 class ArchiveUnpackTest : public QObject {
     Q_OBJECT
@@ -156,6 +162,10 @@ private Q_SLOTS:
     void laterWorkIsNeverUndone();
     void unreadableRecordHoldsEveryUndoBack_data();
     void unreadableRecordHoldsEveryUndoBack();
+    void followingTheStartsAdviceLosesNoFile_data();
+    void followingTheStartsAdviceLosesNoFile();
+    void undoFollowsItsTableForEveryFile_data();
+    void undoFollowsItsTableForEveryFile();
     void recordNamingPathsNoBatchWritesIsNotRead_data();
     void recordNamingPathsNoBatchWritesIsNotRead();
     void fullDiskOnARealFileSystem_data();
@@ -580,8 +590,18 @@ PluginUpdate pluginUpdate(const QTemporaryDir& work, const QByteArray& version =
     return p;
 }
 
-// Copies of saves and second names of replaced files anywhere below `root`.
+// Copies of saves and kept files of replaced files anywhere below `root`.
 QStringList copiesBelow(const QString& root)
+{
+    QStringList copies;
+    for (const QString& path : filesBelow(root))
+        if (isSaveTemporaryName(QFileInfo(path).fileName()) || isBatchKeptName(QFileInfo(path).fileName()))
+            copies.append(path);
+    return copies;
+}
+
+// Copies of saves alone anywhere below `root`.
+QStringList saveCopiesBelow(const QString& root)
 {
     QStringList copies;
     for (const QString& path : filesBelow(root))
@@ -672,19 +692,15 @@ void ArchiveUnpackTest::stoppedUnpackingIsUndoneAtTheNextStart()
         QSKIP("the system's calls can be made to fail on Linux only");
 #else
         QProcess start;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VX_FAIL_SYNC_SHIM));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
-        env.insert(QStringLiteral("VX_FAIL_CALL"), QStringLiteral("fsync"));
-        env.insert(QStringLiteral("VX_FAIL_ONLY"), QStringLiteral("folder"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        start.setProcessEnvironment(env);
+        start.setProcessEnvironment(failingSyncEnvironment(QStringLiteral(VX_FAIL_SYNC_SHIM), QStringLiteral("fsync"),
+                                                           std::errc::io_error, QStringLiteral("folder")));
         start.start(QStringLiteral(VX_SAVE_DRIVER), {QStringLiteral("putback"), p.records});
         QVERIFY(start.waitForFinished(60000));
         const QByteArray said = start.readAllStandardOutput();
-        QCOMPARE(said, QByteArray("putBack=no\nreason=") +
-                           QByteArray(std::make_error_code(std::errc::io_error).message().c_str()) +
-                           "\nnotPutBack=\n");
+        // Every file is back; the disk did not confirm it, so the record stays for the next start.
+        QCOMPARE(said, QByteArray("putBack=yes\nreason=\nnotPutBack=\nunconfirmed=") +
+                           QByteArray(std::make_error_code(std::errc::io_error).message().c_str()) + "\n");
+        QCOMPARE(folderTree(p.folder), p.before);
         QCOMPARE(QDir(p.records).entryList(QDir::Files).size(), 1);
 #endif
     }
@@ -846,6 +862,9 @@ void ArchiveUnpackTest::laterWorkIsNeverUndone()
     const QString root = QFileInfo(p.folder).canonicalFilePath();
     QMap<QString, QByteArray> expected = p.before;
     QStringList changed;
+    // Files written again since whose file before the unpacking stays beside them, with the
+    // bytes it holds.
+    QMap<QString, QByteArray> keptBeside;
     int stopped = 1;
     switch (scenario) {
     case PartThenAgain: {
@@ -864,6 +883,7 @@ void ArchiveUnpackTest::laterWorkIsNeverUndone()
         QVERIFY(again.ok());
         expected = p.after;
         changed = QStringList{root + QStringLiteral("/Hum/model0.asc")};
+        keptBeside.insert(QStringLiteral("Hum/model0.asc"), "old 0");
         break;
     }
     case ByHand:
@@ -875,6 +895,7 @@ void ArchiveUnpackTest::laterWorkIsNeverUndone()
         expected.insert(QStringLiteral("New/"), {});
         expected.insert(QStringLiteral("New/Deep/"), {});
         changed = QStringList{root + QStringLiteral("/Hum/model3.asc"), root + QStringLiteral("/New/Deep/model45.asc")};
+        keptBeside.insert(QStringLiteral("Hum/model3.asc"), "old 3");
         break;
     case TwoEarlierNamedFirst:
     case TwoLaterNamedFirst:
@@ -891,8 +912,8 @@ void ArchiveUnpackTest::laterWorkIsNeverUndone()
         QCOMPARE(folderTree(p.folder).value(QStringLiteral("Hum/model0.asc")), QByteArray("newer 0"));
         stopped = 2;
         if (scenario == TwoLaterNotUndone) {
-            // The later one is put back but its record stays: the earlier one waits for it,
-            // untouched.
+            // The later one is put back but its record stays (its removal is not confirmed): the
+            // earlier one waits for it, untouched.
             setBatchRecordFolder(p.records);
             int removals = 0;
             setAtomicWriteFaultForTesting([&](AtomicWriteStep s, qint64) {
@@ -903,8 +924,10 @@ void ArchiveUnpackTest::laterWorkIsNeverUndone()
             setAtomicWriteFaultForTesting({});
             setBatchRecordFolder({});
             QCOMPARE(first.size(), 2);
-            QVERIFY(!first.at(0).putBack);
-            QVERIFY(!first.at(0).reason.isEmpty());
+            QVERIFY(first.at(0).putBack);
+            QCOMPARE(first.at(0).reason, QString());
+            QCOMPARE(first.at(0).unconfirmed,
+                     QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str()));
             QCOMPARE(first.at(0).what, QStringLiteral("ascsg1armors101.7z"));
             QVERIFY(!first.at(1).putBack);
             QCOMPARE(first.at(1).reason, QString());
@@ -937,13 +960,29 @@ void ArchiveUnpackTest::laterWorkIsNeverUndone()
     setBatchRecordFolder({});
     QCOMPARE(undone.size(), stopped);
     QStringList named;
+    QList<StoppedBatch::Kept> kept;
     for (const StoppedBatch& b : undone) {
         QVERIFY2(b.putBack, qPrintable(b.reason + b.notPutBack.join(u' ')));
+        QCOMPARE(b.unconfirmed, QString());
+        QCOMPARE(b.unnamedKept, QStringList());
         named += b.changedSince;
+        kept += b.keptBeside;
     }
     QCOMPARE(named, changed);
+    // The file each of those held before the unpacking stays beside it, where the start says.
+    QCOMPARE(kept.size(), keptBeside.size());
+    for (const StoppedBatch::Kept& k : std::as_const(kept)) {
+        const QString relative = k.target.mid(root.size() + 1);
+        QVERIFY2(keptBeside.contains(relative), qPrintable(k.target));
+        QCOMPARE(QFileInfo(k.kept).path(), QFileInfo(k.target).path());
+        QVERIFY(isBatchKeptName(QFileInfo(k.kept).fileName()));
+        expected.insert(k.kept.mid(root.size() + 1), keptBeside.value(relative));
+    }
+    removeStaleSaveTemporaries(work.path(), true);
+    for (const QString& name : std::as_const(p.names))
+        removeStaleSaveTemporariesOf(p.folder + u'/' + name);  // each file opened
     QCOMPARE(folderTree(p.folder), expected);
-    QCOMPARE(copiesBelow(work.path()), QStringList());
+    QCOMPARE(saveCopiesBelow(work.path()), QStringList());
     QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
@@ -1019,15 +1058,19 @@ void ArchiveUnpackTest::unreadableRecordHoldsEveryUndoBack()
         QCOMPARE(found.size(), 1);
         QVERIFY(found.first().putBack);
         QCOMPARE(found.first().what, QStringLiteral("ascsg1armors100.7z"));
-        // Every file it had put in place holds the later unpacking's now, and stays so.
+        // Every file it had put in place holds the later unpacking's now, and stays so; the
+        // file before it stays beside it.
         QCOMPARE(found.first().restored, 0);
-        QVERIFY(found.first().changedSince.contains(QFileInfo(p.folder).canonicalFilePath() +
-                                                    QStringLiteral("/Hum/model0.asc")));
+        const QString model0 = QFileInfo(p.folder).canonicalFilePath() + QStringLiteral("/Hum/model0.asc");
+        QVERIFY(found.first().changedSince.contains(model0));
+        const auto kept = std::find_if(found.first().keptBeside.cbegin(), found.first().keptBeside.cend(),
+                                       [&](const StoppedBatch::Kept& k) { return k.target == model0; });
+        QVERIFY(kept != found.first().keptBeside.cend());
+        QCOMPARE(readFile(kept->kept), QByteArray("old 0"));
         const QMap<QString, QByteArray> after = folderTree(p.folder);
         QCOMPARE(after.value(QStringLiteral("Hum/model0.asc")), QByteArray("newer 0"));
         QCOMPARE(after.value(QStringLiteral("Hum/model39.asc")), QByteArray("old 39"));  // touched by neither
         QVERIFY(!after.contains(QStringLiteral("model59.asc")));  // added by neither
-        QCOMPARE(copiesBelow(work.path()), QStringList());
         QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
         return;
     }
@@ -1046,6 +1089,264 @@ void ArchiveUnpackTest::unreadableRecordHoldsEveryUndoBack()
     QCOMPARE(folderTree(p.folder), p.before);
     QCOMPARE(copiesBelow(work.path()), QStringList());
     QCOMPARE(QDir(p.records).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void ArchiveUnpackTest::followingTheStartsAdviceLosesNoFile_data()
+{
+    QTest::addColumn<QString>("spoilt");  // which record cannot be read
+    QTest::newRow("the newer of two") << QStringLiteral("newer");
+    QTest::newRow("the older of two") << QStringLiteral("older");
+    QTest::newRow("the only one") << QStringLiteral("only");
+}
+
+// Two unpackings stopped half way over the same files (or one), one record cut short. The start
+// holds everything back and advises to move the record away; the user does, and starts again,
+// and opens every file. Not one of the files the user had before is gone: each is at its name,
+// or beside it under a kept file's name, which the second start names (for the only record,
+// the first start's advice says where such files stay); no later clean-up removes one.
+void ArchiveUnpackTest::followingTheStartsAdviceLosesNoFile()
+{
+    QFETCH(QString, spoilt);
+    QTemporaryDir work;
+    const PluginUpdate p = pluginUpdate(work);
+    QCOMPARE(unpackKilledAt(p, QStringLiteral("replace"), 30), QByteArray("killed"));
+    QVERIFY(renameRecord(p.records, QStringLiteral("batch-zzzzzzzz.vxrecord")));
+    const QString older = p.records + QStringLiteral("/batch-zzzzzzzz.vxrecord");
+    const QString newer = p.records + QStringLiteral("/batch-aaaaaaaa.vxrecord");
+    if (spoilt != QLatin1String("only")) {
+        const PluginUpdate next = pluginUpdate(work, "newer", QStringLiteral("ascsg1armors101.7z"));
+        QCOMPARE(unpackKilledAt(next, QStringLiteral("replace"), 45), QByteArray("killed"));
+        QVERIFY(renameRecord(p.records, QStringLiteral("batch-aaaaaaaa.vxrecord")));
+    }
+    const QString bad = spoilt == QLatin1String("newer") ? newer : older;
+    const QByteArray good = readFile(bad);
+    QVERIFY(writeTestFile(bad, good.left(good.size() / 2)));
+    const QString root = QFileInfo(p.folder).canonicalFilePath();
+    // The files the user had: the plugin as it was, and a file of the user's own.
+    const QMap<QString, QByteArray> originals = p.before;
+
+    const auto start = [&] {
+        setBatchRecordFolder(p.records);
+        const QList<StoppedBatch> found = putBackStoppedBatches();
+        clearNotedCopies(copiesNotes());
+        removeStaleSaveTemporaries(work.path(), true);
+        setBatchRecordFolder({});
+        return found;
+    };
+    const QList<StoppedBatch> first = start();
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first.first().unreadableRecord, bad);
+    QVERIFY(QFile::rename(bad, work.filePath(QStringLiteral("moved away.vxrecord"))));
+    const QList<StoppedBatch> second = start();
+    // Every file opened in the editor, and one more start.
+    setBatchRecordFolder(p.records);
+    for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+        removeStaleSaveTemporariesOf(p.folder + u'/' + it.key());
+    setBatchRecordFolder({});
+    const QList<StoppedBatch> third = start();
+    QCOMPARE(third.size(), 0);
+
+    QStringList named;  // where the second start says files stay
+    for (const StoppedBatch& b : second) {
+        QVERIFY2(b.putBack, qPrintable(b.reason + b.notPutBack.join(u' ')));
+        for (const StoppedBatch::Kept& k : b.keptBeside)
+            named.append(k.kept);
+        named += b.unnamedKept;
+    }
+    const QMap<QString, QByteArray> now = folderTree(p.folder);
+    int beside = 0;
+    for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
+        if (now.value(it.key()) == it.value())
+            continue;
+        // Beside its file, under a kept file's name.
+        const QFileInfo target(p.folder + u'/' + it.key());
+        QString keptAt;
+        for (const QString& name : QDir(target.path()).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(target.fileName()) && isBatchKeptName(name) &&
+                readFile(target.path() + u'/' + name) == it.value())
+                keptAt = QFileInfo(target.path() + u'/' + name).canonicalFilePath();
+        QVERIFY2(!keptAt.isEmpty(), qPrintable(it.key() + QStringLiteral(" is lost")));
+        ++beside;
+        if (spoilt != QLatin1String("only"))
+            QVERIFY2(named.contains(keptAt), qPrintable(keptAt + QStringLiteral(" is not named")));
+        else
+            QVERIFY(keptAt.startsWith(root));
+    }
+    QVERIFY(beside > 0);
+}
+
+void ArchiveUnpackTest::undoFollowsItsTableForEveryFile_data()
+{
+    QTest::addColumn<TargetHolds>("holds");
+    QTest::addColumn<KeptCopy>("kept");
+    QTest::addColumn<UndoAction>("action");
+    QTest::addColumn<UndoTold>("told");
+    QTest::addColumn<bool>("readable");
+    using H = TargetHolds;
+    using K = KeptCopy;
+    using A = UndoAction;
+    using T = UndoTold;
+    const struct {
+        const char* name;
+        H holds;
+        K kept;
+        A action;
+        T told;
+    } rows[] = {
+        {"the batch's new file", H::BatchFile, K::None, A::RemoveTarget, T::Restored},
+        {"the batch's file, its old file kept", H::BatchFile, K::There, A::PutKeptBack, T::Restored},
+        {"the batch's file, its old file gone", H::BatchFile, K::Gone, A::Leave, T::StillBatchFile},
+        {"a new file replaces none", H::ReplacedFile, K::None, A::Leave, T::Nothing},
+        {"the old file itself, also kept", H::ReplacedFile, K::There, A::DropKept, T::Nothing},
+        {"the old file itself, no longer kept", H::ReplacedFile, K::Gone, A::Leave, T::Nothing},
+        {"a new file written again", H::SomethingElse, K::None, A::Leave, T::WrittenAgain},
+        {"written again, its old file kept", H::SomethingElse, K::There, A::KeepBeside, T::KeptBeside},
+        {"written again, its old file gone", H::SomethingElse, K::Gone, A::Leave, T::WrittenAgain},
+        {"a new file removed", H::Nothing, K::None, A::Leave, T::Nothing},
+        {"removed, its old file kept", H::Nothing, K::There, A::PutKeptBack, T::Restored},
+        {"removed, its old file gone", H::Nothing, K::Gone, A::Leave, T::Nothing},
+        {"a folder for a new file", H::Folder, K::None, A::Leave, T::WrittenAgain},
+        {"a folder, the old file kept", H::Folder, K::There, A::Wait, T::NotYet},
+        {"a folder, the old file gone", H::Folder, K::Gone, A::Leave, T::WrittenAgain},
+    };
+    for (const auto& r : rows)
+        for (bool readable : {true, false})
+            QTest::addRow("%s%s", r.name, readable ? "" : ", record unreadable")
+                << r.holds << r.kept << r.action << r.told << readable;
+}
+
+// The undo of one file: a plugin update of three files (one replaced and put in place, one new
+// and put in place, one replaced and not yet) is killed at its last rename, one of the files is
+// brought into each state the table knows, and the start does what the table says: the kept
+// file goes only back to its name, or while the file is that very file; the start names what
+// stays. With the record unreadable, nothing at all changes.
+void ArchiveUnpackTest::undoFollowsItsTableForEveryFile()
+{
+    QFETCH(TargetHolds, holds);
+    QFETCH(KeptCopy, kept);
+    QFETCH(UndoAction, action);
+    QFETCH(UndoTold, told);
+    QFETCH(bool, readable);
+    QCOMPARE(undoStep(holds, kept), (UndoStep{action, told}));
+    if (holds == TargetHolds::ReplacedFile && kept == KeptCopy::None)
+        return;  // a file the batch adds replaces none: the undo never finds this
+
+    QTemporaryDir work;
+    PluginUpdate p;
+    p.folder = work.filePath(QStringLiteral("Anims"));
+    p.records = work.filePath(QStringLiteral("records"));
+    QVERIFY(writeTestFile(p.folder + QStringLiteral("/put.asc"), "old put"));
+    QVERIFY(writeTestFile(p.folder + QStringLiteral("/waiting.asc"), "old waiting"));
+    p.archive = writeArchive(work, QStringLiteral("update.7z"),
+                             makeArchive({{"put.asc", Entry::File, "new put"},
+                                          {"added.asc", Entry::File, "new added"},
+                                          {"waiting.asc", Entry::File, "new waiting"}}));
+    QCOMPARE(unpackKilledAt(p, QStringLiteral("replace"), 3), QByteArray("killed"));
+    const QString root = QFileInfo(p.folder).canonicalFilePath();
+    // The file that is brought into the state, and what the others come back as.
+    const QString name = kept == KeptCopy::None                 ? QStringLiteral("added.asc")
+                         : holds == TargetHolds::ReplacedFile   ? QStringLiteral("waiting.asc")
+                                                                : QStringLiteral("put.asc");
+    const QString target = root + u'/' + name;
+    const QByteArray old = name == QLatin1String("added.asc") ? QByteArray() : "old " + name.chopped(4).toLatin1();
+    const QStringList records = QDir(p.records).entryList({QStringLiteral("*.vxrecord")}, QDir::Files);
+    QCOMPARE(records.size(), 1);
+    const QString recordPath = p.records + u'/' + records.first();
+    BatchRecord record;
+    QVERIFY(batchRecordFromBytes(readFile(recordPath), &record));
+    QString keptPath;
+    for (const BatchRecord::File& f : std::as_const(record.files))
+        if (f.target == target)
+            keptPath = f.kept;
+    QCOMPARE(keptPath.isEmpty(), kept == KeptCopy::None);
+    if (!keptPath.isEmpty())
+        QCOMPARE(readFile(keptPath), old);
+    if (kept == KeptCopy::Gone)
+        QVERIFY(QFile::remove(keptPath));
+    switch (holds) {
+    case TargetHolds::BatchFile:
+    case TargetHolds::ReplacedFile:
+        break;  // as the kill left it
+    case TargetHolds::SomethingElse:
+        QVERIFY(writeTestFile(target, "the user's own"));
+        break;
+    case TargetHolds::Nothing:
+        QVERIFY(QFile::remove(target));
+        break;
+    case TargetHolds::Folder:
+        QVERIFY(QFile::remove(target));
+        QVERIFY(writeTestFile(target + QStringLiteral("/in the way"), "x"));
+        break;
+    }
+    if (!readable)
+        QVERIFY(writeTestFile(recordPath, readFile(recordPath).chopped(3)));
+    const QMap<QString, QByteArray> before = folderTree(p.folder);
+    const QByteArray targetBefore = readFile(target);
+
+    setBatchRecordFolder(p.records);
+    const QList<StoppedBatch> found = putBackStoppedBatches();
+    removeStaleSaveTemporaries(work.path(), true);
+    removeStaleSaveTemporariesOf(target);
+    setBatchRecordFolder({});
+    QCOMPARE(found.size(), 1);
+    const StoppedBatch& b = found.first();
+    if (!readable) {
+        QCOMPARE(b.unreadableRecord, recordPath);
+        QCOMPARE(folderTree(p.folder), before);
+        return;
+    }
+
+    // The other two files are as they were before the update.
+    const QMap<QString, QByteArray> after = folderTree(p.folder);
+    for (const char* other : {"put.asc", "added.asc", "waiting.asc"}) {
+        const QString n = QLatin1String(other);
+        if (n == name)
+            continue;
+        if (n == QLatin1String("added.asc"))
+            QVERIFY(!after.contains(n));
+        else
+            QCOMPARE(after.value(n), "old " + n.chopped(4).toLatin1());
+    }
+    const bool keptThere = QFileInfo::exists(keptPath);
+    switch (action) {
+    case UndoAction::Leave:
+        QCOMPARE(QFileInfo::exists(target), before.contains(name) || before.contains(name + u'/'));
+        QCOMPARE(readFile(target), targetBefore);
+        QCOMPARE(keptThere, kept == KeptCopy::There);
+        break;
+    case UndoAction::PutKeptBack:
+    case UndoAction::DropKept:
+        QCOMPARE(readFile(target), old);
+        QVERIFY(!keptThere);
+        break;
+    case UndoAction::RemoveTarget:
+        QVERIFY(!QFileInfo::exists(target));
+        break;
+    case UndoAction::KeepBeside:
+        QCOMPARE(readFile(target), QByteArray("the user's own"));
+        QVERIFY(keptThere);
+        QCOMPARE(readFile(keptPath), old);
+        break;
+    case UndoAction::Wait:
+        QVERIFY(QFileInfo(target).isDir());
+        QVERIFY(keptThere);
+        QCOMPARE(readFile(keptPath), old);
+        QCOMPARE(QDir(p.records).entryList({QStringLiteral("*.vxrecord")}, QDir::Files).size(), 1);
+        break;
+    }
+    // What the start says of it.
+    QCOMPARE(b.changedSince.contains(target), told == UndoTold::WrittenAgain || told == UndoTold::KeptBeside);
+    const QList<StoppedBatch::Kept> keptBeside =
+        told == UndoTold::KeptBeside ? QList<StoppedBatch::Kept>{{target, keptPath}} : QList<StoppedBatch::Kept>();
+    QCOMPARE(b.keptBeside, keptBeside);
+    QCOMPARE(b.stillBatchFiles, told == UndoTold::StillBatchFile ? QStringList{target} : QStringList());
+    QCOMPARE(b.notPutBack, told == UndoTold::NotYet ? QStringList{target} : QStringList());
+    QCOMPARE(b.putBack, told != UndoTold::NotYet);
+    // The two others are put back (the one not yet renamed over was never changed).
+    const int others = name == QLatin1String("waiting.asc") ? 2 : 1;
+    QCOMPARE(b.restored, others + (told == UndoTold::Restored ? 1 : 0));
+    QCOMPARE(b.unnamedKept, QStringList());
+    QCOMPARE(saveCopiesBelow(work.path()), QStringList());
 }
 
 void ArchiveUnpackTest::fullDiskOnARealFileSystem_data()
@@ -1112,6 +1413,15 @@ void ArchiveUnpackTest::recordNamingPathsNoBatchWritesIsNotRead_data()
         << QByteArray(R"([{"target": "/g/S/a.d", "copy": "/g/S/a.d.vxsave-a1B2c3", "kept": "/g/S/a.d.vxsave-Zz9yX8"},
                          {"target": "/g/S/new.d", "copy": "/g/S/new.d.vxsave-000000"}])")
         << v1 << QByteArray("[]") << QByteArray() << true;
+    QTest::newRow("a kept file under a kept file's name")
+        << QByteArray(R"([{"target": "/g/S/a.d", "copy": "/g/S/a.d.vxsave-a1B2c3", "kept": "/g/S/a.d.vxkept-zz9yx8"}])")
+        << v1 << QByteArray("[]") << QByteArray() << true;
+    QTest::newRow("a copy under a kept file's name")
+        << QByteArray(R"([{"target": "/g/S/a.d", "copy": "/g/S/a.d.vxkept-a1b2c3"}])") << v1 << QByteArray("[]")
+        << QByteArray() << false;
+    QTest::newRow("a kept file in the root, named with two slashes")
+        << QByteArray(R"([{"target": "/a.d", "kept": "//a.d.vxsave-a1B2c3"}])") << v1 << QByteArray("[]")
+        << QByteArray() << true;
     QTest::newRow("kept file in another folder")
         << QByteArray(R"([{"target": "/g/S/a.d", "kept": "/etc/a.d.vxsave-a1B2c3"}])") << v1 << QByteArray("[]")
         << QByteArray() << false;

@@ -1,6 +1,8 @@
 #include "platform/file_io.h"
 #include "platform/file_reader.h"
 #include "platform/path_resolver.h"
+#include "platform/stopped_batches.h"
+#include "support/failing_syncs.h"
 #include "support/small_file_system.h"
 #include "support/sparse_tar.h"
 
@@ -16,6 +18,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -90,6 +93,8 @@ private Q_SLOTS:
     void systemRefusingASyncKeepsTheOldFile();
     void nameNotConfirmedIsWrittenAndNoted_data();
     void nameNotConfirmedIsWrittenAndNoted();
+    void everyFileNotConfirmedIsCounted();
+    void notedCopiesGoOnlyFromTheirFolderOnceItIsThere();
     void cleanUpLeavesARunningCopy_data();
     void cleanUpLeavesARunningCopy();
     void savesRaceWithCleanUps_data();
@@ -827,16 +832,8 @@ void FilesAndPathsTest::systemRefusingASyncKeepsTheOldFile()
     QCOMPARE(tree(), before);
 
     QProcess driver;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VX_FAIL_SYNC_SHIM));
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
-    env.insert(QStringLiteral("VX_FAIL_CALL"), call);
-    env.insert(QStringLiteral("VX_FAIL_ERRNO"), QString::number(std::make_error_code(error).value()));
-    env.insert(QStringLiteral("VX_FAIL_ONLY"), only);
-    env.insert(QStringLiteral("VX_FAIL_PATH"), path);
-    env.insert(QStringLiteral("VX_NO_HARD_LINKS"), noLinks ? QStringLiteral("1") : QString());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    driver.setProcessEnvironment(env);
+    driver.setProcessEnvironment(
+        failingSyncEnvironment(QStringLiteral(VX_FAIL_SYNC_SHIM), call, error, only, path, noLinks));
     QStringList args{QStringLiteral("replace"), how, target};
     if (how == QLatin1String("unpack"))
         args.append(records);
@@ -901,6 +898,97 @@ void FilesAndPathsTest::nameNotConfirmedIsWrittenAndNoted()
     QCOMPARE(writeFileAtomically(target, "again", &unconfirmed), QString());
     QCOMPARE(unconfirmed, QString());
     QCOMPARE(takeUnconfirmedWrites(), QList<UnconfirmedWrite>());
+}
+
+// A run over many files on a disk that confirms none of their names, saved on several threads
+// at once: each file is noted once, however many there are and however often it was saved, so
+// the user is told of every one.
+void FilesAndPathsTest::everyFileNotConfirmedIsCounted()
+{
+    QTemporaryDir dir;
+    takeUnconfirmedWrites();
+    constexpr int Files = 1511;
+    constexpr int Threads = 8;
+    QStringList expected;
+    for (int i = 0; i < Files; ++i)
+        expected.append(dir.filePath(QStringLiteral("f%1.d").arg(i, 4, 10, QLatin1Char('0'))));
+    std::atomic<int> failed{0};
+    {
+        FaultScope fault([](AtomicWriteStep s, qint64) {
+            return s == AtomicWriteStep::SyncFolder ? std::make_error_code(std::errc::io_error) : std::error_code();
+        });
+        std::vector<std::thread> savers;
+        for (int t = 0; t < Threads; ++t)
+            savers.emplace_back([&, t] {
+                for (int i = t; i < Files; i += Threads)
+                    failed += !writeFileAtomically(expected.at(i), "x").isEmpty();
+            });
+        for (std::thread& saver : savers)
+            saver.join();
+        QCOMPARE(writeFileAtomically(expected.at(7), "again"), QString());
+    }
+    QCOMPARE(failed.load(), 0);
+    QStringList noted;
+    for (const UnconfirmedWrite& w : takeUnconfirmedWrites()) {
+        QCOMPARE(w.reason, messageOf(std::errc::io_error));
+        noted.append(w.path);
+    }
+    QCOMPARE(noted.size(), Files);
+    noted.sort();
+    QCOMPARE(noted, expected);
+    QCOMPARE(takeUnconfirmedWrites(), QList<UnconfirmedWrite>());
+}
+
+// The note of a stopped extraction names its folder on a stick that is not plugged in: the
+// start leaves the note (and answers without walking any folder a note names), and so does the
+// clean-up of noted copies while the folder is not there. Once it is, the clean-up removes the
+// stale copies in it and below it, and the note; a copy beside the folder or above it, and a
+// file a batch keeps aside, stay. A clean-up that is stopped keeps the note.
+void FilesAndPathsTest::notedCopiesGoOnlyFromTheirFolderOnceItIsThere()
+{
+    QTemporaryDir dir;
+    const QString records = dir.filePath(QStringLiteral("records"));
+    const QString stick = dir.filePath(QStringLiteral("stick"));
+    const QString out = stick + QStringLiteral("/speech/out");
+    setBatchRecordFolder(records);
+    {
+        AtomicWriteBatch batch(AtomicWriteBatch::Mode::EachFile);
+        QCOMPARE(batch.noteCopiesIn(out), QString());
+        const QStringList notes = copiesNotes();
+        QCOMPARE(notes.size(), 1);
+        // As a kill leaves it: the note stays.
+        QVERIFY(QFile::copy(notes.first(), records + QStringLiteral("/copies-k1ll3dxx.vxcopies")));
+    }
+    const QStringList notes = copiesNotes();
+    QCOMPARE(notes, QStringList{records + QStringLiteral("/copies-k1ll3dxx.vxcopies")});
+
+    QCOMPARE(putBackStoppedBatches().size(), 0);
+    QCOMPARE(clearNotedCopies(notes), QStringList());
+    QCOMPARE(copiesNotes(), notes);
+
+    // The stick is back.
+    const QStringList stale{out + QStringLiteral("/A.WAV.vxsave-k1ll3d"), out + QStringLiteral("/SUB/B.WAV.vxsave-abc123")};
+    const QStringList stay{stick + QStringLiteral("/speech/C.WAV.vxsave-abc123"),
+                           stick + QStringLiteral("/speech/beside/D.WAV.vxsave-abc123"),
+                           out + QStringLiteral("/E.WAV.vxkept-abc123"), out + QStringLiteral("/F.WAV")};
+    for (const QString& path : stale + stay) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QCOMPARE(writeFileAtomically(path, "half"), QString());
+    }
+    QCOMPARE(putBackStoppedBatches().size(), 0);
+    for (const QString& path : stale)
+        QVERIFY(QFileInfo::exists(path));
+    const std::atomic<bool> stopped{true};
+    QCOMPARE(clearNotedCopies(notes, &stopped), QStringList());
+    QCOMPARE(copiesNotes(), notes);
+
+    QStringList removed = clearNotedCopies(notes);
+    removed.sort();
+    QCOMPARE(removed, stale);
+    for (const QString& path : stay)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    QCOMPARE(copiesNotes(), QStringList());
+    setBatchRecordFolder({});
 }
 
 void FilesAndPathsTest::cleanUpLeavesARunningCopy_data()

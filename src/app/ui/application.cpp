@@ -52,6 +52,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 
 namespace {
 
@@ -200,6 +201,11 @@ int RunProgram(int argc, char** argv)
     // An unpacking that an earlier run left half done (it was killed or the machine stopped)
     // is undone first; it is said once the main window is up.
     const QList<vx::StoppedBatch> stoppedUnpacks = vx::undoStoppedUnpacks(ApplicationFolder, onlyInstance);
+    // The copies a stopped extraction left in the folder it wrote to go meanwhile, on a thread
+    // of their own: that folder may be a large tree, and the windows do not wait for it.
+    std::unique_ptr<vx::NotedCopiesClearing> notedCopies;
+    if (onlyInstance)
+        notedCopies = std::make_unique<vx::NotedCopiesClearing>();
     // Temporary copies of saves that an earlier run never finished (it was killed or the
     // machine stopped). Only the one running instance may clear them: no save of its own
     // has started yet.
@@ -222,6 +228,7 @@ int RunProgram(int argc, char** argv)
 
     Form2->show();
     const int code = app.exec();
+    notedCopies.reset();
 
     Form1->FormDestroy();
     DestroyAllWindows();

@@ -215,7 +215,9 @@ void TForm34::TellStoppedUnpacks(const QList<vx::StoppedBatch>& Stopped)
         Form1, &TForm1::startupSequenceFinished, Form1,
         [Stopped] {
             const QString text = vx::describeStoppedUnpacks(Stopped, [](int n) { return Form1->GetLangString(n); });
-            if (std::all_of(Stopped.cbegin(), Stopped.cend(), [](const vx::StoppedBatch& b) { return b.putBack; }))
+            if (std::all_of(Stopped.cbegin(), Stopped.cend(), [](const vx::StoppedBatch& b) {
+                    return b.putBack && b.unconfirmed.isEmpty() && b.stillBatchFiles.isEmpty();
+                }))
                 DialogService::instance().inform(Form1, text);
             else
                 DialogService::instance().showError(Form1, text);

@@ -4,7 +4,7 @@
 
 #include "app/ui/tool_window.h"
 #include "app/version.h"
-#include "platform/file_io.h"
+#include "platform/stopped_batches.h"
 
 #include <array>
 

@@ -49,6 +49,7 @@ enum : int {
     LineBeyondEndCount = 1374,
     LineMoreLines = 1375,
     LineClaimedTwice = 1376,
+    LineNotConfirmed = 1359,
 };
 
 constexpr const char* FoldersByOrderEnglish =
@@ -629,6 +630,12 @@ void TForm33::ExtractVDFs(const QList<QTreeWidgetItem*>& What, const QString& Wh
         case Kind::CannotRead:
             lines.append({LineCannotRead, "Cannot read the volume:",
                           u' ' + p.Name + QStringLiteral(" (") + p.Detail + u')'});
+            break;
+        case Kind::NotConfirmed:
+            lines.append({LineNotConfirmed,
+                          "Written, but the system could not confirm that the files in this folder will survive a "
+                          "power cut:",
+                          u' ' + QDir::toNativeSeparators(p.Name) + QStringLiteral(" (") + p.Detail + u')'});
             break;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/ui/language_applier.h"
 #include "gamefiles/ui/tex_converter_window.h"
 #include "gamefiles/ui/vdfs_reader_window.h"
+#include "platform/file_io.h"
 #include "support/fake_audio_preview.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void deepVolumesOpenInPart();
     void extractionOfTheSelection();
     void extractionReportsRefusedNames();
+    void extractionTheDiskDoesNotConfirmSaysSo();
     void foldersPlacedByOrderAreAskedAbout();
     void blocksClaimedTwiceAreAskedAbout();
     void damagedVolumeIsReportedAtOnce_data();
@@ -325,6 +327,30 @@ void VdfsReaderWindowTest::extractionOfTheSelection()
     select({QStringLiteral("README.TXT")});
     form->BitBtn3Click();
     QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// The disk does not confirm the names in the folders extracted into (a failing stick): every
+// file is in place and counted, and each folder is named as written but not confirmed, not as
+// a file that cannot be written.
+void VdfsReaderWindowTest::extractionTheDiskDoesNotConfirmSaysSo()
+{
+    const QString out = QDir::cleanPath(dir->filePath(QStringLiteral("out")));
+    QVERIFY(QDir().mkpath(out));
+    select({QStringLiteral("TEXTURES")});
+    dialogs->answers.append(out);
+    vx::setAtomicWriteFaultForTesting([](vx::AtomicWriteStep s, qint64) {
+        return s == vx::AtomicWriteStep::SyncFolder ? std::make_error_code(std::errc::io_error) : std::error_code();
+    });
+    form->BitBtn3Click();
+    vx::setAtomicWriteFaultForTesting({});
+    const QString reason = QString::fromLocal8Bit(std::make_error_code(std::errc::io_error).message().c_str());
+    QCOMPARE(form->ReportLines(),
+             (QStringList{QStringLiteral("L1359 ") + QDir::toNativeSeparators(out) + QStringLiteral(" (") + reason + u')',
+                          QStringLiteral("L1359 ") + QDir::toNativeSeparators(out + QStringLiteral("/TEXTURES")) +
+                              QStringLiteral(" (") + reason + u')',
+                          QStringLiteral("L1150 2 - ") + QDir::toNativeSeparators(out)}));
+    QCOMPARE(QFileInfo(out + QStringLiteral("/TEXTURES/WOOD-C.TEX")).size(), 200);
+    QCOMPARE(QFileInfo(out + QStringLiteral("/TEXTURES/STONE.TGA")).size(), 300);
 }
 
 void VdfsReaderWindowTest::extractionReportsRefusedNames()
