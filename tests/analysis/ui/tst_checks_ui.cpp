@@ -1,6 +1,7 @@
 #include "analysis/ui/advanced_syntax_check_window.h"
 #include "analysis/ui/result_panel.h"
 #include "analysis/ui/symbol_tree.h"
+#include "analysis/syntax_check.h"
 #include "app/colour_text.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -11,6 +12,7 @@
 #include "editor/ui/editor_tabs.h"
 #include "platform/shell.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_path.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -478,13 +480,24 @@ void ChecksUiTest::advancedWindowRunsOverTabsAndFolders()
     TForm28 w;
     Form28 = &w;
     QVERIFY(!w.CheckBox9->text().isEmpty());  // the box that sets all scopes says so
-    // The report holds a file and its folder on two lines: both fit in the window.
+    // The report holds a file and its folder on two lines: both fit in the window, a folder
+    // too long for its line shortened in the middle.
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.Label8->setText(QStringLiteral("L682: L713 DIA_Test.d\n") + dialoge);
-    QCoreApplication::processEvents();
-    QVERIFY(w.Label8->geometry().bottom() <= w.rect().bottom());
-    QVERIFY(w.Label8->height() >= w.Label8->heightForWidth(w.Label8->width()));
+    const QStringList reported{dialoge + QStringLiteral("DIA_Test.d"),
+                               dialoge + QStringLiteral("Unterordner/").repeated(30) + QStringLiteral("DIA_Test.d")};
+    for (const QString& file : reported) {
+        w.ShowCheckedFile(file);
+        QCoreApplication::processEvents();
+        const QStringList shown = w.Label8->text().split(u'\n');
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0), QStringLiteral("L682: L713 DIA_Test.d"));
+        QVERIFY2(showsPath(shown.at(1), vx::folderOf(file)), qPrintable(shown.at(1)));
+        QVERIFY2(w.Label8->fontMetrics().horizontalAdvance(shown.at(1)) <= w.Label8->contentsRect().width(),
+                 qPrintable(shown.at(1)));
+        QVERIFY(w.Label8->geometry().bottom() <= w.rect().bottom());
+        QVERIFY(w.Label8->height() >= w.Label8->heightForWidth(w.Label8->width()));
+    }
     w.CheckBox9->setChecked(true);
     for (QCheckBox* b : {w.CheckBox8, w.CheckBox2, w.CheckBox3, w.CheckBox4, w.CheckBox5, w.CheckBox6, w.CheckBox7})
         QVERIFY(b->isChecked());
