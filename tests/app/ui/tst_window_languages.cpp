@@ -37,6 +37,7 @@
 #include "support/program_fixture.h"
 #include "support/program_files.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_path.h"
 #include "support/vdfs_writer.h"
 #include "texttools/ou_data.h"
 #include "texttools/ou_files.h"
@@ -50,6 +51,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -781,7 +783,9 @@ void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
         units.Data.append(u);
     }
     const vx::OuFileStamp stamp{QStringLiteral("1.2.2003 4:05:06"), 64, vx::TVersion{4, 9, 0}, QStringLiteral("Old")};
-    const QString ou = program->path(QStringLiteral("OU.BIN"));
+    // In a folder too deep for the label to show whole: shortened, not cut.
+    const QString ou = program->path(QStringLiteral("Unterordner/").repeated(15) + QStringLiteral("OU.BIN"));
+    QVERIFY(QDir().mkpath(QFileInfo(ou).path()));
     QVERIFY(writeTestFile(ou, vx::buildOuBin(vx::encodeOuUnits(units, "windows-1252"), stamp, "windows-1252")));
     Form20->show();
     program->dialogs->answers.append(ou);
@@ -832,7 +836,7 @@ void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
         for (const Info& i : infos) {
             auto* label = i.window->findChild<QLabel*>(QLatin1String(i.label));
             QVERIFY2(label, i.label);
-            if (!label->text().contains(i.value))
+            if (!showsPath(label->text(), i.value))
                 faults << QStringLiteral("%1/%2 reads \"%3\", without \"%4\"")
                               .arg(i.window->objectName(), QLatin1String(i.label), label->text(), i.value);
             checkWhole(label, i.window, faults);
