@@ -12,6 +12,7 @@
 #include "editor/ui/editor_tabs.h"
 #include "platform/shell.h"
 #include "support/scripted_dialogs.h"
+#include "support/settle.h"
 #include "support/shown_path.h"
 
 #include <QCheckBox>
@@ -333,7 +334,8 @@ void ChecksUiTest::jumpsShowTheTargetAThirdFromTheTop()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     const int probe = addTab(QStringLiteral("/mod/"), QStringLiteral("Probe.d"), QString(400, u'\n'));
-    QTest::qWait(20);
+    // Laid out: the editor shows its rows.
+    QTRY_VERIFY(Edits[probe].Edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) >= 15);
     const int rows = int(Edits[probe].Edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
     QVERIFY2(rows >= 15, qPrintable(QString::number(rows)));
     if (target < 0)
@@ -342,8 +344,8 @@ void ChecksUiTest::jumpsShowTheTargetAThirdFromTheTop()
     for (int i = 0; i < 320; ++i)
         text += i == target ? QStringLiteral("var int Gold;\n") : QStringLiteral("// line %1\n").arg(i);
     const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("Long.d"), text);
-    QTest::qWait(20);
     TCodeEditor* e = Edits[t].Edit;
+    QTRY_COMPARE(int(e->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)), rows);
     e->setFirstVisibleLine(firstBefore);
 
     const auto check = [&](const char* how) {
@@ -383,9 +385,10 @@ void ChecksUiTest::treeShowsLongNamesWhole()
     QTreeWidgetItem* funcs = tree->topLevelItem(0)->child(1);
     tree->expandItem(funcs->parent());
     tree->expandItem(funcs);
-    QTest::qWait(20);
     QTreeWidgetItem* item = funcs->child(0);
     QVERIFY(item->text(0).endsWith(name));
+    // Laid out once the tree has placed the expanded items.
+    QVERIFY(vxtest::settleLayouts());
     const QRect shown = tree->visualItemRect(item);
     const int needed = tree->fontMetrics().horizontalAdvance(item->text(0));
     QVERIFY2(tree->columnWidth(0) >= shown.left() + tree->horizontalScrollBar()->value() + needed,
@@ -416,7 +419,8 @@ void ChecksUiTest::noteOfAnUnscannedFileFitsThePanel()
     QVERIFY2(whole.contains(QStringLiteral("too large")), qPrintable(whole));
     for (const int width : {panel->width(), 160, 320}) {
         panel->setFixedWidth(width);
-        QTest::qWait(20);
+        // Laid out at the new width: the note is wrapped for it.
+        QVERIFY(vxtest::settleLayouts());
         const QStringList lines = note->text(0).split(u'\n');
         QCOMPARE(lines.join(u' '), whole);
         QVERIFY2(lines.size() > 1 || width == 320, qPrintable(QString::number(width)));

@@ -140,7 +140,7 @@ TCodeEditor* SpellCheckingTest::newTab(const QString& name, const QString& text)
     TCodeEditor* e = form->ActiveEditor();
     e->setTextSilently(text);
     // Laid out, so that points of the text can be found, and the check of the tab shown done.
-    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     [&] { QTRY_VERIFY(!spelling->IsCheckPending()); }();
     return e;
