@@ -9,6 +9,8 @@
 namespace vxtest {
 namespace {
 
+// The windows' places and the sizes of what they show. A caption that slides along a panel
+// moves without end; a layout that settles gives its controls their sizes.
 QList<QRect> placesOfWhatIsShown()
 {
     QList<QRect> places;
@@ -17,7 +19,7 @@ QList<QRect> placesOfWhatIsShown()
             continue;
         places.append(window->geometry());
         for (const QWidget* w : window->findChildren<QWidget*>())
-            places.append(w->isVisible() ? w->geometry() : QRect());
+            places.append(w->isVisible() ? QRect(QPoint(), w->size()) : QRect());
     }
     return places;
 }

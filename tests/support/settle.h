@@ -4,8 +4,8 @@
 
 namespace vxtest {
 
-// Turns the event loop until every shown window and its controls keep their geometry and
-// visibility through two turns in a row (their layouts, and what a shown page or a language
+// Turns the event loop until every shown window keeps its place and size, and its controls
+// their sizes and visibility, through two turns in a row (their layouts, and what a shown page or a language
 // switch set going, have settled); `timeoutMs` is the upper bound. Returns whether they
 // settled.
 bool settleLayouts(int timeoutMs = 20000);
