@@ -20,6 +20,10 @@ function(vx_logic_library name folder)
   endif()
 endfunction()
 
+# A test program that ran nothing, every test of it skipped (the desktop tests where the
+# machine has no virtual desktop to start), shows as skipped in CTest's summary, not passed.
+set(VX_TEST_SKIPPED_WHOLE "Totals: 0 passed, 0 failed, [1-9][0-9]* skipped")
+
 # Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered with CTest.
 function(vx_add_tests folder)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
@@ -42,6 +46,7 @@ function(vx_add_tests folder)
     # The locale gives the system's code page: one without a language (windows-1252), so that
     # no test depends on the locale of the machine that runs it.
     set_tests_properties(${_prefix}/${_n} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false;LC_ALL=C.UTF-8")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false;LC_ALL=C.UTF-8"
+      SKIP_REGULAR_EXPRESSION "${VX_TEST_SKIPPED_WHOLE}")
   endforeach()
 endfunction()

@@ -309,8 +309,7 @@ void SpellLineStatesTest::wordsOfPiecesInBackground()
     for (int line = 1; line <= 9; ++line) {
         piece += lines.at(line - 1);
         if (line == 3 || line == 6 || line == 9) {
-            while (!words.wantsPiece())
-                QTest::qWait(1);
+            QTRY_VERIFY_WITH_TIMEOUT(words.wantsPiece(), 30000);
             words.addPiece(pieceLine, piece);
             piece.clear();
             pieceLine = line + 1;

@@ -75,7 +75,8 @@ void TextFetcherTest::errorStatusIsAnAnswerAndNotAskedAgain()
     QCOMPARE(o.result.error, QStringLiteral("HTTP status 404"));
     QVERIFY(o.result.body.isEmpty());
     QCOMPARE(o.result.attempts, 1);
-    QTest::qWait(100);
+    // Nothing of the fetcher's runs on: no later try can be sent.
+    QCOMPARE(fetcher.pending(), 0);
     QCOMPARE(int(server.requested.size()), 1);
 }
 
@@ -87,7 +88,8 @@ void TextFetcherTest::droppedConnectionsAreTriedThreeTimes()
     Outcome o;
     start(fetcher, server.url(Path), o);
     QVERIFY(waitFor(o, 10000));
-    QTest::qWait(100);
+    // Nothing of the fetcher's runs on: it cannot answer again.
+    QCOMPARE(fetcher.pending(), 0);
     QCOMPARE(o.calls, 1);
     QVERIFY(!o.result.ok);
     QCOMPARE(o.result.status, 0);
@@ -155,7 +157,8 @@ void TextFetcherTest::abortedRequestsStaySilent()
     {
         TextFetcher fetcher;
         fetcher.get(server.url(Path), [&](const FetchResult&) { ++o.calls; });
-        QTest::qWait(50);
+        // Stopped once the server has the request.
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requested.isEmpty(), 10000);
         fetcher.abortAll();
         QCOMPARE(fetcher.pending(), 0);
         fetcher.get(server.url(Path), [&](const FetchResult&) { ++o.calls; });

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -66,6 +67,28 @@ std::optional<QString> saveAsUserWithoutRights(const QString& target)
     return QString::fromUtf8(out.mid(6));
 }
 
+// A folder to make the test's files in that the user without rights can reach: every folder
+// above it lets others pass. The temporary folder first (it may lie in a folder of the user's
+// own that nobody else may enter), then the system's shared ones and the working folder; empty
+// when none can be reached.
+QString folderOthersCanReach()
+{
+    const auto reachable = [](const QString& path) {
+        if (!QFileInfo(path).isDir() || !QFileInfo(path).isWritable())
+            return false;
+        for (QDir d(QFileInfo(path).absoluteFilePath());; ) {
+            if (!QFileInfo(d.absolutePath()).permission(QFile::ExeOther))
+                return false;
+            if (!d.cdUp())
+                return true;
+        }
+    };
+    for (const QString& candidate : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QDir::currentPath()})
+        if (reachable(candidate))
+            return candidate;
+    return QString();
+}
+
 }  // namespace
 
 class WritePermissionsTest : public QObject {
@@ -108,7 +131,11 @@ void WritePermissionsTest::refusalsSayWhy()
     if (!administrator && folderMode == 0755)
         QSKIP("a folder of another user needs an administrator to make it");
 
-    QTemporaryDir dir;
+    const QString base = administrator ? folderOthersCanReach() : QDir::tempPath();
+    if (base.isEmpty())
+        QSKIP("no folder here that a user without rights can reach");
+    QTemporaryDir dir(base + QStringLiteral("/vx-permissions-XXXXXX"));
+    QVERIFY(dir.isValid());
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                   QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                   QFile::ExeOther));

@@ -15,12 +15,15 @@
 #include "platform/system_code_page.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 TForm28::TForm28(QWidget* parent) : TToolWindow(QStringLiteral("Form28"), QStringLiteral("Advanced Syntax Check"), parent)
 {
@@ -116,6 +119,15 @@ void TForm28::SetTexts()
     Label8->setText(Form1->GetLangString(682) + u':');
 }
 
+void TForm28::ShowCheckedFile(const QString& path)
+{
+    const QString lead = Form1 ? Form1->GetLangString(682) + u": " + Form1->GetLangString(713) + u' ' : QString();
+    // A folder has no spaces to wrap at: one line of it, whole where it fits.
+    const int room = Label8->contentsRect().width() - 2 * Label8->margin();
+    const QString folder = Label8->fontMetrics().elidedText(vx::folderOf(path), Qt::ElideMiddle, std::max(room, 0));
+    Label8->setText(lead + vx::fileNameOf(path) + u'\n' + folder);
+}
+
 void TForm28::BitBtn1Click()
 {
     hide();
@@ -189,8 +201,7 @@ void TForm28::BitBtn2Click()
     hooks.beforeFile = [&](const vx::CheckJob& job) {
         CheckedFiles.append(job.FileNamePath);
         if (first || sincePaint.elapsed() >= 100) {
-            Label8->setText(lang(682) + u": " + lang(713) + u' ' + vx::fileNameOf(job.FileNamePath) + u'\n'
-                            + vx::folderOf(job.FileNamePath));
+            ShowCheckedFile(job.FileNamePath);
             Label8->repaint();
         }
     };

@@ -23,6 +23,9 @@ public:
     void CheckBox9Change();
     // Texts from the language lines.
     void SetTexts();
+    // The report line while a run checks `path`: the file's name, and its folder below it,
+    // shortened in the middle where the line has no room for all of it.
+    void ShowCheckedFile(const QString& path);
 
     QCheckBox* CheckBox1 = nullptr;   // Top
     QCheckBox* CheckBox2 = nullptr;   // All Opened Files

@@ -97,7 +97,7 @@ void TForm17::Begin(int lineCount)
 void TForm17::Step(int index, const QString& file)
 {
     dots_.append(QLatin1Char('.'));
-    Label2->setText(lang_(317) + QStringLiteral(": ") + file);
+    Label2->setText(pathLine(lang_(LineFile) + QStringLiteral(": "), file, QString()));
     Label1->setText(lang_(316) + QStringLiteral(" (%1/%2)").arg(index + 1).arg(lineCount_));
     Label4->setText(dots_);
     Label2->repaint();
@@ -177,12 +177,15 @@ void TForm17::showLoadFile()
 {
     if (loadFile_.isEmpty())
         return;
+    Label2->setText(pathLine(lang_(LineFile) + QStringLiteral(": "), loadFile_, QStringLiteral(" \u2014 %1%").arg(percent_)));
+}
+
+QString TForm17::pathLine(const QString& before, const QString& path, const QString& after) const
+{
     // The whole path where it fits, else its middle left out: the name and how far stay.
-    const QString before = lang_(LineFile) + QStringLiteral(": ");
-    const QString after = QStringLiteral(" \u2014 %1%").arg(percent_);
     const QFontMetrics metrics(Label2->font());
     const int room = Label2->contentsRect().width() - metrics.horizontalAdvance(before + after);
-    Label2->setText(before + metrics.elidedText(loadFile_, Qt::ElideMiddle, std::max(room, 0)) + after);
+    return before + metrics.elidedText(path, Qt::ElideMiddle, std::max(room, 0)) + after;
 }
 
 void TForm17::resizeEvent(QResizeEvent* e)

@@ -61,6 +61,9 @@ private:
     void setTitle(int line);
     void cancel();
     void showLoadFile();
+    // `before`, the path and `after` in one line of the file's label: the path whole where it
+    // fits, else shortened in its middle.
+    QString pathLine(const QString& before, const QString& path, const QString& after) const;
 
     std::function<QString(int)> lang_;
     int lineCount_ = 0;

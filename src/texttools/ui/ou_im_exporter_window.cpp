@@ -7,6 +7,7 @@
 #include "app/text_files.h"
 #include "app/ui/controls.h"
 #include "app/ui/dialog_service.h"
+#include "app/ui/path_label.h"
 #include "editor/editor_service.h"
 #include "editor/encodings.h"
 #include "editor/highlighters.h"
@@ -342,7 +343,8 @@ void TForm20::BitBtn1Click()
     report(toolLang(503) + QStringLiteral(" ..."));
     lastFile_ = path;
     const bool ok = ReadOuBin(path);
-    ShowInfo(Label3, [path]() -> QString { return toolLang(504) + QStringLiteral(": ") + QDir::toNativeSeparators(path); });
+    ShowInfo(Label3, FittedPathText(Label3, []() -> QString { return toolLang(504) + QStringLiteral(": "); },
+                                    QDir::toNativeSeparators(path)));
     if (ok)
         report(toolLang(505) + u'.');
 }

@@ -1,6 +1,7 @@
 #include "analysis/ui/advanced_syntax_check_window.h"
 #include "analysis/ui/result_panel.h"
 #include "analysis/ui/symbol_tree.h"
+#include "analysis/syntax_check.h"
 #include "app/colour_text.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
@@ -11,6 +12,8 @@
 #include "editor/ui/editor_tabs.h"
 #include "platform/shell.h"
 #include "support/scripted_dialogs.h"
+#include "support/settle.h"
+#include "support/shown_path.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -331,7 +334,8 @@ void ChecksUiTest::jumpsShowTheTargetAThirdFromTheTop()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     const int probe = addTab(QStringLiteral("/mod/"), QStringLiteral("Probe.d"), QString(400, u'\n'));
-    QTest::qWait(20);
+    // Laid out: the editor shows its rows.
+    QTRY_VERIFY(Edits[probe].Edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) >= 15);
     const int rows = int(Edits[probe].Edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
     QVERIFY2(rows >= 15, qPrintable(QString::number(rows)));
     if (target < 0)
@@ -340,8 +344,8 @@ void ChecksUiTest::jumpsShowTheTargetAThirdFromTheTop()
     for (int i = 0; i < 320; ++i)
         text += i == target ? QStringLiteral("var int Gold;\n") : QStringLiteral("// line %1\n").arg(i);
     const int t = addTab(QStringLiteral("/mod/"), QStringLiteral("Long.d"), text);
-    QTest::qWait(20);
     TCodeEditor* e = Edits[t].Edit;
+    QTRY_COMPARE(int(e->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)), rows);
     e->setFirstVisibleLine(firstBefore);
 
     const auto check = [&](const char* how) {
@@ -381,9 +385,10 @@ void ChecksUiTest::treeShowsLongNamesWhole()
     QTreeWidgetItem* funcs = tree->topLevelItem(0)->child(1);
     tree->expandItem(funcs->parent());
     tree->expandItem(funcs);
-    QTest::qWait(20);
     QTreeWidgetItem* item = funcs->child(0);
     QVERIFY(item->text(0).endsWith(name));
+    // Laid out once the tree has placed the expanded items.
+    QVERIFY(vxtest::settleLayouts());
     const QRect shown = tree->visualItemRect(item);
     const int needed = tree->fontMetrics().horizontalAdvance(item->text(0));
     QVERIFY2(tree->columnWidth(0) >= shown.left() + tree->horizontalScrollBar()->value() + needed,
@@ -414,7 +419,8 @@ void ChecksUiTest::noteOfAnUnscannedFileFitsThePanel()
     QVERIFY2(whole.contains(QStringLiteral("too large")), qPrintable(whole));
     for (const int width : {panel->width(), 160, 320}) {
         panel->setFixedWidth(width);
-        QTest::qWait(20);
+        // Laid out at the new width: the note is wrapped for it.
+        QVERIFY(vxtest::settleLayouts());
         const QStringList lines = note->text(0).split(u'\n');
         QCOMPARE(lines.join(u' '), whole);
         QVERIFY2(lines.size() > 1 || width == 320, qPrintable(QString::number(width)));
@@ -478,13 +484,24 @@ void ChecksUiTest::advancedWindowRunsOverTabsAndFolders()
     TForm28 w;
     Form28 = &w;
     QVERIFY(!w.CheckBox9->text().isEmpty());  // the box that sets all scopes says so
-    // The report holds a file and its folder on two lines: both fit in the window.
+    // The report holds a file and its folder on two lines: both fit in the window, a folder
+    // too long for its line shortened in the middle.
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.Label8->setText(QStringLiteral("L682: L713 DIA_Test.d\n") + dialoge);
-    QCoreApplication::processEvents();
-    QVERIFY(w.Label8->geometry().bottom() <= w.rect().bottom());
-    QVERIFY(w.Label8->height() >= w.Label8->heightForWidth(w.Label8->width()));
+    const QStringList reported{dialoge + QStringLiteral("DIA_Test.d"),
+                               dialoge + QStringLiteral("Unterordner/").repeated(30) + QStringLiteral("DIA_Test.d")};
+    for (const QString& file : reported) {
+        w.ShowCheckedFile(file);
+        QCoreApplication::processEvents();
+        const QStringList shown = w.Label8->text().split(u'\n');
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0), QStringLiteral("L682: L713 DIA_Test.d"));
+        QVERIFY2(showsPath(shown.at(1), vx::folderOf(file)), qPrintable(shown.at(1)));
+        QVERIFY2(w.Label8->fontMetrics().horizontalAdvance(shown.at(1)) <= w.Label8->contentsRect().width(),
+                 qPrintable(shown.at(1)));
+        QVERIFY(w.Label8->geometry().bottom() <= w.rect().bottom());
+        QVERIFY(w.Label8->height() >= w.Label8->heightForWidth(w.Label8->width()));
+    }
     w.CheckBox9->setChecked(true);
     for (QCheckBox* b : {w.CheckBox8, w.CheckBox2, w.CheckBox3, w.CheckBox4, w.CheckBox5, w.CheckBox6, w.CheckBox7})
         QVERIFY(b->isChecked());

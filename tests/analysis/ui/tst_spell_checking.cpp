@@ -71,6 +71,9 @@ private:
     static QString numberedLines(int lines, int opens, int closes);
     // Lines [first, last] (0-based) whose words carry a mark.
     QList<int> markedLines(TCodeEditor* e) const;
+    // Waits until every pass an edit or a caret move of `e` starts has run: the spell check's,
+    // and those behind the editor's timers (its own name's marks, the caret word).
+    void waitForThePasses(TCodeEditor* e);
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TForm1> form;
@@ -137,7 +140,7 @@ TCodeEditor* SpellCheckingTest::newTab(const QString& name, const QString& text)
     TCodeEditor* e = form->ActiveEditor();
     e->setTextSilently(text);
     // Laid out, so that points of the text can be found, and the check of the tab shown done.
-    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     [&] { QTRY_VERIFY(!spelling->IsCheckPending()); }();
     return e;
@@ -710,6 +713,25 @@ void SpellCheckingTest::textThatComesWhileTheWholeFileIsCheckedIsChecked()
     QCOMPARE(marks(e), (QList<QPair<int, int>>{{6, 5}}));
 }
 
+void SpellCheckingTest::waitForThePasses(TCodeEditor* e)
+{
+    const auto running = [&] {
+        if (spelling->IsCheckPending())
+            return true;
+        for (const QObject* owner : {static_cast<QObject*>(e), static_cast<QObject*>(spelling)})
+            for (const QTimer* t : owner->findChildren<QTimer*>())
+                if (t->isActive())
+                    return true;
+        return false;
+    };
+    // The component tells of a moved caret as it paints: painted twice, with the passes in
+    // between, whatever a paint starts has run as well.
+    for (int round = 0; round < 2; ++round) {
+        e->viewport()->repaint();
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 30000);
+    }
+}
+
 void SpellCheckingTest::editsLeaveTheEditorsGapWhereTheyAre_data()
 {
     QTest::addColumn<QString>("edit");
@@ -735,8 +757,9 @@ void SpellCheckingTest::editsLeaveTheEditorsGapWhereTheyAre()
     e->setFocus();
     e->setCursorPosition(1500, int(lines.at(1500).size()));
     e->ensureLineVisible(1500);
-    QTRY_VERIFY(!spelling->IsCheckPending());
-    QTest::qWait(300);
+    waitForThePasses(e);
+    if (QTest::currentTestFailed())
+        return;
 
     // Where the component leaves the gap: at the end of what it inserted, where it removed.
     long gap = -1;
@@ -761,14 +784,16 @@ void SpellCheckingTest::editsLeaveTheEditorsGapWhereTheyAre()
         e->paste();
     } else if (edit == QLatin1String("undone")) {
         QTest::keyClick(e, Qt::Key_Z);
-        QTest::qWait(300);
+        waitForThePasses(e);
+        if (QTest::currentTestFailed())
+            return;
         e->undo();
     }
     QVERIFY(gap >= 0);
     const long expected = gap;
-    QTRY_VERIFY(!spelling->IsCheckPending());
-    QTest::qWait(300);
-    e->viewport()->repaint();
+    waitForThePasses(e);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(spelling->ChecksDone > checks);
     if (edit == QLatin1String("name completed")) {
         QVERIFY(!e->IndicatorRanges(TCodeEditor::IndicatorOwnName).isEmpty());

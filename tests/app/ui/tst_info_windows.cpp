@@ -487,8 +487,7 @@ void InfoWindowsTest::userPanelTilesAndCaptions()
         texts << captions.last()->text();
         captions.last()->setText(texts.last() + QString(100, QLatin1Char('x')));
     }
-    QTest::qWait(20);
-    QVERIFY(Form30->height() > usual.height());
+    QTRY_VERIFY(Form30->height() > usual.height());
     QCOMPARE(Form30->width(), usual.width());
     for (QWidget* w : {static_cast<QWidget*>(captions[0]), static_cast<QWidget*>(captions[2]),
                        static_cast<QWidget*>(Form30->BitBtn3)}) {
@@ -499,8 +498,7 @@ void InfoWindowsTest::userPanelTilesAndCaptions()
     QVERIFY(Form30->BitBtn3->mapTo(Form30, QPoint(0, 0)).y() > captions[2]->mapTo(Form30, QPoint(0, 0)).y());
     for (int i = 0; i < captions.size(); ++i)
         captions[i]->setText(texts[i]);
-    QTest::qWait(20);
-    QCOMPARE(Form30->size(), usual);
+    QTRY_COMPARE(Form30->size(), usual);
 }
 
 // Nothing of the panel moves while it cannot be seen: minimised or hidden, no timer of its

@@ -302,16 +302,14 @@ void MainFrameTest::longDialogueSummaryKeepsToItsOwnRoom()
     QWidget* change = control("BitBtn4");
     QVERIFY(summary && change);
     form->WriteDialogCaption();
-    QTest::qWait(20);
-    QCOMPARE(summary->shownText(), summary->text());
+    QTRY_COMPARE(summary->shownText(), summary->text());
     QVERIFY(summary->toolTip().isEmpty());
 
     Edits.last().Dialog.NPC = QStringLiteral("NPC_901_") + QString(300, u'A');
     form->WriteDialogCaption();
-    QTest::qWait(20);
     const QString whole = summary->text();
     QVERIFY(whole.contains(Edits.last().Dialog.NPC));
-    QVERIFY2(summary->shownText().endsWith(QChar(0x2026)), qPrintable(summary->shownText()));
+    QTRY_VERIFY2(summary->shownText().endsWith(QChar(0x2026)), qPrintable(summary->shownText()));
     QCOMPARE(summary->toolTip(), whole);
     QVERIFY(summary->fontMetrics().horizontalAdvance(summary->shownText()) <= summary->contentsRect().width());
     const QRect room(summary->mapTo(form.get(), QPoint()), summary->size());

@@ -10,6 +10,7 @@
 #include "app/ui/plugins_window.h"
 #include "editor/ui/edit_tab.h"
 #include "platform/shell.h"
+#include "support/settle.h"
 #include "support/loopback_http.h"
 #include "support/program_files.h"
 #include "support/program_fixture.h"
@@ -308,7 +309,7 @@ void OnlineChecksTest::pluginsWindowRows()
         QCOMPARE(Form34->OnlineLabels[i]->text(), online.at(i));
         QCOMPARE(!Form34->DownloadButtons[i]->isHidden(), download.at(i));
     }
-    QTest::qWait(20);
+    vxtest::settleLayouts();
     QCOMPARE(Form34->size(), size);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(Form34->OnlineLabels[i]->geometry(), cells.at(2 * i));

@@ -4,6 +4,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/main_window.h"
 #include "editor/ui/edit_tab.h"
+#include "support/settle.h"
 #include "support/scripted_dialogs.h"
 
 #include <QDir>
@@ -258,7 +259,7 @@ void StartupSequenceTest::frameStartState()
     // The new-version notices come only with an answer from the site, never during start-up.
     QVERIFY(Form1->Frame()->Panel8->isHidden());
     QVERIFY(Form1->Frame()->Panel16->isHidden());
-    QTest::qWait(50);
+    vxtest::settleLayouts();
     QVERIFY(Form1->Frame()->Panel8->isHidden());
 }
 

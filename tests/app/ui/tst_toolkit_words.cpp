@@ -4,6 +4,7 @@
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "support/settle.h"
 #include "support/program_files.h"
 #include "support/program_fixture.h"
 
@@ -440,7 +441,7 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
                 QVERIFY(tree && places);
                 QTRY_VERIFY(places->isVisible() && places->model()->rowCount() > 0);
                 // (Laid out once the picker's event loop has turned.)
-                QTest::qWait(50);
+                vxtest::settleLayouts();
                 QApplication::processEvents();
                 dateRoom = tree->header()->sectionSize(3);
                 dateNeeds = static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(3);

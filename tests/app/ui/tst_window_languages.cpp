@@ -34,9 +34,11 @@
 #include "generators/npc/ui/create_npcs_window.h"
 #include "platform/program_runner.h"
 #include "platform/shell.h"
+#include "support/settle.h"
 #include "support/program_fixture.h"
 #include "support/program_files.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_path.h"
 #include "support/vdfs_writer.h"
 #include "texttools/ou_data.h"
 #include "texttools/ou_files.h"
@@ -50,6 +52,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -359,7 +362,7 @@ void checkWindowWhole(QWidget* window, QStringList& faults)
         const int shown = pages->currentIndex();
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
-            QTest::qWait(10);
+            vxtest::settleLayouts();
             checkShown();
         }
         pages->setCurrentIndex(shown);
@@ -561,14 +564,14 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
         Form1->show();
         QCoreApplication::processEvents();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        QTest::qWait(50);  // the layouts settle
+        vxtest::settleLayouts();  // the layouts settle
     }
     if (switched) {
         // The Dialog Panel shows another page than the one with the longest captions.
         Form1->findChild<QTabWidget*>(QStringLiteral("ExtendedNotebook2"))->setCurrentIndex(1);
-        QTest::qWait(20);
+        vxtest::settleLayouts();
         Form1->LanguageChange(language, false);
-        QTest::qWait(50);
+        vxtest::settleLayouts();
     }
 
     QStringList faults;
@@ -624,12 +627,12 @@ void WindowLanguagesTest::toolbarsAndDialogPanelStayWhole()
     const int shown = pages->currentIndex();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
-        QTest::qWait(20);
+        vxtest::settleLayouts();
     }
     const int panelWidth = panel->width();
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
-        QTest::qWait(20);
+        vxtest::settleLayouts();
         if (panel->width() != panelWidth)
             faults << QStringLiteral("the Dialog Panel changes its width from %1 to %2 on page %3")
                           .arg(panelWidth)
@@ -684,7 +687,7 @@ void WindowLanguagesTest::toolWindowsStayWhole()
         for (QWidget* window : toolWindows()) {
             window->show();
             QCoreApplication::processEvents();
-            QTest::qWait(20);
+            vxtest::settleLayouts();
             checkWindowWhole(window, faults);
             window->hide();
         }
@@ -692,9 +695,9 @@ void WindowLanguagesTest::toolWindowsStayWhole()
         const QList<QWidget*> windows = toolWindows();
         for (QWidget* window : windows)
             window->show();
-        QTest::qWait(20);
+        vxtest::settleLayouts();
         openOptionalPanels();
-        QTest::qWait(20);
+        vxtest::settleLayouts();
         QHash<QWidget*, QSize> before;
         for (QWidget* window : windows)
             before.insert(window, window->size());
@@ -704,7 +707,7 @@ void WindowLanguagesTest::toolWindowsStayWhole()
         for (QWidget* window : windows)
             if (window->size() != before.value(window) && window->windowHandle())
                 window->windowHandle()->resize(before.value(window));
-        QTest::qWait(50);  // windows that grew move back into the screen
+        vxtest::settleLayouts();  // windows that grew move back into the screen
         for (QWidget* window : windows)
             checkWindowWhole(window, faults);
         for (QWidget* window : windows)
@@ -781,7 +784,9 @@ void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
         units.Data.append(u);
     }
     const vx::OuFileStamp stamp{QStringLiteral("1.2.2003 4:05:06"), 64, vx::TVersion{4, 9, 0}, QStringLiteral("Old")};
-    const QString ou = program->path(QStringLiteral("OU.BIN"));
+    // In a folder too deep for the label to show whole: shortened, not cut.
+    const QString ou = program->path(QStringLiteral("Unterordner/").repeated(15) + QStringLiteral("OU.BIN"));
+    QVERIFY(QDir().mkpath(QFileInfo(ou).path()));
     QVERIFY(writeTestFile(ou, vx::buildOuBin(vx::encodeOuUnits(units, "windows-1252"), stamp, "windows-1252")));
     Form20->show();
     program->dialogs->answers.append(ou);
@@ -808,7 +813,7 @@ void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
     Form10->Button7Click();
     // The summary stays whole in the narrowest the window can be.
     Form10->resize(Form10->minimumSizeHint());
-    QTest::qWait(20);
+    vxtest::settleLayouts();
 
     struct Info {
         QWidget* window;
@@ -827,12 +832,12 @@ void WindowLanguagesTest::informationLabelsKeepTheirValuesThroughASwitch()
     };
     for (int language : {1, 4, 0}) {
         Form1->LanguageChange(language, false);
-        QTest::qWait(20);
+        vxtest::settleLayouts();
         QStringList faults;
         for (const Info& i : infos) {
             auto* label = i.window->findChild<QLabel*>(QLatin1String(i.label));
             QVERIFY2(label, i.label);
-            if (!label->text().contains(i.value))
+            if (!showsPath(label->text(), i.value))
                 faults << QStringLiteral("%1/%2 reads \"%3\", without \"%4\"")
                               .arg(i.window->objectName(), QLatin1String(i.label), label->text(), i.value);
             checkWhole(label, i.window, faults);
@@ -863,7 +868,7 @@ void WindowLanguagesTest::countsTitlesAndFiltersFollowASwitch()
     const int sleep = vx::CanSleep(1, 3);
     for (int language : {1, 4, 0}) {
         Form1->LanguageChange(language, false);
-        QTest::qWait(20);
+        vxtest::settleLayouts();
         const auto line = [](int n) { return Form1->GetLangString(n); };
         const auto counted = [&](int n, int count) { return vx::countedLine(line, n, count); };
         QStringList faults;
@@ -938,7 +943,7 @@ void WindowLanguagesTest::reportsSummariesAndTitlesFollowASwitch()
     QVERIFY(starter);
     for (int language : {1, 4, 0}) {
         Form1->LanguageChange(language, false);
-        QTest::qWait(20);
+        vxtest::settleLayouts();
         const auto line = [](int n) { return Form1->GetLangString(n); };
         QStringList faults;
         const QString report = Form33->ReportLines().value(0);
@@ -1002,7 +1007,7 @@ void WindowLanguagesTest::startWithoutSettings(int language)
     Form1->NewFile(QStringLiteral("a.d"));
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QTest::qWait(50);
+    vxtest::settleLayouts();
 }
 
 void WindowLanguagesTest::sidePanelsAfterASwitchAsOnAFreshStart_data()
@@ -1032,7 +1037,7 @@ void WindowLanguagesTest::sidePanelsAfterASwitchAsOnAFreshStart()
     newProgram();
     startWithoutSettings(0);
     Form1->LanguageChange(language, false);
-    QTest::qWait(50);
+    vxtest::settleLayouts();
     QCOMPARE(widths(), fresh);
     Form1->hide();
 }

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -286,6 +287,13 @@ void HighlightingTest::ownNameMarksFollowEdits_data()
     const QString xs(50, u'x');
     QTest::newRow("a letter completes it")
         << "xx Vyxtreld yy vyxtrelda" << 11 << 0 << "a" << -1 << 0 << "" << Ranges{{3, 9}, {16, 9}};
+    // At its edges: the marks of its first and last letters go with the name, and a letter
+    // typed before it makes it whole.
+    QTest::newRow("its first letter taken out") << "xx Vyxtrelda yy" << 3 << 1 << "" << -1 << 0 << "" << Ranges{};
+    QTest::newRow("its last letter taken out") << "xx Vyxtrelda yy" << 11 << 1 << "" << -1 << 0 << "" << Ranges{};
+    QTest::newRow("its first letter replaced") << "xx Vyxtrelda yy" << 3 << 1 << "W" << -1 << 0 << "" << Ranges{};
+    QTest::newRow("its last letter replaced") << "xx Vyxtrelda yy" << 11 << 1 << "o" << -1 << 0 << "" << Ranges{};
+    QTest::newRow("its first letter typed") << "xx yxtrelda yy" << 3 << 0 << "V" << -1 << 0 << "" << Ranges{{3, 9}};
     QTest::newRow("a letter taken out of it")
         << "a Vyxtrelda b Vyxtrelda" << 5 << 1 << "" << -1 << 0 << "" << Ranges{{13, 9}};
     QTest::newRow("two halves joined") << "Vyxt--relda" << 4 << 2 << "" << -1 << 0 << "" << Ranges{{0, 9}};
@@ -345,9 +353,14 @@ void HighlightingTest::caretWordIsMarkedWhereItCanBeSeen()
     };
     e->setCursorPosition(0, 8);
     QTRY_COMPARE(e->CaretWord(), QStringLiteral("shared"));
-    QTest::qWait(200);  // (the caret's move told and followed)
+    // The caret's move told and followed: no pass of the editor's is still due.
+    const auto due = [e] {
+        const QList<QTimer*> timers = e->findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!due(), 30000);
+    QTRY_VERIFY(markedLines().contains(0));
     QList<int> marked = markedLines();
-    QVERIFY(marked.contains(0));
     const int shown = int(e->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
     QVERIFY(shown > 5);
     QVERIFY(marked.contains(shown - 1));

@@ -15,6 +15,7 @@
 #include "platform/file_io.h"
 #include "support/main_window_fixture.h"
 #include "support/peak_resident.h"
+#include "support/shown_path.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -488,19 +489,21 @@ void ProjectsAndSplitTest::largeSaveAsWritesInPiecesAndCanBeStopped()
     // Stopped while it writes: nothing is written, and the text is still unsaved.
     const QString target = at(QStringLiteral("mod/out.d"));
     bool seen = false;
+    QString shown;
     std::function<void()> whenShown = [&] {
         if (!Form17->isVisible()) {
             QTimer::singleShot(1, whenShown);
             return;
         }
         seen = true;
-        QVERIFY(Form17->Label2->text().contains(target));
+        shown = Form17->Label2->text();
         Form17->Button1->click();
     };
     QTimer::singleShot(1, whenShown);
     dialogs->answers = {target};
     split->BitBtn38Click();
     QVERIFY(seen);
+    QVERIFY2(showsPath(shown, target), qPrintable(shown));
     QVERIFY(!Form17->isVisible());
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(split->Modified());

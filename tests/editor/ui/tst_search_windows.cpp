@@ -770,7 +770,8 @@ void SearchWindowsTest::summaryOfAFolderRunTakesItsOwnRoom()
     for (int run = 1; run <= 2; ++run) {
         Form10->Button3Click();
         waitForFilesRun();
-        QTest::qWait(20);  // the window is laid out for the summary
+        // The window is laid out for the summary.
+        QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()));
         const int lines = summary->heightForWidth(summary->width()) / summary->fontMetrics().lineSpacing();
         QCOMPARE(lines >= 2, wraps);
         QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
@@ -786,7 +787,7 @@ void SearchWindowsTest::summaryOfAFolderRunTakesItsOwnRoom()
         return;
     // The summary in the new language wraps: the window makes room for it as well.
     form->LanguageChange(switchTo, false);
-    QTest::qWait(20);
+    QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()));
     QVERIFY(summary->heightForWidth(summary->width()) / summary->fontMetrics().lineSpacing() >= 2);
     QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
     QCOMPARE(placeOf(Form10->ComboBox1), folderBox);

@@ -4,6 +4,7 @@
 #include "gamefiles/ui/tex_converter_window.h"
 #include "gamefiles/ui/vdfs_reader_window.h"
 #include "platform/file_io.h"
+#include "support/settle.h"
 #include "support/fake_audio_preview.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
@@ -274,7 +275,7 @@ void VdfsReaderWindowTest::deepVolumesOpenInPart()
     QCOMPARE(form->Volume().count(), int(entries.size()));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::qWait(50);
+    vxtest::settleLayouts();
 
     QTreeWidgetItem* item = form->TreeView2->topLevelItem(0);
     for (int level = 1; level <= TForm33::ExpandDepth; ++level) {

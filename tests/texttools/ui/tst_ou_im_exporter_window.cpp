@@ -2,6 +2,7 @@
 #include "platform/file_io.h"
 #include "support/fake_services.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_path.h"
 #include "texttools/ou_data.h"
 #include "texttools/ou_files.h"
 #include "texttools/ui/ou_im_exporter_window.h"
@@ -93,7 +94,9 @@ void OuImExporterWindowTest::readFillsThePanesAndLabels()
         QCOMPARE(TForm20::PaneLines(form->SynEdit2), (QStringList{"A_01", "B_02"}));
         QCOMPARE(form->Label1->text(), QStringLiteral("L514: Vyxtrelda 64bit, v4.9 Old"));
         QCOMPARE(form->Label2->text(), QStringLiteral("L515: 1.2.2003 4:05:06"));
-        QCOMPARE(form->Label3->text(), QStringLiteral("L504: ") + QDir::toNativeSeparators(path));
+        // The path whole, or shortened in the middle to the label's width.
+        QVERIFY(form->Label3->text().startsWith(QStringLiteral("L504: ")));
+        QVERIFY2(showsPath(form->Label3->text(), QDir::toNativeSeparators(path)), qPrintable(form->Label3->text()));
         QCOMPARE(form->Label5->text(), QStringLiteral("L516: 2"));
         QCOMPARE(form->Label6->text(), QStringLiteral("-|"));
         QVERIFY(form->Label7->text().startsWith(u"L517: "));
