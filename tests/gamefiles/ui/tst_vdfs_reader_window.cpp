@@ -379,26 +379,33 @@ void VdfsReaderWindowTest::foldersPlacedByOrderAreAskedAbout()
     QVERIFY(top.open(QIODevice::ReadOnly));
     QCOMPARE(top.readAll(), QByteArray("top"));
 
-    // Empty folders as the game's tools write them: read from the offsets, no question.
-    load(writeVolume(vdfsBytesOf({VdfsNode::dir("CUTSCENE", {}), VdfsNode::dir("SCRIPTS", {VdfsNode::file("A.D", "a")})}),
-                     QStringLiteral("scripts.mod")));
-    QVERIFY(form->ReportLines().isEmpty());
-    select({QStringLiteral("SCRIPTS")});
-    dialogs->asked.clear();
-    dialogs->answers = {out};
-    form->BitBtn3Click();
-    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
-    QVERIFY(QFileInfo::exists(out + QStringLiteral("/SCRIPTS/A.D")));
+    // Empty folders as each kind of writer gives them: read from the offsets, no word, no question.
+    for (const auto how : {EmptyFolderOffset::Zero, EmptyFolderOffset::Backwards, EmptyFolderOffset::Own,
+                           EmptyFolderOffset::NextEntry, EmptyFolderOffset::TableEnd}) {
+        const QString into = out + QStringLiteral("/%1").arg(int(how));
+        load(writeVolume(vdfsBytesOf({VdfsNode::dir("CUTSCENE", {}), VdfsNode::dir("SCRIPTS", {VdfsNode::file("A.D", "a")}),
+                                      VdfsNode::dir("EMPTY", {})},
+                                     how),
+                         QStringLiteral("scripts%1.mod").arg(int(how))));
+        QVERIFY(form->ReportLines().isEmpty());
+        select({QStringLiteral("SCRIPTS")});
+        dialogs->asked.clear();
+        dialogs->answers = {into};
+        form->BitBtn3Click();
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
+        QVERIFY(QFileInfo::exists(into + QStringLiteral("/SCRIPTS/A.D")));
+    }
 }
 
-// Two folders whose offsets point at one block: the block went to one of them, which may be
-// wrong. Loading says so, and extracting asks first, as for folders placed by order.
+// Two folders whose offsets point at one block in a way the table does not settle: the block
+// went to one of them, which may be wrong. Loading says so, and extracting asks first, as for
+// folders placed by order.
 void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
 {
-    // Laid out breadth first, the empty folder E given the next index: A's file lands in E.
-    const QString claimed = writeVolume(vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("E", false, 3),
-                                                   vdfsRawDir("B", true, 4), vdfsRawFile("a1", true, "a"),
-                                                   vdfsRawFile("b1", true, "b")}),
+    // A points past B, which holds a block of its own, at C's block: A may be the one holding it.
+    const QString claimed = writeVolume(vdfsBytes({vdfsRawDir("A", false, 4), vdfsRawDir("B", false, 3),
+                                                   vdfsRawDir("C", true, 4), vdfsRawFile("b1", true, "b"),
+                                                   vdfsRawFile("c1", true, "c")}),
                                         QStringLiteral("claimed.mod"));
     load(claimed);
     QVERIFY(form->Volume().treeFromOffsets());
@@ -407,14 +414,14 @@ void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
     QVERIFY(QDir().mkpath(out));
     const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(claimed) +
                              QStringLiteral("\n\nL1376 L1320");
-    extractionAsksFirst(QStringLiteral("E"), question, out);
+    extractionAsksFirst(QStringLiteral("C"), question, out);
     // Yes, clicked: extracted as read.
-    select({QStringLiteral("E")});
+    select({QStringLiteral("C")});
     dialogs->asked.clear();
     dialogs->answers = {true, out};
     form->BitBtn3Click();
     QCOMPARE(dialogs->asked, (QStringList{question, QStringLiteral("folder: L897")}));
-    QVERIFY(QFileInfo::exists(out + QStringLiteral("/E/a1")));
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/C/c1")));
 }
 
 void VdfsReaderWindowTest::damagedVolumeIsReportedAtOnce_data()
