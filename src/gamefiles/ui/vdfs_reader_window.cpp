@@ -16,6 +16,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QSet>
 #include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +28,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +54,7 @@ enum : int {
     LineBeyondEndCount = 1374,
     LineMoreLines = 1375,
     LineClaimedTwice = 1376,
+    LineTooDeep = 1391,
 };
 
 constexpr const char* FoldersByOrderEnglish =
@@ -61,6 +67,8 @@ constexpr const char* BeyondEndEnglish = "Data beyond the end of the volume, ski
 constexpr const char* BeyondEndCountEnglish =
     "Entries whose data lie beyond the end of the volume (the file may be cut short or damaged):";
 constexpr const char* MoreLinesEnglish = "More lines, shown on a double click:";
+constexpr const char* TooDeepEnglish =
+    "This folder lies too deep to open here; extracting it writes everything it holds:";
 
 // What makes the folders of a volume uncertain, as a language line (0: nothing).
 struct Doubt {
@@ -92,6 +100,7 @@ TForm33::TForm33(QWidget* parent)
     TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView2->setUniformRowHeights(true);
     TreeView2->setMinimumSize(320, 360);
+    TreeView2->installEventFilter(this);
 
     BitBtn2 = Named(new QPushButton(QStringLiteral("Load VDF / MOD"), this), "BitBtn2");
     BitBtn3 = Named(new QPushButton(QStringLiteral("Extract"), this), "BitBtn3");
@@ -307,6 +316,12 @@ int TForm33::EntryOf(const QTreeWidgetItem* Node)
 
 bool TForm33::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tree view's own '*' opens every folder below, however deep.
+    if (watched == TreeView2 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
+        ExpandBelow(TreeView2->currentItem());
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Label3) {
             Label3Click();
@@ -372,6 +387,19 @@ QTreeWidgetItem* TForm33::makeNode(int Entry) const
     return item;
 }
 
+int TForm33::LevelOf(const QTreeWidgetItem* Node)
+{
+    int level = 0;
+    for (; Node; Node = Node->parent())
+        ++level;
+    return level;
+}
+
+void TForm33::reportTooDeep(int Entry)
+{
+    report(LineTooDeep, TooDeepEnglish, u' ' + volume_.entryPath(Entry));
+}
+
 void TForm33::fillNode(QTreeWidgetItem* Node)
 {
     // A folder with entries is filled once: it has nodes from then on.
@@ -380,11 +408,58 @@ void TForm33::fillNode(QTreeWidgetItem* Node)
     const QList<int>& kids = volume_.children(EntryOf(Node));
     if (kids.isEmpty())
         return;
+    if (LevelOf(Node) > OpenDepth) {
+        Node->setExpanded(false);
+        reportTooDeep(EntryOf(Node));
+        return;
+    }
     QList<QTreeWidgetItem*> children;
     children.reserve(kids.size());
     for (int k : kids)
         children.append(makeNode(k));
     Node->addChildren(children);
+}
+
+void TForm33::ExpandBelow(QTreeWidgetItem* Node)
+{
+    if (!Node || volume_.children(EntryOf(Node)).isEmpty())
+        return;
+    const int level = LevelOf(Node);
+    if (level > OpenDepth) {
+        reportTooDeep(EntryOf(Node));
+        return;
+    }
+    // Opens the node and lays the tree out once, after all below it are open too. Only folders
+    // with entries are opened: the view would keep every file it were asked to open.
+    const QModelIndex index = TreeView2->indexFromItem(Node);
+    TreeView2->expandRecursively(index, 0);
+    const QAbstractItemModel* model = TreeView2->model();
+    struct Open {
+        QModelIndex index;
+        int entry;
+        int level;
+    };
+    QList<Open> work{{index, EntryOf(Node), level}};
+    int tooDeep = -1;
+    while (!work.isEmpty()) {
+        const Open open = work.takeLast();
+        // The nodes stand in the order of the entries they were made from.
+        const QList<int>& kids = volume_.children(open.entry);
+        for (qsizetype row = kids.size() - 1; row >= 0; --row) {
+            const int kid = kids.at(row);
+            if (volume_.children(kid).isEmpty())
+                continue;
+            if (open.level == OpenDepth) {
+                tooDeep = kid;
+                continue;
+            }
+            const QModelIndex child = model->index(int(row), 0, open.index);
+            TreeView2->expand(child);
+            work.append({child, kid, open.level + 1});
+        }
+    }
+    if (tooDeep >= 0)
+        reportTooDeep(tooDeep);
 }
 
 bool TForm33::LoadVDF(const QString& FileNamePath)
@@ -497,30 +572,51 @@ void TForm33::selectionChanged()
 {
     if (fixingSelection_)
         return;
-    const QList<QTreeWidgetItem*> now = TreeView2->selectedItems();
+    // The nodes still selected keep their places; those newly selected follow in the tree's
+    // order. Ctrl+A selects hundreds of thousands: no node is looked for in a list.
     QList<QTreeWidgetItem*> order;
+    QSet<const QTreeWidgetItem*> kept;
     for (QTreeWidgetItem* item : std::as_const(selectionOrder_))
-        if (item->isSelected())
+        if (item->isSelected()) {
             order.append(item);
-    for (QTreeWidgetItem* item : now)
-        if (!order.contains(item))
+            kept.insert(item);
+        }
+    const QModelIndexList now = TreeView2->selectionModel()->selectedIndexes();
+    order.reserve(now.size());
+    for (const QModelIndex& index : now)
+        if (QTreeWidgetItem* item = TreeView2->itemFromIndex(index); item && !kept.contains(item))
             order.append(item);
     // Only siblings of the node picked last stay selected.
     if (!order.isEmpty()) {
-        QTreeWidgetItem* anchor = TreeView2->currentItem() && TreeView2->currentItem()->isSelected()
-                                      ? TreeView2->currentItem()
-                                      : order.last();
+        QTreeWidgetItem* current = TreeView2->currentItem();
+        const QTreeWidgetItem* anchor = current && current->isSelected() ? current : order.last();
         const QTreeWidgetItem* parent = anchor->parent();
-        fixingSelection_ = true;
-        for (auto it = order.begin(); it != order.end();) {
-            if ((*it)->parent() != parent) {
-                (*it)->setSelected(false);
-                it = order.erase(it);
-            } else {
-                ++it;
+        const auto other = [parent](const QTreeWidgetItem* item) { return item->parent() != parent; };
+        if (std::any_of(order.cbegin(), order.cend(), other)) {
+            order.removeIf(other);
+            // The siblings are selected anew in one step, as runs of rows: letting the others go
+            // one by one would split the selection again for each.
+            const QModelIndex parentIndex = TreeView2->indexFromItem(anchor).parent();
+            QList<int> rows;
+            rows.reserve(order.size());
+            for (const QModelIndex& index : now)
+                if (const QTreeWidgetItem* item = TreeView2->itemFromIndex(index); item && !other(item))
+                    rows.append(index.row());
+            std::sort(rows.begin(), rows.end());
+            QItemSelection keep;
+            const QAbstractItemModel* model = TreeView2->model();
+            for (qsizetype i = 0; i < rows.size();) {
+                qsizetype j = i + 1;
+                while (j < rows.size() && rows.at(j) == rows.at(j - 1) + 1)
+                    ++j;
+                keep.append(QItemSelectionRange(model->index(rows.at(i), 0, parentIndex),
+                                                model->index(rows.at(j - 1), 0, parentIndex)));
+                i = j;
             }
+            fixingSelection_ = true;
+            TreeView2->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+            fixingSelection_ = false;
         }
-        fixingSelection_ = false;
     }
     selectionOrder_ = order;
     showSize();
