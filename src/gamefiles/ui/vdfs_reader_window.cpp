@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
@@ -408,7 +409,8 @@ void TForm33::fillNode(QTreeWidgetItem* Node)
     const QList<int>& kids = volume_.children(EntryOf(Node));
     if (kids.isEmpty())
         return;
-    if (LevelOf(Node) > OpenDepth) {
+    const int level = LevelOf(Node);
+    if (level > OpenDepth) {
         Node->setExpanded(false);
         reportTooDeep(EntryOf(Node));
         return;
@@ -417,6 +419,19 @@ void TForm33::fillNode(QTreeWidgetItem* Node)
     children.reserve(kids.size());
     for (int k : kids)
         children.append(makeNode(k));
+    // The folders below the deepest level that opens show no arrow; the first with entries is
+    // named (once for all of them when '*' opens the folders).
+    if (level == OpenDepth) {
+        int tooDeep = -1;
+        for (qsizetype i = 0; i < kids.size(); ++i)
+            if (!volume_.children(kids.at(i)).isEmpty()) {
+                children.at(i)->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+                if (tooDeep < 0)
+                    tooDeep = kids.at(i);
+            }
+        if (tooDeep >= 0 && !openingBelow_)
+            reportTooDeep(tooDeep);
+    }
     Node->addChildren(children);
 }
 
@@ -432,6 +447,7 @@ void TForm33::ExpandBelow(QTreeWidgetItem* Node)
     // Opens the node and lays the tree out once, after all below it are open too. Only folders
     // with entries are opened: the view would keep every file it were asked to open.
     const QModelIndex index = TreeView2->indexFromItem(Node);
+    const QScopedValueRollback<bool> opening(openingBelow_, true);
     TreeView2->expandRecursively(index, 0);
     const QAbstractItemModel* model = TreeView2->model();
     struct Open {
@@ -445,14 +461,19 @@ void TForm33::ExpandBelow(QTreeWidgetItem* Node)
         const Open open = work.takeLast();
         // The nodes stand in the order of the entries they were made from.
         const QList<int>& kids = volume_.children(open.entry);
+        if (open.level == OpenDepth) {
+            if (tooDeep < 0) {
+                const auto it = std::find_if(kids.cbegin(), kids.cend(),
+                                             [this](int kid) { return !volume_.children(kid).isEmpty(); });
+                tooDeep = it == kids.cend() ? -1 : *it;
+            }
+            continue;
+        }
+        // Taken from the end, the folders are opened in the tree's order.
         for (qsizetype row = kids.size() - 1; row >= 0; --row) {
             const int kid = kids.at(row);
             if (volume_.children(kid).isEmpty())
                 continue;
-            if (open.level == OpenDepth) {
-                tooDeep = kid;
-                continue;
-            }
             const QModelIndex child = model->index(int(row), 0, open.index);
             TreeView2->expand(child);
             work.append({child, kid, open.level + 1});

@@ -60,7 +60,7 @@ public:
     // would overrun the stack. Such a folder says so in the report when asked to open.
     static constexpr int OpenDepth = 256;
     // Makes the nodes of a folder node that has none yet; one deeper than OpenDepth is closed
-    // again instead.
+    // again instead, and those made at that depth show no arrow.
     void fillNode(QTreeWidgetItem* Node);
     // The keypad's '*': opens the node and every folder below it, down to OpenDepth.
     void ExpandBelow(QTreeWidgetItem* Node);
@@ -144,5 +144,6 @@ private:
     QList<ReportLine> reportLeft_;  // the lines not yet shown
     QList<QTreeWidgetItem*> selectionOrder_;
     bool fixingSelection_ = false;
+    bool openingBelow_ = false;  // while '*' opens folders
     QIcon folderIcon_, soundIcon_, fileIcon_;
 };

@@ -316,9 +316,14 @@ void VdfsReaderWindowTest::deepVolumesOpenInPart()
     tree->scrollToItem(item);
     tree->viewport()->repaint();
 
-    // Asked to open, by the keypad's '+' or '*' or by the program, it stays closed and says so.
+    // It shows no arrow: the Right key leaves it where it is.
     tree->setCurrentItem(item);
     const qsizetype before = form->ReportLines().size();
+    QTest::keyClick(tree, Qt::Key_Right);
+    QCOMPARE(tree->currentItem(), item);
+    QVERIFY(!item->isExpanded());
+    QCOMPARE(form->ReportLines().size(), before);
+    // Asked to open, by the keypad's '+' or '*' or by the program, it stays closed and says so.
     QTest::keyClick(tree, Qt::Key_Plus, Qt::KeypadModifier);
     QTest::keyClick(tree, Qt::Key_Asterisk, Qt::KeypadModifier);
     item->setExpanded(true);
@@ -329,6 +334,19 @@ void VdfsReaderWindowTest::deepVolumesOpenInPart()
     QCOMPARE(after.size(), before + 3);
     for (qsizetype i = before; i < after.size(); ++i)
         QVERIFY(after.at(i).startsWith(QStringLiteral("L1391 ")) && after.at(i).endsWith(tooDeep));
+
+    // Opened one by one, the folders open down to the same depth; the last to open names the
+    // folder below it.
+    load(writeVolume(vdfsBytes(entries), QStringLiteral("deep.vdf")));
+    const qsizetype loaded = form->ReportLines().size();
+    item = form->TreeView2->topLevelItem(0);
+    for (int level = 1; level <= TForm33::OpenDepth; ++level) {
+        item->setExpanded(true);
+        QCOMPARE(form->ReportLines().size(), loaded + (level == TForm33::OpenDepth ? 1 : 0));
+        item = item->child(0);
+    }
+    QVERIFY(form->ReportLines().last().endsWith(tooDeep));
+    QCOMPARE(item->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
 
     // Another volume replaces the chain's nodes.
     load(volumePath);
