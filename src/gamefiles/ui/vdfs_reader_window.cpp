@@ -317,7 +317,7 @@ int TForm33::EntryOf(const QTreeWidgetItem* Node)
 
 bool TForm33::eventFilter(QObject* watched, QEvent* event)
 {
-    // The tree view's own '*' opens every folder below, however deep.
+    // The tree view's own '*' would open every folder below however deep, and every file too.
     if (watched == TreeView2 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
         ExpandBelow(TreeView2->currentItem());
