@@ -223,6 +223,11 @@ void VdfsVolume::buildTree()
 // block, and a block that several folders point at belongs to the last of them in the order
 // the blocks are laid out (depth first: a folder's block, then the blocks of its folders in
 // turn), the others being empty. Accepted only when every entry is reached exactly once.
+//
+// Such a reading is certain where each folder left empty points at the block of the first
+// folder with entries after it, as an empty folder given the next index does; one pointing
+// further (past a folder with entries of its own) may hold that block itself, and the volume
+// is marked (blockClaimedTwice()).
 bool VdfsVolume::buildTreeFromOffsets()
 {
     const int n = count();
@@ -255,7 +260,8 @@ bool VdfsVolume::buildTreeFromOffsets()
         int parent;
     };
     QList<Reading> reading{{0, -1}};
-    int reached = 0;
+    QList<int> met;  // the entries in the order they are met
+    met.reserve(n);
     while (!reading.isEmpty()) {
         const Reading r = reading.last();
         const int i = r.next;
@@ -263,7 +269,7 @@ bool VdfsVolume::buildTreeFromOffsets()
             return false;
         parent_[i] = r.parent;
         (r.parent < 0 ? top_ : children_[r.parent]).append(i);
-        ++reached;
+        met.append(i);
         if (flagsEndBlock(records_.at(i).Flags))
             reading.removeLast();
         else
@@ -271,8 +277,24 @@ bool VdfsVolume::buildTreeFromOffsets()
         if (const int b = blockOf(i); b >= 0 && --claims[b] == 0)
             reading.append({b, i});
     }
-    if (reached != n)
+    if (met.size() != n)
         return false;
+    // The folders left empty though they point at a block, each against the first folder with
+    // entries met after it.
+    if (claimedTwice) {
+        claimedTwice = false;
+        int nextHolder = -1;
+        for (qsizetype k = met.size() - 1; k >= 0 && !claimedTwice; --k) {
+            const int i = met.at(k);
+            const int b = blockOf(i);
+            if (b < 0)
+                continue;
+            if (children_.at(i).isEmpty())
+                claimedTwice = nextHolder < 0 || children_.at(nextHolder).first() != b;
+            else
+                nextHolder = i;
+        }
+    }
     claimedTwice_ = claimedTwice;
     return true;
 }

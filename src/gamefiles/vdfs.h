@@ -101,8 +101,10 @@ public:
     // True when the tree came from the directories' offsets; false when they did not
     // describe a tree and the blocks were placed by their order instead.
     bool treeFromOffsets() const { return fromOffsets_; }
-    // True when the tree came from the offsets but the offsets of two folders or more point at
-    // one block: it went to the last of them, which may be the wrong one.
+    // True when the tree came from the offsets but two folders or more point at one block in a
+    // way the table does not settle: the block went to the last of them, which may be the wrong
+    // one. An empty folder pointing at the block that follows it, as some writers give it, is
+    // no such doubt.
     bool blockClaimedTwice() const { return claimedTwice_; }
 
     QString name(int index) const;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void treeOfTheVolume();
     void emptyFolders_data();
     void emptyFolders();
+    void randomTreesReadWithoutDoubt();
     void namesLoseTheirSpaces();
     void entryPaths_data();
     void entryPaths();
@@ -210,10 +212,11 @@ void VdfsTest::treeOfTheVolume_data()
         << vdfsBytes({vdfsRawDir("A", true, 0), vdfsRawFile("B", true, x)}) << "A(B)" << false << false;
     QTest::newRow("offset past the table")
         << vdfsBytes({vdfsRawDir("A", true, 7), vdfsRawFile("B", true, x)}) << "A(B)" << false << false;
-    // A block two folders point at belongs to the later one; the other is empty.
+    // A block two folders point at belongs to the later one; the other is empty, as a folder
+    // given the index of the next block is.
     QTest::newRow("two dirs point at one block")
         << vdfsBytes({vdfsRawDir("A", false, 2), vdfsRawDir("B", true, 2), vdfsRawFile("y", true, x)}) << "A,B(y)"
-        << true << true;
+        << true << false;
     QTest::newRow("offset inside a block")
         << vdfsBytes({vdfsRawDir("E", false, 1), vdfsRawDir("A", true, 2), vdfsRawFile("y", true, x)}) << "E,A(y)"
         << true << false;
@@ -223,25 +226,39 @@ void VdfsTest::treeOfTheVolume_data()
         << vdfsBytes({vdfsRawDir("A", true, 1), vdfsRawFile("y", true, x), vdfsRawFile("z", true, x)}) << "A(y),z"
         << false << false;
 
-    // Empty folders: only an offset that points at the next folder's block claims it twice.
+    // Empty folders claim nothing: each writer's way reads without a doubt (more in emptyFolders).
     const QList<VdfsNode> emptyFirst{VdfsNode::dir("E", {}), VdfsNode::dir("A", {VdfsNode::file("a1", x)})};
-    QTest::newRow("empty folder, offset 0")
-        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::Zero) << "E,A(a1)" << true << false;
-    QTest::newRow("empty folder, offset backwards")
-        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::Backwards) << "E,A(a1)" << true << false;
-    QTest::newRow("empty folder last, offset past the table")
-        << vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::file("a1", x)}), VdfsNode::dir("E", {})},
-                       EmptyFolderOffset::NextEntry)
-        << "A(a1),E" << true << false;
-    // The empty folder points at the block of the folder after it.
-    QTest::newRow("empty folder, offset of the next entry")
-        << vdfsBytesOf(emptyFirst, EmptyFolderOffset::NextEntry) << "E,A(a1)" << true << true;
-    // Blocks laid out breadth first, the empty folder given the next index: A's block goes to
-    // E. The bytes are those of a volume where E holds it and A is empty.
-    QTest::newRow("breadth first, empty folder between")
+    for (const auto& [name, how] : {std::pair{"empty folder, offset 0", EmptyFolderOffset::Zero},
+                                    std::pair{"empty folder, offset backwards", EmptyFolderOffset::Backwards},
+                                    std::pair{"empty folder, its own index", EmptyFolderOffset::Own},
+                                    std::pair{"empty folder, offset of the next block", EmptyFolderOffset::NextEntry},
+                                    std::pair{"empty folder, offset past the table", EmptyFolderOffset::TableEnd}})
+        QTest::newRow(name) << vdfsBytesOf(emptyFirst, how) << "E,A(a1)" << true << false;
+    // Laid out breadth first with E given the next index, A's block would go to E; but the
+    // bytes are those of a volume where A is empty and E holds the block, read exactly.
+    QTest::newRow("the next block after an empty folder")
         << vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("E", false, 3), vdfsRawDir("B", true, 4),
                       vdfsRawFile("a1", true, x), vdfsRawFile("b1", true, x)})
-        << "A,E(a1),B(b1)" << true << true;
+        << "A,E(a1),B(b1)" << true << false;
+
+    // A folder points past B, which holds a block of its own, at C's block: it may hold that
+    // block itself, with C the empty one.
+    QTest::newRow("a folder with entries between")
+        << vdfsBytes({vdfsRawDir("A", false, 4), vdfsRawDir("B", false, 3), vdfsRawDir("C", true, 4),
+                      vdfsRawFile("b1", true, x), vdfsRawFile("c1", true, x)})
+        << "A,B(b1),C(c1)" << true << true;
+    // Deeper: the folder inside A points at C's block, past A's other folder B.
+    QTest::newRow("a folder with entries between, deeper")
+        << vdfsBytes({vdfsRawDir("A", false, 2), vdfsRawDir("C", true, 6), vdfsRawDir("E", false, 6),
+                      vdfsRawDir("B", false, 5), vdfsRawFile("a1", true, x), vdfsRawFile("b1", true, x),
+                      vdfsRawFile("c1", true, x)})
+        << "A(E,B(b1),a1),C(c1)" << true << true;
+    // Two folders with entries point at one block: the other block is met by no folder, and
+    // the blocks are placed by their order.
+    QTest::newRow("two folders with entries, one block")
+        << vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("B", false, 3), vdfsRawFile("x", true, x),
+                      vdfsRawFile("a1", true, x), vdfsRawFile("b1", true, x)})
+        << "A(a1),B(b1),x" << false << false;
 }
 
 void VdfsTest::treeOfTheVolume()
@@ -300,15 +317,17 @@ void VdfsTest::emptyFolders_data()
         EmptyFolderOffset how;
     } writers[] = {{"offset 0", EmptyFolderOffset::Zero},
                    {"offset backwards", EmptyFolderOffset::Backwards},
-                   {"offset of the next entry", EmptyFolderOffset::NextEntry}};
+                   {"its own index", EmptyFolderOffset::Own},
+                   {"offset of the next entry", EmptyFolderOffset::NextEntry},
+                   {"offset past the table", EmptyFolderOffset::TableEnd}};
     for (const auto& shape : shapes)
         for (const auto& writer : writers)
             QTest::addRow("%s, %s", shape.name, writer.name)
                 << vdfsBytesOf(shape.top, writer.how) << QString::fromLatin1(shape.tree) << shape.files;
 }
 
-// A volume with empty folders is read from its offsets: the tree is the one packed, and every
-// file is read and extracted at its own path.
+// A volume with empty folders is read from its offsets without a doubt: the tree is the one
+// packed, and every file is read and extracted at its own path.
 void VdfsTest::emptyFolders()
 {
     QFETCH(QByteArray, volume);
@@ -319,6 +338,7 @@ void VdfsTest::emptyFolders()
     VdfsVolume v;
     QVERIFY(v.open(path));
     QVERIFY(v.treeFromOffsets());
+    QVERIFY(!v.blockClaimedTwice());
     QCOMPARE(treeText(v), tree);
     const QMap<QString, QByteArray> expected = pathsAndBytes(files);
     QMap<QString, QByteArray> read;
@@ -333,6 +353,58 @@ void VdfsTest::emptyFolders()
     for (int i = 0; i < v.count(); ++i)
         if (v.isDirectory(i))
             QVERIFY2(QFileInfo(out + u'/' + v.entryPath(i)).isDir(), qPrintable(v.entryPath(i)));
+}
+
+namespace {
+
+QString treeText(const QList<VdfsNode>& nodes)
+{
+    QStringList parts;
+    for (const VdfsNode& n : nodes)
+        parts.append(QString::fromLatin1(n.Name) + (n.Children.isEmpty() ? QString() : u'(' + treeText(n.Children) + u')'));
+    return parts.join(u',');
+}
+
+// A folder's entries: up to five, folders among them while `depth` lasts, many of them empty.
+QList<VdfsNode> randomFolder(QRandomGenerator& random, int depth)
+{
+    QList<VdfsNode> nodes;
+    const int count = random.bounded(depth == 0 ? 1 : 0, 6);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = QByteArray::number(i);
+        if (depth < 5 && random.bounded(2))
+            nodes.append(VdfsNode::dir("D" + name, randomFolder(random, depth + 1)));
+        else
+            nodes.append(VdfsNode::file("F" + name, QByteArray(random.bounded(4), char('a' + i))));
+    }
+    return nodes;
+}
+
+}  // namespace
+
+// Trees of every shape, written depth first with each empty folder's Offset given in any of
+// the writers' ways, mixed within one volume: read exactly and without a doubt.
+void VdfsTest::randomTreesReadWithoutDoubt()
+{
+    QRandomGenerator random(79803);
+    const EmptyFolderOffset ways[] = {EmptyFolderOffset::Zero, EmptyFolderOffset::Backwards, EmptyFolderOffset::Own,
+                                      EmptyFolderOffset::NextEntry, EmptyFolderOffset::TableEnd};
+    int withEmptyFolders = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const QList<VdfsNode> top = randomFolder(random, 0);
+        int empty = 0;
+        const QByteArray bytes = vdfsBytes(vdfsEntriesOf(top, [&] {
+            ++empty;
+            return ways[random.bounded(5)];
+        }));
+        withEmptyFolders += empty > 0;
+        VdfsVolume v;
+        QVERIFY(loadBytes(v, bytes));
+        QVERIFY2(v.treeFromOffsets(), qPrintable(treeText(top)));
+        QCOMPARE(treeText(v), treeText(top));
+        QVERIFY2(!v.blockClaimedTwice(), qPrintable(treeText(top)));
+    }
+    QVERIFY(withEmptyFolders > 1000);
 }
 
 void VdfsTest::namesLoseTheirSpaces()

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtEndian>
 
+#include <functional>
+
 namespace vxtest {
 
 struct VdfsNode {
@@ -96,41 +98,50 @@ inline VdfsRawEntry vdfsRawFile(const QByteArray& name, bool last, const QByteAr
 
 // What a writer gives an empty directory, which has no block, as its Offset: the game's tools
 // 0; others an index at or before the directory's own (here the start of the block it stands
-// in), or the index the next entry written gets (where the next block begins, or one past
-// the table).
-enum class EmptyFolderOffset { Zero, Backwards, NextEntry };
+// in), its own index, the index the next entry written gets (where the next block begins, or
+// one past the table), or one past the table.
+enum class EmptyFolderOffset { Zero, Backwards, Own, NextEntry, TableEnd };
 
 // The entries of a tree: a block per directory; after each block the blocks of its
-// directories in order, each directory's Offset the index of its block's first entry.
-inline QList<VdfsRawEntry> vdfsEntriesOf(const QList<VdfsNode>& top,
-                                         EmptyFolderOffset empty = EmptyFolderOffset::Zero)
+// directories in order, each directory's Offset the index of its block's first entry. Each
+// empty directory gets the Offset `empty()` tells.
+inline QList<VdfsRawEntry> vdfsEntriesOf(const QList<VdfsNode>& top, const std::function<EmptyFolderOffset()>& empty)
 {
     QList<VdfsRawEntry> out;
-    struct Place {
-        static void block(QList<VdfsRawEntry>& out, const QList<VdfsNode>& nodes, EmptyFolderOffset empty)
-        {
-            const qsizetype start = out.size();
-            for (qsizetype i = 0; i < nodes.size(); ++i) {
-                const VdfsNode& n = nodes.at(i);
-                const bool last = i + 1 == nodes.size();
-                out.append(n.Directory ? vdfsRawDir(n.Name, last) : vdfsRawFile(n.Name, last, n.Data));
+    QList<qsizetype> pastTable;  // empty directories given the index one past the table
+    const std::function<void(const QList<VdfsNode>&)> block = [&](const QList<VdfsNode>& nodes) {
+        const qsizetype start = out.size();
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            const VdfsNode& n = nodes.at(i);
+            const bool last = i + 1 == nodes.size();
+            out.append(n.Directory ? vdfsRawDir(n.Name, last) : vdfsRawFile(n.Name, last, n.Data));
+        }
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            if (!nodes.at(i).Directory)
+                continue;
+            if (nodes.at(i).Children.isEmpty()) {
+                const EmptyFolderOffset how = empty();
+                out[start + i].Offset = how == EmptyFolderOffset::Backwards ? quint32(start)
+                                        : how == EmptyFolderOffset::Own       ? quint32(start + i)
+                                        : how == EmptyFolderOffset::NextEntry ? quint32(out.size())
+                                                                              : 0u;
+                if (how == EmptyFolderOffset::TableEnd)
+                    pastTable.append(start + i);
+                continue;
             }
-            for (qsizetype i = 0; i < nodes.size(); ++i) {
-                if (!nodes.at(i).Directory)
-                    continue;
-                if (nodes.at(i).Children.isEmpty()) {
-                    out[start + i].Offset = empty == EmptyFolderOffset::Backwards ? quint32(start)
-                                            : empty == EmptyFolderOffset::NextEntry ? quint32(out.size())
-                                                                                    : 0u;
-                    continue;
-                }
-                out[start + i].Offset = quint32(out.size());
-                block(out, nodes.at(i).Children, empty);
-            }
+            out[start + i].Offset = quint32(out.size());
+            block(nodes.at(i).Children);
         }
     };
-    Place::block(out, top, empty);
+    block(top);
+    for (qsizetype i : std::as_const(pastTable))
+        out[i].Offset = quint32(out.size());
     return out;
+}
+
+inline QList<VdfsRawEntry> vdfsEntriesOf(const QList<VdfsNode>& top, EmptyFolderOffset empty = EmptyFolderOffset::Zero)
+{
+    return vdfsEntriesOf(top, [empty] { return empty; });
 }
 
 inline QByteArray vdfsBytesOf(const QList<VdfsNode>& top, EmptyFolderOffset empty = EmptyFolderOffset::Zero)

@@ -16,15 +16,21 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QSet>
 #include <QShowEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +56,7 @@ enum : int {
     LineMoreLines = 1375,
     LineClaimedTwice = 1376,
     LineNotConfirmed = 1359,
+    LineTooDeep = 1391,
 };
 
 constexpr const char* FoldersByOrderEnglish =
@@ -62,6 +69,8 @@ constexpr const char* BeyondEndEnglish = "Data beyond the end of the volume, ski
 constexpr const char* BeyondEndCountEnglish =
     "Entries whose data lie beyond the end of the volume (the file may be cut short or damaged):";
 constexpr const char* MoreLinesEnglish = "More lines, shown on a double click:";
+constexpr const char* TooDeepEnglish =
+    "This folder lies too deep to open here; extracting it writes everything it holds:";
 
 // What makes the folders of a volume uncertain, as a language line (0: nothing).
 struct Doubt {
@@ -93,6 +102,7 @@ TForm33::TForm33(QWidget* parent)
     TreeView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView2->setUniformRowHeights(true);
     TreeView2->setMinimumSize(320, 360);
+    TreeView2->installEventFilter(this);
 
     BitBtn2 = Named(new QPushButton(QStringLiteral("Load VDF / MOD"), this), "BitBtn2");
     BitBtn3 = Named(new QPushButton(QStringLiteral("Extract"), this), "BitBtn3");
@@ -308,6 +318,12 @@ int TForm33::EntryOf(const QTreeWidgetItem* Node)
 
 bool TForm33::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tree view's own '*' would open every folder below however deep, and every file too.
+    if (watched == TreeView2 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
+        ExpandBelow(TreeView2->currentItem());
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Label3) {
             Label3Click();
@@ -373,6 +389,19 @@ QTreeWidgetItem* TForm33::makeNode(int Entry) const
     return item;
 }
 
+int TForm33::LevelOf(const QTreeWidgetItem* Node)
+{
+    int level = 0;
+    for (; Node; Node = Node->parent())
+        ++level;
+    return level;
+}
+
+void TForm33::reportTooDeep(int Entry)
+{
+    report(LineTooDeep, TooDeepEnglish, u' ' + volume_.entryPath(Entry));
+}
+
 void TForm33::fillNode(QTreeWidgetItem* Node)
 {
     // A folder with entries is filled once: it has nodes from then on.
@@ -381,11 +410,78 @@ void TForm33::fillNode(QTreeWidgetItem* Node)
     const QList<int>& kids = volume_.children(EntryOf(Node));
     if (kids.isEmpty())
         return;
+    const int level = LevelOf(Node);
+    if (level > OpenDepth) {
+        Node->setExpanded(false);
+        reportTooDeep(EntryOf(Node));
+        return;
+    }
     QList<QTreeWidgetItem*> children;
     children.reserve(kids.size());
     for (int k : kids)
         children.append(makeNode(k));
+    // The folders below the deepest level that opens show no arrow; the first with entries is
+    // named (once for all of them when '*' opens the folders).
+    if (level == OpenDepth) {
+        int tooDeep = -1;
+        for (qsizetype i = 0; i < kids.size(); ++i)
+            if (!volume_.children(kids.at(i)).isEmpty()) {
+                children.at(i)->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+                if (tooDeep < 0)
+                    tooDeep = kids.at(i);
+            }
+        if (tooDeep >= 0 && !openingBelow_)
+            reportTooDeep(tooDeep);
+    }
     Node->addChildren(children);
+}
+
+void TForm33::ExpandBelow(QTreeWidgetItem* Node)
+{
+    if (!Node || volume_.children(EntryOf(Node)).isEmpty())
+        return;
+    const int level = LevelOf(Node);
+    if (level > OpenDepth) {
+        reportTooDeep(EntryOf(Node));
+        return;
+    }
+    // Opens the node and lays the tree out once, after all below it are open too. Only folders
+    // with entries are opened: the view would keep every file it were asked to open.
+    const QModelIndex index = TreeView2->indexFromItem(Node);
+    const QScopedValueRollback<bool> opening(openingBelow_, true);
+    TreeView2->expandRecursively(index, 0);
+    const QAbstractItemModel* model = TreeView2->model();
+    struct Open {
+        QModelIndex index;
+        int entry;
+        int level;
+    };
+    QList<Open> work{{index, EntryOf(Node), level}};
+    int tooDeep = -1;
+    while (!work.isEmpty()) {
+        const Open open = work.takeLast();
+        // The nodes stand in the order of the entries they were made from.
+        const QList<int>& kids = volume_.children(open.entry);
+        if (open.level == OpenDepth) {
+            if (tooDeep < 0) {
+                const auto it = std::find_if(kids.cbegin(), kids.cend(),
+                                             [this](int kid) { return !volume_.children(kid).isEmpty(); });
+                tooDeep = it == kids.cend() ? -1 : *it;
+            }
+            continue;
+        }
+        // Taken from the end, the folders are opened in the tree's order.
+        for (qsizetype row = kids.size() - 1; row >= 0; --row) {
+            const int kid = kids.at(row);
+            if (volume_.children(kid).isEmpty())
+                continue;
+            const QModelIndex child = model->index(int(row), 0, open.index);
+            TreeView2->expand(child);
+            work.append({child, kid, open.level + 1});
+        }
+    }
+    if (tooDeep >= 0)
+        reportTooDeep(tooDeep);
 }
 
 bool TForm33::LoadVDF(const QString& FileNamePath)
@@ -498,30 +594,51 @@ void TForm33::selectionChanged()
 {
     if (fixingSelection_)
         return;
-    const QList<QTreeWidgetItem*> now = TreeView2->selectedItems();
+    // The nodes still selected keep their places; those newly selected follow in the tree's
+    // order. Ctrl+A selects hundreds of thousands: no node is looked for in a list.
     QList<QTreeWidgetItem*> order;
+    QSet<const QTreeWidgetItem*> kept;
     for (QTreeWidgetItem* item : std::as_const(selectionOrder_))
-        if (item->isSelected())
+        if (item->isSelected()) {
             order.append(item);
-    for (QTreeWidgetItem* item : now)
-        if (!order.contains(item))
+            kept.insert(item);
+        }
+    const QModelIndexList now = TreeView2->selectionModel()->selectedIndexes();
+    order.reserve(now.size());
+    for (const QModelIndex& index : now)
+        if (QTreeWidgetItem* item = TreeView2->itemFromIndex(index); item && !kept.contains(item))
             order.append(item);
     // Only siblings of the node picked last stay selected.
     if (!order.isEmpty()) {
-        QTreeWidgetItem* anchor = TreeView2->currentItem() && TreeView2->currentItem()->isSelected()
-                                      ? TreeView2->currentItem()
-                                      : order.last();
+        QTreeWidgetItem* current = TreeView2->currentItem();
+        const QTreeWidgetItem* anchor = current && current->isSelected() ? current : order.last();
         const QTreeWidgetItem* parent = anchor->parent();
-        fixingSelection_ = true;
-        for (auto it = order.begin(); it != order.end();) {
-            if ((*it)->parent() != parent) {
-                (*it)->setSelected(false);
-                it = order.erase(it);
-            } else {
-                ++it;
+        const auto other = [parent](const QTreeWidgetItem* item) { return item->parent() != parent; };
+        if (std::any_of(order.cbegin(), order.cend(), other)) {
+            order.removeIf(other);
+            // The siblings are selected anew in one step, as runs of rows: letting the others go
+            // one by one would split the selection again for each.
+            const QModelIndex parentIndex = TreeView2->indexFromItem(anchor).parent();
+            QList<int> rows;
+            rows.reserve(order.size());
+            for (const QModelIndex& index : now)
+                if (const QTreeWidgetItem* item = TreeView2->itemFromIndex(index); item && !other(item))
+                    rows.append(index.row());
+            std::sort(rows.begin(), rows.end());
+            QItemSelection keep;
+            const QAbstractItemModel* model = TreeView2->model();
+            for (qsizetype i = 0; i < rows.size();) {
+                qsizetype j = i + 1;
+                while (j < rows.size() && rows.at(j) == rows.at(j - 1) + 1)
+                    ++j;
+                keep.append(QItemSelectionRange(model->index(rows.at(i), 0, parentIndex),
+                                                model->index(rows.at(j - 1), 0, parentIndex)));
+                i = j;
             }
+            fixingSelection_ = true;
+            TreeView2->selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+            fixingSelection_ = false;
         }
-        fixingSelection_ = false;
     }
     selectionOrder_ = order;
     showSize();

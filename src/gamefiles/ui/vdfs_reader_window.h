@@ -55,8 +55,17 @@ public:
     // while the nodes made stay within this many, and no folder deeper than ExpandDepth levels.
     static constexpr int ExpandBudget = 1 << 16;
     static constexpr int ExpandDepth = 32;
-    // Makes the nodes of a folder node that has none yet.
+    // No folder deeper than this many levels opens (the top is level 1): the tree view lays out
+    // and deletes open folders one inside the other, and a chain of tens of thousands of them
+    // would overrun the stack. Such a folder says so in the report when asked to open.
+    static constexpr int OpenDepth = 256;
+    // Makes the nodes of a folder node that has none yet; one deeper than OpenDepth is closed
+    // again instead, and those made at that depth show no arrow.
     void fillNode(QTreeWidgetItem* Node);
+    // The keypad's '*': opens the node and every folder below it, down to OpenDepth.
+    void ExpandBelow(QTreeWidgetItem* Node);
+    // 1 for a top-level node, 2 for its children ...
+    static int LevelOf(const QTreeWidgetItem* Node);
     // Lines of the report list.
     QStringList ReportLines() const;
     // A long report shows its first lines at once; a last line ("more lines") shows the next
@@ -115,6 +124,8 @@ private:
     enum { RoleReportLine = Qt::UserRole + 1, RoleReportEnglish, RoleReportRest, RoleReportMore };
     void clearReport();
     void selectionChanged();
+    // Says that the folder lies too deep to open.
+    void reportTooDeep(int Entry);
     // Label4: the data size of the selected entries.
     void showSize();
     void syncTimer();
@@ -133,5 +144,6 @@ private:
     QList<ReportLine> reportLeft_;  // the lines not yet shown
     QList<QTreeWidgetItem*> selectionOrder_;
     bool fixingSelection_ = false;
+    bool openingBelow_ = false;  // while '*' opens folders
     QIcon folderIcon_, soundIcon_, fileIcon_;
 };

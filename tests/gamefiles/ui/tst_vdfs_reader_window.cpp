@@ -35,6 +35,7 @@ private Q_SLOTS:
     void tablesNoRealVolumeHasAreRefused();
     void largeFoldersOpenWhenAsked();
     void deepVolumesOpenInPart();
+    void starOpensEveryFolderBelow();
     void extractionOfTheSelection();
     void extractionReportsRefusedNames();
     void extractionTheDiskDoesNotConfirmSaysSo();
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void damagedVolumeIsReportedAtOnce_data();
     void damagedVolumeIsReportedAtOnce();
     void onlySiblingsStaySelected();
+    void selectAllTakesTheSiblings();
     void soundsPlayFromTheSelection();
     void playListWithoutRepeat();
     void hidingStopsARepeatingSound();
@@ -293,6 +295,87 @@ void VdfsReaderWindowTest::deepVolumesOpenInPart()
     QVERIFY2(lines.first().endsWith(QStringLiteral("/L%1/BOTTOM.TXT").arg(levels - 1)), qPrintable(lines.first().right(80)));
     QVERIFY(lines.first().contains(QChar(0x2026)));
     QVERIFY(lines.first().size() < 500);
+
+    // The keypad's '*' on the top opens the chain OpenDepth levels down, and the tree is laid
+    // out and painted whole; the folder below the last one opened says why it stays closed.
+    QTreeWidget* tree = form->TreeView2;
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Asterisk, Qt::KeypadModifier);
+    tree->doItemsLayout();
+    tree->viewport()->repaint();
+    item = tree->topLevelItem(0);
+    for (int level = 1; level <= TForm33::OpenDepth; ++level) {
+        QVERIFY2(item->isExpanded(), qPrintable(item->text(0)));
+        QCOMPARE(item->childCount(), 1);
+        item = item->child(0);
+    }
+    QCOMPARE(item->text(0), QStringLiteral("L%1").arg(TForm33::OpenDepth));
+    QVERIFY(!item->isExpanded());
+    QCOMPARE(item->childCount(), 0);
+    const QString tooDeep = QStringLiteral("/L%1").arg(TForm33::OpenDepth);
+    QVERIFY(form->ReportLines().last().startsWith(QStringLiteral("L1391 L0/L1/")));
+    QVERIFY2(form->ReportLines().last().endsWith(tooDeep), qPrintable(form->ReportLines().last().right(80)));
+    tree->scrollToItem(item);
+    tree->viewport()->repaint();
+
+    // It shows no arrow: the Right key leaves it where it is.
+    tree->setCurrentItem(item);
+    const qsizetype before = form->ReportLines().size();
+    QTest::keyClick(tree, Qt::Key_Right);
+    QCOMPARE(tree->currentItem(), item);
+    QVERIFY(!item->isExpanded());
+    QCOMPARE(form->ReportLines().size(), before);
+    // Asked to open, by the keypad's '+' or '*' or by the program, it stays closed and says so.
+    QTest::keyClick(tree, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(tree, Qt::Key_Asterisk, Qt::KeypadModifier);
+    item->setExpanded(true);
+    tree->doItemsLayout();
+    QVERIFY(!item->isExpanded());
+    QCOMPARE(item->childCount(), 0);
+    const QStringList after = form->ReportLines();
+    QCOMPARE(after.size(), before + 3);
+    for (qsizetype i = before; i < after.size(); ++i)
+        QVERIFY(after.at(i).startsWith(QStringLiteral("L1391 ")) && after.at(i).endsWith(tooDeep));
+
+    // Opened one by one, the folders open down to the same depth; the last to open names the
+    // folder below it.
+    load(writeVolume(vdfsBytes(entries), QStringLiteral("deep.vdf")));
+    const qsizetype loaded = form->ReportLines().size();
+    item = form->TreeView2->topLevelItem(0);
+    for (int level = 1; level <= TForm33::OpenDepth; ++level) {
+        item->setExpanded(true);
+        QCOMPARE(form->ReportLines().size(), loaded + (level == TForm33::OpenDepth ? 1 : 0));
+        item = item->child(0);
+    }
+    QVERIFY(form->ReportLines().last().endsWith(tooDeep));
+    QCOMPARE(item->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+
+    // Another volume replaces the chain's nodes.
+    load(volumePath);
+    QCOMPARE(form->TreeView2->topLevelItemCount(), 3);
+}
+
+// The keypad's '*' opens the current folder and every folder below it, and nothing beside it.
+void VdfsReaderWindowTest::starOpensEveryFolderBelow()
+{
+    const QByteArray x("x");
+    load(writeVolume(vdfsBytesOf({VdfsNode::dir("A", {VdfsNode::dir("B", {VdfsNode::dir("C", {VdfsNode::file("c1", x)})}),
+                                                      VdfsNode::dir("D", {VdfsNode::file("d1", x)}),
+                                                      VdfsNode::dir("EMPTY", {}), VdfsNode::file("a1", x)}),
+                                  VdfsNode::dir("E", {VdfsNode::file("e1", x)})}),
+                     QStringLiteral("nested.vdf")));
+    QTreeWidget* tree = form->TreeView2;
+    tree->collapseAll();
+    tree->setFocus();
+    tree->setCurrentItem(node(QStringLiteral("A")));
+    QTest::keyClick(tree, Qt::Key_Asterisk, Qt::KeypadModifier);
+    for (const char* open : {"A", "B", "C", "D"})
+        QVERIFY2(node(QString::fromLatin1(open))->isExpanded(), open);
+    // Neither the folder beside it, nor an empty folder or a file, is kept as open.
+    for (const char* closed : {"E", "EMPTY", "a1", "c1", "d1"})
+        QVERIFY2(!node(QString::fromLatin1(closed))->isExpanded(), closed);
+    QVERIFY(form->ReportLines().isEmpty());
 }
 
 void VdfsReaderWindowTest::extractionOfTheSelection()
@@ -406,26 +489,33 @@ void VdfsReaderWindowTest::foldersPlacedByOrderAreAskedAbout()
     QVERIFY(top.open(QIODevice::ReadOnly));
     QCOMPARE(top.readAll(), QByteArray("top"));
 
-    // Empty folders as the game's tools write them: read from the offsets, no question.
-    load(writeVolume(vdfsBytesOf({VdfsNode::dir("CUTSCENE", {}), VdfsNode::dir("SCRIPTS", {VdfsNode::file("A.D", "a")})}),
-                     QStringLiteral("scripts.mod")));
-    QVERIFY(form->ReportLines().isEmpty());
-    select({QStringLiteral("SCRIPTS")});
-    dialogs->asked.clear();
-    dialogs->answers = {out};
-    form->BitBtn3Click();
-    QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
-    QVERIFY(QFileInfo::exists(out + QStringLiteral("/SCRIPTS/A.D")));
+    // Empty folders as each kind of writer gives them: read from the offsets, no word, no question.
+    for (const auto how : {EmptyFolderOffset::Zero, EmptyFolderOffset::Backwards, EmptyFolderOffset::Own,
+                           EmptyFolderOffset::NextEntry, EmptyFolderOffset::TableEnd}) {
+        const QString into = out + QStringLiteral("/%1").arg(int(how));
+        load(writeVolume(vdfsBytesOf({VdfsNode::dir("CUTSCENE", {}), VdfsNode::dir("SCRIPTS", {VdfsNode::file("A.D", "a")}),
+                                      VdfsNode::dir("EMPTY", {})},
+                                     how),
+                         QStringLiteral("scripts%1.mod").arg(int(how))));
+        QVERIFY(form->ReportLines().isEmpty());
+        select({QStringLiteral("SCRIPTS")});
+        dialogs->asked.clear();
+        dialogs->answers = {into};
+        form->BitBtn3Click();
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("folder: L897")});
+        QVERIFY(QFileInfo::exists(into + QStringLiteral("/SCRIPTS/A.D")));
+    }
 }
 
-// Two folders whose offsets point at one block: the block went to one of them, which may be
-// wrong. Loading says so, and extracting asks first, as for folders placed by order.
+// Two folders whose offsets point at one block in a way the table does not settle: the block
+// went to one of them, which may be wrong. Loading says so, and extracting asks first, as for
+// folders placed by order.
 void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
 {
-    // Laid out breadth first, the empty folder E given the next index: A's file lands in E.
-    const QString claimed = writeVolume(vdfsBytes({vdfsRawDir("A", false, 3), vdfsRawDir("E", false, 3),
-                                                   vdfsRawDir("B", true, 4), vdfsRawFile("a1", true, "a"),
-                                                   vdfsRawFile("b1", true, "b")}),
+    // A points past B, which holds a block of its own, at C's block: A may be the one holding it.
+    const QString claimed = writeVolume(vdfsBytes({vdfsRawDir("A", false, 4), vdfsRawDir("B", false, 3),
+                                                   vdfsRawDir("C", true, 4), vdfsRawFile("b1", true, "b"),
+                                                   vdfsRawFile("c1", true, "c")}),
                                         QStringLiteral("claimed.mod"));
     load(claimed);
     QVERIFY(form->Volume().treeFromOffsets());
@@ -434,14 +524,14 @@ void VdfsReaderWindowTest::blocksClaimedTwiceAreAskedAbout()
     QVERIFY(QDir().mkpath(out));
     const QString question = QStringLiteral("question: ") + QDir::toNativeSeparators(claimed) +
                              QStringLiteral("\n\nL1376 L1320");
-    extractionAsksFirst(QStringLiteral("E"), question, out);
+    extractionAsksFirst(QStringLiteral("C"), question, out);
     // Yes, clicked: extracted as read.
-    select({QStringLiteral("E")});
+    select({QStringLiteral("C")});
     dialogs->asked.clear();
     dialogs->answers = {true, out};
     form->BitBtn3Click();
     QCOMPARE(dialogs->asked, (QStringList{question, QStringLiteral("folder: L897")}));
-    QVERIFY(QFileInfo::exists(out + QStringLiteral("/E/a1")));
+    QVERIFY(QFileInfo::exists(out + QStringLiteral("/C/c1")));
 }
 
 void VdfsReaderWindowTest::damagedVolumeIsReportedAtOnce_data()
@@ -528,6 +618,30 @@ void VdfsReaderWindowTest::onlySiblingsStaySelected()
     select({QStringLiteral("C.WAV"), QStringLiteral("MYFILE.WAV")});
     QCOMPARE(form->SelectedNodes(),
              (QList<QTreeWidgetItem*>{node(QStringLiteral("C.WAV")), node(QStringLiteral("MYFILE.WAV"))}));
+}
+
+// Ctrl+A selects the siblings of the current node, after the nodes selected before, in the
+// tree's order; the other folders' nodes it takes are let go.
+void VdfsReaderWindowTest::selectAllTakesTheSiblings()
+{
+    QTreeWidget* tree = form->TreeView2;
+    tree->setFocus();
+    select({QStringLiteral("C.WAV")});
+    QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+    const QList<QTreeWidgetItem*> speech{node(QStringLiteral("C.WAV")), node(QStringLiteral("MYFILE.WAV")),
+                                         node(QStringLiteral("B.WAV")), node(QStringLiteral("TINY.WAV"))};
+    QCOMPARE(form->SelectedNodes(), speech);
+    QCOMPARE(tree->selectedItems().size(), 4);
+    QCOMPARE(form->Label4->text(), QStringLiteral("L901: 457"));
+
+    select({QStringLiteral("README.TXT")});
+    QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+    const QList<QTreeWidgetItem*> top{node(QStringLiteral("README.TXT")), tree->topLevelItem(0), tree->topLevelItem(1)};
+    QCOMPARE(form->SelectedNodes(), top);
+    QCOMPARE(tree->selectedItems().size(), 3);
+    // The selection goes on from there: Ctrl+click lets one go.
+    tree->setCurrentItem(tree->topLevelItem(0), 0, QItemSelectionModel::Deselect);
+    QCOMPARE(form->SelectedNodes(), (QList<QTreeWidgetItem*>{top.at(0), top.at(2)}));
 }
 
 void VdfsReaderWindowTest::soundsPlayFromTheSelection()
