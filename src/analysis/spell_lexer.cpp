@@ -3,8 +3,6 @@
 #include "analysis/daedalus_scanner.h"
 #include "platform/unit_search.h"
 
-#include <QSet>
-
 namespace vx {
 
 namespace {
@@ -191,12 +189,20 @@ bool spellBlockCommentOpenAfter(QByteArrayView utf8, bool open)
     return open;
 }
 
-QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const QList<QByteArray>& terms)
+SpellTerms spellTerms(const QStringList& words)
+{
+    SpellTerms terms;
+    terms.reserve(words.size());
+    for (const QString& w : words)
+        terms.insert(w.toUtf8());
+    return terms;
+}
+
+QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const SpellTerms& wanted)
 {
     QList<QPair<int, int>> ranges;
-    if (terms.isEmpty())
+    if (wanted.isEmpty())
         return ranges;
-    const QSet<QByteArray> wanted(terms.cbegin(), terms.cend());
     const char* s = utf8.data();
     const int n = int(utf8.size());
     constexpr int kMaxParts = 8;

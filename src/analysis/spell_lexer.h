@@ -11,7 +11,9 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <atomic>
@@ -65,10 +67,14 @@ void forEachSpellWord(QStringView text, const SpellParts& parts, int firstLine, 
 // spellWords, over the bytes as they lie.
 bool spellBlockCommentOpenAfter(QByteArrayView utf8, bool open);
 
+// The words to mark as the marks look for them: UTF-8, each once.
+using SpellTerms = QSet<QByteArray>;
+SpellTerms spellTerms(const QStringList& words);
+
 // Byte ranges (start, length) of the whole-word occurrences of `terms` in UTF-8 text, in text
 // order. A word is a run of word bytes; runs joined by single apostrophes ("l'homme") are
 // words too, as is each part of them.
-QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const QList<QByteArray>& terms);
+QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const SpellTerms& terms);
 
 // A word under the mouse and its joins across apostrophes, in bytes of a UTF-8 line.
 struct SpellWordRange {

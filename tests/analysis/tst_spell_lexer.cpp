@@ -167,7 +167,7 @@ void SpellLexerTest::marks()
     QList<QPair<int, int>> expected;
     for (int i = 0; i + 1 < starts.size(); i += 2)
         expected.append({starts[i], starts[i + 1]});
-    QCOMPARE(spellMarkRanges(text, terms), expected);
+    QCOMPARE(spellMarkRanges(text, SpellTerms(terms.cbegin(), terms.cend())), expected);
 }
 
 void SpellLexerTest::wordUnderTheMouse_data()
