@@ -514,12 +514,7 @@ bool TSpellChecking::checkView(TCodeEditor* e, const vx::SpellParts& parts)
     for (qsizetype k = 0; k < spans.size(); ++k) {
         const LineSpan& span = spans.at(k);
         const QString lines = QString::fromUtf8(text.bytes(text.lineStart(span.from), text.lineStart(span.to + 1)));
-        for (const vx::SpellWord& w : vx::spellWords(lines, parts, 1, span.to - span.from + 1, open.at(k))) {
-            if (!seen.contains(w.text)) {
-                seen.insert(w.text);
-                distinct.append(w.text);
-            }
-        }
+        vx::addDistinctSpellWords(lines, parts, 1, span.to - span.from + 1, seen, distinct, open.at(k));
     }
     ++ChecksDone;
     e->SpellChecker()->SetWords(unknownWords(distinct));
