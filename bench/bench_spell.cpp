@@ -52,7 +52,7 @@ void BM_SpellMarks(benchmark::State& state)
     QList<QByteArray> utf8;
     for (const QString& t : b.texts)
         utf8.append(t.toUtf8());
-    const QList<QByteArray> terms{"paladins", "harbour", "Onar", "mercenaries", "quickly", "Hagen", "zzqx", "don't"};
+    const SpellTerms terms{"paladins", "harbour", "Onar", "mercenaries", "quickly", "Hagen", "zzqx", "don't"};
     qsizetype marks = 0;
     timed(state, [&] {
         marks = 0;

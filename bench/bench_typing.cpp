@@ -36,6 +36,17 @@
 // its event loop (aim: 50 ms, "cancel_x_aim"), and "applied" counts the cancelled checks whose
 // words reached the tab anyway (aim: 0).
 //
+// BM_ScrollAfterWholeFileCheck scrolls a script by three screens at a time, six times, runs the
+// menu's whole-file check (Spell Entire File > On Settings) and scrolls the same way again.
+// "before_ms" and "after_ms" are the longest time the window went without a turn of its event
+// loop on one of the scrolls before and after the check, "end_ms" the stretch that holds the
+// check's end (its words given to the tab and painted), and "check_ms" the longest while the
+// check ran and in the second after its end; "after_x_before" and "end_x_before" are after_ms
+// and end_ms over before_ms (aim: at most 1). "spell_before_ms" and "spell_after_ms" are the
+// longest the spell checking's own work held the loop at a time on those scrolls (the automatic
+// check of the lines that come into view before, their marks painted after). "unknown" counts
+// the words the check marks.
+//
 // The main window runs on Qt's offscreen platform, so no display is needed.
 
 #include "analysis/ui/spell_check_host.h"
@@ -496,76 +507,161 @@ void BM_TypingInBinary(benchmark::State& state)
     typingInLargeTab(state, Shape::Binary);
 }
 
-void BM_CancelWholeFileCheck(benchmark::State& state)
+// The bench window with a script of `state.range(0)` megabytes opened in a tab, its editor;
+// null (and the benchmark skipped) when that cannot be.
+TCodeEditor* openScript(benchmark::State& state, BenchWindow& bench)
 {
-    const qint64 bytes = qint64(state.range(0)) << 20;
-    const QString path = fileOf(Shape::Script, bytes);
+    const QString path = fileOf(Shape::Script, qint64(state.range(0)) << 20);
     if (path.isEmpty()) {
         state.SkipWithError("cannot write the file");
-        return;
+        return nullptr;
     }
-    BenchWindow bench(true);
-    MainWindowFixture& window = bench.window;
     if (!bench.ready) {
         state.SkipWithError("no English dictionary on this system");
-    } else {
-        window.dialogs->answers = {0};  // open it as text
-        window.form->OpenFile(path, false);
-        runLoop(1500);
-        const int tab = window.form->ActiveTabIndex();
-        TCodeEditor* e = tab >= 0 ? Edits[tab].Edit : nullptr;
-        TSpellChecking* spelling = window.form->Spelling();
-        double longest = 0;
-        int applied = 0;
-        int cancelled = 0;
-        for (auto _ : state) {
-            if (!e) {
-                state.SkipWithError("the file did not open");
+        return nullptr;
+    }
+    bench.window.dialogs->answers = {0};  // open it as text
+    bench.window.form->OpenFile(path, false);
+    runLoop(1500);
+    const int tab = bench.window.form->ActiveTabIndex();
+    TCodeEditor* e = tab >= 0 ? Edits[tab].Edit : nullptr;
+    if (!e)
+        state.SkipWithError("the file did not open");
+    return e;
+}
+
+void BM_CancelWholeFileCheck(benchmark::State& state)
+{
+    BenchWindow bench(true);
+    TCodeEditor* e = openScript(state, bench);
+    if (!e)
+        return;
+    TSpellChecking* spelling = bench.window.form->Spelling();
+    double longest = 0;
+    int applied = 0;
+    int cancelled = 0;
+    for (auto _ : state) {
+        for (int at = 0; at <= 1000; at += 25) {
+            const QStringList before = e->SpellChecker()->Words();
+            spelling->CheckFile(false);
+            QProgressDialog* progress = spelling->FileCheckProgress();
+            // (Gone with the check when it ends before the press.)
+            const QPointer<QPushButton> cancel = progress ? progress->findChild<QPushButton*>() : nullptr;
+            if (!cancel) {
+                state.SkipWithError("the check shows no Cancel");
                 break;
             }
-            for (int at = 0; at <= 1000; at += 25) {
-                const QStringList before = e->SpellChecker()->Words;
-                spelling->CheckFile(false);
-                QProgressDialog* progress = spelling->FileCheckProgress();
-                // (Gone with the check when it ends before the press.)
-                const QPointer<QPushButton> cancel = progress ? progress->findChild<QPushButton*>() : nullptr;
-                if (!cancel) {
-                    state.SkipWithError("the check shows no Cancel");
-                    break;
-                }
-                double turn = -1;
-                bool running = false;
-                QTimer::singleShot(at, [&] {
-                    running = spelling->IsFileCheckRunning() && cancel;
-                    const Clock::time_point pressed = Clock::now();
-                    QTimer::singleShot(0, [&, pressed] {
-                        turn = std::chrono::duration<double>(Clock::now() - pressed).count() * 1000;
-                    });
-                    if (running)
-                        cancel->click();
+            double turn = -1;
+            bool running = false;
+            QTimer::singleShot(at, [&] {
+                running = spelling->IsFileCheckRunning() && cancel;
+                const Clock::time_point pressed = Clock::now();
+                QTimer::singleShot(0, [&, pressed] {
+                    turn = std::chrono::duration<double>(Clock::now() - pressed).count() * 1000;
                 });
-                QEventLoop loop;
-                QTimer poll;
-                QObject::connect(&poll, &QTimer::timeout, [&] {
-                    if (turn >= 0)
-                        loop.quit();
-                });
-                poll.start(5);
-                loop.exec();
-                if (!running)
-                    continue;  // ended before: nothing to cancel
-                ++cancelled;
-                longest = std::max(longest, turn);
-                runLoop(50);
-                if (spelling->IsFileCheckRunning() || e->SpellChecker()->Words != before)
-                    ++applied;
-            }
+                if (running)
+                    cancel->click();
+            });
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (turn >= 0)
+                    loop.quit();
+            });
+            poll.start(5);
+            loop.exec();
+            if (!running)
+                continue;  // ended before: nothing to cancel
+            ++cancelled;
+            longest = std::max(longest, turn);
+            runLoop(50);
+            if (spelling->IsFileCheckRunning() || e->SpellChecker()->Words() != before)
+                ++applied;
         }
-        state.counters["cancelled"] = cancelled;
-        state.counters["cancel_turn_ms"] = longest;
-        state.counters["cancel_x_aim"] = longest / 50.0;
-        state.counters["applied"] = applied;
     }
+    state.counters["cancelled"] = cancelled;
+    state.counters["cancel_turn_ms"] = longest;
+    state.counters["cancel_x_aim"] = longest / 50.0;
+    state.counters["applied"] = applied;
+}
+
+// Six scrolls of three screens down from the first line `top`, each given half a second: the
+// longest stretch without a turn of the event loop, and the longest the spell checking's own
+// work held it at a time (ms).
+struct Scrolls {
+    double longest = 0;
+    double spell = 0;
+};
+Scrolls scrollDown(LoopWatch& watch, TCodeEditor* e, TSpellChecking* spelling, int top)
+{
+    using B = QsciScintillaBase;
+    e->SendScintilla(B::SCI_SETFIRSTVISIBLELINE, top);
+    settle(spelling);
+    Scrolls most;
+    spelling->LongestTurnMs = 0;
+    for (int n = 0; n < 6; ++n) {
+        most.longest = std::max(most.longest, longestStretch(watch, 500, [&] {
+                                    const long screen = e->SendScintilla(B::SCI_LINESONSCREEN);
+                                    e->SendScintilla(B::SCI_LINESCROLL, 0, 3 * screen);
+                                }));
+    }
+    most.spell = spelling->LongestTurnMs;
+    return most;
+}
+
+void BM_ScrollAfterWholeFileCheck(benchmark::State& state)
+{
+    BenchWindow bench(true);
+    TCodeEditor* e = openScript(state, bench);
+    if (!e)
+        return;
+    TSpellChecking* spelling = bench.window.form->Spelling();
+    LoopWatch watch;
+    Scrolls before;
+    double check = 0;
+    double end = 0;
+    Scrolls after;
+    for (auto _ : state) {
+        const int top = e->lines() / 3;
+        before = scrollDown(watch, e, spelling, top);
+        e->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);
+        settle(spelling);
+        bool ended = false;
+        Clock::time_point seenRunning;
+        watch.start();
+        QTimer::singleShot(0, [&] {
+            spelling->CheckFile(false);
+            seenRunning = Clock::now();
+        });
+        QEventLoop loop;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (ended)
+                return;
+            if (spelling->IsFileCheckRunning()) {
+                seenRunning = Clock::now();
+                return;
+            }
+            // The stretch that holds the end: from the last turn that saw it running.
+            ended = true;
+            end = std::chrono::duration<double>(Clock::now() - seenRunning).count() * 1000;
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        });
+        poll.start(1);
+        loop.exec();
+        check = watch.stop() * 1000;
+        after = scrollDown(watch, e, spelling, top);
+    }
+    state.counters["before_ms"] = before.longest;
+    state.counters["check_ms"] = check;
+    state.counters["end_ms"] = end;
+    state.counters["after_ms"] = after.longest;
+    state.counters["after_x_before"] = after.longest / before.longest;
+    state.counters["end_x_before"] = end / before.longest;
+    state.counters["spell_before_ms"] = before.spell;
+    state.counters["spell_after_ms"] = after.spell;
+    state.counters["unknown"] = double(e->SpellChecker()->Words().size());
 }
 
 }  // namespace
@@ -591,6 +687,14 @@ BENCHMARK(BM_CancelWholeFileCheck)
     ->Arg(16)
     ->Arg(64)
     ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Argument: megabytes.
+BENCHMARK(BM_ScrollAfterWholeFileCheck)
+    ->ArgNames({"MB"})
+    ->Arg(16)
+    ->Arg(64)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -168,15 +168,8 @@ void SpellWordsInBackground::split(int line, const QByteArray& utf8)
         const QString text = textOf(stretch, stop_);
         if (stop_)
             return;
-        forEachSpellWord(
-            text, parts_, firstLine_ - offset, lastLine_ - offset,
-            [this](const SpellWord& w) {
-                if (!seen_.contains(w.text)) {
-                    seen_.insert(w.text);
-                    words_.append(w.text);
-                }
-            },
-            open_, &open_, &stop_);
+        addDistinctSpellWords(text, parts_, firstLine_ - offset, lastLine_ - offset, seen_, words_, open_, &open_,
+                              &stop_);
         if (stop_)
             return;
         bytesDone_ += stretch.size();

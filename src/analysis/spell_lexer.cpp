@@ -3,27 +3,32 @@
 #include "analysis/daedalus_scanner.h"
 #include "platform/unit_search.h"
 
-#include <QSet>
+#include <algorithm>
+#include <array>
+#include <string>
 
 namespace vx {
 
 namespace {
 
 // Collects words from the spans the scanner hands over; a word ends at every line break,
-// every change of phase and every gap between spans (a delimiter lies there).
+// every change of phase and every gap between spans (a delimiter lies there). Each word goes
+// to `take` as (QStringView word, int line), the view valid for the call alone.
+template <class Take>
 class SpellHooks : public QuietScanHooks {
 public:
-    SpellHooks(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
-               const std::function<void(const SpellWord&)>& take, const std::atomic<bool>* stop)
-        : text_(text), parts_(parts), firstLine_(firstLine), lastLine_(lastLine), take_(take), stop_(stop)
+    SpellHooks(QStringView text, const SpellParts& parts, int firstLine, int lastLine, Take& take,
+               const std::atomic<bool>* stop)
+        : s_(text.utf16()), n_(text.size()), parts_(parts), firstLine_(firstLine), lastLine_(lastLine), take_(take),
+          stop_(stop)
     {
-        word_.reserve(64);
     }
 
     bool stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
 
-    static bool completesBefore(char16_t) { return false; }
-    static bool completesAfter(char16_t) { return false; }
+    // The words of code are put together here, from its spans: the scanner need not.
+    static bool completesBefore(char16_t) { return true; }
+    static bool completesAfter(char16_t) { return true; }
 
     void lineBreak(ScanPhase)
     {
@@ -39,24 +44,27 @@ public:
         end_ = to;
         if (!checked(phase))
             return;
-        const char16_t* s = text_.utf16();
-        const qsizetype n = text_.size();
-        for (qsizetype i = from; i < to; ++i) {
-            // (A comment or string may run on for megabytes.)
-            if (((i - from) & 0xFFF) == 0xFFF && stopped())
+        // A comment or a string may run on for megabytes: the stop is looked at as often as
+        // the scanner looks at it.
+        constexpr qsizetype kStopAskedEvery = qsizetype(1) << 12;
+        for (qsizetype part = from; part < to; part += kStopAskedEvery) {
+            if (part > from && stopped())
                 return;
-            const char16_t c = s[i];
-            if (c == u'\'') {
-                if (word_.isEmpty())
-                    continue;
-                if (i + 1 < n && isSpellWordChar(s[i + 1]))
-                    word_.append(QChar(c));
-                else
+            const qsizetype partEnd = std::min(to, part + kStopAskedEvery);
+            for (qsizetype i = part; i < partEnd; ++i) {
+                const char16_t c = s_[i];
+                if (isSpellWordChar(c)) {
+                    add(i);
+                } else if (c == u'\'') {
+                    if (isEmpty())
+                        continue;
+                    if (i + 1 < n_ && isSpellWordChar(s_[i + 1]))
+                        add(i);
+                    else
+                        test();
+                } else if (!isSpellSkippedChar(c)) {
                     test();
-            } else if (isSpellWordChar(c)) {
-                word_.append(QChar(c));
-            } else if (!isSpellSkippedChar(c)) {
-                test();
+                }
             }
         }
     }
@@ -75,24 +83,51 @@ private:
         return false;
     }
 
-    void test()
+    bool isEmpty() const { return runFrom_ == runTo_ && joined_.empty(); }
+
+    // The character at `i` goes on the word: mostly right after its last one, so the word is a
+    // run of the text; a skipped character between parts makes it a copy.
+    void add(qsizetype i)
     {
-        if (word_.isEmpty())
-            return;
-        // Longer than one byte in UTF-8: any two characters, or one above 127.
-        const bool longEnough = word_.size() > 1 || word_.at(0).unicode() >= 0x80;
-        if (longEnough && line_ >= firstLine_ && line_ <= lastLine_)
-            take_(SpellWord{word_, line_});
-        word_.clear();
+        if (i == runTo_) {
+            ++runTo_;
+        } else {
+            if (runTo_ > runFrom_)
+                joined_.append(s_ + runFrom_, std::size_t(runTo_ - runFrom_));
+            runFrom_ = i;
+            runTo_ = i + 1;
+        }
     }
 
-    QStringView text_;
+    void test()
+    {
+        if (isEmpty())
+            return;
+        QStringView word(s_ + runFrom_, runTo_ - runFrom_);
+        if (!joined_.empty()) {
+            joined_.append(s_ + runFrom_, std::size_t(runTo_ - runFrom_));
+            word = QStringView(joined_.data(), qsizetype(joined_.size()));
+        }
+        // Longer than one byte in UTF-8: any two characters, or one above 127.
+        const bool longEnough = word.size() > 1 || word.at(0).unicode() >= 0x80;
+        if (longEnough && line_ >= firstLine_ && line_ <= lastLine_)
+            take_(word, line_);
+        joined_.clear();
+        runFrom_ = runTo_;
+    }
+
+    const char16_t* s_;
+    qsizetype n_;
     SpellParts parts_;
     int firstLine_;
     int lastLine_;
-    const std::function<void(const SpellWord&)>& take_;
+    Take& take_;
     const std::atomic<bool>* stop_;
-    QString word_;
+    // The word: the run [runFrom_, runTo_) of the text, after `joined_` (its parts before a
+    // skipped character, "abc#def"), which is mostly empty.
+    qsizetype runFrom_ = 0;
+    qsizetype runTo_ = 0;
+    std::u16string joined_;
     int line_ = 1;
     ScanPhase phase_ = ScanPhase::PhaseVoid;
     qsizetype end_ = -1;
@@ -116,16 +151,26 @@ QStringView throughLine(QStringView text, int lastLine)
     return text;
 }
 
-constexpr bool isWordByte(char c)
+// The word bytes of UTF-8 text, looked up (the marks read every byte of the lines shown).
+constexpr std::array<bool, 256> kWordBytes = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[std::size_t(b)] = isSpellWordChar(char16_t(b));
+    return t;
+}();
+
+inline bool isWordByte(char c)
 {
-    return isSpellWordChar(char16_t(static_cast<unsigned char>(c)));
+    return kWordBytes[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
 
-void forEachSpellWord(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
-                      const std::function<void(const SpellWord&)>& take, bool inBlockComment,
-                      bool* endsInBlockComment, const std::atomic<bool>* stop)
+namespace {
+
+template <class Take>
+void scanSpellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine, Take& take,
+                    bool inBlockComment, bool* endsInBlockComment, const std::atomic<bool>* stop)
 {
     if (lastLine < firstLine || lastLine < 1) {
         if (endsInBlockComment)
@@ -133,7 +178,7 @@ void forEachSpellWord(QStringView text, const SpellParts& parts, int firstLine, 
         return;
     }
     const QStringView scanned = throughLine(text, lastLine);
-    SpellHooks hooks(scanned, parts, firstLine, lastLine, take, stop);
+    SpellHooks<Take> hooks(scanned, parts, firstLine, lastLine, take, stop);
     const ScanPhase end =
         scanDaedalus(scanned, hooks, inBlockComment ? ScanPhase::PhaseComLong : ScanPhase::PhaseVoid);
     hooks.finish();
@@ -141,14 +186,30 @@ void forEachSpellWord(QStringView text, const SpellParts& parts, int firstLine, 
         *endsInBlockComment = end == ScanPhase::PhaseComLong;
 }
 
+}  // namespace
+
 QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
                             bool inBlockComment, bool* endsInBlockComment)
 {
     QList<SpellWord> words;
-    forEachSpellWord(
-        text, parts, firstLine, lastLine, [&words](const SpellWord& w) { words.append(w); }, inBlockComment,
-        endsInBlockComment);
+    auto take = [&words](QStringView w, int line) { words.append(SpellWord{w.toString(), line}); };
+    scanSpellWords(text, parts, firstLine, lastLine, take, inBlockComment, endsInBlockComment, nullptr);
     return words;
+}
+
+void addDistinctSpellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
+                           QSet<QString>& seen, QStringList& words, bool inBlockComment, bool* endsInBlockComment,
+                           const std::atomic<bool>* stop)
+{
+    auto take = [&seen, &words](QStringView w, int) {
+        // (Most words come again: looked up in place, copied only when new.)
+        if (seen.contains(QString::fromRawData(reinterpret_cast<const QChar*>(w.utf16()), w.size())))
+            return;
+        QString word = w.toString();
+        seen.insert(word);
+        words.append(std::move(word));
+    };
+    scanSpellWords(text, parts, firstLine, lastLine, take, inBlockComment, endsInBlockComment, stop);
 }
 
 bool spellBlockCommentOpenAfter(QByteArrayView utf8, bool open)
@@ -191,12 +252,20 @@ bool spellBlockCommentOpenAfter(QByteArrayView utf8, bool open)
     return open;
 }
 
-QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const QList<QByteArray>& terms)
+SpellTerms spellTerms(const QStringList& words)
+{
+    SpellTerms terms;
+    terms.reserve(words.size());
+    for (const QString& w : words)
+        terms.insert(w.toUtf8());
+    return terms;
+}
+
+QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const SpellTerms& wanted)
 {
     QList<QPair<int, int>> ranges;
-    if (terms.isEmpty())
+    if (wanted.isEmpty())
         return ranges;
-    const QSet<QByteArray> wanted(terms.cbegin(), terms.cend());
     const char* s = utf8.data();
     const int n = int(utf8.size());
     constexpr int kMaxParts = 8;

@@ -11,11 +11,12 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <atomic>
-#include <functional>
 
 namespace vx {
 
@@ -53,11 +54,12 @@ constexpr bool isSpellSkippedChar(char16_t c)
 // given, receives whether one is open at the end of what was scanned.
 QList<SpellWord> spellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
                             bool inBlockComment = false, bool* endsInBlockComment = nullptr);
-// The same words handed to `take` one at a time, as they are found. When `stop`, looked at
-// every few thousand characters, is set, the scan ends early: not all of them come.
-void forEachSpellWord(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
-                      const std::function<void(const SpellWord&)>& take, bool inBlockComment = false,
-                      bool* endsInBlockComment = nullptr, const std::atomic<bool>* stop = nullptr);
+// The distinct words of the same lines, appended to `words` in the order they first come:
+// those in `seen` are left out, and the others added to it. When `stop`, looked at every few
+// thousand characters, is set, the scan ends early: not all of them come.
+void addDistinctSpellWords(QStringView text, const SpellParts& parts, int firstLine, int lastLine,
+                           QSet<QString>& seen, QStringList& words, bool inBlockComment = false,
+                           bool* endsInBlockComment = nullptr, const std::atomic<bool>* stop = nullptr);
 
 // Whether a block comment is open at the end of `utf8` when one was open at its start
 // (`open`). Strings and line comments end with their line, so this is all one line hands to
@@ -65,10 +67,14 @@ void forEachSpellWord(QStringView text, const SpellParts& parts, int firstLine, 
 // spellWords, over the bytes as they lie.
 bool spellBlockCommentOpenAfter(QByteArrayView utf8, bool open);
 
+// The words to mark as the marks look for them: UTF-8, each once.
+using SpellTerms = QSet<QByteArray>;
+SpellTerms spellTerms(const QStringList& words);
+
 // Byte ranges (start, length) of the whole-word occurrences of `terms` in UTF-8 text, in text
 // order. A word is a run of word bytes; runs joined by single apostrophes ("l'homme") are
 // words too, as is each part of them.
-QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const QList<QByteArray>& terms);
+QList<QPair<int, int>> spellMarkRanges(QByteArrayView utf8, const SpellTerms& terms);
 
 // A word under the mouse and its joins across apostrophes, in bytes of a UTF-8 line.
 struct SpellWordRange {

@@ -1,9 +1,11 @@
 #include "analysis/speller.h"
 
+#include "platform/file_io.h"
 #include "platform/text_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <exception>
@@ -47,6 +49,11 @@ public:
     {
         QStringList result;
         std::string bytes;
+        // The library holds a letter in 16 bits: it has nothing to suggest for a word with
+        // one outside the Basic Multilingual Plane, and with a PHONE table it reads past its
+        // buffers looking.
+        if (utf8_ && std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isSurrogate(); }))
+            return result;
         if (!encode(word, bytes))
             return result;
         for (const std::string& s : h_->suggest(bytes))
@@ -196,12 +203,24 @@ qint64 leadingCount(QByteArrayView text)
     return negative ? -value : value;
 }
 
+// Whether an .aff line is the SET line of a UTF-8 file.
+bool saysUtf8(const QList<QByteArray>& words)
+{
+    if (words.size() < 2)
+        return false;
+    // (The library reads a first line after its byte-order mark.)
+    QByteArrayView key = words.first();
+    if (key.startsWith("\xEF\xBB\xBF"))
+        key = key.sliced(3);
+    return key.startsWith("SET") && words.at(1).compare("UTF-8", Qt::CaseInsensitive) == 0;
+}
+
 // The library sizes its tables by the counts the files state (the number of words on the
 // first line of the .dic file, the number of entries on the first line of each table of the
 // .aff file) before it reads an entry: a few bytes can make it take gigabytes or throw. The
 // counts are believed only when the file has room for that many entries: a word or an entry
 // takes at least one line of its own. Nor does it check that a UTF-8 file holds UTF-8.
-bool libraryCanTake(const QString& aff, const QString& dic)
+bool libraryCanTake(const QByteArray& affBytes, const QString& dic)
 {
     QFile d(dic);
     if (!d.open(QIODevice::ReadOnly))
@@ -212,10 +231,6 @@ bool libraryCanTake(const QString& aff, const QString& dic)
     if (leadingCount(first) > d.size())
         return false;
 
-    QFile a(aff);
-    if (!a.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray affBytes = a.readAll();
     const qint64 lines = affBytes.count('\n') + 1;
     static const QByteArrayList tables{"REP", "MAP", "PHONE", "ICONV", "OCONV", "BREAK", "AF", "AM",
                                        "CHECKCOMPOUNDPATTERN", "COMPOUNDRULE"};
@@ -225,8 +240,7 @@ bool libraryCanTake(const QString& aff, const QString& dic)
             continue;
         // A file that says it is UTF-8 must be: the library reads past the end of its tables
         // when their letters are no UTF-8.
-        if (words.first().startsWith("SET") && words.at(1).compare("UTF-8", Qt::CaseInsensitive) == 0 &&
-            !isValidUtf8(affBytes))
+        if (saysUtf8(words) && !isValidUtf8(affBytes))
             return false;
         // Affix tables: "PFX flag Y count"; the others: "NAME count". The library knows a
         // table by the start of its line ("REPLACE 9" is a REP table too).
@@ -241,6 +255,42 @@ bool libraryCanTake(const QString& aff, const QString& dic)
             return false;
     }
     return true;
+}
+
+// The .aff file with what the library cannot hold left out, or null when it holds nothing
+// of the kind.
+QByteArray affixFileTheLibraryCanTake(const QByteArray& affBytes)
+{
+    const QList<QByteArray> lines = affBytes.split('\n');
+    if (std::none_of(lines.cbegin(), lines.cend(),
+                     [](const QByteArray& line) { return saysUtf8(line.simplified().split(' ')); }))
+        return {};
+    // The letters to try and the keyboard's neighbours are turned into 16-bit letters, and one
+    // outside the Basic Multilingual Plane makes the library read far past them when it looks
+    // for suggestions. Such letters are left out; the rest of the line stays.
+    QByteArray cleaned;
+    cleaned.reserve(affBytes.size());
+    bool changed = false;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QByteArray& line = lines.at(k);
+        if (k > 0)
+            cleaned += '\n';
+        const QByteArrayView key = k == 0 && line.startsWith("\xEF\xBB\xBF") ? QByteArrayView(line).sliced(3) : line;
+        if (!key.startsWith("TRY") && !key.startsWith("KEY")) {
+            cleaned += line;
+            continue;
+        }
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            // (A valid UTF-8 file: a lead byte from F0 on starts four bytes.)
+            if (quint8(line.at(i)) >= 0xF0) {
+                i += 3;
+                changed = true;
+                continue;
+            }
+            cleaned += line.at(i);
+        }
+    }
+    return changed ? cleaned : QByteArray();
 }
 
 }  // namespace
@@ -259,14 +309,26 @@ SpellerLoad loadSpeller(const DictionaryFiles& files)
             return result;
         }
     }
-    if (!libraryCanTake(files.aff, files.dic)) {
+    const ReadResult aff = readWholeFile(files.aff);
+    if (!aff.ok || !libraryCanTake(aff.bytes, files.dic)) {
         result.error = SpellerError::Unreadable;
         return result;
     }
 #ifdef VX_HAVE_HUNSPELL
+    // The library reads the files while it is made: a copy of the .aff file it can take is
+    // needed no longer than that.
+    QString affPath = files.aff;
+    QTemporaryDir cleanedFolder;
+    if (const QByteArray cleaned = affixFileTheLibraryCanTake(aff.bytes); !cleaned.isNull()) {
+        affPath = cleanedFolder.filePath(QFileInfo(files.aff).fileName());
+        if (!cleanedFolder.isValid() || !writeFileAtomically(affPath, cleaned).isEmpty()) {
+            result.error = SpellerError::Unreadable;
+            return result;
+        }
+    }
     std::unique_ptr<Hunspell> h;
     try {
-        h = std::make_unique<Hunspell>(QFile::encodeName(files.aff).constData(),
+        h = std::make_unique<Hunspell>(QFile::encodeName(affPath).constData(),
                                        QFile::encodeName(files.dic).constData());
     } catch (const std::exception&) {
         // Whatever else in the files the library cannot take.

@@ -63,6 +63,10 @@ void SpellLexerTest::words_data()
     QTest::newRow("apostrophes around a word") << "\"'quoted'\"" << "s" << QStringList{"quoted"};
     QTest::newRow("several apostrophes") << "\"rock'n'roll l'homme\"" << "s" << QStringList{"rock'n'roll", "l'homme"};
     QTest::newRow("skipped characters join") << "\"abc#def x$$yz ~tilde%\"" << "s" << QStringList{"abcdef", "xyz", "tilde"};
+    QTest::newRow("skipped characters join many parts") << "\"a#b$c%d&e`f~gh ij\"" << "s"
+                                                       << QStringList{"abcdefgh", "ij"};
+    QTest::newRow("words that come again") << "\"Helo Wrld Helo he#lo Wrld\" helo" << "sc"
+                                           << QStringList{"Helo", "Wrld", "Helo", "helo", "Wrld", "helo"};
     QTest::newRow("separators split") << "\"abc-def,ghi.jkl(mno)@pq\"" << "s"
                                       << QStringList{"abc", "def", "ghi", "jkl", "mno", "pq"};
     QTest::newRow("tab separates") << "\"Hello\tWorld\"" << "s" << QStringList{"Hello", "World"};
@@ -94,6 +98,19 @@ void SpellLexerTest::words()
     QFETCH(QString, parts);
     QFETCH(QStringList, expected);
     QCOMPARE(textsOf(spellWords(text, partsOf(parts), 1, 1000)), expected);
+    // Each once, in the order they first come; those seen before are left out.
+    QSet<QString> seen{QStringLiteral("Wrld")};
+    QStringList distinct;
+    addDistinctSpellWords(text, partsOf(parts), 1, 1000, seen, distinct);
+    QStringList firsts;
+    for (const QString& w : expected) {
+        if (w != QStringLiteral("Wrld") && !firsts.contains(w))
+            firsts.append(w);
+    }
+    QCOMPARE(distinct, firsts);
+    QVERIFY(seen.contains(QStringLiteral("Wrld")));
+    for (const QString& w : firsts)
+        QVERIFY(seen.contains(w));
 }
 
 void SpellLexerTest::lineRangeKnowsCommentsOpenedAbove()
@@ -167,7 +184,7 @@ void SpellLexerTest::marks()
     QList<QPair<int, int>> expected;
     for (int i = 0; i + 1 < starts.size(); i += 2)
         expected.append({starts[i], starts[i + 1]});
-    QCOMPARE(spellMarkRanges(text, terms), expected);
+    QCOMPARE(spellMarkRanges(text, SpellTerms(terms.cbegin(), terms.cend())), expected);
 }
 
 void SpellLexerTest::wordUnderTheMouse_data()
@@ -219,12 +236,12 @@ void SpellLexerTest::pseudoCzechLetters()
 void SpellLexerTest::stopEndsTheScanEarly_data()
 {
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("unit");  // repeated to a text of megabytes
-    QTest::newRow("lines of code") << "" << "alpha beta gamma\r\n";
-    QTest::newRow("one line of code") << "" << "alpha beta gamma ";
-    QTest::newRow("a block comment") << "/*" << "alpha beta gamma\r\n";
-    QTest::newRow("a line comment") << "//" << "alpha beta gamma ";
-    QTest::newRow("a string") << "\"" << "alpha beta gamma ";
+    QTest::addColumn<QString>("unit");  // %1 numbered, repeated to a text of megabytes
+    QTest::newRow("lines of code") << "" << "alpha%1 beta%1 gamma%1\r\n";
+    QTest::newRow("one line of code") << "" << "alpha%1 beta%1 gamma%1 ";
+    QTest::newRow("a block comment") << "/*" << "alpha%1 beta%1 gamma%1\r\n";
+    QTest::newRow("a line comment") << "//" << "alpha%1 beta%1 gamma%1 ";
+    QTest::newRow("a string") << "\"" << "alpha%1 beta%1 gamma%1 ";
 }
 
 void SpellLexerTest::stopEndsTheScanEarly()
@@ -233,19 +250,20 @@ void SpellLexerTest::stopEndsTheScanEarly()
     QFETCH(QString, start);
     QFETCH(QString, unit);
     QString text = start;
-    while (text.size() < (2 << 20))
-        text += unit;
-    const auto count = [&](const std::atomic<bool>* stop) {
-        qsizetype n = 0;
-        forEachSpellWord(text, SpellParts::all(), 1, 1 << 30, [&n](const SpellWord&) { ++n; }, false, nullptr, stop);
-        return n;
+    for (int k = 0; text.size() < (2 << 20); ++k)
+        text += unit.arg(k);
+    const auto distinct = [&](const std::atomic<bool>* stop) {
+        QSet<QString> seen;
+        QStringList words;
+        addDistinctSpellWords(text, SpellParts::all(), 1, 1 << 30, seen, words, false, nullptr, stop);
+        return words;
     };
-    const qsizetype all = count(nullptr);
-    QCOMPARE(all, spellWords(text, SpellParts::all(), 1, 1 << 30).size());
-    QVERIFY(all > 300000);
+    const QStringList all = distinct(nullptr);
+    QCOMPARE(all, textsOf(spellWords(text, SpellParts::all(), 1, 1 << 30)));
+    QVERIFY(all.size() > 150000);
     const std::atomic<bool> stop = true;
-    const qsizetype stopped = count(&stop);
-    QVERIFY2(stopped < all / 20, qPrintable(QStringLiteral("%1 of %2").arg(stopped).arg(all)));
+    const qsizetype stopped = distinct(&stop).size();
+    QVERIFY2(stopped < all.size() / 20, qPrintable(QStringLiteral("%1 of %2").arg(stopped).arg(all.size())));
 }
 
 QTEST_GUILESS_MAIN(SpellLexerTest)

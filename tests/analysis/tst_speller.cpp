@@ -21,6 +21,8 @@ private Q_SLOTS:
     void missingFilesLoadNothing();
     void filesTheLibraryCannotTakeAreRefused_data();
     void filesTheLibraryCannotTakeAreRefused();
+    void lettersTheLibraryCannotHoldNeverReachIt_data();
+    void lettersTheLibraryCannotHoldNeverReachIt();
     void nullSpellerKnowsEverything();
     void systemGermanDictionary();
 
@@ -199,6 +201,59 @@ void SpellerTest::filesTheLibraryCannotTakeAreRefused()
         QSKIP("built without the spelling library");
     QVERIFY(l.speller);
     QVERIFY(l.speller->isKnownWord(QStringLiteral("words")));
+}
+
+void SpellerTest::lettersTheLibraryCannotHoldNeverReachIt_data()
+{
+    // The library holds a letter in 16 bits. Each of these made it read far past its buffers
+    // and end the program when it was asked for suggestions.
+    QTest::addColumn<QByteArray>("aff");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("suggested");  // empty: nothing
+    const QByteArray emoji = "\xF0\x9F\x98\x80";
+    const QString emojiWord = QStringLiteral("w\U0001F600rd");
+    // The letters to try lose the one they cannot hold and keep the others.
+    QTest::newRow("TRY") << "SET UTF-8\nTRY o" + emoji + "\n" << "wrd"
+                         << "word";
+    QTest::newRow("TRY of that letter alone") << "SET UTF-8\nTRY " + emoji + "\n" << "wrd" << "word";
+    QTest::newRow("TRY, the file with a byte-order mark") << "\xEF\xBB\xBFSET UTF-8\nTRY o" + emoji + "\n"
+                                                           << "wrd" << "word";
+    QTest::newRow("TRY on the first line, after a byte-order mark")
+        << "\xEF\xBB\xBFTRY o" + emoji + "\r\nSET UTF-8\r\n" << "wrd" << "word";
+    QTest::newRow("KEY") << "SET UTF-8\nKEY qwertyuiop" + emoji + "|asdfghjkl\n" << "wprd"
+                         << "word";
+    // A word with such a letter, asked of a dictionary with a table of sounds.
+    QTest::newRow("word, PHONE table") << QByteArray("SET UTF-8\nTRY o\nPHONE 1\nPHONE W W\n") << emojiWord << "";
+    QTest::newRow("word, PHONE table, letter first") << QByteArray("SET UTF-8\nPHONE 1\nPHONE W W\n")
+                                                      << QStringLiteral("\U0001F600ord") << "";
+    // A file in a code page has bytes, not letters: its TRY line stays as it is.
+    QTest::newRow("code page") << QByteArray("SET ISO8859-1\nTRY o\xF0\x9F\n") << "wrd" << "word";
+}
+
+void SpellerTest::lettersTheLibraryCannotHoldNeverReachIt()
+{
+    if (!spellLibraryAvailable())
+        QSKIP("built without the spelling library");
+    QFETCH(QByteArray, aff);
+    QFETCH(QString, word);
+    QFETCH(QString, suggested);
+    const QString folder = dir.filePath(QStringLiteral("wide/%1/").arg(QTest::currentDataTag()));
+    write(folder + QStringLiteral("en_US.aff"), aff);
+    write(folder + QStringLiteral("en_US.dic"), "1\nword\n");
+    SpellerLoad l = loadSpeller(findDictionary(QStringLiteral("en_US"), {folder}));
+    QVERIFY(l.speller);
+    QCOMPARE(l.speller->dictionary(), folder + QStringLiteral("en_US.dic"));
+    QVERIFY(l.speller->isKnownWord(QStringLiteral("word")));
+    const QStringList suggestions = l.speller->suggest(word);
+    if (suggested.isEmpty())
+        QVERIFY2(suggestions.isEmpty(), qPrintable(suggestions.join(QLatin1Char(','))));
+    else
+        QVERIFY2(suggestions.contains(suggested), qPrintable(suggestions.join(QLatin1Char(','))));
+    (void)l.speller->suggest(QStringLiteral("w\U0001F600rd"));
+    // The user's file is as it was.
+    QFile f(folder + QStringLiteral("en_US.aff"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), aff);
 }
 
 void SpellerTest::nullSpellerKnowsEverything()

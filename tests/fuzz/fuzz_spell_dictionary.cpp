@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (load.speller->dictionary() != files.dic)
         std::abort();
-    for (const QString& word : {QStringLiteral("word"), QStringLiteral("W\u00F6rter"), QStringLiteral("\u0441\u043B\u043E\u0432\u043E")}) {
+    // (The last with a letter outside the Basic Multilingual Plane.)
+    for (const QString& word : {QStringLiteral("word"), QStringLiteral("W\u00F6rter"), QStringLiteral("\u0441\u043B\u043E\u0432\u043E"),
+                                QStringLiteral("w\U0001F600rd")}) {
         (void)load.speller->isKnownWord(word);
         (void)load.speller->suggest(word);
     }

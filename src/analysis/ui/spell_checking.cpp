@@ -230,7 +230,7 @@ struct TSpellChecking::FileCheck {
     QStringList toTest;
     qsizetype tested = 0;
     QStringList unknown;
-    QSet<QString> unknownSeen;
+    vx::SpellTerms unknownTerms;  // the same as the marks look for them, made as they come
     QPointer<QProgressDialog> progress;
     bool stepping = false;
 };
@@ -514,15 +514,10 @@ bool TSpellChecking::checkView(TCodeEditor* e, const vx::SpellParts& parts)
     for (qsizetype k = 0; k < spans.size(); ++k) {
         const LineSpan& span = spans.at(k);
         const QString lines = QString::fromUtf8(text.bytes(text.lineStart(span.from), text.lineStart(span.to + 1)));
-        for (const vx::SpellWord& w : vx::spellWords(lines, parts, 1, span.to - span.from + 1, open.at(k))) {
-            if (!seen.contains(w.text)) {
-                seen.insert(w.text);
-                distinct.append(w.text);
-            }
-        }
+        vx::addDistinctSpellWords(lines, parts, 1, span.to - span.from + 1, seen, distinct, open.at(k));
     }
     ++ChecksDone;
-    e->SpellChecker()->Words = unknownWords(distinct);
+    e->SpellChecker()->SetWords(unknownWords(distinct));
     view->lastAuto = true;
     view->edited = false;
     PaintMarks(e);
@@ -615,8 +610,10 @@ void TSpellChecking::stepFileCheck()
         const bool known = b && b->SpellLibsLoaded();
         while (c.tested < c.toTest.size()) {
             const QString& w = c.toTest.at(c.tested++);
-            if (known && !b->IsKnownWord(w))
+            if (known && !b->IsKnownWord(w)) {
                 c.unknown.append(w);
+                c.unknownTerms.insert(w.toUtf8());
+            }
             if ((c.tested & 63) == 0 && slice.elapsed() >= kSliceMs)
                 break;
         }
@@ -644,7 +641,7 @@ void TSpellChecking::endFileCheck(bool apply)
     if (!apply || !c->editor)
         return;
     ++ChecksDone;
-    c->editor->SpellChecker()->Words = c->unknown;
+    c->editor->SpellChecker()->SetWords(std::move(c->unknown), std::move(c->unknownTerms));
     TSpellView* view = TSpellView::Of(c->editor);
     view->lastAuto = c->quiet;
     // The text it checked is the text now only when nothing changed it meanwhile; else what
@@ -721,7 +718,7 @@ void TSpellChecking::attach(TCodeEditor* editor)
         // edit brings takes its place.
         if (fileCheck_ && fileCheck_->quiet && fileCheck_->editor == e)
             endFileCheck(false);
-        if (e->SpellChecker()->Words.isEmpty())
+        if (e->SpellChecker()->Words().isEmpty())
             return;
         if (!paintPending_.contains(e))
             paintPending_.append(e);
@@ -840,13 +837,9 @@ void TSpellChecking::PaintMarks(TCodeEditor* Editor)
     TSpellView* view = TSpellView::Of(Editor);
     const QList<LineSpan> spans = viewSpans(Editor);
     view->painted = viewPart(spans);
-    const QStringList& words = Editor->SpellChecker()->Words;
-    if (words.isEmpty() || length <= 0)
+    const vx::SpellTerms& terms = Editor->SpellChecker()->Terms();
+    if (terms.isEmpty() || length <= 0)
         return;
-    QList<QByteArray> terms;
-    terms.reserve(words.size());
-    for (const QString& w : words)
-        terms.append(w.toUtf8());
     const EditorLines text(Editor);
     for (const LineSpan& span : spans) {
         const qint64 from = text.lineStart(span.from);

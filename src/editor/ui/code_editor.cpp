@@ -124,6 +124,17 @@ int TSpellMarkup::Indicator() const
     return TCodeEditor::IndicatorSpell;
 }
 
+void TSpellMarkup::SetWords(const QStringList& words)
+{
+    SetWords(words, vx::spellTerms(words));
+}
+
+void TSpellMarkup::SetWords(QStringList words, vx::SpellTerms terms)
+{
+    words_ = std::move(words);
+    terms_ = std::move(terms);
+}
+
 TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
 {
     // Asked before the component's own, which it installs with its first editor.

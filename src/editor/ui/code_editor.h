@@ -3,6 +3,7 @@
 // margin that marks the lines changed since the file was loaded, the program's own name
 // highlighted wherever it occurs, and the word under the caret highlighted throughout.
 
+#include "analysis/spell_lexer.h"
 #include "app/ui/qsci_include.h"
 
 #include <QByteArrayView>
@@ -39,11 +40,18 @@ public:
     explicit TSpellMarkup(TCodeEditor* editor);
     TCodeEditor* Editor() const { return editor_; }
     int Indicator() const;          // the editor's indicator that draws the markup
-    QStringList Words;              // misspelled words of the last check
+    // The misspelled words of the last check, and the same as the marks look for them.
+    const QStringList& Words() const { return words_; }
+    const vx::SpellTerms& Terms() const { return terms_; }
+    void SetWords(const QStringList& words);
+    // `terms` are those of `words`, made already (a large check makes them as it goes).
+    void SetWords(QStringList words, vx::SpellTerms terms);
     bool SuperGlow = false;         // strong look instead of a plain squiggle
 
 private:
     TCodeEditor* editor_;
+    QStringList words_;
+    vx::SpellTerms terms_;
 };
 
 class TCodeEditor : public QsciScintilla {

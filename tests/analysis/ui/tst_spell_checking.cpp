@@ -190,7 +190,7 @@ void SpellCheckingTest::stringsOnlyMarkEveryOccurrence()
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("Helo = \"Helo Wrld\"; // Wrld hello\r\n"));
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    QCOMPARE(e->SpellChecker()->Words, (QStringList{"Helo", "Wrld"}));
+    QCOMPARE(e->SpellChecker()->Words(), (QStringList{"Helo", "Wrld"}));
     // Every whole-word occurrence is marked, also outside the strings that were checked.
     QCOMPARE(marks(e), (QList<QPair<int, int>>{{0, 4}, {8, 4}, {13, 4}, {23, 4}}));
 }
@@ -202,17 +202,17 @@ void SpellCheckingTest::otherFilesAreCheckedInFull()
     TCodeEditor* e = newTab(QStringLiteral("notes.txt"), QStringLiteral("Helo wrld // cmment\r\nthe sword"));
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    QCOMPARE(e->SpellChecker()->Words, (QStringList{"Helo", "wrld", "cmment"}));
+    QCOMPARE(e->SpellChecker()->Words(), (QStringList{"Helo", "wrld", "cmment"}));
     // Without the full check of other files they follow the script rules.
     Settings.SpellCheck.SetNonedFilesFullCheck = false;
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    QVERIFY(e->SpellChecker()->Words.isEmpty());
+    QVERIFY(e->SpellChecker()->Words().isEmpty());
     QVERIFY(marks(e).isEmpty());
     // F11 checks everything whatever the rules.
     spelling->CheckFileFull(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    QCOMPARE(e->SpellChecker()->Words.size(), 3);
+    QCOMPARE(e->SpellChecker()->Words().size(), 3);
 }
 
 void SpellCheckingTest::fiftyLinesFromTheCaret()
@@ -229,11 +229,11 @@ void SpellCheckingTest::fiftyLinesFromTheCaret()
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
     // Lines 10 and 11 lie in the comment opened on line 5.
-    QCOMPARE(e->SpellChecker()->Words, (QStringList{"wrd10", "wrd11"}));
+    QCOMPARE(e->SpellChecker()->Words(), (QStringList{"wrd10", "wrd11"}));
     Settings.SpellCheck.SetBodyOfFilesCheck = true;
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    const QStringList words = e->SpellChecker()->Words;
+    const QStringList words = e->SpellChecker()->Words();
     QCOMPARE(words.first(), QStringLiteral("wrd10"));
     QCOMPARE(words.last(), QStringLiteral("wrd60"));
     QCOMPARE(words.size(), 51);
@@ -252,7 +252,7 @@ void SpellCheckingTest::typingIsCheckedOnceShortlyAfter()
     QCOMPARE(spelling->ChecksDone, before);
     QTRY_COMPARE(spelling->ChecksDone, before + 1);
     QVERIFY(!spelling->IsCheckPending());
-    QVERIFY(!e->SpellChecker()->Words.isEmpty());
+    QVERIFY(!e->SpellChecker()->Words().isEmpty());
 
     // Switched off: typing checks nothing.
     action("MenuItem373")->trigger();
@@ -274,7 +274,7 @@ void SpellCheckingTest::marksFollowTheTextWhileNotActivated()
     e->insertAt(QStringLiteral("Helo "), 1, 0);
     QTRY_VERIFY(!spelling->IsCheckPending());
     QCOMPARE(marks(e), (QList<QPair<int, int>>{{13, 4}}));
-    QCOMPARE(e->SpellChecker()->Words, QStringList{"Helo"});
+    QCOMPARE(e->SpellChecker()->Words(), QStringList{"Helo"});
 }
 
 void SpellCheckingTest::languageSwitchAndFailedLoad()
@@ -290,7 +290,7 @@ void SpellCheckingTest::languageSwitchAndFailedLoad()
     QCOMPARE(label->text(), QStringLiteral("Deutsch DE"));
     QVERIFY(action("MenuItem383")->isChecked());
     QVERIFY(!action("MenuItem380")->isChecked());
-    QCOMPARE(e->SpellChecker()->Words, QStringList{"sword"});  // checked again at once
+    QCOMPARE(e->SpellChecker()->Words(), QStringList{"sword"});  // checked again at once
     QVERIFY(Form32->IsKnownWord(QStringLiteral("Stra\u00DFe")));
 
     // Latin has no dictionary: the German one stays, with its menu mark and label, and the
@@ -344,7 +344,7 @@ void SpellCheckingTest::missingAffixFileMarksNothing()
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"qqxz wrld\"\r\n"));
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    QVERIFY(e->SpellChecker()->Words.isEmpty());
+    QVERIFY(e->SpellChecker()->Words().isEmpty());
     QVERIFY(marks(e).isEmpty());
     // Start-up says nothing in a box; the label tells why.
     QVERIFY(dialogs->asked.isEmpty());
@@ -489,7 +489,7 @@ void SpellCheckingTest::pseudoCzechIsReadAndWrittenBack()
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("\"\u00E2eka \u00E2ekx most\""));
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    QCOMPARE(e->SpellChecker()->Words, QStringList{QStringLiteral("\u00E2ekx")});
+    QCOMPARE(e->SpellChecker()->Words(), QStringList{QStringLiteral("\u00E2ekx")});
 
     form->activateWindow();
     e->setFocus();
@@ -515,7 +515,7 @@ void SpellCheckingTest::linesShownKnowCommentsOpenedFarAbove()
         QTRY_VERIFY(!spelling->IsCheckPending());
     };
     lookAt(8000);
-    const QStringList words = e->SpellChecker()->Words;
+    const QStringList words = e->SpellChecker()->Words();
     // The lines shown and a screen around them: words of the comment, none from far away.
     QVERIFY2(words.contains(QStringLiteral("wrd8001")) && words.contains(QStringLiteral("wrd8010")),
              qPrintable(words.join(u' ')));
@@ -527,38 +527,38 @@ void SpellCheckingTest::linesShownKnowCommentsOpenedFarAbove()
     QVERIFY(marked.contains(8000) && marked.contains(8010));
     // Past the end of the comment: code, nothing to check.
     lookAt(10000);
-    QVERIFY2(e->SpellChecker()->Words.isEmpty(), qPrintable(e->SpellChecker()->Words.join(u' ')));
+    QVERIFY2(e->SpellChecker()->Words().isEmpty(), qPrintable(e->SpellChecker()->Words().join(u' ')));
     QVERIFY(marks(e).isEmpty());
 
     // The comment opened far above is closed by an edit: the lines shown are code now.
     lookAt(8000);
-    QVERIFY(!e->SpellChecker()->Words.isEmpty());
+    QVERIFY(!e->SpellChecker()->Words().isEmpty());
     e->insertAt(QStringLiteral(" */"), 30, 0);
     QTRY_VERIFY(!spelling->IsCheckPending());
-    QVERIFY2(!e->SpellChecker()->Words.contains(QStringLiteral("wrd8001")),
-             qPrintable(e->SpellChecker()->Words.join(u' ')));
+    QVERIFY2(!e->SpellChecker()->Words().contains(QStringLiteral("wrd8001")),
+             qPrintable(e->SpellChecker()->Words().join(u' ')));
     // And opened again by undoing it (which shows the line it changed).
     e->undo();
     QTRY_VERIFY(!spelling->IsCheckPending());
     lookAt(8000);
-    QVERIFY(e->SpellChecker()->Words.contains(QStringLiteral("wrd8001")));
+    QVERIFY(e->SpellChecker()->Words().contains(QStringLiteral("wrd8001")));
 }
 
 void SpellCheckingTest::linesThatComeIntoViewAreChecked()
 {
     Settings.SpellCheck.SetBodyOfFilesCheck = true;
     TCodeEditor* e = newTab(QStringLiteral("a.d"), numberedLines(3000, 0, 0));
-    QVERIFY(e->SpellChecker()->Words.contains(QStringLiteral("wrd1")));
-    QVERIFY(!e->SpellChecker()->Words.contains(QStringLiteral("wrd2990")));
+    QVERIFY(e->SpellChecker()->Words().contains(QStringLiteral("wrd1")));
+    QVERIFY(!e->SpellChecker()->Words().contains(QStringLiteral("wrd2990")));
     // Scrolled to the end without an edit: the lines that come into view are checked and marked.
     e->setFirstVisibleLine(2970);
-    QTRY_VERIFY(e->SpellChecker()->Words.contains(QStringLiteral("wrd2990")));
+    QTRY_VERIFY(e->SpellChecker()->Words().contains(QStringLiteral("wrd2990")));
     QTRY_VERIFY(!spelling->IsCheckPending());
     QVERIFY(markedLines(e).contains(2989));
     // The lines around the caret are checked too; none far from both.
     QVERIFY(markedLines(e).contains(0));
     QVERIFY(!markedLines(e).contains(100));
-    QVERIFY(!e->SpellChecker()->Words.contains(QStringLiteral("wrd101")));
+    QVERIFY(!e->SpellChecker()->Words().contains(QStringLiteral("wrd101")));
 
     // Not checking by itself: the words of the last check are painted where the view goes.
     action("MenuItem373")->trigger();
@@ -567,11 +567,11 @@ void SpellCheckingTest::linesThatComeIntoViewAreChecked()
     e->setFirstVisibleLine(0);
     spelling->CheckFile(false);
     QTRY_VERIFY(!spelling->IsCheckPending());
-    QCOMPARE(e->SpellChecker()->Words, (QStringList{"wrd5", "wrd6", "filler", "wrd7"}));
+    QCOMPARE(e->SpellChecker()->Words(), (QStringList{"wrd5", "wrd6", "filler", "wrd7"}));
     QVERIFY(!markedLines(e).contains(2001));
     e->setFirstVisibleLine(1990);
     QTRY_VERIFY(markedLines(e).contains(2001));
-    QCOMPARE(e->SpellChecker()->Words, (QStringList{"wrd5", "wrd6", "filler", "wrd7"}));
+    QCOMPARE(e->SpellChecker()->Words(), (QStringList{"wrd5", "wrd6", "filler", "wrd7"}));
 }
 
 void SpellCheckingTest::marksStayRightThroughTypingPastingAndUndo()
@@ -593,7 +593,7 @@ void SpellCheckingTest::marksStayRightThroughTypingPastingAndUndo()
     e->setCursorPosition(1, 9);
     QTest::keyClicks(e, QStringLiteral(" smiht"));
     QTRY_VERIFY(!spelling->IsCheckPending());
-    QCOMPARE(e->SpellChecker()->Words, QStringList{"smiht"});
+    QCOMPARE(e->SpellChecker()->Words(), QStringList{"smiht"});
     QCOMPARE(marks(e), expected("smiht"));
     // Pasted lines with the word, above it: the marks move with the text, the new ones come.
     QApplication::clipboard()->setText(QStringLiteral("smiht says\r\nhello smiht\r\n"));
@@ -617,18 +617,18 @@ void SpellCheckingTest::anotherTabShownIsChecked()
 {
     Settings.SpellCheck.SetBodyOfFilesCheck = true;
     TCodeEditor* a = newTab(QStringLiteral("a.d"), QStringLiteral("hello alpahh\r\n"));
-    QCOMPARE(a->SpellChecker()->Words, QStringList{"alpahh"});
+    QCOMPARE(a->SpellChecker()->Words(), QStringList{"alpahh"});
     TCodeEditor* b = newTab(QStringLiteral("b.d"), QStringLiteral("hello betta\r\n"));
-    QCOMPARE(b->SpellChecker()->Words, QStringList{"betta"});
+    QCOMPARE(b->SpellChecker()->Words(), QStringList{"betta"});
     // Tab a changes while b is shown (as Replace In Opened Files changes it), and is checked
     // when it is shown.
     a->insertAt(QStringLiteral("gamaa "), 0, 0);
     QTRY_VERIFY(!spelling->IsCheckPending());
-    QCOMPARE(a->SpellChecker()->Words, QStringList{"alpahh"});
+    QCOMPARE(a->SpellChecker()->Words(), QStringList{"alpahh"});
     form->Tabs()->Activate(0);
-    QTRY_COMPARE(a->SpellChecker()->Words, (QStringList{"gamaa", "alpahh"}));
+    QTRY_COMPARE(a->SpellChecker()->Words(), (QStringList{"gamaa", "alpahh"}));
     QCOMPARE(marks(a).size(), 2);
-    QCOMPARE(b->SpellChecker()->Words, QStringList{"betta"});
+    QCOMPARE(b->SpellChecker()->Words(), QStringList{"betta"});
 }
 
 void SpellCheckingTest::wholeFileCheckRunsAsideWithProgressAndCancel()
@@ -642,8 +642,8 @@ void SpellCheckingTest::wholeFileCheckRunsAsideWithProgressAndCancel()
         text += QStringLiteral("hello world the sword smith says hello world wrd%1\r\n").arg(line / 100);
     text += QStringLiteral("zzlast");
     TCodeEditor* e = newTab(QStringLiteral("a.d"), text);
-    QCOMPARE(e->SpellChecker()->Words, QStringList{"wrd0"});
-    const QStringList before = e->SpellChecker()->Words;
+    QCOMPARE(e->SpellChecker()->Words(), QStringList{"wrd0"});
+    const QStringList before = e->SpellChecker()->Words();
 
     // Started: the event loop goes on while it runs, and shows its progress.
     spelling->CheckFile(false);
@@ -655,15 +655,20 @@ void SpellCheckingTest::wholeFileCheckRunsAsideWithProgressAndCancel()
     QTimer::singleShot(0, [&] { turned = true; });
     QTRY_VERIFY(turned);
     QVERIFY(spelling->IsFileCheckRunning());
-    QCOMPARE(e->SpellChecker()->Words, before);
+    QCOMPARE(e->SpellChecker()->Words(), before);
     QTRY_VERIFY_WITH_TIMEOUT(!spelling->IsFileCheckRunning(), 60000);
-    const QStringList all = e->SpellChecker()->Words;
+    const QStringList all = e->SpellChecker()->Words();
     QCOMPARE(all.size(), lines / 100 + 1);
     QCOMPARE(all.at(1), QStringLiteral("wrd1"));
     QCOMPARE(all.last(), QStringLiteral("zzlast"));
-    // Its marks are painted where the view is.
+    // Its marks are painted where the view is, and where it goes: its last word too.
     QVERIFY(markedLines(e).contains(0));
     QVERIFY(!markedLines(e).contains(lines));
+    e->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, lines - 10);
+    QTRY_VERIFY(markedLines(e).contains(lines));
+    QVERIFY(markedLines(e).contains(lines - 1));
+    QCOMPARE(e->SpellChecker()->Words(), all);
+    e->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
 
     // Cancel, in a turn of the event loop after it started, of a check that would find nothing
     // (the code is not checked now): the words of the check before stay.
@@ -675,12 +680,12 @@ void SpellCheckingTest::wholeFileCheckRunsAsideWithProgressAndCancel()
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
     QTimer::singleShot(0, cancel, &QPushButton::click);
     QTRY_VERIFY(!spelling->IsFileCheckRunning());
-    QCOMPARE(e->SpellChecker()->Words, all);
+    QCOMPARE(e->SpellChecker()->Words(), all);
     QVERIFY(!spelling->FileCheckProgress());
     // Not cancelled, it finds nothing.
     spelling->CheckFile(false);
     QTRY_VERIFY_WITH_TIMEOUT(!spelling->IsFileCheckRunning(), 60000);
-    QVERIFY(e->SpellChecker()->Words.isEmpty());
+    QVERIFY(e->SpellChecker()->Words().isEmpty());
 }
 
 void SpellCheckingTest::textThatComesWhileTheWholeFileIsCheckedIsChecked()
@@ -691,7 +696,7 @@ void SpellCheckingTest::textThatComesWhileTheWholeFileIsCheckedIsChecked()
     Settings.SpellCheck.SetBodyOfFilesCheck = true;
     Settings.SpellCheck.SetFullFileWhileAuto = true;
     TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("hello alpahh\r\n"));
-    QCOMPARE(e->SpellChecker()->Words, QStringList{"alpahh"});
+    QCOMPARE(e->SpellChecker()->Words(), QStringList{"alpahh"});
 
     QSemaphore go;
     std::atomic<bool> splitting = false;
@@ -707,9 +712,9 @@ void SpellCheckingTest::textThatComesWhileTheWholeFileIsCheckedIsChecked()
     QTRY_VERIFY(splitting);
     e->setTextSilently(QStringLiteral("hello betta\r\n"));
     go.release();
-    QTRY_COMPARE(e->SpellChecker()->Words, QStringList{"betta"});
+    QTRY_COMPARE(e->SpellChecker()->Words(), QStringList{"betta"});
     QTRY_VERIFY(!spelling->IsCheckPending());
-    QCOMPARE(e->SpellChecker()->Words, QStringList{"betta"});
+    QCOMPARE(e->SpellChecker()->Words(), QStringList{"betta"});
     QCOMPARE(marks(e), (QList<QPair<int, int>>{{6, 5}}));
 }
 

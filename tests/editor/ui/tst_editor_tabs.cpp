@@ -79,7 +79,7 @@ void EditorTabsTest::makeTabs(int n)
         e.FilePath = QStringLiteral("/mod/");
         e.LastBookmarkLine = 100 + i;
         e.Edit->setTextSilently(QStringLiteral("text of %1\r\n").arg(i));
-        e.SpellChecker->Words = {QStringLiteral("word%1").arg(i)};
+        e.SpellChecker->SetWords({QStringLiteral("word%1").arg(i)});
         form->SetLabelsModified(i);
     }
 }
@@ -105,7 +105,7 @@ bool EditorTabsTest::recordsMatchPages() const
             return false;
         if (form->PageControl1->tabText(i).remove(QLatin1Char('*')) != e.FileName)
             return false;
-        if (e.SpellChecker->Editor() != e.Edit || e.SpellChecker->Words != QStringList{QStringLiteral("word") + n})
+        if (e.SpellChecker->Editor() != e.Edit || e.SpellChecker->Words() != QStringList{QStringLiteral("word") + n})
             return false;
         if (e.LastBookmarkLine != 100 + n.toInt())
             return false;
