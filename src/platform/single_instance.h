@@ -53,7 +53,10 @@ public:
     SingleInstance(const QString& identifier, const QString& lockFile, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The channel name for a program folder: per user, per installation.
+    // The channel name for a program folder: per user, per installation. Where channels are
+    // files (outside Windows) it is a short path in a folder of the user's own, whatever the
+    // temporary folder is; a channel whose folder others may enter is neither listened on nor
+    // sent to.
     static QString identifierFor(const QString& applicationFolder);
     // The lock file the running instance of a program folder holds.
     static QString lockFileFor(const QString& applicationFolder);
@@ -75,6 +78,9 @@ public:
     // the folder takes no lock file, answers on the channel). May be called again later.
     bool listen();
     bool isListening() const;
+    // Why the last listen() that made this process the instance took no channel for later
+    // starts (they cannot hand their files over); empty when it listens.
+    QString channelProblem() const { return channelProblem_; }
     // An instance on its way out takes no hand-over: while it refuses, every connection is
     // dropped before its message is taken (those under way too), so that the start keeps
     // trying, and becomes the instance once this one has ended; taken again when the refusal
@@ -124,6 +130,7 @@ private:
     QString identifier_;
     std::unique_ptr<QLockFile> lock_;
     QString otherUser_;
+    QString channelProblem_;
     QLocalServer* server_ = nullptr;
     std::map<QLocalSocket*, std::unique_ptr<Connection>> connections_;
     QList<QLocalSocket*> waitingForRoom_;  // in the order they came

@@ -3,6 +3,8 @@
 #include "app/language_file.h"
 #include "app/toolkit_words.h"
 #include "app/ui/dialog_service.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
 #include "app/ui/startup_log.h"
 #include "platform/single_instance.h"
 
@@ -134,4 +136,15 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
     loop.exec();
     window.hide();
     return outcome;
+}
+
+void TellWhenLaterStartsCannotReach(const vx::SingleInstance& guard)
+{
+    const QString problem = guard.channelProblem();
+    if (problem.isEmpty() || !Form1)
+        return;
+    QObject::connect(
+        Form1, &TForm1::startupSequenceFinished, Form1,
+        [problem] { DialogService::instance().showError(Form1, Form1->GetLangString(1307).arg(problem)); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }

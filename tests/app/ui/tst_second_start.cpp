@@ -1,3 +1,4 @@
+#include "app/ui/busy_instance_window.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void aStartDuringTheQuitQuestionKeepsItsFiles_data();
     void aStartDuringTheQuitQuestionKeepsItsFiles();
     void filesTakenAsTheQuitBeginsOpenInstead();
+    void aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp_data();
+    void aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp();
 
 private:
     MainWindowFixture f;
@@ -466,6 +469,50 @@ void SecondStartTest::filesTakenAsTheQuitBeginsOpenInstead()
     QVERIFY(f.dialogs->asked.isEmpty());
     // Closed again, it ends.
     QVERIFY(f.form->close());
+}
+
+// A program that took no channel for later starts tells the user once its main window is up,
+// with the reason; one that listens says nothing.
+void SecondStartTest::aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp_data()
+{
+    QTest::addColumn<bool>("listens");
+    QTest::newRow("a channel of its own") << true;
+    QTest::newRow("the channel's folder is a link elsewhere") << false;
+}
+
+void SecondStartTest::aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp()
+{
+#ifdef Q_OS_WIN
+    QSKIP("channels are pipes of their own name on Windows");
+#else
+    QFETCH(bool, listens);
+    QStringList lines;
+    for (int i = 0; i <= 1310; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    lines[1307] = QStringLiteral("T1307 %1");
+    f.form->Language().setLines(lines);
+    QString id = vx::SingleInstance::identifierFor(f.at(QStringLiteral("program")));
+    if (!listens) {
+        QVERIFY(QDir().mkpath(f.at(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::link(f.at(QStringLiteral("elsewhere")), f.at(QStringLiteral("link"))));
+        id = f.at(QStringLiteral("link/channel"));
+    }
+    vx::SingleInstance guard(id);
+    QVERIFY(guard.listen());
+    QCOMPARE(guard.isListening(), listens);
+    TellWhenLaterStartsCannotReach(guard);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs->asked, QStringList());  // not before the main window is up
+    Q_EMIT f.form->startupSequenceFinished();
+    const QStringList said =
+        listens ? QStringList() : QStringList{QStringLiteral("error: T1307 ") + guard.channelProblem()};
+    QTRY_COMPARE(f.dialogs->asked, said);
+    QVERIFY(listens || guard.channelProblem().contains(f.at(QStringLiteral("link"))));
+    // Once.
+    Q_EMIT f.form->startupSequenceFinished();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs->asked, said);
+#endif
 }
 
 QTEST_MAIN(SecondStartTest)
