@@ -182,8 +182,14 @@ void WindowsOnASmallDesktopTest::aWindowLeftPastAnEdgeComesBackWithItsTitleBar()
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
         QVERIFY(session->startManager());
-        // Placed once the frame is told; the frame is known to the program a moment later.
-        (void)QTest::qWaitFor([&] { return screen.contains(window->windowHandle()->frameGeometry()); }, 20000);
+        // Placed once the frame is told: the program learns of it a moment after the window
+        // manager has told it.
+        (void)QTest::qWaitFor(
+            [&] {
+                QWindow* handle = window->windowHandle();
+                return !handle->frameMargins().isNull() && screen.contains(handle->frameGeometry());
+            },
+            20000);
         break;
     }
     const QRect frame = framed(window);
