@@ -107,11 +107,11 @@ QString channelFolder()
 }
 #endif
 
-// Why the channel `identifier` may not be used, empty when it may. A channel named by a path
+// Why the channel `identifier` may not be used; none when it may. A channel named by a path
 // lies in a folder that is this user's alone: nobody else can take the name over, listen in, or
 // reach the channel. With `make`, a missing folder is made so, and one of this user's that
 // others may enter is closed to them.
-QString channelFolderProblem(const QString& identifier, bool make)
+ChannelProblem channelFolderProblem(const QString& identifier, bool make)
 {
 #ifdef Q_OS_WIN
     // A pipe of its own name; its access is set as it is made.
@@ -121,18 +121,19 @@ QString channelFolderProblem(const QString& identifier, bool make)
 #else
     if (!QDir::isAbsolutePath(identifier))
         return {};
-    const QString folder = QFileInfo(identifier).path();
-    const QByteArray path = QFile::encodeName(folder);
-    if (make && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return folder + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(errno));
+    ChannelProblem problem;
+    problem.folder = QFileInfo(identifier).path();
+    const QByteArray path = QFile::encodeName(problem.folder);
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return folder + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(errno));
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return folder + QStringLiteral(": not a folder of this user's own");
-    if ((st.st_mode & 077) != 0 && !(make && ::chmod(path.constData(), 0700) == 0))
-        return folder + QStringLiteral(": other users have access to it");
-    return {};
+    if ((make && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) || ::lstat(path.constData(), &st) != 0) {
+        problem.kind = ChannelProblem::Kind::System;
+        problem.detail = problem.folder + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(errno));
+    } else if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        problem.kind = ChannelProblem::Kind::NotOwnFolder;
+    } else if ((st.st_mode & 077) != 0 && !(make && ::chmod(path.constData(), 0700) == 0)) {
+        problem.kind = ChannelProblem::Kind::OpenFolder;
+    }
+    return problem;
 #endif
 }
 
@@ -160,6 +161,21 @@ void appendU32(QByteArray& out, quint32 value)
 }
 
 }  // namespace
+
+QString ChannelProblem::text() const
+{
+    switch (kind) {
+    case Kind::None:
+        return {};
+    case Kind::NotOwnFolder:
+        return folder + QStringLiteral(": not a folder of this user's own");
+    case Kind::OpenFolder:
+        return folder + QStringLiteral(": other users have access to it");
+    case Kind::System:
+        break;
+    }
+    return detail;
+}
 
 // A connection the instance keeps while it reads the start's messages.
 struct SingleInstance::Connection {
@@ -245,13 +261,13 @@ bool SingleInstance::listen()
     if (isListening())
         return true;
     otherUser_.clear();
-    channelProblem_.clear();
+    channelProblem_ = {};
     switch (takeLock()) {
     case LockState::HeldByOther:
         return false;
     case LockState::Unavailable: {
         // Without the lock: someone who answers on the channel is the running instance.
-        if (!channelFolderProblem(identifier_, false).isEmpty())
+        if (!channelFolderProblem(identifier_, false).isNone())
             break;
         QLocalSocket probe;
         probe.connectToServer(identifier_);
@@ -265,8 +281,8 @@ bool SingleInstance::listen()
         break;
     }
     channelProblem_ = channelFolderProblem(identifier_, true);
-    if (!channelProblem_.isEmpty()) {
-        qWarning("The program cannot listen for later starts: %s", qPrintable(channelProblem_));
+    if (!channelProblem_.isNone()) {
+        qWarning("The program cannot listen for later starts: %s", qPrintable(channelProblem_.text()));
         return true;
     }
     if (!server_) {
@@ -278,8 +294,9 @@ bool SingleInstance::listen()
         // A channel left behind by a process that ended without cleaning up.
         QLocalServer::removeServer(identifier_);
         if (!server_->listen(identifier_)) {
-            channelProblem_ = server_->errorString();
-            qWarning("The program cannot listen for later starts: %s", qPrintable(channelProblem_));
+            channelProblem_.kind = ChannelProblem::Kind::System;
+            channelProblem_.detail = server_->errorString();
+            qWarning("The program cannot listen for later starts: %s", qPrintable(channelProblem_.text()));
         }
     }
     // No other instance runs: this is the one, also when it cannot take later starts.
@@ -526,7 +543,7 @@ bool SingleInstance::sendToRunning(const QString& identifier, const QStringList&
         }
         return socket.read(kAnswerBytes);
     };
-    if (!channelFolderProblem(identifier, false).isEmpty())
+    if (!channelFolderProblem(identifier, false).isNone())
         return false;
     // All the messages go on one connection, each once the one before is taken.
     QLocalSocket socket;
@@ -571,7 +588,7 @@ void HandOver::connectNow()
     if (isDelivered() || socket_ || retry_->isActive())
         return;
     // Nothing goes into a folder others may have put a channel in: tried again later.
-    if (!channelFolderProblem(identifier_, false).isEmpty()) {
+    if (!channelFolderProblem(identifier_, false).isNone()) {
         retry_->start();
         return;
     }

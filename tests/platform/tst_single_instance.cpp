@@ -396,8 +396,8 @@ void SingleInstanceTest::theChannelIsReachedWhateverTheTemporaryFolder()
     const QString channel = vx::SingleInstance::identifierFor(program);
     vx::SingleInstance running(channel, vx::SingleInstance::lockFileFor(program));
     QVERIFY(running.listen());
-    QVERIFY2(running.isListening(), qPrintable(running.channelProblem()));
-    QCOMPARE(running.channelProblem(), QString());
+    QVERIFY2(running.isListening(), qPrintable(running.channelProblem().text()));
+    QVERIFY(running.channelProblem().isNone());
     QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
     const QStringList files{QStringLiteral("/mod/a.d")};
     vx::HandOver start(channel, files);
@@ -459,10 +459,11 @@ void SingleInstanceTest::aChannelOthersMayReachIsNeitherListenedOnNorSentTo()
     QVERIFY(running.listen());
     if (link) {
         QVERIFY(!running.isListening());
-        QVERIFY2(running.channelProblem().contains(channelFolder), qPrintable(running.channelProblem()));
+        QCOMPARE(int(running.channelProblem().kind), int(vx::ChannelProblem::Kind::NotOwnFolder));
+        QCOMPARE(running.channelProblem().folder, channelFolder);
         return;
     }
-    QVERIFY2(running.isListening(), qPrintable(running.channelProblem()));
+    QVERIFY2(running.isListening(), qPrintable(running.channelProblem().text()));
     QCOMPARE(QFileInfo(elsewhere).permissions() & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
     QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);

@@ -140,11 +140,19 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
 
 void TellWhenLaterStartsCannotReach(const vx::SingleInstance& guard)
 {
-    const QString problem = guard.channelProblem();
-    if (problem.isEmpty() || !Form1)
+    const vx::ChannelProblem problem = guard.channelProblem();
+    if (problem.isNone() || !Form1)
         return;
     QObject::connect(
         Form1, &TForm1::startupSequenceFinished, Form1,
-        [problem] { DialogService::instance().showError(Form1, Form1->GetLangString(1307).arg(problem)); },
+        [problem] {
+            const QString folder = QDir::toNativeSeparators(problem.folder);
+            QString reason = problem.detail;
+            if (problem.kind == vx::ChannelProblem::Kind::NotOwnFolder)
+                reason = Form1->GetLangString(1308).arg(folder);
+            else if (problem.kind == vx::ChannelProblem::Kind::OpenFolder)
+                reason = Form1->GetLangString(1309).arg(folder);
+            DialogService::instance().showError(Form1, Form1->GetLangString(1307).arg(reason));
+        },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
