@@ -16,6 +16,8 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -26,18 +28,16 @@ namespace vx {
 
 namespace {
 
+#ifdef Q_OS_WIN
 QString currentUserKey()
 {
-#ifdef Q_OS_WIN
     wchar_t name[256];
     DWORD size = 256;
     if (GetUserNameW(name, &size))
         return QString::fromWCharArray(name);
     return QStringLiteral("user");
-#else
-    return QString::number(::getuid());
-#endif
 }
+#endif
 
 // The name of the user that runs the live process `pid` (which holds the lock file
 // `lockFile`), when that is not this process's user; empty when it is, or when it cannot be told.
@@ -98,6 +98,45 @@ QString otherUserOf(qint64 pid, const QString& lockFile)
 #endif
 }
 
+#ifndef Q_OS_WIN
+// The folder of this user's channels: a short path whatever the temporary folder (a local
+// socket's path has room for about a hundred bytes), the same for every start of the user.
+QString channelFolder()
+{
+    return QStringLiteral("/tmp/vyxtrelda-%1").arg(::geteuid());
+}
+#endif
+
+// Why the channel `identifier` may not be used; none when it may. A channel named by a path
+// lies in a folder that is this user's alone: nobody else can take the name over, listen in, or
+// reach the channel. With `make`, a missing folder is made so, and one of this user's that
+// others may enter is closed to them.
+ChannelProblem channelFolderProblem(const QString& identifier, bool make)
+{
+#ifdef Q_OS_WIN
+    // A pipe of its own name; its access is set as it is made.
+    Q_UNUSED(identifier);
+    Q_UNUSED(make);
+    return {};
+#else
+    if (!QDir::isAbsolutePath(identifier))
+        return {};
+    ChannelProblem problem;
+    problem.folder = QFileInfo(identifier).path();
+    const QByteArray path = QFile::encodeName(problem.folder);
+    struct stat st {};
+    if ((make && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) || ::lstat(path.constData(), &st) != 0) {
+        problem.kind = ChannelProblem::Kind::System;
+        problem.detail = problem.folder + QStringLiteral(": ") + QString::fromLocal8Bit(::strerror(errno));
+    } else if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        problem.kind = ChannelProblem::Kind::NotOwnFolder;
+    } else if ((st.st_mode & 077) != 0 && !(make && ::chmod(path.constData(), 0700) == 0)) {
+        problem.kind = ChannelProblem::Kind::OpenFolder;
+    }
+    return problem;
+#endif
+}
+
 // Header: tag and length of what follows, both 32-bit big-endian. What follows: the number of
 // parameters, then each parameter as its length and its UTF-8 bytes.
 constexpr quint32 kMagic = 0x56595832;  // protocol tag, version 2
@@ -122,6 +161,21 @@ void appendU32(QByteArray& out, quint32 value)
 }
 
 }  // namespace
+
+QString ChannelProblem::text() const
+{
+    switch (kind) {
+    case Kind::None:
+        return {};
+    case Kind::NotOwnFolder:
+        return folder + QStringLiteral(": not a folder of this user's own");
+    case Kind::OpenFolder:
+        return folder + QStringLiteral(": other users have access to it");
+    case Kind::System:
+        break;
+    }
+    return detail;
+}
 
 // A connection the instance keeps while it reads the start's messages.
 struct SingleInstance::Connection {
@@ -150,8 +204,13 @@ SingleInstance::~SingleInstance() = default;
 QString SingleInstance::identifierFor(const QString& applicationFolder)
 {
     const QByteArray folder = QDir::cleanPath(applicationFolder).toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12);
-    return QStringLiteral("vyxtrelda-%1-%2").arg(currentUserKey(), QString::fromLatin1(hash));
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(12));
+#ifdef Q_OS_WIN
+    return QStringLiteral("vyxtrelda-%1-%2").arg(currentUserKey(), hash);
+#else
+    // The user is told by the folder.
+    return channelFolder() + QLatin1Char('/') + hash;
+#endif
 }
 
 QString SingleInstance::lockFileFor(const QString& applicationFolder)
@@ -202,11 +261,14 @@ bool SingleInstance::listen()
     if (isListening())
         return true;
     otherUser_.clear();
+    channelProblem_ = {};
     switch (takeLock()) {
     case LockState::HeldByOther:
         return false;
     case LockState::Unavailable: {
         // Without the lock: someone who answers on the channel is the running instance.
+        if (!channelFolderProblem(identifier_, false).isNone())
+            break;
         QLocalSocket probe;
         probe.connectToServer(identifier_);
         if (probe.waitForConnected(500)) {
@@ -218,6 +280,11 @@ bool SingleInstance::listen()
     case LockState::Taken:
         break;
     }
+    channelProblem_ = channelFolderProblem(identifier_, true);
+    if (!channelProblem_.isNone()) {
+        qWarning("The program cannot listen for later starts: %s", qPrintable(channelProblem_.text()));
+        return true;
+    }
     if (!server_) {
         server_ = new QLocalServer(this);
         server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -226,8 +293,11 @@ bool SingleInstance::listen()
     if (!server_->listen(identifier_)) {
         // A channel left behind by a process that ended without cleaning up.
         QLocalServer::removeServer(identifier_);
-        if (!server_->listen(identifier_))
-            qWarning("The program cannot listen for later starts: %s", qPrintable(server_->errorString()));
+        if (!server_->listen(identifier_)) {
+            channelProblem_.kind = ChannelProblem::Kind::System;
+            channelProblem_.detail = server_->errorString();
+            qWarning("The program cannot listen for later starts: %s", qPrintable(channelProblem_.text()));
+        }
     }
     // No other instance runs: this is the one, also when it cannot take later starts.
     return true;
@@ -473,6 +543,8 @@ bool SingleInstance::sendToRunning(const QString& identifier, const QStringList&
         }
         return socket.read(kAnswerBytes);
     };
+    if (!channelFolderProblem(identifier, false).isNone())
+        return false;
     // All the messages go on one connection, each once the one before is taken.
     QLocalSocket socket;
     socket.connectToServer(identifier);
@@ -515,6 +587,11 @@ void HandOver::connectNow()
 {
     if (isDelivered() || socket_ || retry_->isActive())
         return;
+    // Nothing goes into a folder others may have put a channel in: tried again later.
+    if (!channelFolderProblem(identifier_, false).isNone()) {
+        retry_->start();
+        return;
+    }
     greeted_ = false;
     auto* socket = new QLocalSocket(this);
     socket_ = socket;

@@ -44,6 +44,22 @@ struct HandOverRead {
     QStringList parameters;
 };
 
+// Why a program took no channel for later starts.
+struct ChannelProblem {
+    enum class Kind {
+        None,
+        NotOwnFolder,  // the channel's folder is not one of this user's own (another's, or a link)
+        OpenFolder,    // others may enter the channel's folder
+        System,        // the system refused: `detail` says why, in its words
+    };
+    Kind kind = Kind::None;
+    QString folder;  // the channel's folder, where it has one
+    QString detail;
+    bool isNone() const { return kind == Kind::None; }
+    // In English, for the log.
+    QString text() const;
+};
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +69,10 @@ public:
     SingleInstance(const QString& identifier, const QString& lockFile, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The channel name for a program folder: per user, per installation.
+    // The channel name for a program folder: per user, per installation. Where channels are
+    // files (outside Windows) it is a short path in a folder of the user's own, whatever the
+    // temporary folder is; a channel whose folder others may enter is neither listened on nor
+    // sent to.
     static QString identifierFor(const QString& applicationFolder);
     // The lock file the running instance of a program folder holds.
     static QString lockFileFor(const QString& applicationFolder);
@@ -75,6 +94,9 @@ public:
     // the folder takes no lock file, answers on the channel). May be called again later.
     bool listen();
     bool isListening() const;
+    // Why the last listen() that made this process the instance took no channel for later
+    // starts (they cannot hand their files over); empty when it listens.
+    ChannelProblem channelProblem() const { return channelProblem_; }
     // An instance on its way out takes no hand-over: while it refuses, every connection is
     // dropped before its message is taken (those under way too), so that the start keeps
     // trying, and becomes the instance once this one has ended; taken again when the refusal
@@ -124,6 +146,7 @@ private:
     QString identifier_;
     std::unique_ptr<QLockFile> lock_;
     QString otherUser_;
+    ChannelProblem channelProblem_;
     QLocalServer* server_ = nullptr;
     std::map<QLocalSocket*, std::unique_ptr<Connection>> connections_;
     QList<QLocalSocket*> waitingForRoom_;  // in the order they came

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +54,10 @@ private Q_SLOTS:
     void aLiveLockHolderIsTheInstance();
     void anEmptyLockFileIsTakenOverOnceItIsOld();
     void aRefusingInstanceTakesNoMessage();
+    void theChannelIsReachedWhateverTheTemporaryFolder_data();
+    void theChannelIsReachedWhateverTheTemporaryFolder();
+    void aChannelOthersMayReachIsNeitherListenedOnNorSentTo_data();
+    void aChannelOthersMayReachIsNeitherListenedOnNorSentTo();
 
 private:
     QString id;
@@ -352,6 +358,117 @@ void SingleInstanceTest::aRefusingInstanceTakesNoMessage()
     handOver.start();
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
     QCOMPARE(received.first().first().toStringList(), files);
+}
+
+// However long the path of the temporary folder, the channel of a program folder is listened
+// on and a start reaches it; nobody but the user may enter the folder the channel lies in.
+void SingleInstanceTest::theChannelIsReachedWhateverTheTemporaryFolder_data()
+{
+    QTest::addColumn<int>("length");  // of the temporary folder's path, at least; 0: as it is
+    QTest::newRow("as it is") << 0;
+    QTest::newRow("100 characters") << 100;
+    QTest::newRow("200 characters") << 200;
+}
+
+void SingleInstanceTest::theChannelIsReachedWhateverTheTemporaryFolder()
+{
+    QFETCH(int, length);
+    const QByteArray before = qgetenv("TMPDIR");
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("TMPDIR", before);
+        else
+            qunsetenv("TMPDIR");
+    });
+    QString temp = folder->path();
+    if (length > 0) {
+        temp += QStringLiteral("/temp-");
+        while (temp.size() < length)
+            temp += QLatin1Char('t');
+        QVERIFY(QDir().mkpath(temp));
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        QCOMPARE(QDir::tempPath(), temp);
+    }
+    // A program folder in the temporary folder, as one unpacked there to try it.
+    const QString program = temp + QStringLiteral("/program");
+    QVERIFY(QDir().mkpath(program));
+    const QString channel = vx::SingleInstance::identifierFor(program);
+    vx::SingleInstance running(channel, vx::SingleInstance::lockFileFor(program));
+    QVERIFY(running.listen());
+    QVERIFY2(running.isListening(), qPrintable(running.channelProblem().text()));
+    QVERIFY(running.channelProblem().isNone());
+    QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
+    const QStringList files{QStringLiteral("/mod/a.d")};
+    vx::HandOver start(channel, files);
+    start.start();
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+    QCOMPARE(received.first().first().toStringList(), files);
+#ifndef Q_OS_WIN
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFileInfo(QFileInfo(channel).path()).permissions() & others, QFileDevice::Permissions());
+#endif
+}
+
+// Another user may have made the folder a channel lies in (a link to a folder of theirs), or
+// may write into it: a start sends nothing there, not even to a channel that answers. A
+// program whose channel lies behind a link is the instance all the same, listens on nothing,
+// and says why; a folder of its own user's that was left open to others is closed first.
+void SingleInstanceTest::aChannelOthersMayReachIsNeitherListenedOnNorSentTo_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("a link to a folder elsewhere") << true;
+    QTest::newRow("a folder everybody may write to") << false;
+}
+
+void SingleInstanceTest::aChannelOthersMayReachIsNeitherListenedOnNorSentTo()
+{
+#ifdef Q_OS_WIN
+    QSKIP("channels are pipes of their own name on Windows");
+#else
+    QFETCH(bool, link);
+    // A short path, whatever the temporary folder: another user's channel is made there.
+    QTemporaryDir place(QStringLiteral("/tmp/vx-test-XXXXXX"));
+    QVERIFY(place.isValid());
+    const QString elsewhere = place.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QString channelFolder = elsewhere;
+    if (link) {
+        channelFolder = place.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(elsewhere, channelFolder));
+    } else {
+        QVERIFY(QFile::setPermissions(elsewhere, QFileDevice::Permissions(0x7777)));
+    }
+    const QString channel = channelFolder + QStringLiteral("/channel");
+    // Someone else's channel under that name.
+    QLocalServer other;
+    QVERIFY(other.listen(elsewhere + QStringLiteral("/channel")));
+    QSignalSpy reached(&other, &QLocalServer::newConnection);
+
+    QVERIFY(!vx::SingleInstance::sendToRunning(channel, {QStringLiteral("/mod/secret.d")}, 2000));
+    vx::HandOver start(channel, {QStringLiteral("/mod/secret.d")});
+    QSignalSpy failed(&start, &vx::HandOver::attemptFailed);
+    start.start();
+    QTRY_VERIFY_WITH_TIMEOUT(failed.size() >= 2, 10000);
+    QCOMPARE(reached.size(), 0);
+    QVERIFY(!other.hasPendingConnections());
+
+    vx::SingleInstance running(channel);
+    QVERIFY(running.listen());
+    if (link) {
+        QVERIFY(!running.isListening());
+        QCOMPARE(int(running.channelProblem().kind), int(vx::ChannelProblem::Kind::NotOwnFolder));
+        QCOMPARE(running.channelProblem().folder, channelFolder);
+        return;
+    }
+    QVERIFY2(running.isListening(), qPrintable(running.channelProblem().text()));
+    QCOMPARE(QFileInfo(elsewhere).permissions() & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
+    QSignalSpy received(&running, &vx::SingleInstance::parametersReceived);
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+    QCOMPARE(reached.size(), 0);
+#endif
 }
 
 QTEST_MAIN(SingleInstanceTest)

@@ -3,6 +3,10 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
+
 XSession::XSession(QSize screen)
 {
     const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -34,27 +38,57 @@ XSession::XSession(QSize screen)
         why_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_.readAllStandardError());
         return;
     }
-    const QString display = QStringLiteral(":%1").arg(number);
+    display_ = QStringLiteral(":%1").arg(number);
+    managerProgram_ = manager;
+    if (!startManager())
+        display_.clear();
+}
+
+bool XSession::startManager()
+{
     // The window manager says when it manages the screen.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("DISPLAY"), display_);
     manager_.setProcessEnvironment(env);
-    manager_.start(manager, {QStringLiteral("--startup"), QStringLiteral("echo managing")});
-    said.clear();
-    clock.restart();
+    manager_.start(managerProgram_, {QStringLiteral("--startup"), QStringLiteral("echo managing")});
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
     while (!said.contains("managing") && manager_.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
         manager_.waitForReadyRead(200);
         said += manager_.readAllStandardOutput();
     }
     if (!said.contains("managing")) {
         why_ = QStringLiteral("openbox did not start: ") + QString::fromLocal8Bit(manager_.readAllStandardError());
-        return;
+        return false;
     }
-    display_ = display;
+    return true;
+}
+
+bool XSession::stopManager()
+{
+    holdManager(false);
+    manager_.terminate();
+    if (!manager_.waitForFinished(10000)) {
+        manager_.kill();
+        return manager_.waitForFinished(10000);
+    }
+    return true;
+}
+
+void XSession::holdManager(bool hold)
+{
+#ifdef Q_OS_UNIX
+    if (manager_.state() == QProcess::Running)
+        ::kill(pid_t(manager_.processId()), hold ? SIGSTOP : SIGCONT);
+#else
+    Q_UNUSED(hold);
+#endif
 }
 
 XSession::~XSession()
 {
+    holdManager(false);
     for (QProcess* p : {&manager_, &server_})
         if (p->state() != QProcess::NotRunning) {
             p->terminate();

@@ -26,9 +26,17 @@ public:
     // Runs xdotool on the display; its output, trimmed (empty when it failed).
     QString xdotool(const QStringList& arguments, int timeoutMs = 15000) const;
 
+    // The window manager ends, or starts again and takes the windows already shown; true once
+    // it has.
+    bool stopManager();
+    bool startManager();
+    // Holds the window manager, so that it answers nothing meanwhile, or lets it go on.
+    void holdManager(bool hold);
+
 private:
     QProcess server_;
     QProcess manager_;
+    QString managerProgram_;
     QString display_;
     QString why_;
 };

@@ -214,6 +214,7 @@ int RunProgram(int argc, char** argv)
 
     CreateAllWindows();
     Form1->AttachSingleInstance(&guard);
+    TellWhenLaterStartsCannotReach(guard);
     TForm34::TellStoppedUnpacks(stoppedUnpacks);
 
     Form1->SetVersion(vx::ProgramVersion.Version, vx::ProgramVersion.SubVersion, vx::ProgramVersion.SubSubVersion,

@@ -3,6 +3,8 @@
 #include "app/language_file.h"
 #include "app/toolkit_words.h"
 #include "app/ui/dialog_service.h"
+#include "app/ui/globals.h"
+#include "app/ui/main_window.h"
 #include "app/ui/startup_log.h"
 #include "platform/single_instance.h"
 
@@ -134,4 +136,23 @@ HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStri
     loop.exec();
     window.hide();
     return outcome;
+}
+
+void TellWhenLaterStartsCannotReach(const vx::SingleInstance& guard)
+{
+    const vx::ChannelProblem problem = guard.channelProblem();
+    if (problem.isNone() || !Form1)
+        return;
+    QObject::connect(
+        Form1, &TForm1::startupSequenceFinished, Form1,
+        [problem] {
+            const QString folder = QDir::toNativeSeparators(problem.folder);
+            QString reason = problem.detail;
+            if (problem.kind == vx::ChannelProblem::Kind::NotOwnFolder)
+                reason = Form1->GetLangString(1308).arg(folder);
+            else if (problem.kind == vx::ChannelProblem::Kind::OpenFolder)
+                reason = Form1->GetLangString(1309).arg(folder);
+            DialogService::instance().showError(Form1, Form1->GetLangString(1307).arg(reason));
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }

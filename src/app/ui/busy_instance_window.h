@@ -45,3 +45,9 @@ constexpr int BusyWindowDelayMs = 3000;
 // start ends at once, files or none.
 HandOverOutcome HandOverToRunningInstance(vx::SingleInstance& guard, const QStringList& parameters,
                                           const QStringList& languageLines);
+
+// A program that took no channel for later starts (guard.channelProblem()) cannot receive their
+// files: once the main window is up, an error box says so (language line 1307) with the reason:
+// the channel's folder is not the user's own (1308) or open to others (1309), or the system's
+// words.
+void TellWhenLaterStartsCannotReach(const vx::SingleInstance& guard);

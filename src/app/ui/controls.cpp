@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 TLabeledEdit::TLabeledEdit(const QString& name, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
@@ -54,6 +56,8 @@ void SetWindowOpacitySafe(QWidget* window, double opacity)
 
 QMargins WindowFrame(const QWidget* window)
 {
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
     const QWindow* handle = window->windowHandle();
     const QMargins frame = handle && handle->isExposed() ? handle->frameMargins() : QMargins();
     return frame.isNull() ? vx::TypicalWindowFrame : frame;
@@ -74,37 +78,108 @@ void KeepWindowInSight(QWidget* window, bool keepSize)
 
 namespace {
 
-// Watches a window's showings and its native window's exposures: the first exposure after a
-// showing comes once the window system has framed the window.
+// Watches a window's showings. The window system frames a window and answers its placings
+// when it gets to them, which under load may be well after the window is first exposed: the
+// frame it drew may be told later (it reports it apart from the exposure, without an event of
+// its own), and an answer to an earlier placing may come after a later placing. The window is
+// placed once it is exposed (with the common frame while its own is not told), once more when
+// its own frame is known, and again whenever the window system puts it where the program had
+// asked it to be before (a late answer); a place the window system or the user chose is kept.
 class FramedWatch : public QObject {
 public:
     FramedWatch(QWidget* window, std::function<void()> framed)
         : QObject(window), window_(window), framed_(std::move(framed))
     {
         window->installEventFilter(this);
+        look_.setSingleShot(true);
+        connect(&look_, &QTimer::timeout, this, &FramedWatch::look);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            if (QWindow* handle = window_->windowHandle()) {
-                handle->removeEventFilter(this);
-                handle->installEventFilter(this);
-                pending_ = !handle->isExposed();
+        const QEvent::Type type = event->type();
+        if (watched == window_) {
+            if (type == QEvent::Show) {
+                if (QWindow* handle = window_->windowHandle()) {
+                    handle->removeEventFilter(this);
+                    handle->installEventFilter(this);
+                }
+                pending_ = true;
+                guessed_ = false;
+                latePlacings_ = 0;
+                lookAfterMs_ = FirstLookMs;
+            } else if (type == QEvent::Hide) {
+                pending_ = false;
+                look_.stop();
+                asked_.clear();
+            } else if (type == QEvent::Move || type == QEvent::Resize) {
+                placed(event->spontaneous());
             }
-        } else if (event->type() == QEvent::Expose && pending_ && watched == window_->windowHandle() &&
-                   window_->windowHandle()->isExposed()) {
-            pending_ = false;
-            framed_();
+        } else if (type == QEvent::Expose && watched == window_->windowHandle()) {
+            look();
         }
         return false;
     }
 
 private:
+    // Looked at again after this long while the frame is not told, twice as long each time up to
+    // the last.
+    static constexpr int FirstLookMs = 25;
+    static constexpr int LastLookMs = 1000;
+    // The places the program asked for that are kept to know a late answer by.
+    static constexpr int AskedKept = 8;
+    // Late answers that place the window again, in a showing: a window system that keeps
+    // answering with old places is not followed round for ever.
+    static constexpr int LatePlacingsMax = 8;
+
+    void look()
+    {
+        QWindow* handle = window_->windowHandle();
+        if (!pending_ || !handle || !handle->isExposed())
+            return;
+        if (handle->frameMargins().isNull() && !window_->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            // Placed with the common frame meanwhile: there may be no window manager to tell it.
+            if (!std::exchange(guessed_, true))
+                framed_();
+            look_.start(lookAfterMs_);
+            lookAfterMs_ = qMin(2 * lookAfterMs_, LastLookMs);
+            return;
+        }
+        pending_ = false;
+        look_.stop();
+        framed_();
+    }
+
+    // The window moved or took another size: as the program asked (`answer` false), or as the
+    // window system says (true).
+    void placed(bool answer)
+    {
+        const QRect now = window_->geometry();
+        if (!answer) {
+            asked_.removeAll(now);
+            asked_.append(now);
+            if (asked_.size() > AskedKept)
+                asked_.removeFirst();
+            return;
+        }
+        QWindow* handle = window_->windowHandle();
+        if (pending_ || !window_->isVisible() || !handle || !handle->isExposed() || !asked_.contains(now) ||
+            latePlacings_ >= LatePlacingsMax)
+            return;
+        framed_();
+        if (window_->geometry() != now)
+            ++latePlacings_;
+    }
+
     QWidget* window_;
     std::function<void()> framed_;
-    bool pending_ = false;
+    QTimer look_;
+    int lookAfterMs_ = FirstLookMs;
+    bool pending_ = false;  // shown, and not yet placed with its own frame
+    bool guessed_ = false;  // placed with the common frame in this showing
+    int latePlacings_ = 0;
+    QList<QRect> asked_;
 };
 
 }  // namespace

@@ -44,7 +44,8 @@ void refuseField(QWidget* Page, TLabeledEdit* Edit, const QString& Reason);
 void SetWindowOpacitySafe(QWidget* window, double opacity);
 
 // The frame the window system draws around a top-level window: its own once the window is
-// shown and framed; before that, and off a window system, the common one.
+// shown and framed; before that, and off a window system, the common one; none for a window
+// without a frame.
 QMargins WindowFrame(const QWidget* window);
 // Brings a top-level window that is neither maximised nor full screen inside its screen's
 // available area with its frame (vx::clientRectInSight). It is placed by its client area: a
@@ -52,8 +53,11 @@ QMargins WindowFrame(const QWidget* window);
 // framed the window, and the title bar would lie above it. With `keepSize`, a window larger
 // than the area keeps its size and only moves, its title bar in sight.
 void KeepWindowInSight(QWidget* window, bool keepSize = false);
-// Calls `framed` whenever `window` has been shown and framed by the window system, when the
-// frame it drew is known.
+// Calls `framed` whenever `window` has been shown and framed by the window system: once it is
+// exposed, and once more when the frame the window system drew is known, should that be told
+// later; and again whenever the window system answers late with a place the program had asked
+// for before (the window is then placed anew, as the program places it now). Places the window
+// system or the user chose are left alone.
 void WhenFramed(QWidget* window, std::function<void()> framed);
 
 // Binds a check item's handler so that the handler turns the check mark itself: the toolkit's

@@ -1,3 +1,4 @@
+#include "app/ui/busy_instance_window.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
 #include "editor/ui/code_editor.h"
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void aStartDuringTheQuitQuestionKeepsItsFiles_data();
     void aStartDuringTheQuitQuestionKeepsItsFiles();
     void filesTakenAsTheQuitBeginsOpenInstead();
+    void aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp_data();
+    void aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp();
 
 private:
     MainWindowFixture f;
@@ -466,6 +469,62 @@ void SecondStartTest::filesTakenAsTheQuitBeginsOpenInstead()
     QVERIFY(f.dialogs->asked.isEmpty());
     // Closed again, it ends.
     QVERIFY(f.form->close());
+}
+
+// A program that took no channel for later starts tells the user once its main window is up,
+// with the reason; one that listens says nothing.
+void SecondStartTest::aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp_data()
+{
+    QTest::addColumn<QString>("channel");  // below the test's folder; empty: the program's own
+    QTest::addColumn<QString>("said");     // the reason after line 1307; empty: nothing is said
+    QTest::newRow("a channel of its own") << QString() << QString();
+    QTest::newRow("the channel's folder is a link elsewhere") << QStringLiteral("link/channel")
+                                                              << QStringLiteral("T1308 <link>");
+    QTest::newRow("the channel's folder cannot be made") << QStringLiteral("missing/folder/channel")
+                                                         << QStringLiteral("<missing/folder>: ");
+}
+
+void SecondStartTest::aProgramThatCannotHearLaterStartsSaysSoOnceItIsUp()
+{
+#ifdef Q_OS_WIN
+    QSKIP("channels are pipes of their own name on Windows");
+#else
+    QFETCH(QString, channel);
+    QFETCH(QString, said);
+    QStringList lines;
+    for (int i = 0; i <= 1310; ++i)
+        lines.append(QStringLiteral("L%1").arg(i));
+    lines[1307] = QStringLiteral("T1307 %1");
+    lines[1308] = QStringLiteral("T1308 %1");
+    lines[1309] = QStringLiteral("T1309 %1");
+    f.form->Language().setLines(lines);
+    QVERIFY(QDir().mkpath(f.at(QStringLiteral("elsewhere"))));
+    QVERIFY(QFile::link(f.at(QStringLiteral("elsewhere")), f.at(QStringLiteral("link"))));
+    const QString id =
+        channel.isEmpty() ? vx::SingleInstance::identifierFor(f.at(QStringLiteral("program"))) : f.at(channel);
+    vx::SingleInstance guard(id);
+    QVERIFY(guard.listen());
+    QCOMPARE(guard.isListening(), said.isEmpty());
+    TellWhenLaterStartsCannotReach(guard);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs->asked, QStringList());  // not before the main window is up
+    Q_EMIT f.form->startupSequenceFinished();
+    QCoreApplication::processEvents();
+    // The folder named as the system names it; the system's own words may follow.
+    said.replace(QStringLiteral("<link>"), QDir::toNativeSeparators(f.at(QStringLiteral("link"))));
+    said.replace(QStringLiteral("<missing/folder>"), f.at(QStringLiteral("missing/folder")));
+    if (said.isEmpty()) {
+        QCOMPARE(f.dialogs->asked, QStringList());
+    } else {
+        QCOMPARE(f.dialogs->asked.size(), 1);
+        QVERIFY2(f.dialogs->asked.first().startsWith(QStringLiteral("error: T1307 ") + said),
+                 qPrintable(f.dialogs->asked.first()));
+    }
+    // Once.
+    Q_EMIT f.form->startupSequenceFinished();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs->asked.size(), said.isEmpty() ? 0 : 1);
+#endif
 }
 
 QTEST_MAIN(SecondStartTest)

@@ -9,6 +9,7 @@
 #include "support/x_session.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -22,18 +23,36 @@ XSession* session = nullptr;
 const char* const kFiles[] = {"lng_eng.dat", "lng_deu.dat", "lng_cze.dat", "lng_svk.dat",
                               "lng_rus.dat", "lng_pol.dat", "lng_fra.dat"};
 
-// The frame of a shown window, once the window manager has framed it.
+// Once it is exposed, every answer of the window manager to what the program asked before
+// has come: the window manager maps a window only after it has handled all that came before.
+void windowManagerRoundTrip()
+{
+    QWidget probe(nullptr, Qt::Tool);
+    probe.setAttribute(Qt::WA_ShowWithoutActivating);
+    probe.setGeometry(0, 0, 8, 8);
+    probe.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&probe, 20000));
+}
+
+// The frame of a shown window, once the window manager has framed it and answered the window's
+// placing; a null rectangle when it never did.
 QRect framed(QWidget* window)
 {
     QWindow* handle = window->windowHandle();
-    if (!handle || !QTest::qWaitForWindowExposed(handle))
+    const bool frameless = window->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!handle || !QTest::qWaitForWindowExposed(handle, 20000) ||
+        (!frameless && !QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 20000)))
         return {};
-    QTest::qWaitFor([handle] { return !handle->frameMargins().isNull(); }, 2000);
-    QTest::qWait(150);  // the window manager's answers to the window's placing
+    windowManagerRoundTrip();
     return handle->frameGeometry();
 }
 
+// How the window manager answers while a window opens.
+enum class Manager { AtOnce, HeldMeanwhile, StartedLater };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Manager)
 
 class WindowsOnASmallDesktopTest : public QObject {
     Q_OBJECT
@@ -106,18 +125,27 @@ void WindowsOnASmallDesktopTest::windowsOpenedOneAfterAnotherLieInsideTheScreen(
 void WindowsOnASmallDesktopTest::aWindowLeftPastAnEdgeComesBackWithItsTitleBar_data()
 {
     QTest::addColumn<QRect>("left");  // where the window's inside was when it was hidden
+    QTest::addColumn<Manager>("manager");
     // Search and Replace, left where a larger screen had room for it.
-    QTest::newRow("above the top") << QRect(200, -40, 0, 0);
-    QTest::newRow("at the very top") << QRect(200, 0, 0, 0);
-    QTest::newRow("past the bottom") << QRect(200, 700, 0, 0);
-    QTest::newRow("past the right edge") << QRect(900, 100, 0, 0);
-    QTest::newRow("past the left edge") << QRect(-200, 100, 0, 0);
-    QTest::newRow("taller than the screen") << QRect(200, 0, 0, 900);
+    const std::pair<const char*, QRect> places[] = {
+        {"above the top", QRect(200, -40, 0, 0)},     {"at the very top", QRect(200, 0, 0, 0)},
+        {"past the bottom", QRect(200, 700, 0, 0)},   {"past the right edge", QRect(900, 100, 0, 0)},
+        {"past the left edge", QRect(-200, 100, 0, 0)}, {"taller than the screen", QRect(200, 0, 0, 900)}};
+    // The window manager answers at once; or it is held while the window opens and answers
+    // everything together later; or it starts only once the window is open, and tells the frame
+    // then.
+    const std::pair<const char*, Manager> managers[] = {{"", Manager::AtOnce},
+                                                        {", the window manager held", Manager::HeldMeanwhile},
+                                                        {", the window manager started later", Manager::StartedLater}};
+    for (const auto& [manager, how] : managers)
+        for (const auto& [place, left] : places)
+            QTest::addRow("%s%s", place, manager) << left << how;
 }
 
 void WindowsOnASmallDesktopTest::aWindowLeftPastAnEdgeComesBackWithItsTitleBar()
 {
     QFETCH(QRect, left);
+    QFETCH(Manager, manager);
     ProgramFixture program;
     QWidget* window = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -126,16 +154,45 @@ void WindowsOnASmallDesktopTest::aWindowLeftPastAnEdgeComesBackWithItsTitleBar()
     QVERIFY(window);
     // It opens at once after another window, as the user goes from one to the next.
     Form1->show();
-    framed(Form1);
+    QVERIFY(!framed(Form1).isNull());
     QRect inside(left.topLeft(), window->size());
     if (left.height() > 0)
         inside.setHeight(qMin(left.height(), window->maximumHeight()));
     window->setGeometry(inside);
-    window->show();
-    const QRect frame = framed(window);
-    window->hide();
-    Form1->hide();
+    const auto hideAll = qScopeGuard([&] {
+        session->holdManager(false);
+        window->hide();
+        Form1->hide();
+    });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    switch (manager) {
+    case Manager::AtOnce:
+        window->show();
+        break;
+    case Manager::HeldMeanwhile:
+        session->holdManager(true);
+        window->show();
+        // What the program asks goes out while the window manager is held.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        session->holdManager(false);
+        break;
+    case Manager::StartedLater:
+        QVERIFY(session->stopManager());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
+        QVERIFY(session->startManager());
+        // Placed once the frame is told: the program learns of it a moment after the window
+        // manager has told it.
+        (void)QTest::qWaitFor(
+            [&] {
+                QWindow* handle = window->windowHandle();
+                return !handle->frameMargins().isNull() && screen.contains(handle->frameGeometry());
+            },
+            20000);
+        break;
+    }
+    const QRect frame = framed(window);
     QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("the window lies at %1,%2 %3 x %4")
                                                     .arg(frame.x())
                                                     .arg(frame.y())
