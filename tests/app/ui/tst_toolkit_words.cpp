@@ -313,6 +313,14 @@ const QList<MenuOwner>& menuOwners()
     return owners;
 }
 
+// A row of a test for each language.
+void languageRows()
+{
+    QTest::addColumn<int>("language");
+    for (int language = 0; language < 7; ++language)
+        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Ask)
@@ -328,9 +336,7 @@ void ToolkitWordsTest::initTestCase()
 
 void ToolkitWordsTest::questionsAndPickersSayOurLines_data()
 {
-    QTest::addColumn<int>("language");
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+    languageRows();
 }
 
 void ToolkitWordsTest::questionsAndPickersSayOurLines()
@@ -471,9 +477,7 @@ void ToolkitWordsTest::pickersAskTheToolkitForNoWordOfTheirOwn()
 
 void ToolkitWordsTest::theProgramsQuestionsSayOurLines_data()
 {
-    QTest::addColumn<int>("language");
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+    languageRows();
 }
 
 void ToolkitWordsTest::theProgramsQuestionsSayOurLines()
@@ -531,9 +535,7 @@ void ToolkitWordsTest::theProgramsQuestionsSayOurLines()
 
 void ToolkitWordsTest::pickersShowTheirWordsWhole_data()
 {
-    QTest::addColumn<int>("language");
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+    languageRows();
 }
 
 // The places beside the files ("Computer"), the dates as the language writes them
@@ -613,9 +615,7 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
 
 void ToolkitWordsTest::rightClickMenusSayOurLines_data()
 {
-    QTest::addColumn<int>("language");
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+    languageRows();
 }
 
 // With no translation of the toolkit loaded, every item of the right-click menus says its line,
