@@ -292,8 +292,8 @@ void TCodeEditor::fitLineNumbers()
     numberDigits_ = digits;
     // The gaps before and after the numbers take a digit's room, and at least the 3 pixels the
     // component leaves after a number on either side.
-    const auto width = [this](int digits) {
-        const QByteArray nines(digits, '9');
+    const auto width = [this](int count) {
+        const QByteArray nines(count, '9');
         return int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, nines.constData()));
     };
     setMarginWidth(MarginNumbers, std::max(width(digits + 1), width(digits) + 2 * 3));

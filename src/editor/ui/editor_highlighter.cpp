@@ -48,7 +48,7 @@ void TEditorHighlighter::Reapply()
     editor_->ApplySettings();
     // The styles of the text stay as they are: they follow the text, not the colours.
     applyLexerStyles();
-    editor_->FitLineNumbers();
+    editor_->FitLineNumbers();  // with the size the numbers may have taken from the text
 }
 
 void TEditorHighlighter::applyLexerStyles()
