@@ -110,6 +110,37 @@ constexpr Word Words[] = {
     {"QColorDialog", "HTML:", ToolkitLine::Html, "HTML:"},
     {"QColorDialog", "Cursor at %1, %2\nPress ESC to cancel", ToolkitLine::CursorAt, "Cursor at %1, %2", "",
      ToolkitLine::PressEscToCancel, "Press Esc to cancel"},
+    // A number box's menu: the text field's, with a Select All of its own and the steps.
+    {"QAbstractSpinBox", "Select All", ToolkitLine::SelectAllMarked, "&Select All"},
+    {"QAbstractSpinBox", "Step up", ToolkitLine::StepUp, "&Step Up"},
+    {"QAbstractSpinBox", "Step down", ToolkitLine::StepDown, "Step &Down"},
+    // A scroll bar's menu, lying or standing.
+    {"QScrollBar", "Scroll here", ToolkitLine::ScrollHere, "Scroll Here"},
+    {"QScrollBar", "Left edge", ToolkitLine::LeftEdge, "Left Edge"},
+    {"QScrollBar", "Right edge", ToolkitLine::RightEdge, "Right Edge"},
+    {"QScrollBar", "Page left", ToolkitLine::PageLeft, "Page Left"},
+    {"QScrollBar", "Page right", ToolkitLine::PageRight, "Page Right"},
+    {"QScrollBar", "Scroll left", ToolkitLine::ScrollLeft, "Scroll Left"},
+    {"QScrollBar", "Scroll right", ToolkitLine::ScrollRight, "Scroll Right"},
+    {"QScrollBar", "Top", ToolkitLine::Top, "Top"},
+    {"QScrollBar", "Bottom", ToolkitLine::Bottom, "Bottom"},
+    {"QScrollBar", "Page up", ToolkitLine::PageUp, "Page Up"},
+    {"QScrollBar", "Page down", ToolkitLine::PageDown, "Page Down"},
+    {"QScrollBar", "Scroll up", ToolkitLine::ScrollUp, "Scroll Up"},
+    {"QScrollBar", "Scroll down", ToolkitLine::ScrollDown, "Scroll Down"},
+};
+
+// The right-click menu of a text field (the line of a number box or of a list that is typed
+// into too), of a text box or selectable label, and of an editor pane: the same words in each.
+constexpr const char* EditContexts[] = {"QLineEdit", "QWidgetTextControl", "QsciScintilla"};
+constexpr Word EditWords[] = {
+    {"", "Undo", ToolkitLine::UndoMarked, "&Undo"},
+    {"", "Redo", ToolkitLine::RedoMarked, "&Redo"},
+    {"", "Cut", ToolkitLine::CutMarked, "Cu&t"},
+    {"", "Copy", ToolkitLine::CopyMarked, "&Copy"},
+    {"", "Paste", ToolkitLine::PasteMarked, "&Paste"},
+    {"", "Delete", ToolkitLine::Delete, "Delete"},
+    {"", "Select All", ToolkitLine::SelectAll, "Select All"},
 };
 
 // `said` is `word` with "&" marks of shortcut keys in it ("&Yes", "N&o", "File &name:").
@@ -133,6 +164,11 @@ const Word* wordFor(const char* context, const char* sourceText)
     for (const Word& w : Words)
         if (std::strcmp(w.context, context) == 0 && sameWord(sourceText, w.source))
             return &w;
+    for (const char* edit : EditContexts)
+        if (std::strcmp(edit, context) == 0)
+            for (const Word& w : EditWords)
+                if (sameWord(sourceText, w.source))
+                    return &w;
     return nullptr;
 }
 

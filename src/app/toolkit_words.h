@@ -1,6 +1,7 @@
 #pragma once
 // The toolkit's own words (Yes and No of a question, the buttons, labels, headers and type
-// lines of a file picker, the colour picker) in the interface language, from the program's
+// lines of a file picker, the colour picker, the right-click menus of text fields, number
+// boxes, scroll bars and the editor panes) in the interface language, from the program's
 // language lines. Installed after any translation the system carries for the toolkit, it is
 // asked first: the words of the questions and the pickers are ours in every language, also
 // where the system has no translation of them or an incomplete one. Words it does not know
@@ -74,10 +75,33 @@ enum : int {
     Drive = 1437,
     Unknown = 1438,
     FileOfType = 1439,
+    // The right-click menus: of a text field or an editor pane, with the marks of their keys;
+    // a number box's, whose Select All has a mark too; a scroll bar's.
+    UndoMarked = 1402,
+    RedoMarked = 1403,
+    CutMarked = 1404,
+    CopyMarked = 1405,
+    PasteMarked = 1406,
+    SelectAllMarked = 1407,
+    StepUp = 1423,
+    StepDown = 1440,
+    ScrollHere = 1441,
+    LeftEdge = 1442,
+    RightEdge = 1443,
+    PageLeft = 1444,
+    PageRight = 1445,
+    ScrollLeft = 1446,
+    ScrollRight = 1448,
+    Top = 1449,
+    Bottom = 1450,
+    PageUp = 1451,
+    PageDown = 1452,
+    ScrollUp = 1453,
+    ScrollDown = 1454,
 };
 
-// The same words where the program says them already: the menus' File, Open, Save, Close and
-// Rename, the folder view's Folder, New Folder and Delete, the captions Cancel, Ok, Type and
+// The same words where the program says them already: the menus' File, Open, Save, Close,
+// Rename and Select All, the folder view's Folder, New Folder and Delete, the captions Cancel, Ok, Type and
 // Name of the windows, the type line of the program's other pickers, and the size of a small
 // file as the program says it.
 enum : int {
@@ -86,6 +110,7 @@ enum : int {
     Save = 25,
     Rename = 27,
     Close = 28,
+    SelectAll = 36,
     Cancel = 68,
     Ok = 389,
     Folder = 432,

@@ -17,8 +17,10 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QIdentityProxyModel>
+#include <QAbstractProxyModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -347,44 +349,58 @@ private:
     const QString bytes_;
 };
 
-// The toolkit measures a picker's columns and places for English words: a date as the
-// interface's language writes it ("28.12.2026 23:59") is cut in the Date Modified column, and
-// "Computer" in the places beside the files. Once the picker shows, both get the room their
-// words take, and the picker grows by as much, within the screen.
-void giveWordsRoom(QFileDialog& dialog, const QLocale& locale)
+enum { TypeColumn = 2, DateColumn = 3 };
+
+// The room a column of a picker's list of files takes for these texts and its title.
+int roomFor(const QTreeView& tree, int column, const QStringList& texts)
 {
-    // The columns the list of files wants beyond its room (a column widened here, or the
-    // columns as the picker kept them from a language with longer words), and the room the
-    // places take from it.
-    int grown = 0;
-    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        enum { DateColumn = 3 };
-        // A view's item text has a margin on either side of the focus frame's and one more pixel.
-        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
-        const QString widest =
-            locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
-        QHeaderView* header = tree->header();
-        const QString title = tree->model()->headerData(DateColumn, Qt::Horizontal).toString();
-        const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        const int needed = std::max(tree->fontMetrics().horizontalAdvance(widest) + margin,
-                                    header->fontMetrics().horizontalAdvance(title) + headerMargin);
-        if (header->sectionSize(DateColumn) < needed)
-            header->resizeSection(DateColumn, needed);
-        if (tree->isVisible())
-            grown += header->length() - tree->viewport()->width();
+    const QHeaderView* header = tree.header();
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QString title = tree.model()->headerData(column, Qt::Horizontal).toString();
+    int needed = header->fontMetrics().horizontalAdvance(title) + headerMargin;
+    // A text of the list as its items measure it, margins included.
+    QStyleOptionViewItem item;
+    item.initFrom(&tree);
+    item.features = QStyleOptionViewItem::HasDisplay;
+    item.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    item.textElideMode = tree.textElideMode();
+    for (const QString& text : texts) {
+        item.text = text;
+        needed = std::max(needed, tree.style()->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), &tree).width());
     }
-    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
-    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
-    if (places && splitter && splitter->count() == 2 && places->isVisible()) {
-        const int needed = places->sizeHintForColumn(0) + 2 * places->frameWidth();
-        QList<int> sizes = splitter->sizes();
-        if (sizes.size() == 2 && sizes[0] < needed) {
-            grown += needed - sizes[0];
-            sizes[1] -= needed - sizes[0];
-            sizes[0] = needed;
-            splitter->setSizes(sizes);
-        }
-    }
+    return needed;
+}
+
+void widen(QTreeView& tree, int column, int needed)
+{
+    if (tree.header()->sectionSize(column) < needed)
+        tree.header()->resizeSection(column, needed);
+}
+
+// The types of the entries in rows first to last of a folder of the list, each once, as the
+// picker's Type column writes them: taken from the entries themselves, where the column is
+// filled later on the picker's own thread.
+QStringList typesShown(const QAbstractProxyModel& list, const QModelIndex& folder, const FileTypeWords& types,
+                       int first, int last)
+{
+    const auto* files = qobject_cast<const QFileSystemModel*>(list.sourceModel());
+    if (!files)
+        return {};
+    QSet<QString> shown;
+    for (int row = first; row <= last; ++row)
+        shown.insert(types.type(files->fileInfo(list.mapToSource(list.index(row, 0, folder)))));
+    return shown.values();
+}
+
+// What the columns of the list of files want beyond its room.
+int overflow(const QTreeView& tree)
+{
+    return tree.isVisible() ? tree.header()->length() - tree.viewport()->width() : 0;
+}
+
+// The picker grows by as much, within the screen.
+void growBy(QFileDialog& dialog, int grown)
+{
     if (grown <= 0)
         return;
     QRect frame = dialog.geometry();
@@ -398,6 +414,56 @@ void giveWordsRoom(QFileDialog& dialog, const QLocale& locale)
     dialog.setGeometry(frame);
 }
 
+// The toolkit measures a picker's columns and places for English words: a date as the
+// interface's language writes it ("28.12.2026 23:59") is cut in the Date Modified column, a
+// type ("Súbor LOCK") in the Type column, and "Computer" in the places beside the files. Once
+// the picker shows, they get the room their words take, and the picker grows by as much; so
+// do the types of the entries listed later and of each folder the user goes to.
+void giveWordsRoom(QFileDialog& dialog, const QLocale& locale, const FileTypeWords& types)
+{
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (auto* list = tree ? qobject_cast<QAbstractProxyModel*>(tree->model()) : nullptr) {
+        const QString widest =
+            locale.toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+        widen(*tree, DateColumn, roomFor(*tree, DateColumn, {widest}));
+        const auto fitTypes = [tree, list, words = &types](const QModelIndex& folder, int first, int last) {
+            widen(*tree, TypeColumn, roomFor(*tree, TypeColumn, typesShown(*list, folder, *words, first, last)));
+        };
+        fitTypes(tree->rootIndex(), 0, list->rowCount(tree->rootIndex()) - 1);
+        QObject::connect(list, &QAbstractItemModel::rowsInserted, &dialog,
+                         [picker = &dialog, tree, fitTypes](const QModelIndex& folder, int first, int last) {
+                             if (folder != tree->rootIndex())
+                                 return;
+                             fitTypes(folder, first, last);
+                             growBy(*picker, overflow(*tree));
+                         });
+        // A folder the picker goes to (told before the list shows it; its entries may be
+        // known already).
+        if (auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel()))
+            QObject::connect(files, &QFileSystemModel::rootPathChanged, &dialog,
+                             [picker = &dialog, tree, list, files, fitTypes](const QString& path) {
+                                 const QModelIndex folder = list->mapFromSource(files->index(path));
+                                 fitTypes(folder, 0, list->rowCount(folder) - 1);
+                                 growBy(*picker, overflow(*tree));
+                             });
+    }
+    // What the columns want, and the room the places take from the list of files.
+    int grown = tree ? overflow(*tree) : 0;
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (places && splitter && splitter->count() == 2 && places->isVisible()) {
+        const int needed = places->sizeHintForColumn(0) + 2 * places->frameWidth();
+        QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && sizes[0] < needed) {
+            grown += needed - sizes[0];
+            sizes[1] -= needed - sizes[0];
+            sizes[0] = needed;
+            splitter->setSizes(sizes);
+        }
+    }
+    growBy(dialog, grown);
+}
+
 // A file picker kept in sight; the names chosen, none when it was cancelled.
 QStringList pickFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                       QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options = {})
@@ -409,7 +475,8 @@ QStringList pickFiles(QWidget* parent, const QString& caption, const QString& fo
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
     dialog.setOptions(options);
-    QTimer::singleShot(0, &dialog, [&dialog] { giveWordsRoom(dialog, vx::interfaceLocale(Settings.Language)); });
+    QTimer::singleShot(0, &dialog,
+                       [&dialog, &types] { giveWordsRoom(dialog, vx::interfaceLocale(Settings.Language), types); });
     if (execInSight(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

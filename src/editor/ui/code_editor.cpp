@@ -165,7 +165,6 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
     setMarginMarkerMask(MarginMarks, ~(1 << MarkerChanged) & ~int(SC_MASK_FOLDERS));
     setMarginSensitivity(MarginMarks, true);
     setMarginType(MarginNumbers, NumberMargin);
-    setMarginWidth(MarginNumbers, 41);
     setMarginMarkerMask(MarginNumbers, 0);
     setMarginType(MarginChanges, SymbolMarginColor);
     setMarginWidth(MarginChanges, 4);
@@ -204,6 +203,7 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
     connect(nameTimer_, &QTimer::timeout, this, &TCodeEditor::updateOwnNameChanged);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeEditor::onModified);
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, &TCodeEditor::FitLineNumbers);
     connect(this, &QsciScintilla::cursorPositionChanged, this, [this] {
         wordTimer_->start();
         Q_EMIT statusChanged();
@@ -233,6 +233,7 @@ void TCodeEditor::ApplySettings()
     SetPaneColours(back, text);
 
     setMarginsFont(font);
+    FitLineNumbers();
     setMarginsBackgroundColor(kNumbersBack);
     setMarginsForegroundColor(kNumbersText);
     setMarginBackgroundColor(MarginMarks, kGutter);
@@ -270,12 +271,43 @@ void TCodeEditor::UseAsOutputPane(bool lineNumbers)
     setReadOnly(true);
     setMarginWidth(MarginMarks, 0);
     setMarginWidth(MarginChanges, 0);
-    if (!lineNumbers)
+    if (!lineNumbers) {
+        lineNumbers_ = false;
         setMarginWidth(MarginNumbers, 0);
+    }
     // A mark that no margin shows is painted as the line's background: none may be left.
     ClearChangeMarks();
     setCaretLineVisible(true);
     SetPaneColours(paper(), color());
+}
+
+void TCodeEditor::FitLineNumbers()
+{
+    numberDigits_ = 0;
+    fitLineNumbers();
+}
+
+void TCodeEditor::fitLineNumbers()
+{
+    if (!lineNumbers_)
+        return;
+    // Room for four digits at least, so that the margin keeps its width while a script grows
+    // to its first thousands of lines.
+    constexpr int kFewestDigits = 4;
+    int digits = 1;
+    for (long lines = SendScintilla(SCI_GETLINECOUNT); lines >= 10; lines /= 10)
+        ++digits;
+    digits = std::max(digits, kFewestDigits);
+    if (digits == numberDigits_)
+        return;
+    numberDigits_ = digits;
+    // The gaps before and after the numbers take a digit's room, and at least the 3 pixels the
+    // component leaves after a number on either side.
+    const auto width = [this](int count) {
+        const QByteArray nines(count, '9');
+        return int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, nines.constData()));
+    };
+    setMarginWidth(MarginNumbers, std::max(width(digits + 1), width(digits) + 2 * 3));
 }
 
 void TCodeEditor::applyDocumentSettings()
@@ -457,6 +489,7 @@ bool TCodeEditor::LoadEnd(EolMode eol)
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
     followTextSize();
+    fitLineNumbers();
     return true;
 }
 
@@ -720,6 +753,8 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     givenText_ = QString();
+    if (linesAdded != 0)
+        fitLineNumbers();
     noteOwnNameChange(position, length, modificationType & SC_MOD_INSERTTEXT);
     nameTimer_->start();
     if (loading_ > 0)

@@ -77,6 +77,9 @@ public:
 
     // Colours, font and size from the settings (also called when the editor settings change).
     void ApplySettings();
+    // The line-number margin measured again for its font, after the font of the numbers was
+    // changed outside ApplySettings. The margin follows the line count and the zoom itself.
+    void FitLineNumbers();
 
     // A read-only pane that the program writes into (result lists, problem lists): no gutter
     // (line numbers only when `lineNumbers`), no changed-lines marks for what is written, and a
@@ -216,6 +219,9 @@ private:
     // Past a size the text is offered to assistive tools without the caret's character count.
     void followTextSize();
     void clearIndicator(int indicator);
+    // The line-number margin as wide as the largest line number needs: measured only when the
+    // number of its digits changes.
+    void fitLineNumbers();
     void prepareChangeMarks();
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
@@ -239,6 +245,8 @@ private:
     };
     UndoWatch* undoWatch_ = nullptr;
     bool outputPane_ = false;
+    bool lineNumbers_ = true;
+    int numberDigits_ = 0;  // the digits the line-number margin has room for; 0: measure again
     QMenu* popup_ = nullptr;
     QTimer* wordTimer_ = nullptr;
     QTimer* nameTimer_ = nullptr;

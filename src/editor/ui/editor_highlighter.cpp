@@ -48,6 +48,7 @@ void TEditorHighlighter::Reapply()
     editor_->ApplySettings();
     // The styles of the text stay as they are: they follow the text, not the colours.
     applyLexerStyles();
+    editor_->FitLineNumbers();  // with the size the numbers may have taken from the text
 }
 
 void TEditorHighlighter::applyLexerStyles()
@@ -89,6 +90,8 @@ void TEditorHighlighter::SetFontSize(int size)
 {
     fontSize_ = size;
     applyLexerStyles();
+    // The line numbers have taken the size of the text.
+    editor_->FitLineNumbers();
 }
 
 int TEditorHighlighter::FontSize() const

@@ -300,7 +300,6 @@ void TForm31::LoadInis()
     SynEdit1->setTextSilently(lines.join(QStringLiteral("\r\n")));
     SynEdit1->setReadOnly(true);
     SynEdit1->setCaretWidth(0);
-    SynEdit1->setMarginWidth(TCodeEditor::MarginNumbers, QStringLiteral("00000"));
     markSelectedLine();
     const int first = vx::nextStarterLine(items_, int(items_.size()) - 1, 1);
     if (first >= 0) {

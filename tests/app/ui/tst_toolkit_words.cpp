@@ -4,6 +4,7 @@
 #include "app/ui/dialog_service.h"
 #include "app/ui/globals.h"
 #include "app/ui/main_window.h"
+#include "editor/ui/code_editor.h"
 #include "support/settle.h"
 #include "support/program_files.h"
 #include "support/program_fixture.h"
@@ -17,10 +18,15 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,8 +37,9 @@
 #include <functional>
 #include <memory>
 
-// The buttons of every question and the words of the file and colour pickers come from our
-// language lines in every language: with no translation of the toolkit loaded at all, and in
+// The buttons of every question, the words of the file and colour pickers and the right-click
+// menus of text fields, number boxes, scroll bars and editor panes come from our language lines
+// in every language: with no translation of the toolkit loaded at all, and in
 // the program, which loads the system's translation of the toolkit where the system has one
 // (Debian's Slovak one has no Yes and No, nor Pick Screen Color).
 class ToolkitWordsTest : public QObject {
@@ -47,6 +54,10 @@ private Q_SLOTS:
     void theProgramsQuestionsSayOurLines();
     void pickersShowTheirWordsWhole_data();
     void pickersShowTheirWordsWhole();
+    void rightClickMenusSayOurLines_data();
+    void rightClickMenusSayOurLines();
+    void rightClickMenusAskTheToolkitForNoWordOfTheirOwn_data();
+    void rightClickMenusAskTheToolkitForNoWordOfTheirOwn();
 };
 
 namespace {
@@ -115,15 +126,20 @@ QStringList pickerWords(const Ask& ask)
     return words;
 }
 
-// A folder of each kind of entry: a script, a file without an extension and a folder.
+// A folder of each kind of entry: a script, a file of a four-letter extension, a file without
+// an extension and a folder, which holds a file of a longer extension.
 QString entriesFolder()
 {
     static QTemporaryDir dir;
     static const bool made = [] {
-        QFile script(dir.filePath(QStringLiteral("a.d")));
-        QFile notes(dir.filePath(QStringLiteral("notes")));
-        return script.open(QIODevice::WriteOnly) && notes.open(QIODevice::WriteOnly) &&
-               QDir(dir.path()).mkdir(QStringLiteral("sub"));
+        if (!QDir(dir.path()).mkdir(QStringLiteral("sub")))
+            return false;
+        for (const char* name : {"a.d", "b.lock", "notes", "sub/c.backup"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+        }
+        return true;
     }();
     return made ? dir.path() : QString();
 }
@@ -208,8 +224,103 @@ public:
         return {};
     }
     bool isEmpty() const override { return false; }
+    // What it was asked for that is shown: the names of keys and the shortcuts the toolkit
+    // reads for its own keys (Alt+Left), and the layout direction, are no words it shows.
+    QStringList shown() const
+    {
+        QStringList words;
+        for (const QString& a : std::as_const(asked))
+            if (!a.startsWith(QLatin1String("QShortcut: ")) && !a.contains(QLatin1String("Alt+")) &&
+                !a.endsWith(QLatin1String(": QT_LAYOUT_DIRECTION")))
+                words << a;
+        return words;
+    }
     mutable QStringList asked;
 };
+
+// The items of the menu that a right click on `target` opens: each item's words, and the
+// shortcut it shows after them.
+struct MenuItems {
+    QStringList words;
+    QStringList keys;
+};
+
+MenuItems rightClickMenu(QWidget* target)
+{
+    MenuItems items;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        seen = true;
+        for (const QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString text = a->text();
+            const qsizetype tab = text.indexOf(u'\t');
+            items.words << (tab < 0 ? text : text.left(tab));
+            items.keys << (tab < 0 ? a->shortcut().toString(QKeySequence::NativeText) : text.mid(tab + 1));
+        }
+        menu->close();
+    });
+    // (A number box's and a scroll bar's menu wait here until closed; the others are shown.)
+    poll.start();
+    auto* area = qobject_cast<QAbstractScrollArea*>(target);
+    QWidget* receiver = area ? area->viewport() : target;
+    const QPoint at = receiver->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+    QCoreApplication::sendEvent(receiver, &click);
+    if (!QTest::qWaitFor([&] { return seen; }))
+        qWarning("no menu came up");
+    return items;
+}
+
+// Everything with a right-click menu of the toolkit's (or the editor component's), and the
+// lines its items say.
+struct MenuOwner {
+    const char* name;
+    std::function<QWidget*()> make;
+    QList<int> lines;
+};
+
+const QList<MenuOwner>& menuOwners()
+{
+    const QList<int> edit{L::UndoMarked, L::RedoMarked, L::CutMarked, L::CopyMarked,
+                          L::PasteMarked, L::Delete,     L::SelectAll};
+    const QList<int> readOnly{L::CopyMarked, L::SelectAll};
+    const auto pane = [](bool output) {
+        auto* e = new TCodeEditor;
+        e->setText(QStringLiteral("text"));
+        if (output)
+            e->UseAsOutputPane();
+        return e;
+    };
+    static const QList<MenuOwner> owners{
+        {"text field", [] { return new QLineEdit(QStringLiteral("text")); }, edit},
+        {"text box", [] { return new QPlainTextEdit(QStringLiteral("text")); }, edit},
+        {"number box", [] { return new QSpinBox; },
+         edit.mid(0, 6) + QList<int>{L::SelectAllMarked, L::StepUp, L::StepDown}},
+        {"lying scroll bar", [] { return new QScrollBar(Qt::Horizontal); },
+         {L::ScrollHere, L::LeftEdge, L::RightEdge, L::PageLeft, L::PageRight, L::ScrollLeft, L::ScrollRight}},
+        {"standing scroll bar", [] { return new QScrollBar(Qt::Vertical); },
+         {L::ScrollHere, L::Top, L::Bottom, L::PageUp, L::PageDown, L::ScrollUp, L::ScrollDown}},
+        {"editor pane", [pane] { return pane(false); }, edit},
+        {"output pane", [pane] { return pane(true); }, readOnly},
+    };
+    return owners;
+}
+
+// A row of a test for each language.
+void languageRows()
+{
+    QTest::addColumn<int>("language");
+    for (int language = 0; language < 7; ++language)
+        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+}
 
 }  // namespace
 
@@ -226,9 +337,7 @@ void ToolkitWordsTest::initTestCase()
 
 void ToolkitWordsTest::questionsAndPickersSayOurLines_data()
 {
-    QTest::addColumn<int>("language");
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+    languageRows();
 }
 
 void ToolkitWordsTest::questionsAndPickersSayOurLines()
@@ -292,6 +401,8 @@ void ToolkitWordsTest::questionsAndPickersSayOurLines()
     const QString noBytes = line(L::Bytes).replace(QStringLiteral("%1"), QStringLiteral("0"));
     QCOMPARE(shownColumns, QStringList({row(QStringLiteral("a.d"), noBytes,
                                         line(L::FileOfType).replace(QStringLiteral("%1"), QStringLiteral("D"))),
+                                    row(QStringLiteral("b.lock"), noBytes,
+                                        line(L::FileOfType).replace(QStringLiteral("%1"), QStringLiteral("LOCK"))),
                                     row(QStringLiteral("notes"), noBytes, line(L::File)),
                                     row(QStringLiteral("sub"), QString(), line(L::Folder))}));
     QCOMPARE(pickerDescriptions([&](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), folder, QString()); }),
@@ -348,24 +459,26 @@ void ToolkitWordsTest::pickersAskTheToolkitForNoWordOfTheirOwn()
             lookIn->showPopup();
             lookIn->hidePopup();
         }
+        // The right-click menus of the name field, of the colour's number boxes and HTML
+        // field, and of the lists' scroll bars.
+        QWidget* field = nullptr;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (!field && e->isVisible() && !qobject_cast<QAbstractSpinBox*>(e->parent()))
+                field = e;
+        QVERIFY(field);
+        for (QWidget* w : {field, static_cast<QWidget*>(d->findChild<QAbstractSpinBox*>()),
+                           static_cast<QWidget*>(d->findChild<QScrollBar*>())})
+            if (w)
+                rightClickMenu(w);
     });
     QCoreApplication::removeTranslator(&words);
     QCoreApplication::removeTranslator(&unanswered);
-    // The names of keys and the shortcuts the toolkit reads for its own keys (Alt+Left), and
-    // the layout direction, are no words it shows.
-    QStringList shownWords;
-    for (const QString& asked : std::as_const(unanswered.asked))
-        if (!asked.startsWith(QLatin1String("QShortcut: ")) && !asked.contains(QLatin1String("Alt+")) &&
-            !asked.endsWith(QLatin1String(": QT_LAYOUT_DIRECTION")))
-            shownWords << asked;
-    QCOMPARE(shownWords, QStringList{});
+    QCOMPARE(unanswered.shown(), QStringList{});
 }
 
 void ToolkitWordsTest::theProgramsQuestionsSayOurLines_data()
 {
-    QTest::addColumn<int>("language");
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+    languageRows();
 }
 
 void ToolkitWordsTest::theProgramsQuestionsSayOurLines()
@@ -407,19 +520,30 @@ void ToolkitWordsTest::theProgramsQuestionsSayOurLines()
         ours << Form1->GetLangString(n);
     ours.sort();
     QCOMPARE(colour, ours);
+
+    // The right-click menus of the Find field and of a list's scroll bar.
+    auto* find = Form1->findChild<QLineEdit*>(QStringLiteral("LabeledEdit11"));
+    auto* list = Form1->findChild<QAbstractScrollArea*>(QStringLiteral("TreeView1"));
+    QVERIFY(find && list);
+    QStringList menus = rightClickMenu(find).words + rightClickMenu(list->verticalScrollBar()).words;
+    QStringList lines;
+    for (const int n : {int(L::UndoMarked), int(L::RedoMarked), int(L::CutMarked), int(L::CopyMarked),
+                        int(L::PasteMarked), int(L::Delete), int(L::SelectAll), int(L::ScrollHere), int(L::Top),
+                        int(L::Bottom), int(L::PageUp), int(L::PageDown), int(L::ScrollUp), int(L::ScrollDown)})
+        lines << Form1->GetLangString(n);
+    QCOMPARE(menus, lines);
 }
 
 void ToolkitWordsTest::pickersShowTheirWordsWhole_data()
 {
-    QTest::addColumn<int>("language");
-    for (int language = 0; language < 7; ++language)
-        QTest::newRow(qPrintable(vx::languageFileName(language))) << language;
+    languageRows();
 }
 
-// The places beside the files ("Computer") and the dates as the language writes them
-// ("28.12.2026 23:59" is longer than the English date the toolkit measures its column for)
-// are shown whole, as is the column's title, and the columns fit the list: also when the
-// picker kept them from a language with longer words (the rows run in one setting of the toolkit).
+// The places beside the files ("Computer"), the dates as the language writes them
+// ("28.12.2026 23:59" is longer than the English date the toolkit measures its column for) and
+// the types of the files ("Súbor LOCK"; in a folder the user goes to, "Súbor BACKUP") are shown
+// whole, as is the date column's title, and the columns fit the list: also when the picker kept
+// them from a language with longer words (the rows run in one setting of the toolkit).
 void ToolkitWordsTest::pickersShowTheirWordsWhole()
 {
     QFETCH(int, language);
@@ -431,7 +555,12 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
     });
     QCoreApplication::installTranslator(&words);
     Settings.Language = language;
-    int dateRoom = 0, dateNeeds = 0, titleNeeds = 0, placesRoom = 0, placesNeed = 0, listRoom = 0, listNeeds = 0;
+    int dateRoom = 0, dateNeeds = 0, titleNeeds = 0, placesRoom = 0, placesNeed = 0;
+    struct TypeRoom {
+        QString folder;
+        int room, needs, listRoom, listNeeds;
+    };
+    QList<TypeRoom> types;
     whileUp([](DialogService& d) { d.openFileName(nullptr, QStringLiteral("?"), entriesFolder(), QString()); },
             [&](QDialog* d) {
                 QStringList shown;
@@ -449,8 +578,17 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
                 titleNeeds = tree->header()->fontMetrics().horizontalAdvance(title);
                 placesRoom = places->viewport()->width();
                 placesNeed = places->sizeHintForColumn(0);
-                listRoom = tree->viewport()->width();
-                listNeeds = tree->header()->length();
+                const auto measureTypes = [&](const QString& folder) {
+                    types << TypeRoom{folder, tree->header()->sectionSize(2),
+                                      static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(2),
+                                      tree->viewport()->width(), tree->header()->length()};
+                };
+                measureTypes(QStringLiteral("first folder"));
+                qobject_cast<QFileDialog*>(d)->setDirectory(QDir(entriesFolder()).filePath(QStringLiteral("sub")));
+                QTRY_VERIFY(tree->model()->rowCount(tree->rootIndex()) == 1 &&
+                            !tree->model()->index(0, 2, tree->rootIndex()).data().toString().isEmpty());
+                QApplication::processEvents();
+                measureTypes(QStringLiteral("folder gone to"));
             });
     Settings.Language = 0;
     QCoreApplication::removeTranslator(&words);
@@ -460,11 +598,86 @@ void ToolkitWordsTest::pickersShowTheirWordsWhole()
         cut << QStringLiteral("the dates need %1 pixels, their column has %2").arg(dateNeeds).arg(dateRoom);
     if (dateRoom <= titleNeeds)
         cut << QStringLiteral("the date column's title needs %1 pixels, it has %2").arg(titleNeeds).arg(dateRoom);
-    if (listRoom < listNeeds)
-        cut << QStringLiteral("the columns need %1 pixels, the list has %2").arg(listNeeds).arg(listRoom);
+    QCOMPARE(types.size(), 2);
+    for (const TypeRoom& t : std::as_const(types)) {
+        QVERIFY2(t.needs > 0, "the picker listed the types");
+        if (t.room < t.needs)
+            cut << QStringLiteral("%1: the types need %2 pixels, their column has %3").arg(t.folder).arg(t.needs).arg(t.room);
+        if (t.listRoom < t.listNeeds)
+            cut << QStringLiteral("%1: the columns need %2 pixels, the list has %3")
+                       .arg(t.folder)
+                       .arg(t.listNeeds)
+                       .arg(t.listRoom);
+    }
     if (placesRoom < placesNeed)
         cut << QStringLiteral("the places need %1 pixels, they have %2").arg(placesNeed).arg(placesRoom);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+void ToolkitWordsTest::rightClickMenusSayOurLines_data()
+{
+    languageRows();
+}
+
+// With no translation of the toolkit loaded, every item of the right-click menus says its line,
+// with the mark of its key where the toolkit's has one, and shows the shortcut the toolkit shows.
+void ToolkitWordsTest::rightClickMenusSayOurLines()
+{
+    QFETCH(int, language);
+    vx::LanguageFile file;
+    QVERIFY(file.load(QStringLiteral(VX_RESOURCES_DIR "/data/") + vx::languageFileName(language)));
+    QStringList said, lines, keys, toolkitKeys;
+    for (const MenuOwner& owner : menuOwners()) {
+        const std::unique_ptr<QWidget> widget(owner.make());
+        toolkitKeys << QLatin1String(owner.name) + QStringLiteral(": ") + rightClickMenu(widget.get()).keys.join(u'|');
+    }
+    vx::ToolkitWords words([&](int n, const char*) { return file.line(n); });
+    QCoreApplication::installTranslator(&words);
+    for (const MenuOwner& owner : menuOwners()) {
+        const std::unique_ptr<QWidget> widget(owner.make());
+        const MenuItems items = rightClickMenu(widget.get());
+        const QString name = QLatin1String(owner.name) + QStringLiteral(": ");
+        said << name + items.words.join(u'|');
+        QStringList expected;
+        for (const int n : owner.lines)
+            expected << file.line(n);
+        lines << name + expected.join(u'|');
+        keys << name + items.keys.join(u'|');
+    }
+    QCoreApplication::removeTranslator(&words);
+    QCOMPARE(said, lines);
+    QCOMPARE(keys, toolkitKeys);
+    // Each item has its words and at most one mark; English says the toolkit's words.
+    for (const MenuOwner& owner : menuOwners())
+        for (const int n : owner.lines) {
+            const QString text = file.line(n);
+            QVERIFY2(!text.isEmpty() && text.count(u'&') <= 1, qPrintable(QString::number(n)));
+        }
+    if (language == 0)
+        QCOMPARE(lines.first(), QStringLiteral("text field: &Undo|&Redo|Cu&t|&Copy|&Paste|Delete|Select All"));
+}
+
+void ToolkitWordsTest::rightClickMenusAskTheToolkitForNoWordOfTheirOwn_data()
+{
+    QTest::addColumn<int>("owner");
+    for (int i = 0; i < menuOwners().size(); ++i)
+        QTest::newRow(menuOwners().at(i).name) << i;
+}
+
+// Whatever a right-click menu shows, every word it asks the toolkit for is one of ours.
+void ToolkitWordsTest::rightClickMenusAskTheToolkitForNoWordOfTheirOwn()
+{
+    QFETCH(int, owner);
+    Unanswered unanswered;
+    QCoreApplication::installTranslator(&unanswered);
+    vx::ToolkitWords words([](int n, const char*) { return QStringLiteral("L%1").arg(n); });
+    QCoreApplication::installTranslator(&words);
+    const std::unique_ptr<QWidget> widget(menuOwners().at(owner).make());
+    const QStringList said = rightClickMenu(widget.get()).words;
+    QCoreApplication::removeTranslator(&words);
+    QCoreApplication::removeTranslator(&unanswered);
+    QCOMPARE(said.size(), menuOwners().at(owner).lines.size());
+    QCOMPARE(unanswered.shown(), QStringList{});
 }
 
 QTEST_MAIN(ToolkitWordsTest)

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void completionKeysMoveByWholeCharacters();
     void gutterBookmarksFollowEdits();
     void fontSizeKeysStayInBounds();
+    void lineNumbersHaveRoomForTheLargest();
     void ctrlClickGoesToTheDeclaration();
     void hoverHintTextAndHeight();
     void dialogContextWindowAndLabel();
@@ -559,6 +560,59 @@ void HighlightingTest::gutterBookmarksFollowEdits()
         QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(x + 3, y));
         QCOMPARE(Edits[0].LastBookmarkLine, margin == TCodeEditor::MarginMarks ? 2 : -1);
     }
+}
+
+// The line-number margin has room for the largest line number of its tab, whatever the line
+// count, the font size and the zoom, and however the lines came: set, typed, undone or
+// loaded from a file. A pane that shows no line numbers keeps none.
+void HighlightingTest::lineNumbersHaveRoomForTheLargest()
+{
+    TCodeEditor* e = newTab(QStringLiteral("a.d"), QStringLiteral("x"));
+    QStringList cut;
+    const auto look = [&](const QString& what) {
+        const QByteArray largest = QByteArray::number(e->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+        // The component draws a number its padding's 3 pixels left of the margin's right edge.
+        const int needs = int(e->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_LINENUMBER,
+                                               largest.constData())) +
+                          2 * 3;
+        const int room = e->marginWidth(TCodeEditor::MarginNumbers);
+        if (room < needs)
+            cut << QStringLiteral("%1: line %2 needs %3 pixels, the margin has %4")
+                       .arg(what, QString::fromLatin1(largest))
+                       .arg(needs)
+                       .arg(room);
+        return room;
+    };
+    const int oneLine = look(QStringLiteral("one line"));
+    e->setText(QStringLiteral("x\r\n").repeated(99998) + u'x');
+    look(QStringLiteral("set"));
+    e->setCursorPosition(99998, 1);
+    QTest::keyClick(e, Qt::Key_Return);
+    const int typed = look(QStringLiteral("typed"));
+    e->undo();
+    look(QStringLiteral("undone"));
+    for (const int size : {30, 4, 10}) {
+        TEditorHighlighter::Of(e)->SetFontSize(size);
+        look(QStringLiteral("font size %1").arg(size));
+    }
+    e->zoomIn(8);
+    look(QStringLiteral("zoomed in"));
+    e->zoomTo(0);
+    constexpr int Huge = 13600000;
+    e->LoadBegin(Huge);
+    QVERIFY(e->LoadAppend(-1, QByteArray(Huge - 1, '\n')));
+    QVERIFY(e->LoadEnd(TCodeEditor::EolUnix));
+    QCOMPARE(e->lines(), Huge);
+    look(QStringLiteral("loaded"));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    // A short script keeps a narrow margin.
+    QVERIFY(oneLine < typed);
+
+    TCodeEditor pane;
+    pane.UseAsOutputPane();
+    pane.setText(QStringLiteral("x\n").repeated(100000));
+    pane.ApplySettings();
+    QCOMPARE(pane.marginWidth(TCodeEditor::MarginNumbers), 0);
 }
 
 void HighlightingTest::fontSizeKeysStayInBounds()
