@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -318,6 +320,26 @@ void SingleInstance::refuseHandOvers(bool refuse)
 
 void SingleInstance::acceptConnections()
 {
+    // (Called again from within waitForNewConnection below, for the connection it takes.)
+    if (accepting_)
+        return;
+    accepting_ = true;
+    // The server takes one connection from the system at a turn of the event loop: the others
+    // that wait (a burst of starts, or those that came while the program was held) are taken
+    // now, up to a bound, rather than one a turn while each start waits.
+    for (int taken = 0; taken < 4 * MaxConnections; ++taken) {
+        takePendingConnections();
+        bool none = true;
+        server_->waitForNewConnection(0, &none);
+        if (none || !server_->isListening())
+            break;
+    }
+    takePendingConnections();
+    accepting_ = false;
+}
+
+void SingleInstance::takePendingConnections()
+{
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         if (refusing_ || int(connections_.size()) >= MaxConnections) {
             // Closed before it is greeted: the start tries again in a moment.
@@ -559,6 +581,47 @@ bool SingleInstance::sendToRunning(const QString& identifier, const QStringList&
             return false;
     }
     socket.disconnectFromServer();
+    return true;
+}
+
+bool SingleInstance::handOverAtOnce(const QString& identifier, const QStringList& parameters, int greetingMs)
+{
+    const QList<QByteArray> messages = messagesFor(parameters);
+    if (messages.size() != 1)
+        return false;
+    if (!channelFolderProblem(identifier, false).isNone())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] { return int(std::max<qint64>(0, greetingMs - clock.elapsed())); };
+    QLocalSocket socket;
+    socket.connectToServer(identifier);
+    if (!socket.waitForConnected(greetingMs))
+        return false;
+    while (socket.bytesAvailable() < kAnswerBytes) {
+        if (left() == 0 || !socket.waitForReadyRead(left())) {
+            socket.abort();  // nothing sent: the instance takes nothing from it
+            return false;
+        }
+    }
+    if (socket.read(kAnswerBytes) != kGreeting) {
+        socket.abort();
+        return false;
+    }
+    socket.write(messages.first());
+    while (socket.bytesToWrite() > 0 && socket.state() == QLocalSocket::ConnectedState)
+        socket.waitForBytesWritten(1000);
+    while (socket.bytesAvailable() < kAnswerBytes) {
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return false;  // closed before the whole message was taken
+        socket.waitForReadyRead(1000);
+    }
+    if (socket.read(kAnswerBytes) != kReceipt)
+        return false;
+    // Hanging up tells the instance that the start's files are all there.
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
     return true;
 }
 

@@ -123,6 +123,14 @@ public:
     // Sends parameters to the running instance, all messages on one connection, and waits for
     // each receipt; true when they were delivered. Blocks for up to `timeoutMs` at every step.
     static bool sendToRunning(const QString& identifier, const QStringList& parameters, int timeoutMs = 3000);
+    // Hands `parameters` over in one message for a start that has not loaded its windows yet:
+    // waits at most `greetingMs` for the running instance to take the connection and greet
+    // it, and once the message went, for its receipt as long as the connection lives (the
+    // instance may have taken the message: a start that gave up then and handed it over again
+    // would open its files twice). Blocks; needs the application object but no event loop.
+    // False when nothing was handed over: no instance greeted in time, it closed the
+    // connection before the receipt, or the parameters need more than one message.
+    static bool handOverAtOnce(const QString& identifier, const QStringList& parameters, int greetingMs);
 
 Q_SIGNALS:
     // The parameters of one start, all its messages together (a start whose names would not
@@ -136,6 +144,7 @@ private:
     struct Connection;
     LockState takeLock();
     void acceptConnections();
+    void takePendingConnections();
     void readParameters(QLocalSocket* socket);
     void dropIfSilent(QLocalSocket* socket);
     // Ends the connection (`drop`: closing it first) and hands on what it received.
@@ -152,6 +161,7 @@ private:
     QList<QLocalSocket*> waitingForRoom_;  // in the order they came
     qsizetype heldBytes_ = 0;
     bool refusing_ = false;
+    bool accepting_ = false;
 };
 
 // Hands a start's parameters to the running instance, trying as long as it takes: the

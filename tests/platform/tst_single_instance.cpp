@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ private Q_SLOTS:
     void theChannelIsReachedWhateverTheTemporaryFolder();
     void aChannelOthersMayReachIsNeitherListenedOnNorSentTo_data();
     void aChannelOthersMayReachIsNeitherListenedOnNorSentTo();
+    void connectionsThatWaitAreAllTakenAtOneTurn();
+    void handingOverAtOnce_data();
+    void handingOverAtOnce();
 
 private:
     QString id;
@@ -448,6 +452,7 @@ void SingleInstanceTest::aChannelOthersMayReachIsNeitherListenedOnNorSentTo()
     QSignalSpy reached(&other, &QLocalServer::newConnection);
 
     QVERIFY(!vx::SingleInstance::sendToRunning(channel, {QStringLiteral("/mod/secret.d")}, 2000));
+    QVERIFY(!vx::SingleInstance::handOverAtOnce(channel, {QStringLiteral("/mod/secret.d")}, 2000));
     vx::HandOver start(channel, {QStringLiteral("/mod/secret.d")});
     QSignalSpy failed(&start, &vx::HandOver::attemptFailed);
     start.start();
@@ -469,6 +474,85 @@ void SingleInstanceTest::aChannelOthersMayReachIsNeitherListenedOnNorSentTo()
     QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
     QCOMPARE(reached.size(), 0);
 #endif
+}
+
+// Starts that connected while the program did not turn its event loop (a burst of them, or
+// those that came while it was held) are all greeted at its next turn, not one a turn.
+void SingleInstanceTest::connectionsThatWaitAreAllTakenAtOneTurn()
+{
+    vx::SingleInstance instance(id);
+    QVERIFY(instance.listen());
+    std::vector<std::unique_ptr<QLocalSocket>> starts;
+    for (int i = 0; i < vx::SingleInstance::MaxConnections / 2; ++i) {
+        starts.push_back(std::make_unique<QLocalSocket>());
+        starts.back()->connectToServer(id);
+        QVERIFY(starts.back()->waitForConnected(5000));
+    }
+    QCoreApplication::processEvents();
+    for (const std::unique_ptr<QLocalSocket>& s : starts) {
+        QVERIFY(s->bytesAvailable() >= 2 || s->waitForReadyRead(5000));
+        QCOMPARE(s->read(2), QByteArray("hi"));
+    }
+    QCOMPARE(keptConnections(instance), int(starts.size()));
+}
+
+// A start hands its files over at once, before it loads its windows, only where that is sure:
+// to an instance that greets it in time, in one message; otherwise it hands nothing over (and
+// goes the usual way), and what it began is never taken later.
+void SingleInstanceTest::handingOverAtOnce_data()
+{
+    QTest::addColumn<QString>("instance");  // "none", "listening", "refusing" or "held"
+    QTest::addColumn<bool>("severalMessages");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("to a running instance") << QStringLiteral("listening") << false << true;
+    QTest::newRow("none runs") << QStringLiteral("none") << false << false;
+    QTest::newRow("on its way out") << QStringLiteral("refusing") << false << false;
+    QTest::newRow("held past the wait") << QStringLiteral("held") << false << false;
+    QTest::newRow("names for several messages") << QStringLiteral("listening") << true << false;
+}
+
+void SingleInstanceTest::handingOverAtOnce()
+{
+    QFETCH(QString, instance);
+    QFETCH(bool, severalMessages);
+    QFETCH(bool, delivered);
+    std::unique_ptr<vx::SingleInstance> running;
+    if (instance != u"none") {
+        running = std::make_unique<vx::SingleInstance>(id);
+        QVERIFY(running->listen());
+        running->refuseHandOvers(instance == u"refusing");
+    }
+    QList<QStringList> received;
+    if (running)
+        QObject::connect(running.get(), &vx::SingleInstance::parametersReceived,
+                         [&](const QStringList& p) { received.append(p); });
+    QStringList files{QStringLiteral("/mod/a.d"), QStringLiteral("/mod/\u00e4 b.d")};
+    if (severalMessages) {
+        const QString longName = QStringLiteral("/mod/") + QString(vx::SingleInstance::MaxMessageBytes / 3, u'x');
+        files = QStringList{longName + u'1', longName + u'2', longName + u'3', longName + u'4'};
+    }
+    std::atomic<bool> handed{false};
+    std::unique_ptr<QThread> start(
+        QThread::create([&] { handed = vx::SingleInstance::handOverAtOnce(id, files, 300); }));
+    start->start();
+    if (instance == u"held") {
+        QVERIFY(start->wait(20000));  // the instance's event loop does not turn meanwhile
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(start->isFinished(), 20000);
+        QVERIFY(start->wait(20000));
+    }
+    QCOMPARE(handed.load(), delivered);
+    // What the instance does with the connection once it turns again.
+    if (running)
+        running->refuseHandOvers(false);
+    if (delivered) {
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
+        QCOMPARE(received.first(), files);
+    } else if (running) {
+        QTRY_COMPARE_WITH_TIMEOUT(keptConnections(*running), 0, 4 * vx::SingleInstance::SilenceLimitMs + 10000);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(received.isEmpty());
+    }
 }
 
 QTEST_MAIN(SingleInstanceTest)
