@@ -57,6 +57,9 @@ private:
 
 void EditorTabsTest::init()
 {
+    // The tabs' spell markup carries a word of its own per tab to show that it moved with its
+    // record; no automatic check may put its findings in its place meanwhile.
+    Settings.SpellCheck.Activated = false;
     dialogs = ScriptedDialogs::install();
     form = std::make_unique<TForm1>();
     Form1 = form.get();
@@ -68,6 +71,7 @@ void EditorTabsTest::cleanup()
     Form1 = nullptr;
     Edits.clear();
     DialogService::install(nullptr);
+    Settings.SpellCheck.Activated = true;
 }
 
 void EditorTabsTest::makeTabs(int n)
