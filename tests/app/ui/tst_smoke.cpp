@@ -1,4 +1,5 @@
 #include "app/settings_file.h"
+#include "editor/tab_lists.h"
 #include "platform/file_io.h"
 #include "platform/single_instance.h"
 #include "support/program_files.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void secondStartWaitsForABusyInstanceAndHandsItsFilesOver();
     void aStartTakesOverTheLeftoversOfAKilledInstance();
     void aQuestionOfTheRunningProgramKeepsTheKeyboardFromAWaitingStart();
+    void closingTheMainWindowThroughTheWindowManagerEndsTheProgram_data();
+    void closingTheMainWindowThroughTheWindowManagerEndsTheProgram();
 
 private:
     QString exe() const { return programDir.filePath(QStringLiteral("vyxtrelda")); }
@@ -41,8 +44,8 @@ private:
     // it said on stderr meanwhile.
     QByteArray startWaiting(QProcess& p, const QStringList& parameters) const;
     // Settings of a user who has seen the Contribute window (it would wait for an answer)
-    // and asks the site nothing.
-    bool writeQuietSettings() const;
+    // and asks the site nothing; the User Panel shows at the start or not.
+    bool writeQuietSettings(bool userPanel = true) const;
 
     QTemporaryDir programDir;
 };
@@ -95,11 +98,12 @@ QByteArray SmokeTest::startWaiting(QProcess& p, const QStringList& parameters) c
     return err;
 }
 
-bool SmokeTest::writeQuietSettings() const
+bool SmokeTest::writeQuietSettings(bool userPanel) const
 {
     vx::TSettings settings;
     settings.ContributeOnStart = false;
     settings.SearchForUpdates = false;
+    settings.ShowUserPanel = userPanel;
     return QDir().mkpath(programDir.filePath(QStringLiteral("data"))) &&
            vx::writeFileAtomically(programDir.filePath(QStringLiteral("data/")) + vx::FileNameSetts,
                                    vx::settingsFileBytes(settings, vx::TVersion{4, 9, 0}))
@@ -374,6 +378,101 @@ void SmokeTest::aQuestionOfTheRunningProgramKeepsTheKeyboardFromAWaitingStart()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(running.state(), QProcess::Running);
+}
+
+void SmokeTest::closingTheMainWindowThroughTheWindowManagerEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("every tab saved: it ends at once") << false;
+    QTest::newRow("an unsaved tab: it asks first") << true;
+}
+
+// The user closes the main window the way the desktop offers (Alt+F4, which the window manager
+// turns into a close request, as it does the frame's close button). Nothing else keeps the
+// program: it ends, after asking about an unsaved tab; No keeps it running and in sight.
+void SmokeTest::closingTheMainWindowThroughTheWindowManagerEndsTheProgram()
+{
+    QFETCH(bool, unsaved);
+    XSession desktop(QSize(1024, 768));
+    if (!desktop.isRunning())
+        QSKIP(qPrintable(QStringLiteral("no desktop of its own: ") + desktop.why()));
+    QVERIFY(writeQuietSettings(false));
+    // No tabs of an earlier run come back: the one named here is the only one.
+    QFile::remove(programDir.filePath(QStringLiteral("data/")) + vx::FileNameLastTabs);
+    QTemporaryDir caller;
+    const QString script = caller.filePath(QStringLiteral("B_Story.d"));
+    QVERIFY(vx::writeFileAtomically(script, "// story\r\n").isEmpty());
+    QProcessEnvironment env = desktop.environment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vyxtrelda.startup.info=true;qt.*=false"));
+    QProcess running;
+    running.setProcessEnvironment(env);
+    const auto stop = qScopeGuard([&] {
+        running.kill();
+        running.waitForFinished();
+    });
+    QVERIFY(startUp(running, {script}).contains("start-up sequence finished"));
+    const QString pid = QString::number(running.processId());
+    QString main;
+    (void)QTest::qWaitFor([&] { return !(main = largestWindowOf(desktop, pid)).isEmpty(); }, 20000);
+    QVERIFY2(!main.isEmpty(), "the program shows no main window");
+    // The windows of the start (the notice of the program's name) have gone.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return desktop
+                                .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), pid})
+                                .split(u'\n', Qt::SkipEmptyParts) == QStringList{main};
+                 },
+                 20000),
+             "the windows of the start stay");
+    const auto focused = [&] { return desktop.xdotool({QStringLiteral("getwindowfocus")}); };
+    // The main window has the keyboard.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+            return focused() == main;
+        },
+        20000));
+    const auto closeMain = [&] { desktop.xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}); };
+    // The question: a window of the program other than the main window that takes the keyboard.
+    const auto waitForQuestion = [&] {
+        QString question;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QString w = focused();
+                if (!w.isEmpty() && w != main && desktop.xdotool({QStringLiteral("getwindowpid"), w}) == pid)
+                    question = w;
+                return !question.isEmpty() || running.state() != QProcess::Running;
+            },
+            20000);
+        return question;
+    };
+
+    if (unsaved) {
+        // A letter typed into the tab's text (Tab moves the focus from the tabs into it).
+        desktop.xdotool({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("x")});
+        closeMain();
+        QVERIFY2(!waitForQuestion().isEmpty(), "closing with an unsaved tab does not ask");
+        // No (Escape): the program stays, its main window back at the keyboard, and the next
+        // close asks again.
+        desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QVERIFY(QTest::qWaitFor([&] { return focused() == main || running.state() != QProcess::Running; }, 20000));
+        QCOMPARE(running.state(), QProcess::Running);
+        closeMain();
+        QVERIFY2(!waitForQuestion().isEmpty(), "the second close does not ask");
+        // Yes, pressed deliberately: the focus moves from No to Yes, and Space presses it.
+        desktop.xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("space")});
+    } else {
+        closeMain();
+    }
+    // However long the start took, the end comes within seconds.
+    QVERIFY2(running.waitForFinished(30000), "the program runs on after its main window was closed");
+    QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(running.exitCode(), 0);
+    // What the user declined to keep stays as it was on the disk.
+    QFile kept(script);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("// story\r\n"));
 }
 
 QTEST_GUILESS_MAIN(SmokeTest)
