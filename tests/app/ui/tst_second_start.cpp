@@ -9,7 +9,6 @@
 #include "support/main_window_fixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QScopeGuard>
@@ -41,10 +40,7 @@ protected:
     {
         if (whileOpen)
             std::exchange(whileOpen, nullptr)();
-        QElapsedTimer clock;
-        clock.start();
-        while ((!until || !until()) && clock.elapsed() < 20000)
-            QTest::qWait(5);
+        QTest::qWaitFor([this] { return !until || until(); }, 20000);
         if (atAnswer)
             atAnswer();
         return ScriptedDialogs::ask(q);
