@@ -353,15 +353,18 @@ void SingleInstanceTest::aRefusingInstanceTakesNoMessage()
     later.connectToServer(id);
     QTRY_COMPARE_WITH_TIMEOUT(later.state(), QLocalSocket::UnconnectedState, 5000);
     QCOMPARE(later.readAll(), QByteArray());
-    QTest::qWait(50);
+    QTRY_COMPARE_WITH_TIMEOUT(keptConnections(instance), 0, 10000);  // both let go
     QCOMPARE(received.size(), 0);
-    QCOMPARE(keptConnections(instance), 0);
 
+    // The hand-over that goes through names other files: whatever the refused message might
+    // still have given would have come before it.
     instance.refuseHandOvers(false);
-    vx::HandOver handOver(id, files);
+    const QStringList laterFiles{QStringLiteral("/mod/b.d")};
+    vx::HandOver handOver(id, laterFiles);
     handOver.start();
-    QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 10000);
-    QCOMPARE(received.first().first().toStringList(), files);
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 10000);
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received.first().first().toStringList(), laterFiles);
 }
 
 // However long the path of the temporary folder, the channel of a program folder is listened

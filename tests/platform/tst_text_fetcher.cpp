@@ -163,7 +163,14 @@ void TextFetcherTest::abortedRequestsStaySilent()
         QCOMPARE(fetcher.pending(), 0);
         fetcher.get(server.url(Path), [&](const FetchResult&) { ++o.calls; });
     }  // the fetcher's end drops the second one
-    QTest::qWait(200);
+    // A later fetch from a server that answers goes through several turns of the event loop:
+    // by its answer, whatever the aborts and the fetcher's end had left queued has had its turn.
+    LoopbackHttpServer answering;
+    answering.answer(Path, "4\r\n10\r\n0\r\n");
+    TextFetcher later;
+    Outcome marker;
+    start(later, answering.url(Path), marker);
+    QVERIFY(waitFor(marker, 10000));
     QCOMPARE(o.calls, 0);
 }
 

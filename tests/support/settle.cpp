@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QRect>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace vxtest {
@@ -41,6 +43,16 @@ bool settleLayouts(int timeoutMs)
         last = now;
     }
     return false;
+}
+
+bool turnPastDueTimers(int timeoutMs)
+{
+    QTimer marker;
+    marker.setSingleShot(true);
+    bool fired = false;
+    QObject::connect(&marker, &QTimer::timeout, [&fired] { fired = true; });
+    marker.start(0);
+    return QTest::qWaitFor([&fired] { return fired; }, timeoutMs);
 }
 
 }  // namespace vxtest

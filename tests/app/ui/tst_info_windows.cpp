@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,14 +117,23 @@ void InfoWindowsTest::aboutCountdown()
     QTest::mouseClick(Form11->Label15, Qt::LeftButton);
     QVERIFY(!Form11->Timer1->isActive());
     QVERIFY(Form11->Label15->text().isEmpty());
-    QTest::qWait(1200);
+    {
+        // Timers fire in the order they fall due: once one started now with the countdown's
+        // interval has fired, a tick of a countdown still going would have come before it.
+        QTimer pastATick;
+        pastATick.setSingleShot(true);
+        QSignalSpy fired(&pastATick, &QTimer::timeout);
+        pastATick.start(Form11->Timer1->interval());
+        QTRY_COMPARE_WITH_TIMEOUT(fired.size(), 1, 20000);
+    }
+    QVERIFY(Form11->Label15->text().isEmpty());
     QVERIFY(Form11->isVisible());
     QTest::mouseClick(Form11->Label6, Qt::LeftButton);
     QVERIFY(!Form11->isVisible());
 
     // Left alone, the notice goes after three seconds.
     Form1->ShowStartNotice();
-    QTRY_VERIFY_WITH_TIMEOUT(!Form11->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form11->isVisible(), 20000);
 }
 
 void InfoWindowsTest::aboutBackgrounds_data()

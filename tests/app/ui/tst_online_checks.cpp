@@ -10,6 +10,7 @@
 #include "app/ui/plugins_window.h"
 #include "editor/ui/edit_tab.h"
 #include "platform/shell.h"
+#include "platform/text_fetcher.h"
 #include "support/settle.h"
 #include "support/loopback_http.h"
 #include "support/program_files.h"
@@ -38,6 +39,15 @@ const QString Folder = QStringLiteral("/pages/downloads/projects/vyxtrelda/");
 QLabel* mainLabel(const char* name)
 {
     return Form1->findChild<QLabel*>(QLatin1String(name));
+}
+
+// The requests the main window has sent and not yet heard the end of. A request's end is handed
+// to whoever asked in the same turn of the event loop in which it leaves this count: at 0, every
+// answer has been acted on.
+int requestsGoing()
+{
+    const auto* fetcher = Form1->findChild<vx::TextFetcher*>();
+    return fetcher ? fetcher->pending() : -1;
 }
 
 }  // namespace
@@ -178,7 +188,7 @@ void OnlineChecksTest::nothingOffered()
     server->answer(path, body, status);
     Form1->CheckForNewVersions();
     QTRY_VERIFY_WITH_TIMEOUT(server->requested.contains(path), 5000);
-    QTest::qWait(150);
+    QTRY_COMPARE_WITH_TIMEOUT(requestsGoing(), 0, 10000);
     QVERIFY(dialogs->asked.isEmpty());
     QVERIFY(Form1->UpdateMenuItem == nullptr);
     QVERIFY(Form1->UpdateRCMenuItem == nullptr);
@@ -204,7 +214,7 @@ void OnlineChecksTest::updateSearchOffSendsNothing()
     QTRY_COMPARE(online.size(), 5);
     for (const vx::TVersion& v : online)
         QCOMPARE(v, vx::TVersion{});
-    QTest::qWait(200);
+    QTRY_COMPARE_WITH_TIMEOUT(requestsGoing(), 0, 10000);
     QVERIFY(server->requested.isEmpty());
     QVERIFY(Form1->UpdateMenuItem == nullptr);
 }
@@ -378,7 +388,8 @@ void OnlineChecksTest::featureNotAvailable()
     dialogs->modalHandler = [&](QDialog*) {
         line = Form35->Label2->text();
         allPlugins = Form35->Button2->isEnabled();
-        QTest::qWait(300);
+        // Once the version has been asked for and the answer acted on.
+        QTest::qWaitFor([] { return requestsGoing() == 0; }, 10000);
         button = Form35->Button1->text();
         Form35->Button1->click();
         return int(QDialog::Accepted);
@@ -393,7 +404,7 @@ void OnlineChecksTest::featureNotAvailable()
     program->desktopOpens = false;
     const int asked = int(dialogs->asked.size());
     dialogs->modalHandler = [&](QDialog*) {
-        QTest::qWait(300);
+        QTest::qWaitFor([] { return requestsGoing() == 0; }, 10000);
         Form35->Button1->click();
         return int(QDialog::Accepted);
     };

@@ -9,7 +9,6 @@
 #include "support/main_window_fixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QScopeGuard>
@@ -27,7 +26,9 @@
 namespace {
 
 // A question that stays open, as a real message box does, in an event loop of its own until
-// `until` holds; then the scripted answer is given.
+// `until` holds; then the scripted answer is given. What the other side did meanwhile (it hung
+// up) is handled while the box is still open: `until` says when that is done too (see
+// letGo()).
 class QuestionHeldOpen : public ScriptedDialogs {
 public:
     std::function<bool()> until;
@@ -39,17 +40,18 @@ protected:
     {
         if (whileOpen)
             std::exchange(whileOpen, nullptr)();
-        QElapsedTimer clock;
-        clock.start();
-        while ((!until || !until()) && clock.elapsed() < 20000)
-            QTest::qWait(5);
-        // What the other side did meanwhile (it hung up) is handled while the box is still open.
-        QTest::qWait(100);
+        QTest::qWaitFor([this] { return !until || until(); }, 20000);
         if (atAnswer)
             atAnswer();
         return ScriptedDialogs::ask(q);
     }
 };
+
+// The channel has let go of every start that came to it: their hang-ups are handled.
+bool letGo(const vx::SingleInstance& instance)
+{
+    return instance.findChildren<QLocalSocket*>().isEmpty();
+}
 
 // A second start on a thread of its own: it hands over its files and hangs up.
 class SecondStart {
@@ -179,7 +181,7 @@ void SecondStartTest::reloadQuestionAnsweredAfterTheSenderHungUp()
         third = std::make_unique<SecondStart>(id, QStringList{later});
     };
     SecondStart second(id, {script, fresh});
-    dialogs->until = [&] { return second.ended() && third && third->ended(); };
+    dialogs->until = [&] { return second.ended() && third && third->ended() && letGo(guard); };
     dialogs->atAnswer = [&] { tabsAtAnswer = int(Edits.size()); };
 
     QTRY_VERIFY_WITH_TIMEOUT(second.ended() && third && third->ended() && Edits.size() == 4, 30000);
@@ -239,7 +241,7 @@ void SecondStartTest::closeQuestionKeepsItsTabWhileAFileIsHandedOver()
     int tabsAtAnswer = -1;
     dialogs->answers = {close};
     dialogs->whileOpen = [&] { second = std::make_unique<SecondStart>(id, QStringList{e}); };
-    dialogs->until = [&] { return second && second->ended(); };
+    dialogs->until = [&] { return second && second->ended() && letGo(guard); };
     dialogs->atAnswer = [&] {
         activeAtAnswer = f.form->ActiveTabIndex();
         tabsAtAnswer = int(Edits.size());
@@ -417,7 +419,7 @@ void SecondStartTest::aStartDuringTheQuitQuestionKeepsItsFiles()
     std::unique_ptr<StartWhileQuitting> start;
     dialogs->answers = answers;
     dialogs->whileOpen = [&] { start = std::make_unique<StartWhileQuitting>(id, lock, QStringList{handed}); };
-    dialogs->until = [&] { return start && start->failedAttempts() >= 3; };
+    dialogs->until = [&] { return start && start->failedAttempts() >= 3 && letGo(*running); };
     bool closed = false;
     if (byExit) {
         f.form->Button5Click();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // Starts the real executable from a temporary program folder.
@@ -337,9 +338,16 @@ void SmokeTest::aQuestionOfTheRunningProgramKeepsTheKeyboardFromAWaitingStart()
     QString question;
     for (int attempt = 0; attempt < 3 && question.isEmpty(); ++attempt) {
         desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main});
+        const QStringList shown = windowsOf(runningPid);
         desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("16"),
                          QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
-        QTest::qWait(500);
+        // The menu is a window of its own: the keys go to it once it is on the screen.
+        QTest::qWaitFor(
+            [&] {
+                const QStringList now = windowsOf(runningPid);
+                return std::any_of(now.cbegin(), now.cend(), [&](const QString& w) { return !shown.contains(w); });
+            },
+            5000);
         desktop.xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
         QTest::qWaitFor(
             [&] {
@@ -368,6 +376,8 @@ void SmokeTest::aQuestionOfTheRunningProgramKeepsTheKeyboardFromAWaitingStart()
     const QString secondPid = QString::number(second.processId());
     // The busy window is on the screen, and the question keeps the keyboard.
     QVERIFY(QTest::qWaitFor([&] { return !windowsOf(secondPid).isEmpty(); }, 10000));
+    // Nothing tells when the window manager, and the new window's own request to be made
+    // active, are done with where the keyboard goes: the look is taken after a short settle.
     QTest::qWait(1000);
     QCOMPARE(focusedWindow(), question);
 

@@ -66,48 +66,69 @@ class FileOpenQuestionsTest : public QObject, private FileCommandsFixture {
 private Q_SLOTS:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
-    void everyRouteAsksBeforeOpening_data();
-    void everyRouteAsksBeforeOpening();
+    // By kind of file, so that each can run on its own (a very large file takes seconds a row).
+    void everyRouteAsksBeforeABinaryOpens_data() { routeRows({"binary"}, {}); }
+    void everyRouteAsksBeforeABinaryOpens() { askedOnItsRoute(); }
+    void everyRouteAsksBeforeALongLineOpens_data() { routeRows({"long line"}, {}); }
+    void everyRouteAsksBeforeALongLineOpens() { askedOnItsRoute(); }
+    void everyRouteOpensAScriptWithoutAsking_data() { routeRows({"script"}, {}); }
+    void everyRouteOpensAScriptWithoutAsking() { askedOnItsRoute(); }
+    void aVeryLargeFileIsAskedAboutOnTheWaysIntoATab_data() { routeRows({"huge"}, TabRoutes); }
+    void aVeryLargeFileIsAskedAboutOnTheWaysIntoATab() { askedOnItsRoute(); }
+    void aVeryLargeFileIsAskedAboutInTheSplitWindowAndOnAReload_data() { routeRows({"huge"}, OtherRoutes); }
+    void aVeryLargeFileIsAskedAboutInTheSplitWindowAndOnAReload() { askedOnItsRoute(); }
     void lastTabsAskAgainOnlyAboutAFileThatChanged();
     void questionGivesItsFiguresInTheInterfaceLanguage_data();
     void questionGivesItsFiguresInTheInterfaceLanguage();
     void reloadAsksAgainOnlyAboutWhatTheFileBecame_data();
     void reloadAsksAgainOnlyAboutWhatTheFileBecame();
+
+private:
+    // Every way a file reaches an editor: those that open a tab, and the others.
+    static inline const QStringList TabRoutes{"open", "open ansi", "drop", "second start", "reopen", "folder view",
+                                              "last tabs"};
+    static inline const QStringList OtherRoutes{"split window", "folder view split window", "reload",
+                                                "open ansi of an open tab"};
+    // The rows of the files of `kinds` taken on `routes` (all when empty).
+    static void routeRows(const QStringList& kinds, const QStringList& routes);
+    // A file of the row's kind reaches an editor on the row's route, and the question is
+    // answered as the row says.
+    void askedOnItsRoute();
 };
 
-void FileOpenQuestionsTest::everyRouteAsksBeforeOpening_data()
+void FileOpenQuestionsTest::routeRows(const QStringList& kinds, const QStringList& routes)
 {
     QTest::addColumn<QString>("route");
     QTest::addColumn<QString>("kind");  // binary, huge, long line, script
     QTest::addColumn<QVariant>("answer");
     QTest::addColumn<bool>("opened");
+    const auto row = [&](const QString& name, const QString& route, const QString& kind, const QVariant& answer,
+                         bool opened) {
+        if (kinds.contains(kind) && (routes.isEmpty() || routes.contains(route)))
+            QTest::newRow(qPrintable(name)) << route << kind << answer << opened;
+    };
     const QVariant escape = ScriptedDialogs::press(ScriptedDialogs::Key::Escape);
     const QVariant enter = ScriptedDialogs::press(ScriptedDialogs::Key::Enter);
     // Every way a file reaches an editor: a binary, a very large file and one with a very long
     // line are asked about, and Escape shows nothing; a script opens without a question.
-    const QStringList routes{"open",        "open ansi",         "drop",      "second start", "reopen",
-                             "folder view", "split window",      "folder view split window",
-                             "last tabs",   "reload",            "open ansi of an open tab"};
-    for (const QString& route : routes) {
-        for (const char* kind : {"binary", "huge", "long line"}) {
-            QTest::newRow(qPrintable(route + QStringLiteral(", ") + QLatin1String(kind) + QStringLiteral(", Escape")))
-                << route << QString::fromLatin1(kind) << escape << false;
-        }
-        QTest::newRow(qPrintable(route + QStringLiteral(", script"))) << route << "script" << QVariant() << true;
+    for (const QString& route : TabRoutes + OtherRoutes) {
+        for (const QString kind : {"binary", "huge", "long line"})
+            row(route + QStringLiteral(", ") + kind + QStringLiteral(", Escape"), route, kind, escape, false);
+        row(route + QStringLiteral(", script"), route, "script", QVariant(), true);
     }
-    QTest::newRow("open, Enter") << "open" << "binary" << enter << false;
-    QTest::newRow("second start, Enter") << "second start" << "long line" << enter << false;
-    QTest::newRow("box closed") << "open" << "binary" << QVariant() << false;
-    QTest::newRow("open, Open as text") << "open" << "binary" << QVariant(0) << true;
-    QTest::newRow("open ansi, Open as text") << "open ansi" << "binary" << QVariant(0) << true;
-    QTest::newRow("huge, Open as text") << "open" << "huge" << QVariant(0) << true;
-    QTest::newRow("long line, Open as text") << "drop" << "long line" << QVariant(0) << true;
-    QTest::newRow("last tabs, Open as text") << "last tabs" << "binary" << QVariant(0) << true;
-    QTest::newRow("split window, Open as text") << "split window" << "binary" << QVariant(0) << true;
-    QTest::newRow("reload, Open as text") << "reload" << "huge" << QVariant(0) << true;
+    row("open, Enter", "open", "binary", enter, false);
+    row("second start, Enter", "second start", "long line", enter, false);
+    row("box closed", "open", "binary", QVariant(), false);
+    row("open, Open as text", "open", "binary", QVariant(0), true);
+    row("open ansi, Open as text", "open ansi", "binary", QVariant(0), true);
+    row("huge, Open as text", "open", "huge", QVariant(0), true);
+    row("long line, Open as text", "drop", "long line", QVariant(0), true);
+    row("last tabs, Open as text", "last tabs", "binary", QVariant(0), true);
+    row("split window, Open as text", "split window", "binary", QVariant(0), true);
+    row("reload, Open as text", "reload", "huge", QVariant(0), true);
 }
 
-void FileOpenQuestionsTest::everyRouteAsksBeforeOpening()
+void FileOpenQuestionsTest::askedOnItsRoute()
 {
     QFETCH(QString, route);
     QFETCH(QString, kind);
@@ -131,10 +152,15 @@ void FileOpenQuestionsTest::everyRouteAsksBeforeOpening()
         const QByteArray lines = QByteArray("func void B_Short () {};\r\n").repeated(100);
         bytes = lines + "const string TEXT = \"" + QByteArray(4 << 20, 'x') + "\";\r\n" + lines;
     } else if (huge) {
-        // Text of short lines, and more than 64 MiB of it.
-        const QByteArray block = QByteArray("instance PC_Hero (C_NPC) { name = \"Held\"; };\r\n").repeated(20000);
-        while (bytes.size() <= (qint64(64) << 20))
-            bytes += block;
+        // Text of short lines, and more than 64 MiB of it (made once: it takes a while).
+        static const QByteArray hugeText = [] {
+            const QByteArray block = QByteArray("instance PC_Hero (C_NPC) { name = \"Held\"; };\r\n").repeated(20000);
+            QByteArray text;
+            while (text.size() <= (qint64(64) << 20))
+                text += block;
+            return text;
+        }();
+        bytes = hugeText;
     } else {
         bytes = volumeBytes();
     }

@@ -18,6 +18,7 @@
 #include "platform/file_reader.h"
 #include "platform/text_codec.h"
 #include "support/scripted_dialogs.h"
+#include "support/settle.h"
 #include "support/system_locale.h"
 #include "app/app_paths.h"
 #include "app/language_table.h"
@@ -521,7 +522,8 @@ void SearchWindowsTest::replaceInFilesWaitsWhileATabIsSaved()
         // As a large save holds it, with the event loop turning.
         const TFileCommands::Step saving(form->Files());
         Form10->Button11Click();
-        QTest::qWait(300);
+        // The run's first slice has had its turn: it found the save going and waits.
+        QVERIFY(vxtest::turnPastDueTimers());
         QVERIFY(Form10->FilesRunGoing());
         QCOMPARE(bytesOf(path(QStringLiteral("mod/a.d"))), QByteArray("// tset\r\n"));
         QCOMPARE(bytesOf(path(QStringLiteral("mod/b.d"))), QByteArray("// tset\r\n"));
@@ -899,7 +901,8 @@ void SearchWindowsTest::quitDuringReplaceInFilesAsksAboutTheRun()
         QCOMPARE(done, files.mid(0, done.size()));
         QCOMPARE(dialogs->asked, (QStringList{dialogs->asked.first(),
                                               QStringLiteral("inform: L1095\n") + done.join(u'\n')}));
-        QTest::qWait(200);
+        // A slice that was still due has had its turn, and wrote nothing more.
+        QVERIFY(vxtest::turnPastDueTimers());
         QCOMPARE(changed(), done);
         QCOMPARE(resultLines().at(resultLines().size() - 2), QStringLiteral("L1027"));
     } else {
