@@ -1,4 +1,5 @@
 #include "platform/single_instance.h"
+#include "support/running_instance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,71 +17,7 @@
 // without loading the program library (the windows and all they need): the program folder
 // here holds the executable alone, so a start that tried to load the library would fail.
 
-namespace {
-
-// The running program of the folder, on a thread of its own, so that the test can hold it as
-// a long task holds the program.
-class RunningInstance {
-public:
-    RunningInstance(const QString& id, const QString& lock)
-    {
-        thread_.start();
-        context_.moveToThread(&thread_);
-        QMetaObject::invokeMethod(
-            &context_,
-            [&] {
-                instance_ = new vx::SingleInstance(id, lock);
-                listening_ = instance_->listen();
-                QObject::connect(instance_, &vx::SingleInstance::parametersReceived, &context_,
-                                 [this](const QStringList& p) {
-                                     QMutexLocker locked(&mutex_);
-                                     received_.append(p);
-                                 });
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~RunningInstance()
-    {
-        gate_.release(100);
-        QMetaObject::invokeMethod(&context_, [this] { delete instance_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool listening() const { return listening_; }
-    void hold()
-    {
-        QMetaObject::invokeMethod(&context_, [this] {
-            held_.release();
-            gate_.acquire();
-        });
-        held_.acquire();
-    }
-    void release() { gate_.release(); }
-    // The connections it keeps, asked on its own thread.
-    int kept()
-    {
-        int n = 0;
-        QMetaObject::invokeMethod(
-            &context_, [&] { n = int(instance_->findChildren<QLocalSocket*>().size()); }, Qt::BlockingQueuedConnection);
-        return n;
-    }
-    QList<QStringList> received() const
-    {
-        QMutexLocker locked(&mutex_);
-        return received_;
-    }
-
-private:
-    QThread thread_;
-    QObject context_;
-    vx::SingleInstance* instance_ = nullptr;
-    bool listening_ = false;
-    QSemaphore gate_, held_;
-    mutable QMutex mutex_;
-    QList<QStringList> received_;
-};
-
-}  // namespace
+using vxtest::RunningInstance;
 
 class StartHandOverTest : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 #include "platform/single_instance.h"
 #include "support/program_files.h"
+#include "support/running_instance.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
@@ -38,65 +39,7 @@
 
 namespace {
 
-// The running instance, on a thread of its own, so that the test can hold it as a long task
-// or a debugger holds the program.
-class RunningInstance {
-public:
-    RunningInstance(const QString& id, const QString& lock)
-    {
-        thread_.start();
-        context_.moveToThread(&thread_);
-        QMetaObject::invokeMethod(
-            &context_,
-            [&] {
-                instance_ = new vx::SingleInstance(id, lock);
-                listening_ = instance_->listen();
-                QObject::connect(instance_, &vx::SingleInstance::parametersReceived, &context_,
-                                 [this](const QStringList& p) {
-                                     QMutexLocker locked(&mutex_);
-                                     received_.append(p);
-                                 });
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~RunningInstance()
-    {
-        gate_.release(100);
-        QMetaObject::invokeMethod(&context_, [this] { delete instance_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool listening() const { return listening_; }
-    // Holds the instance's thread until release(); with `thenEnd`, the instance ends then
-    // without having taken any of the connections that came meanwhile.
-    void hold(bool thenEnd = false)
-    {
-        QMetaObject::invokeMethod(&context_, [this, thenEnd] {
-            held_.release();
-            gate_.acquire();
-            if (thenEnd) {
-                delete instance_;
-                instance_ = nullptr;
-            }
-        });
-        held_.acquire();
-    }
-    void release() { gate_.release(); }
-    QList<QStringList> received() const
-    {
-        QMutexLocker locked(&mutex_);
-        return received_;
-    }
-
-private:
-    QThread thread_;
-    QObject context_;
-    vx::SingleInstance* instance_ = nullptr;
-    bool listening_ = false;
-    QSemaphore gate_, held_;
-    mutable QMutex mutex_;
-    QList<QStringList> received_;
-};
+using vxtest::RunningInstance;
 
 TBusyInstanceWindow* busyWindow()
 {
