@@ -78,6 +78,10 @@ private:
     // One slice of the lines not shown yet, and of the marks not made yet.
     void showSlice();
     void markSlice();
+    // One slice of the lines whose words are written again after a language switch, in place.
+    void rewriteSlice();
+    // Marks the highlighted text in the bytes [from, to) of the pane (whole lines).
+    void markBytes(qsizetype from, qsizetype to);
     void continueLater();
     // The end of a slice of the list's lines from `from` (at most `limit`), and the start of
     // one that ends at `to` (at least `limit`).
@@ -94,5 +98,9 @@ private:
     QString highlight_;
     quint64 highlightGeneration_ = 0;
     qsizetype markedTo_ = 0;  // bytes of the pane looked at for the highlighted text
+    // After a language switch: the next line of the pane to write again, and how many are left
+    // (from the first line shown to the end, then from the top).
+    qsizetype rewriteNext_ = 0;
+    qsizetype rewriteLeft_ = 0;
     QTimer* slices_ = nullptr;
 };

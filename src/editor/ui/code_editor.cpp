@@ -320,6 +320,48 @@ void TCodeEditor::applyDocumentSettings()
     setBackspaceUnindents(true);
 }
 
+void TCodeEditor::ReplaceBytesQuietly(qint64 from, qint64 to, QByteArrayView bytes)
+{
+    if (textHeld())
+        return;
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    const bool undo = SendScintilla(SCI_GETUNDOCOLLECTION);
+    const bool readOnly = isReadOnly();
+    // Caret and anchor keep their line and column, the view its first line.
+    struct Place {
+        long line, column;
+    };
+    const auto placeOf = [this](long pos) {
+        return Place{long(SendScintilla(SCI_LINEFROMPOSITION, pos)), long(SendScintilla(SCI_GETCOLUMN, pos))};
+    };
+    const Place caret = placeOf(long(SendScintilla(SCI_GETCURRENTPOS)));
+    const Place anchor = placeOf(long(SendScintilla(SCI_GETANCHOR)));
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETREADONLY, 0L);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    SendScintilla(SCI_SETREADONLY, long(readOnly));
+    SendScintilla(SCI_SETUNDOCOLLECTION, long(undo));
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const auto placed = [&](const Place& p) {
+        return long(SendScintilla(SCI_FINDCOLUMN, std::min(p.line, lines - 1), p.column));
+    };
+    SendScintilla(SCI_SETANCHOR, placed(anchor));
+    SendScintilla(SCI_SETCURRENTPOS, placed(caret));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
+    SendScintilla(SCI_SETXOFFSET, xOffset);
+    // What onModified does for a change, but the change marks: none are kept for a pane.
+    givenText_ = QString();
+    noteOwnNameChange(from, to - from, false);
+    noteOwnNameChange(from, bytes.size(), true);
+    nameTimer_->start();
+}
+
 void TCodeEditor::ReplaceAllText(const QString& text)
 {
     beginUndoAction();
