@@ -255,21 +255,38 @@ void TResultPanel::showSlice()
         // The gap behind the head, filled from its end.
         const qsizetype from = sliceStart(tailFrom_, headLines_);
         const long at = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, long(headLines_ - 1));
-        const QByteArray text = (u'\n' + results_.joined(from, tailFrom_)).toUtf8();
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), text.constData());
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        replaceBytes(at, at, u'\n' + results_.joined(from, tailFrom_));
         shownLines_ += tailFrom_ - from;
         tailFrom_ = from;
         if (tailFrom_ == headLines_)
             headLines_ = tailFrom_ = shownLines_;
     } else {
         const qsizetype to = sliceEnd(shownLines_, lines);
-        SynEdit1->append(u'\n' + results_.joined(shownLines_, to));
+        const qsizetype end = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        replaceBytes(end, end, u'\n' + results_.joined(shownLines_, to));
         // What is left of a large block goes in behind this slice.
         headLines_ = shownLines_ = to;
         tailFrom_ = lines;
     }
     SynEdit1->setReadOnly(ro);
+}
+
+qsizetype TResultPanel::replaceBytes(qsizetype from, qsizetype to, const QString& text)
+{
+    const QByteArray bytes = SynEdit1->isUtf8() ? text.toUtf8() : text.toLatin1();
+    if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1)) {
+        ed->ReplaceBytesQuietly(from, to, bytes);
+    } else {
+        const bool ro = SynEdit1->isReadOnly();
+        SynEdit1->setReadOnly(false);
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, static_cast<unsigned long>(to));
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                                bytes.constData());
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        SynEdit1->setReadOnly(ro);
+    }
+    return bytes.size();
 }
 
 void TResultPanel::rewriteSlice()
@@ -295,22 +312,9 @@ void TResultPanel::rewriteSlice()
     QString text = results_.joined(from, to);
     if (to < lines)
         text += u'\n';
-    const QByteArray bytes = SynEdit1->isUtf8() ? text.toUtf8() : text.toLatin1();
-    if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1)) {
-        ed->ReplaceBytesQuietly(start, end, bytes);
-    } else {
-        const bool ro = SynEdit1->isReadOnly();
-        SynEdit1->setReadOnly(false);
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, static_cast<unsigned long>(end));
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
-                                bytes.constData());
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        SynEdit1->setReadOnly(ro);
-    }
+    const qsizetype newEnd = start + replaceBytes(start, end, text);
     // The marks of the lines went with their old words: these lines are marked now, the
     // rest of the pane keeps its own.
-    const qsizetype newEnd = start + bytes.size();
     if (markedTo_ >= end) {
         markedTo_ += newEnd - end;
         markBytes(start, newEnd);

@@ -78,6 +78,9 @@ private:
     // One slice of the lines not shown yet, and of the marks not made yet.
     void showSlice();
     void markSlice();
+    // Puts `text` in place of the bytes [from, to) of the pane, quietly where the pane is one
+    // of ours (see TCodeEditor::ReplaceBytesQuietly); the bytes it took.
+    qsizetype replaceBytes(qsizetype from, qsizetype to, const QString& text);
     // One slice of the lines whose words are written again after a language switch, in place.
     void rewriteSlice();
     // Marks the highlighted text in the bytes [from, to) of the pane (whole lines).

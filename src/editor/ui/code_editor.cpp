@@ -327,16 +327,15 @@ void TCodeEditor::ReplaceBytesQuietly(qint64 from, qint64 to, QByteArrayView byt
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     const bool undo = SendScintilla(SCI_GETUNDOCOLLECTION);
     const bool readOnly = isReadOnly();
-    // Caret and anchor keep their line and column, the view its first line.
-    struct Place {
-        long line, column;
-    };
-    const auto placeOf = [this](long pos) {
-        return Place{long(SendScintilla(SCI_LINEFROMPOSITION, pos)), long(SendScintilla(SCI_GETCOLUMN, pos))};
-    };
-    const Place caret = placeOf(long(SendScintilla(SCI_GETCURRENTPOS)));
-    const Place anchor = placeOf(long(SendScintilla(SCI_GETANCHOR)));
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long caretColumn = SendScintilla(SCI_GETCOLUMN, caret);
+    const long anchorLine = SendScintilla(SCI_LINEFROMPOSITION, anchor);
+    const long anchorColumn = SendScintilla(SCI_GETCOLUMN, anchor);
     const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long firstStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_DOCLINEFROMVISIBLE, firstLine));
     const long xOffset = SendScintilla(SCI_GETXOFFSET);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_SETREADONLY, 0L);
@@ -347,19 +346,30 @@ void TCodeEditor::ReplaceBytesQuietly(qint64 from, qint64 to, QByteArrayView byt
     SendScintilla(SCI_SETMODEVENTMASK, mask);
     SendScintilla(SCI_SETREADONLY, long(readOnly));
     SendScintilla(SCI_SETUNDOCOLLECTION, long(undo));
-    const long lines = SendScintilla(SCI_GETLINECOUNT);
-    const auto placed = [&](const Place& p) {
-        return long(SendScintilla(SCI_FINDCOLUMN, std::min(p.line, lines - 1), p.column));
+    // Caret and anchor move with their text; inside the replaced bytes they keep their line and
+    // column where the lines stay as many, else they go to its start. The view keeps its lines.
+    const long addedLines = SendScintilla(SCI_GETLINECOUNT) - lines;
+    const long delta = long(bytes.size() - (to - from));
+    const auto placed = [&](long pos, long line, long column) -> long {
+        if (pos <= from)
+            return pos;
+        if (pos >= to)
+            return pos + delta;
+        return addedLines == 0 ? long(SendScintilla(SCI_FINDCOLUMN, line, column)) : long(from);
     };
-    SendScintilla(SCI_SETANCHOR, placed(anchor));
-    SendScintilla(SCI_SETCURRENTPOS, placed(caret));
-    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
+    SendScintilla(SCI_SETANCHOR, placed(anchor, anchorLine, anchorColumn));
+    SendScintilla(SCI_SETCURRENTPOS, placed(caret, caretLine, caretColumn));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine + (firstStart >= to && firstStart > from ? addedLines : 0));
     SendScintilla(SCI_SETXOFFSET, xOffset);
-    // What onModified does for a change, but the change marks: none are kept for a pane.
+    // What onModified does for a change of a pane's text.
     givenText_ = QString();
+    if (addedLines != 0)
+        fitLineNumbers();
     noteOwnNameChange(from, to - from, false);
     noteOwnNameChange(from, bytes.size(), true);
     nameTimer_->start();
+    followTextSize();
+    Q_EMIT contentChanged();
 }
 
 void TCodeEditor::ReplaceAllText(const QString& text)

@@ -105,10 +105,10 @@ public:
     // Drops what a load that will not end was given: the editor keeps what it shows.
     void LoadCancel();
     // Replaces the bytes [from, to) of an output pane's text with `bytes` (in the document's
-    // encoding), without an undo step, change marks or the component's notices of the change
-    // (to assistive tools, each of which counts the characters of all the text before `from`,
-    // and to the signals): for a pane that rewrites a large text in slices. Caret and view
-    // stay where they are.
+    // encoding), without an undo step, change marks or the editor component's notices of the
+    // change (to assistive tools, each of which counts the characters of all the text before
+    // `from`, and to its signals; contentChanged is raised): for a pane that takes or rewrites
+    // a large text in slices. Caret, anchor and view stay with their text.
     void ReplaceBytesQuietly(qint64 from, qint64 to, QByteArrayView bytes);
     // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.
     void ReplaceAllText(const QString& text);
