@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QDialog>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -169,10 +171,7 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
     setMarginType(MarginChanges, SymbolMarginColor);
     setMarginWidth(MarginChanges, 4);
     setMarginBackgroundColor(MarginChanges, kGutter);
-    setMarginMarkerMask(MarginChanges, 1 << MarkerChanged);
-    markerDefine(FullRectangle, MarkerChanged);
-    setMarkerBackgroundColor(kChangedLine, MarkerChanged);
-    setMarkerForegroundColor(kChangedLine, MarkerChanged);
+    setMarginMarkerMask(MarginChanges, 1 << MarkerChanged);  // (no marker shows there: see paintEvent)
 
     auto defineBox = [this](int ind, const QColor& c, int fillAlpha, int outlineAlpha) {
         SendScintilla(SCI_INDICSETSTYLE, ind, INDIC_STRAIGHTBOX);
@@ -476,7 +475,6 @@ void TCodeEditor::setTextSilently(const QString& text)
     stateChanges_.clear();
     setModified(false);
     ClearChangeMarks();
-    prepareChangeMarks();
     --loading_;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
@@ -536,7 +534,6 @@ bool TCodeEditor::LoadEnd(EolMode eol)
     givenText_ = QString();
     setModified(false);
     ClearChangeMarks();
-    prepareChangeMarks();
     --loading_;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
@@ -752,27 +749,125 @@ QString TCodeEditor::LineEnding() const
 QList<int> TCodeEditor::ChangedLines() const
 {
     QList<int> result;
-    int line = -1;
-    auto* self = const_cast<TCodeEditor*>(this);
-    while ((line = int(self->SendScintilla(SCI_MARKERNEXT, line + 1, 1 << MarkerChanged))) >= 0)
-        result.append(line);
+    for (const auto& [first, end] : changedRuns_) {
+        for (int line = first; line < end; ++line)
+            result.append(line);
+    }
     return result;
 }
 
 void TCodeEditor::ClearChangeMarks()
 {
-    markerDeleteAll(MarkerChanged);
+    if (changedRuns_.empty())
+        return;
+    changedRuns_.clear();
+    updateChangesMargin();
 }
 
-void TCodeEditor::prepareChangeMarks()
+bool TCodeEditor::lineChanged(int line) const
 {
-    // The component makes its table of marks, one entry per line, at the first mark it is
-    // given: for a text of millions of lines it is made here, as the text is loaded, rather
-    // than at the first letter typed.
-    if (outputPane_)
+    const auto after = std::upper_bound(changedRuns_.cbegin(), changedRuns_.cend(), line,
+                                        [](int l, const std::pair<int, int>& run) { return l < run.first; });
+    return after != changedRuns_.cbegin() && line < std::prev(after)->second;
+}
+
+void TCodeEditor::markChanged(int first, int last)
+{
+    if (last < first)
         return;
-    SendScintilla(SCI_MARKERADD, 0UL, long(MarkerChanged));
-    SendScintilla(SCI_MARKERDELETE, 0UL, long(MarkerChanged));
+    int end = last + 1;
+    // The runs that touch [first, end) become one with it.
+    auto from = std::lower_bound(changedRuns_.begin(), changedRuns_.end(), first,
+                                 [](const std::pair<int, int>& run, int l) { return run.second < l; });
+    auto to = from;
+    while (to != changedRuns_.end() && to->first <= end) {
+        first = std::min(first, to->first);
+        end = std::max(end, to->second);
+        ++to;
+    }
+    from = changedRuns_.erase(from, to);
+    changedRuns_.insert(from, {first, end});
+    updateChangesMargin();
+}
+
+void TCodeEditor::moveChangeMarks(int at, int count)
+{
+    if (changedRuns_.empty() || count == 0)
+        return;
+    if (count > 0) {
+        std::vector<std::pair<int, int>> moved;
+        moved.reserve(changedRuns_.size() + 1);
+        for (const auto& [first, end] : changedRuns_) {
+            if (end <= at) {
+                moved.emplace_back(first, end);
+            } else if (first >= at) {
+                moved.emplace_back(first + count, end + count);
+            } else {  // the new lines split the run
+                moved.emplace_back(first, at);
+                moved.emplace_back(at + count, end + count);
+            }
+        }
+        changedRuns_ = std::move(moved);
+    } else {
+        // (The line before them is marked as changed by the edit that took them away.)
+        const int gone = -count;
+        std::vector<std::pair<int, int>> moved;
+        moved.reserve(changedRuns_.size());
+        for (const auto& [first, end] : changedRuns_) {
+            const auto place = [&](int line) { return line <= at ? line : std::max(at, line - gone); };
+            const int a = place(first), b = place(end);
+            if (a >= b)
+                continue;
+            if (!moved.empty() && moved.back().second >= a)
+                moved.back().second = std::max(moved.back().second, b);
+            else
+                moved.emplace_back(a, b);
+        }
+        changedRuns_ = std::move(moved);
+    }
+    updateChangesMargin();
+}
+
+void TCodeEditor::updateChangesMargin()
+{
+    const int width = marginWidth(MarginChanges);
+    if (width <= 0)
+        return;
+    int left = 0;
+    for (int margin = 0; margin < MarginChanges; ++margin)
+        left += marginWidth(margin);
+    viewport()->update(left, 0, width, viewport()->height());
+}
+
+void TCodeEditor::paintEvent(QPaintEvent* e)
+{
+    QsciScintilla::paintEvent(e);
+    const int width = marginWidth(MarginChanges);
+    if (changedRuns_.empty() || width <= 0)
+        return;
+    // The changed lines' strip, where the editor component would draw a full-rectangle marker:
+    // the margin's whole width and the line's height, on the first screen line of a line.
+    int left = 0;
+    for (int margin = 0; margin < MarginChanges; ++margin)
+        left += marginWidth(margin);
+    const QRect strip(left, 0, width, viewport()->height());
+    if (!e->rect().intersects(strip))
+        return;
+    const int height = int(SendScintilla(SCI_TEXTHEIGHT, 0L));
+    if (height <= 0)
+        return;
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
+    const long displayed = SendScintilla(SCI_VISIBLEFROMDOCLINE, SendScintilla(SCI_GETLINECOUNT));
+    QPainter painter(viewport());
+    painter.setClipRect(e->rect() & strip);
+    for (long row = 0; row < shown && top + row < displayed; ++row) {
+        const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, top + row);
+        if (SendScintilla(SCI_VISIBLEFROMDOCLINE, line) != top + row)
+            continue;  // a later screen line of a wrapped line
+        if (lineChanged(int(line)))
+            painter.fillRect(QRect(left, int(row) * height, width, height), kChangedLine);
+    }
 }
 
 void TCodeEditor::onModified(int position, int modificationType, const char*, int length, int linesAdded, int, int, int,
@@ -805,8 +900,16 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     givenText_ = QString();
-    if (linesAdded != 0)
+    if (linesAdded != 0) {
         fitLineNumbers();
+        // The marks go with their lines: lines put in come before the line of the place where
+        // it is a line's start, else after it; lines taken away are those after it.
+        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+        if ((modificationType & SC_MOD_INSERTTEXT) && linesAdded > 0)
+            moveChangeMarks(SendScintilla(SCI_POSITIONFROMLINE, line) == position ? line : line + 1, linesAdded);
+        else if ((modificationType & SC_MOD_DELETETEXT) && linesAdded < 0)
+            moveChangeMarks(line + 1, linesAdded);
+    }
     noteOwnNameChange(position, length, modificationType & SC_MOD_INSERTTEXT);
     nameTimer_->start();
     if (loading_ > 0)
@@ -825,10 +928,7 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
         if (position + length == SendScintilla(SCI_POSITIONFROMLINE, last))
             --last;
     }
-    for (int line = first; line <= last; ++line) {
-        if (!(SendScintilla(SCI_MARKERGET, line) & (1 << MarkerChanged)))
-            SendScintilla(SCI_MARKERADD, line, int(MarkerChanged));
-    }
+    markChanged(first, last);
     Q_EMIT contentChanged();
 }
 

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 class QMenu;
@@ -203,6 +205,7 @@ Q_SIGNALS:
     void linkClicked(int line, int index);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -228,7 +231,16 @@ private:
     // The line-number margin as wide as the largest line number needs: measured only when the
     // number of its digits changes.
     void fitLineNumbers();
-    void prepareChangeMarks();
+    // The changed-lines marks: runs [first, end) of lines, in rising order, apart from each
+    // other. They are kept here and painted over the changes margin rather than given to the
+    // editor component as markers, whose first one makes it a table with an entry for every
+    // line of the text (tens of megabytes for a large script).
+    void markChanged(int first, int last);
+    // `count` unmarked lines come in before line `at`; a negative count takes lines [at, at -
+    // count) away with their marks.
+    void moveChangeMarks(int at, int count);
+    bool lineChanged(int line) const;
+    void updateChangesMargin();
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
     void keepGivenText(const QString& text);
@@ -250,6 +262,7 @@ private:
         bool ownStep = false;
     };
     UndoWatch* undoWatch_ = nullptr;
+    std::vector<std::pair<int, int>> changedRuns_;
     bool outputPane_ = false;
     bool lineNumbers_ = true;
     int numberDigits_ = 0;  // the digits the line-number margin has room for; 0: measure again
