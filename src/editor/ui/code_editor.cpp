@@ -761,7 +761,7 @@ void TCodeEditor::ClearChangeMarks()
     if (changedRuns_.empty())
         return;
     changedRuns_.clear();
-    updateChangesMargin();
+    updateChangesMargin(-1, -1);
 }
 
 bool TCodeEditor::lineChanged(int line) const
@@ -775,6 +775,11 @@ void TCodeEditor::markChanged(int first, int last)
 {
     if (last < first)
         return;
+    const auto after = std::upper_bound(changedRuns_.cbegin(), changedRuns_.cend(), first,
+                                        [](int l, const std::pair<int, int>& run) { return l < run.first; });
+    if (after != changedRuns_.cbegin() && last < std::prev(after)->second)
+        return;  // marked already (the usual case of a letter typed)
+    const int firstAsked = first;
     int end = last + 1;
     // The runs that touch [first, end) become one with it.
     auto from = std::lower_bound(changedRuns_.begin(), changedRuns_.end(), first,
@@ -787,7 +792,7 @@ void TCodeEditor::markChanged(int first, int last)
     }
     from = changedRuns_.erase(from, to);
     changedRuns_.insert(from, {first, end});
-    updateChangesMargin();
+    updateChangesMargin(firstAsked, last);
 }
 
 void TCodeEditor::moveChangeMarks(int at, int count)
@@ -825,10 +830,10 @@ void TCodeEditor::moveChangeMarks(int at, int count)
         }
         changedRuns_ = std::move(moved);
     }
-    updateChangesMargin();
+    updateChangesMargin(at, -1);  // (the lines from there on moved)
 }
 
-void TCodeEditor::updateChangesMargin()
+void TCodeEditor::updateChangesMargin(int first, int last)
 {
     const int width = marginWidth(MarginChanges);
     if (width <= 0)
@@ -836,7 +841,16 @@ void TCodeEditor::updateChangesMargin()
     int left = 0;
     for (int margin = 0; margin < MarginChanges; ++margin)
         left += marginWidth(margin);
-    viewport()->update(left, 0, width, viewport()->height());
+    // Only the strip of those lines on the screen: a taller region would have the editor
+    // component paint every line beside it again.
+    const long height = SendScintilla(SCI_TEXTHEIGHT, 0L);
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long from = first < 0 ? 0 : (SendScintilla(SCI_VISIBLEFROMDOCLINE, long(first)) - top) * height;
+    const long to = last < 0 ? viewport()->height() : (SendScintilla(SCI_VISIBLEFROMDOCLINE, long(last)) - top + 1) * height;
+    const long y = std::max(0L, from);
+    const long bottom = std::min(long(viewport()->height()), to);
+    if (bottom > y)
+        viewport()->update(left, int(y), width, int(bottom - y));
 }
 
 void TCodeEditor::paintEvent(QPaintEvent* e)

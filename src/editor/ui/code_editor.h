@@ -240,7 +240,8 @@ private:
     // count) away with their marks.
     void moveChangeMarks(int at, int count);
     bool lineChanged(int line) const;
-    void updateChangesMargin();
+    // Repaints the strip of lines [first, last] (-1: from the top, to the bottom).
+    void updateChangesMargin(int first, int last);
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
     void keepGivenText(const QString& text);
