@@ -98,6 +98,16 @@ private:
     QStringList resultLines() const { return form->ResultPanel()->Results().lines(); }
     // A folder run goes on from the event loop; this waits for its end.
     void waitForFilesRun() { QTRY_VERIFY_WITH_TIMEOUT(!Form10->FilesRunGoing(), 20000); }
+    // A folder with a script of `hits` lines "hero <n>" (empty when it cannot be written).
+    QString writeManyHits(int hits)
+    {
+        const QString folder = path(QStringLiteral("mod"));
+        QDir().mkpath(folder);
+        QByteArray text;
+        for (int i = 1; i <= hits; ++i)
+            text += "hero " + QByteArray::number(i) + "\r\n";
+        return vx::writeFileAtomically(folder + QStringLiteral("/a.d"), text).isEmpty() ? folder : QString();
+    }
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TForm1> form;
@@ -423,12 +433,8 @@ void SearchWindowsTest::eachHitShowsItsOwnLine()
 void SearchWindowsTest::manyHitsReachThePaneInSlices()
 {
     constexpr int Hits = 100000;
-    const QString folder = path(QStringLiteral("mod"));
-    QDir().mkpath(folder);
-    QByteArray text;
-    for (int i = 1; i <= Hits; ++i)
-        text += "hero " + QByteArray::number(i) + "\r\n";
-    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/a.d"), text), QString());
+    const QString folder = writeManyHits(Hits);
+    QVERIFY(!folder.isEmpty());
     TResultPanel* panel = form->ResultPanel();
     QList<int> seen;  // the lines of the pane at each turn of the event loop
     QStringList wrongLinks;  // lines of the pane whose double click would open another line
@@ -472,12 +478,8 @@ void SearchWindowsTest::manyHitsFollowALanguageSwitchInSlices()
     }
     form->LanguageChange(1, false);  // German
     constexpr int Hits = 60000;
-    const QString folder = path(QStringLiteral("mod"));
-    QDir().mkpath(folder);
-    QByteArray text;
-    for (int i = 1; i <= Hits; ++i)
-        text += "hero " + QByteArray::number(i) + "\r\n";
-    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/a.d"), text), QString());
+    const QString folder = writeManyHits(Hits);
+    QVERIFY(!folder.isEmpty());
     TResultPanel* panel = form->ResultPanel();
     Form10->ComboBox1->setEditText(folder);
     Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
