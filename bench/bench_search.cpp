@@ -375,8 +375,9 @@ const QString& millionHitsFolder(int lines)
 // Search In Files through the window, over one file with a hit on each of its lines (argument:
 // the lines): the longest stretch in which the window does not answer ("held_s", the longest
 // time between two turns of the event loop, from the click to the last line shown and marked
-// in the result pane; the aim: under half a second), the whole run ("seconds") and the lines
-// of the pane.
+// in the result pane; the aim: under half a second; "held_cpu_s", the most processor time the
+// window's thread spent in one turn, which the machine's other load does not lengthen), the
+// whole run ("seconds") and the lines of the pane.
 void BM_ManyHitsInTheWindow(benchmark::State& state)
 {
     const QString& folder = millionHitsFolder(int(state.range(0)));
@@ -395,17 +396,21 @@ void BM_ManyHitsInTheWindow(benchmark::State& state)
     QApplication::processEvents();
     TResultPanel* panel = window.form->ResultPanel();
     double held = 1e9;
+    double heldCpu = 1e9;
     double seconds = 1e9;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        held = std::min(held, longestHoldDuring([&] {
+        const LongestTurns turns = longestTurnsDuring([&] {
             Form10->Button3Click();
             while (Form10->FilesRunGoing() || !panel->AllShown())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }));
+        });
+        held = std::min(held, turns.wall);
+        heldCpu = std::min(heldCpu, turns.cpu);
         seconds = std::min(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["held_s"] = held;
+    state.counters["held_cpu_s"] = heldCpu;
     state.counters["seconds"] = seconds;
     state.counters["hits"] = Form10->FoundObjects;
     state.counters["pane_lines"] = panel->SynEdit1->lines();
@@ -418,7 +423,9 @@ void BM_ManyHitsInTheWindow(benchmark::State& state)
 // BM_ManyHitsInTheWindow: the longest stretch in which the window does not answer, from the
 // switch to the pane whose every line reads in the new language ("held_s"; the aim: the pane
 // adds at most a tenth of a second to what the switch holds with an empty pane,
-// "plain_held_s"), and the seconds until the pane is whole again.
+// "plain_held_s"; the same in processor time of the window's thread, "held_cpu_s" and
+// "plain_held_cpu_s": every turn under a tenth of a second), and the seconds until the pane is
+// whole again.
 void BM_LanguageSwitchWithManyHits(benchmark::State& state)
 {
     const QString& folder = millionHitsFolder(int(state.range(0)));
@@ -449,7 +456,7 @@ void BM_LanguageSwitchWithManyHits(benchmark::State& state)
     int language = 0;
     const auto switchOver = [&] {
         language = 1 - language;
-        return longestHoldDuring([&] {
+        return longestTurnsDuring([&] {
             window.form->LanguageChange(language, false);
             while (!panel->AllShown())
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -457,20 +464,29 @@ void BM_LanguageSwitchWithManyHits(benchmark::State& state)
     };
     // With an empty pane first.
     double plain = 1e9;
-    for (int i = 0; i < 4; ++i)
-        plain = std::min(plain, switchOver());
+    double plainCpu = 1e9;
+    for (int i = 0; i < 4; ++i) {
+        const LongestTurns turns = switchOver();
+        plain = std::min(plain, turns.wall);
+        plainCpu = std::min(plainCpu, turns.cpu);
+    }
     Form10->Button3Click();
     while (Form10->FilesRunGoing() || !panel->AllShown())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     double held = 1e9;
+    double heldCpu = 1e9;
     double seconds = 1e9;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        held = std::min(held, switchOver());
+        const LongestTurns turns = switchOver();
+        held = std::min(held, turns.wall);
+        heldCpu = std::min(heldCpu, turns.cpu);
         seconds = std::min(seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["held_s"] = held;
+    state.counters["held_cpu_s"] = heldCpu;
     state.counters["plain_held_s"] = plain;
+    state.counters["plain_held_cpu_s"] = plainCpu;
     state.counters["seconds"] = seconds;
     state.counters["pane_lines"] = panel->SynEdit1->lines();
     state.counters["first_line_follows"] =

@@ -26,6 +26,7 @@ TResultPanel::TResultPanel(TForm1* form) : QObject(form)
     slices_->setSingleShot(true);
     connect(slices_, &QTimer::timeout, this, [this] {
         showSlice();
+        rewriteSlice();
         markSlice();
         continueLater();
     });
@@ -42,6 +43,20 @@ void TResultPanel::SetTexts()
 {
     if (!results_.retranslate())
         return;
+    const qsizetype lines = results_.size();
+    if (shownGeneration_ == results_.generation() && headLines_ == shownLines_ && shownLines_ == lines &&
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) == qMax<qsizetype>(lines, 1)) {
+        // The whole list is shown: its lines are written again where they stand, a slice at a
+        // turn of the event loop, those shown first. A new text for all of them would take
+        // the memory of the whole pane afresh at once, which the system hands over page by
+        // page (hundreds of milliseconds for a million lines).
+        rewriteNext_ = std::clamp<qsizetype>(
+            SynEdit1->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, SynEdit1->firstVisibleLine()), 0,
+            qMax<qsizetype>(lines - 1, 0));
+        rewriteLeft_ = lines;
+        Sync();
+        return;
+    }
     const int first = SynEdit1->firstVisibleLine();
     shownLines_ = 0;  // shown afresh, where it was scrolled to
     Sync();
@@ -155,7 +170,10 @@ namespace {
 constexpr qsizetype SliceLines = 20000;
 constexpr qsizetype SliceChars = qsizetype(1) << 20;
 // The bytes of the pane looked at for the highlighted text at one turn (whole lines).
-constexpr qsizetype MarkSliceBytes = qsizetype(2) << 20;
+constexpr qsizetype MarkSliceBytes = qsizetype(512) << 10;
+// The lines written again at one turn after a language switch (with their marks), at most.
+constexpr qsizetype RewriteSliceLines = 8000;
+constexpr qsizetype RewriteSliceChars = qsizetype(256) << 10;
 
 // The indicators of the search highlight: the box and the text over it (the editors' own
 // ones lie below them).
@@ -172,6 +190,7 @@ long bgr(const QColor& c)
 void TResultPanel::Sync(bool repaintNow)
 {
     showSlice();
+    rewriteSlice();
     markSlice();
     continueLater();
     if (repaintNow)
@@ -182,7 +201,7 @@ bool TResultPanel::AllShown() const
 {
     const bool marking = !highlight_.isEmpty() && highlightGeneration_ == results_.generation();
     return shownGeneration_ == results_.generation() && headLines_ == shownLines_ && shownLines_ == results_.size() &&
-           (!marking || markedTo_ >= SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+           rewriteLeft_ == 0 && (!marking || markedTo_ >= SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
 void TResultPanel::continueLater()
@@ -226,6 +245,7 @@ void TResultPanel::showSlice()
     SynEdit1->setReadOnly(false);
     // The lines are made here, where they are shown, into one string for all of them.
     if (afresh) {
+        rewriteLeft_ = 0;  // (every line is made anew)
         const qsizetype to = sliceEnd(0, lines);
         setPaneText(results_.joined(0, to));
         markedTo_ = 0;  // (the marks went with the text)
@@ -235,21 +255,74 @@ void TResultPanel::showSlice()
         // The gap behind the head, filled from its end.
         const qsizetype from = sliceStart(tailFrom_, headLines_);
         const long at = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, long(headLines_ - 1));
-        const QByteArray text = (u'\n' + results_.joined(from, tailFrom_)).toUtf8();
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), text.constData());
-        SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        replaceBytes(at, at, u'\n' + results_.joined(from, tailFrom_));
         shownLines_ += tailFrom_ - from;
         tailFrom_ = from;
         if (tailFrom_ == headLines_)
             headLines_ = tailFrom_ = shownLines_;
     } else {
         const qsizetype to = sliceEnd(shownLines_, lines);
-        SynEdit1->append(u'\n' + results_.joined(shownLines_, to));
+        const qsizetype end = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        replaceBytes(end, end, u'\n' + results_.joined(shownLines_, to));
         // What is left of a large block goes in behind this slice.
         headLines_ = shownLines_ = to;
         tailFrom_ = lines;
     }
     SynEdit1->setReadOnly(ro);
+}
+
+qsizetype TResultPanel::replaceBytes(qsizetype from, qsizetype to, const QString& text)
+{
+    const QByteArray bytes = SynEdit1->isUtf8() ? text.toUtf8() : text.toLatin1();
+    if (auto* ed = qobject_cast<TCodeEditor*>(SynEdit1)) {
+        ed->ReplaceBytesQuietly(from, to, bytes);
+    } else {
+        const bool ro = SynEdit1->isReadOnly();
+        SynEdit1->setReadOnly(false);
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, static_cast<unsigned long>(to));
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                                bytes.constData());
+        SynEdit1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        SynEdit1->setReadOnly(ro);
+    }
+    return bytes.size();
+}
+
+void TResultPanel::rewriteSlice()
+{
+    const qsizetype lines = results_.size();
+    if (rewriteLeft_ <= 0 || headLines_ != shownLines_ || shownLines_ != lines) {
+        rewriteLeft_ = 0;
+        return;
+    }
+    const qsizetype from = rewriteNext_;
+    const qsizetype limit = std::min(lines, from + rewriteLeft_);
+    qsizetype to = from;
+    qsizetype chars = 0;
+    while (to < limit && to - from < RewriteSliceLines && chars < RewriteSliceChars)
+        chars += results_.lineSize(to++);
+    // The bytes of lines [from, to) with the line break after them.
+    const auto lineStart = [this](qsizetype line) {
+        return qsizetype(SynEdit1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(line)));
+    };
+    const qsizetype start = lineStart(from);
+    const qsizetype end =
+        to < lines ? lineStart(to) : qsizetype(SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    QString text = results_.joined(from, to);
+    if (to < lines)
+        text += u'\n';
+    const qsizetype newEnd = start + replaceBytes(start, end, text);
+    // The marks of the lines went with their old words: these lines are marked now, the
+    // rest of the pane keeps its own.
+    if (markedTo_ >= end) {
+        markedTo_ += newEnd - end;
+        markBytes(start, newEnd);
+    } else if (markedTo_ > start) {
+        markedTo_ = start;  // marked from there on as the marks go on
+    }
+    rewriteLeft_ -= to - from;
+    rewriteNext_ = to < lines ? to : 0;
 }
 
 void TResultPanel::HighlightAll(const QString& text, const QColor& colour)
@@ -292,19 +365,25 @@ void TResultPanel::markSlice()
         const long line = SynEdit1->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
         to = std::max<qsizetype>(SynEdit1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line), markedTo_ + 1);
     }
-    const auto* bytes = reinterpret_cast<const char*>(SynEdit1->SendScintilla(
-        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(markedTo_), long(to - markedTo_)));
-    if (!bytes) {
-        markedTo_ = length;
+    markBytes(markedTo_, to);
+    markedTo_ = to;
+}
+
+void TResultPanel::markBytes(qsizetype from, qsizetype to)
+{
+    if (highlight_.isEmpty() || highlightGeneration_ != results_.generation() || to <= from)
         return;
-    }
-    const QByteArrayView slice(bytes, to - markedTo_);
+    const auto* bytes = reinterpret_cast<const char*>(SynEdit1->SendScintilla(
+        QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), long(to - from)));
+    if (!bytes)
+        return;
+    const QByteArrayView slice(bytes, to - from);
     const bool utf8 = SynEdit1->SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE) == QsciScintillaBase::SC_CP_UTF8;
     std::optional<vx::Utf8Text> text;
     if (utf8)
         text.emplace(slice);
     const vx::PlainTextTarget target(utf8 ? text->text() : QString::fromLatin1(slice));
-    const auto toBytes = [&](qsizetype pos) { return markedTo_ + (utf8 ? text->toBytes(pos) : pos); };
+    const auto toBytes = [&](qsizetype pos) { return from + (utf8 ? text->toBytes(pos) : pos); };
     const vx::TextSearch search(highlight_, vx::TextSearchOptions{});
     for (const vx::TextMatch& m : search.findAll(target)) {  // in rising order: one walk over the bytes
         const qsizetype start = toBytes(m.start);
@@ -315,7 +394,6 @@ void TResultPanel::markSlice()
                                     static_cast<long>(end - start));
         }
     }
-    markedTo_ = to;
 }
 
 QList<QPair<int, int>> TResultPanel::HighlightRanges() const

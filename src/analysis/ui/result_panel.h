@@ -78,6 +78,13 @@ private:
     // One slice of the lines not shown yet, and of the marks not made yet.
     void showSlice();
     void markSlice();
+    // Puts `text` in place of the bytes [from, to) of the pane, quietly where the pane is one
+    // of ours (see TCodeEditor::ReplaceBytesQuietly); the bytes it took.
+    qsizetype replaceBytes(qsizetype from, qsizetype to, const QString& text);
+    // One slice of the lines whose words are written again after a language switch, in place.
+    void rewriteSlice();
+    // Marks the highlighted text in the bytes [from, to) of the pane (whole lines).
+    void markBytes(qsizetype from, qsizetype to);
     void continueLater();
     // The end of a slice of the list's lines from `from` (at most `limit`), and the start of
     // one that ends at `to` (at least `limit`).
@@ -94,5 +101,9 @@ private:
     QString highlight_;
     quint64 highlightGeneration_ = 0;
     qsizetype markedTo_ = 0;  // bytes of the pane looked at for the highlighted text
+    // After a language switch: the next line of the pane to write again, and how many are left
+    // (from the first line shown to the end, then from the top).
+    qsizetype rewriteNext_ = 0;
+    qsizetype rewriteLeft_ = 0;
     QTimer* slices_ = nullptr;
 };

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QDialog>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -169,10 +171,7 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent)
     setMarginType(MarginChanges, SymbolMarginColor);
     setMarginWidth(MarginChanges, 4);
     setMarginBackgroundColor(MarginChanges, kGutter);
-    setMarginMarkerMask(MarginChanges, 1 << MarkerChanged);
-    markerDefine(FullRectangle, MarkerChanged);
-    setMarkerBackgroundColor(kChangedLine, MarkerChanged);
-    setMarkerForegroundColor(kChangedLine, MarkerChanged);
+    setMarginMarkerMask(MarginChanges, 1 << MarkerChanged);  // (no marker shows there: see paintEvent)
 
     auto defineBox = [this](int ind, const QColor& c, int fillAlpha, int outlineAlpha) {
         SendScintilla(SCI_INDICSETSTYLE, ind, INDIC_STRAIGHTBOX);
@@ -320,6 +319,58 @@ void TCodeEditor::applyDocumentSettings()
     setBackspaceUnindents(true);
 }
 
+void TCodeEditor::ReplaceBytesQuietly(qint64 from, qint64 to, QByteArrayView bytes)
+{
+    if (textHeld())
+        return;
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    const bool undo = SendScintilla(SCI_GETUNDOCOLLECTION);
+    const bool readOnly = isReadOnly();
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const long caretColumn = SendScintilla(SCI_GETCOLUMN, caret);
+    const long anchorLine = SendScintilla(SCI_LINEFROMPOSITION, anchor);
+    const long anchorColumn = SendScintilla(SCI_GETCOLUMN, anchor);
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long firstStart = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_DOCLINEFROMVISIBLE, firstLine));
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETREADONLY, 0L);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    SendScintilla(SCI_SETREADONLY, long(readOnly));
+    SendScintilla(SCI_SETUNDOCOLLECTION, long(undo));
+    // Caret and anchor move with their text; inside the replaced bytes they keep their line and
+    // column where the lines stay as many, else they go to its start. The view keeps its lines.
+    const long addedLines = SendScintilla(SCI_GETLINECOUNT) - lines;
+    const long delta = long(bytes.size() - (to - from));
+    const auto placed = [&](long pos, long line, long column) -> long {
+        if (pos <= from)
+            return pos;
+        if (pos >= to)
+            return pos + delta;
+        return addedLines == 0 ? long(SendScintilla(SCI_FINDCOLUMN, line, column)) : long(from);
+    };
+    SendScintilla(SCI_SETANCHOR, placed(anchor, anchorLine, anchorColumn));
+    SendScintilla(SCI_SETCURRENTPOS, placed(caret, caretLine, caretColumn));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine + (firstStart >= to && firstStart > from ? addedLines : 0));
+    SendScintilla(SCI_SETXOFFSET, xOffset);
+    // What onModified does for a change of a pane's text.
+    givenText_ = QString();
+    if (addedLines != 0)
+        fitLineNumbers();
+    noteOwnNameChange(from, to - from, false);
+    noteOwnNameChange(from, bytes.size(), true);
+    nameTimer_->start();
+    followTextSize();
+    Q_EMIT contentChanged();
+}
+
 void TCodeEditor::ReplaceAllText(const QString& text)
 {
     beginUndoAction();
@@ -424,7 +475,6 @@ void TCodeEditor::setTextSilently(const QString& text)
     stateChanges_.clear();
     setModified(false);
     ClearChangeMarks();
-    prepareChangeMarks();
     --loading_;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
@@ -484,7 +534,6 @@ bool TCodeEditor::LoadEnd(EolMode eol)
     givenText_ = QString();
     setModified(false);
     ClearChangeMarks();
-    prepareChangeMarks();
     --loading_;
     nameTimer_->stop();  // the marks are made here, not once more after the delay
     updateOwnName();
@@ -700,27 +749,139 @@ QString TCodeEditor::LineEnding() const
 QList<int> TCodeEditor::ChangedLines() const
 {
     QList<int> result;
-    int line = -1;
-    auto* self = const_cast<TCodeEditor*>(this);
-    while ((line = int(self->SendScintilla(SCI_MARKERNEXT, line + 1, 1 << MarkerChanged))) >= 0)
-        result.append(line);
+    for (const auto& [first, end] : changedRuns_) {
+        for (int line = first; line < end; ++line)
+            result.append(line);
+    }
     return result;
 }
 
 void TCodeEditor::ClearChangeMarks()
 {
-    markerDeleteAll(MarkerChanged);
+    if (changedRuns_.empty())
+        return;
+    changedRuns_.clear();
+    updateChangesMargin(-1, -1);
 }
 
-void TCodeEditor::prepareChangeMarks()
+bool TCodeEditor::lineChanged(int line) const
 {
-    // The component makes its table of marks, one entry per line, at the first mark it is
-    // given: for a text of millions of lines it is made here, as the text is loaded, rather
-    // than at the first letter typed.
-    if (outputPane_)
+    const auto after = std::upper_bound(changedRuns_.cbegin(), changedRuns_.cend(), line,
+                                        [](int l, const std::pair<int, int>& run) { return l < run.first; });
+    return after != changedRuns_.cbegin() && line < std::prev(after)->second;
+}
+
+void TCodeEditor::markChanged(int first, int last)
+{
+    if (last < first)
         return;
-    SendScintilla(SCI_MARKERADD, 0UL, long(MarkerChanged));
-    SendScintilla(SCI_MARKERDELETE, 0UL, long(MarkerChanged));
+    const auto after = std::upper_bound(changedRuns_.cbegin(), changedRuns_.cend(), first,
+                                        [](int l, const std::pair<int, int>& run) { return l < run.first; });
+    if (after != changedRuns_.cbegin() && last < std::prev(after)->second)
+        return;  // marked already (the usual case of a letter typed)
+    const int firstAsked = first;
+    int end = last + 1;
+    // The runs that touch [first, end) become one with it.
+    auto from = std::lower_bound(changedRuns_.begin(), changedRuns_.end(), first,
+                                 [](const std::pair<int, int>& run, int l) { return run.second < l; });
+    auto to = from;
+    while (to != changedRuns_.end() && to->first <= end) {
+        first = std::min(first, to->first);
+        end = std::max(end, to->second);
+        ++to;
+    }
+    from = changedRuns_.erase(from, to);
+    changedRuns_.insert(from, {first, end});
+    updateChangesMargin(firstAsked, last);
+}
+
+void TCodeEditor::moveChangeMarks(int at, int count)
+{
+    if (changedRuns_.empty() || count == 0)
+        return;
+    if (count > 0) {
+        std::vector<std::pair<int, int>> moved;
+        moved.reserve(changedRuns_.size() + 1);
+        for (const auto& [first, end] : changedRuns_) {
+            if (end <= at) {
+                moved.emplace_back(first, end);
+            } else if (first >= at) {
+                moved.emplace_back(first + count, end + count);
+            } else {  // the new lines split the run
+                moved.emplace_back(first, at);
+                moved.emplace_back(at + count, end + count);
+            }
+        }
+        changedRuns_ = std::move(moved);
+    } else {
+        // (The line before them is marked as changed by the edit that took them away.)
+        const int gone = -count;
+        std::vector<std::pair<int, int>> moved;
+        moved.reserve(changedRuns_.size());
+        for (const auto& [first, end] : changedRuns_) {
+            const auto place = [&](int line) { return line <= at ? line : std::max(at, line - gone); };
+            const int a = place(first), b = place(end);
+            if (a >= b)
+                continue;
+            if (!moved.empty() && moved.back().second >= a)
+                moved.back().second = std::max(moved.back().second, b);
+            else
+                moved.emplace_back(a, b);
+        }
+        changedRuns_ = std::move(moved);
+    }
+    updateChangesMargin(at, -1);  // (the lines from there on moved)
+}
+
+void TCodeEditor::updateChangesMargin(int first, int last)
+{
+    const int width = marginWidth(MarginChanges);
+    if (width <= 0)
+        return;
+    int left = 0;
+    for (int margin = 0; margin < MarginChanges; ++margin)
+        left += marginWidth(margin);
+    // Only the strip of those lines on the screen: a taller region would have the editor
+    // component paint every line beside it again.
+    const long height = SendScintilla(SCI_TEXTHEIGHT, 0L);
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long from = first < 0 ? 0 : (SendScintilla(SCI_VISIBLEFROMDOCLINE, long(first)) - top) * height;
+    const long to = last < 0 ? viewport()->height() : (SendScintilla(SCI_VISIBLEFROMDOCLINE, long(last)) - top + 1) * height;
+    const long y = std::max(0L, from);
+    const long bottom = std::min(long(viewport()->height()), to);
+    if (bottom > y)
+        viewport()->update(left, int(y), width, int(bottom - y));
+}
+
+void TCodeEditor::paintEvent(QPaintEvent* e)
+{
+    QsciScintilla::paintEvent(e);
+    const int width = marginWidth(MarginChanges);
+    if (changedRuns_.empty() || width <= 0)
+        return;
+    // The changed lines' strip, where the editor component would draw a full-rectangle marker:
+    // the margin's whole width and the line's height, on the first screen line of a line.
+    int left = 0;
+    for (int margin = 0; margin < MarginChanges; ++margin)
+        left += marginWidth(margin);
+    const QRect strip(left, 0, width, viewport()->height());
+    if (!e->rect().intersects(strip))
+        return;
+    const int height = int(SendScintilla(SCI_TEXTHEIGHT, 0L));
+    if (height <= 0)
+        return;
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
+    const long displayed = SendScintilla(SCI_VISIBLEFROMDOCLINE, SendScintilla(SCI_GETLINECOUNT));
+    QPainter painter(viewport());
+    painter.setClipRect(e->rect() & strip);
+    for (long row = 0; row < shown && top + row < displayed; ++row) {
+        const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, top + row);
+        if (SendScintilla(SCI_VISIBLEFROMDOCLINE, line) != top + row)
+            continue;  // a later screen line of a wrapped line
+        if (lineChanged(int(line)))
+            painter.fillRect(QRect(left, int(row) * height, width, height), kChangedLine);
+    }
 }
 
 void TCodeEditor::onModified(int position, int modificationType, const char*, int length, int linesAdded, int, int, int,
@@ -753,8 +914,16 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
     if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     givenText_ = QString();
-    if (linesAdded != 0)
+    if (linesAdded != 0) {
         fitLineNumbers();
+        // The marks go with their lines: lines put in come before the line of the place where
+        // it is a line's start, else after it; lines taken away are those after it.
+        const int line = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+        if ((modificationType & SC_MOD_INSERTTEXT) && linesAdded > 0)
+            moveChangeMarks(SendScintilla(SCI_POSITIONFROMLINE, line) == position ? line : line + 1, linesAdded);
+        else if ((modificationType & SC_MOD_DELETETEXT) && linesAdded < 0)
+            moveChangeMarks(line + 1, linesAdded);
+    }
     noteOwnNameChange(position, length, modificationType & SC_MOD_INSERTTEXT);
     nameTimer_->start();
     if (loading_ > 0)
@@ -773,10 +942,7 @@ void TCodeEditor::onModified(int position, int modificationType, const char*, in
         if (position + length == SendScintilla(SCI_POSITIONFROMLINE, last))
             --last;
     }
-    for (int line = first; line <= last; ++line) {
-        if (!(SendScintilla(SCI_MARKERGET, line) & (1 << MarkerChanged)))
-            SendScintilla(SCI_MARKERADD, line, int(MarkerChanged));
-    }
+    markChanged(first, last);
     Q_EMIT contentChanged();
 }
 

@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 class QMenu;
@@ -104,6 +106,12 @@ public:
     static void setLoadRoomObserverForTesting(std::function<void(qint64 expected)> observer);
     // Drops what a load that will not end was given: the editor keeps what it shows.
     void LoadCancel();
+    // Replaces the bytes [from, to) of an output pane's text with `bytes` (in the document's
+    // encoding), without an undo step, change marks or the editor component's notices of the
+    // change (to assistive tools, each of which counts the characters of all the text before
+    // `from`, and to its signals; contentChanged is raised): for a pane that takes or rewrites
+    // a large text in slices. Caret, anchor and view stay with their text.
+    void ReplaceBytesQuietly(qint64 from, qint64 to, QByteArrayView bytes);
     // Replaces the whole text as an edit: one undo step, change marks and signals as typing gives.
     void ReplaceAllText(const QString& text);
     // Takes a new whole text as one undo step that replaces only the part that differs, so
@@ -197,6 +205,7 @@ Q_SIGNALS:
     void linkClicked(int line, int index);
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -222,7 +231,17 @@ private:
     // The line-number margin as wide as the largest line number needs: measured only when the
     // number of its digits changes.
     void fitLineNumbers();
-    void prepareChangeMarks();
+    // The changed-lines marks: runs [first, end) of lines, in rising order, apart from each
+    // other. They are kept here and painted over the changes margin rather than given to the
+    // editor component as markers, whose first one makes it a table with an entry for every
+    // line of the text (tens of megabytes for a large script).
+    void markChanged(int first, int last);
+    // `count` unmarked lines come in before line `at`; a negative count takes lines [at, at -
+    // count) away with their marks.
+    void moveChangeMarks(int at, int count);
+    bool lineChanged(int line) const;
+    // Repaints the strip of lines [first, last] (-1: from the top, to the bottom).
+    void updateChangesMargin(int first, int last);
     void undoOrRedo(bool redo);
     void adoptLineEnding(const QString& text);
     void keepGivenText(const QString& text);
@@ -244,6 +263,7 @@ private:
         bool ownStep = false;
     };
     UndoWatch* undoWatch_ = nullptr;
+    std::vector<std::pair<int, int>> changedRuns_;
     bool outputPane_ = false;
     bool lineNumbers_ = true;
     int numberDigits_ = 0;  // the digits the line-number margin has room for; 0: measure again

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void insertTextUsesTheDocumentsLineEnding();
     void editInBackgroundTabMarksThatTab();
     void loadingTextMarksNothing();
+    void changeMarksMoveWithTheirLinesAsTheComponentsMarkersDo();
+    void changedLinesShowInTheStrip();
     void closingMiddleTabKeepsRecordsWithTheirEditors();
     void draggingATabKeepsRecordsWithTheirEditors();
     void closeCommands_data();
@@ -221,6 +224,120 @@ void EditorTabsTest::loadingTextMarksNothing()
     QCOMPARE(e->ChangedLines(), (QList<int>{0}));
     e->setTextSilently(QStringLiteral("fresh"));
     QVERIFY(e->ChangedLines().isEmpty());
+}
+
+// The marks of changed lines move with their lines through every kind of edit (line breaks
+// of all three kinds put in and taken away, lines joined and split, undo and redo) exactly as
+// the editor component's own line markers do, given to the same lines as they change.
+void EditorTabsTest::changeMarksMoveWithTheirLinesAsTheComponentsMarkersDo()
+{
+    using B = QsciScintillaBase;
+    constexpr int Mark = 20;
+    TCodeEditor editor;
+    QsciScintilla markers;
+    markers.setUtf8(true);
+    connect(&markers, &B::SCN_MODIFIED, &markers,
+            [&](int position, int type, const char*, int length, int added, int, int, int, int, int) {
+                if (!(type & (B::SC_MOD_INSERTTEXT | B::SC_MOD_DELETETEXT)))
+                    return;
+                const int first = int(markers.SendScintilla(B::SCI_LINEFROMPOSITION, position));
+                int last = first;
+                if ((type & B::SC_MOD_INSERTTEXT) && added > 0) {
+                    last = first + added;
+                    if (position + length == markers.SendScintilla(B::SCI_POSITIONFROMLINE, last))
+                        --last;
+                }
+                for (int line = first; line <= last; ++line)
+                    markers.SendScintilla(B::SCI_MARKERADD, line, Mark);
+            });
+    const auto markedLines = [&] {
+        QList<int> lines;
+        for (int line = -1; (line = int(markers.SendScintilla(B::SCI_MARKERNEXT, line + 1, 1 << Mark))) >= 0;)
+            lines.append(line);
+        return lines;
+    };
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += QStringLiteral("line %1%2").arg(i).arg(i % 7 == 3 ? u"\n" : i % 11 == 5 ? u"\r" : u"\r\n");
+    editor.setTextSilently(text);
+    markers.setText(text);
+    markers.SendScintilla(B::SCI_EMPTYUNDOBUFFER);
+    markers.SendScintilla(B::SCI_MARKERDELETEALL, Mark);
+    QVERIFY(editor.ChangedLines().isEmpty());
+    const QStringList pieces = {u"x"_qs, u"\r\n"_qs, u"\n"_qs, u"\r"_qs, u"a\r\nb"_qs, u"p\nq\r"_qs, u"\r\n\r\n"_qs,
+                                u"k\r\n"_qs};
+    QRandomGenerator random(79);
+    for (int step = 0; step < 600; ++step) {
+        const long length = markers.SendScintilla(B::SCI_GETLENGTH);
+        const int kind = int(random.bounded(10));
+        QString did;
+        if (kind < 5 || length < 8) {
+            const long at = long(random.bounded(int(length) + 1));
+            const QByteArray piece = pieces.at(int(random.bounded(int(pieces.size())))).toUtf8();
+            for (QsciScintillaBase* e : {static_cast<QsciScintillaBase*>(&editor), static_cast<QsciScintillaBase*>(&markers)})
+                e->SendScintilla(B::SCI_INSERTTEXT, static_cast<unsigned long>(at), piece.constData());
+            did = QStringLiteral("insert %1 at %2").arg(QString::fromLatin1(piece.toHex()), QString::number(at));
+        } else if (kind < 8) {
+            const long at = long(random.bounded(int(length)));
+            const long count = std::min<long>(length - at, long(random.bounded(kind == 7 ? 40 : 4)) + 1);
+            for (QsciScintillaBase* e : {static_cast<QsciScintillaBase*>(&editor), static_cast<QsciScintillaBase*>(&markers)})
+                e->SendScintilla(B::SCI_DELETERANGE, static_cast<unsigned long>(at), count);
+            did = QStringLiteral("delete %1 at %2").arg(count).arg(at);
+        } else {
+            const bool redo = kind == 9;
+            for (QsciScintillaBase* e : {static_cast<QsciScintillaBase*>(&editor), static_cast<QsciScintillaBase*>(&markers)})
+                e->SendScintilla(redo ? B::SCI_REDO : B::SCI_UNDO);
+            did = redo ? QStringLiteral("redo") : QStringLiteral("undo");
+        }
+        QCOMPARE(editor.text(), markers.text());
+        const QList<int> expected = markedLines();
+        if (editor.ChangedLines() != expected)
+            QFAIL(qPrintable(QStringLiteral("step %1 (%2): %3 instead of %4")
+                                 .arg(step)
+                                 .arg(did)
+                                 .arg(QDebug::toString(editor.ChangedLines()), QDebug::toString(expected))));
+        if (step % 150 == 149) {  // a save: the marks go
+            editor.ClearChangeMarks();
+            markers.SendScintilla(B::SCI_MARKERDELETEALL, Mark);
+        }
+    }
+}
+
+// The changed lines show in the strip beside the line numbers, each the whole height of its
+// line and the strip's whole width; the strip's other lines keep its own colour.
+void EditorTabsTest::changedLinesShowInTheStrip()
+{
+    TCodeEditor editor;
+    editor.resize(400, 300);
+    editor.setTextSilently(QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n"));
+    editor.insertAt(QStringLiteral("x"), 1, 0);
+    editor.insertAt(QStringLiteral("y\r\nz"), 3, 1);  // lines 3 and 4
+    QCOMPARE(editor.ChangedLines(), (QList<int>{1, 3, 4}));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QImage shot = editor.viewport()->grab().toImage();
+    const int left = editor.marginWidth(TCodeEditor::MarginMarks) + editor.marginWidth(TCodeEditor::MarginNumbers);
+    const int width = editor.marginWidth(TCodeEditor::MarginChanges);
+    const int height = int(editor.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0L));
+    QVERIFY(width > 0 && height > 0);
+    const qreal scale = shot.devicePixelRatio();
+    const QColor gutter = shot.pixelColor(int(left * scale), int((6 * height + 1) * scale));
+    QStringList wrong;
+    for (int line = 0; line < 7; ++line) {
+        const bool changed = QList<int>{1, 3, 4}.contains(line);
+        for (const int y : {line * height, line * height + height - 1}) {
+            for (const int x : {left, left + width - 1}) {
+                const QColor c = shot.pixelColor(int(x * scale), int(y * scale));
+                if ((c == gutter) == changed)
+                    wrong << QStringLiteral("line %1 at %2,%3: %4").arg(line).arg(x).arg(y).arg(c.name());
+            }
+        }
+        // The numbers' margin and the text beside the strip are not painted over.
+        const QColor beside = shot.pixelColor(int((left + width) * scale), int(line * height * scale));
+        if (changed && beside == shot.pixelColor(int(left * scale), int(line * height * scale)))
+            wrong << QStringLiteral("line %1: the mark runs past the strip").arg(line);
+    }
+    QCOMPARE(wrong, QStringList());
 }
 
 void EditorTabsTest::closingMiddleTabKeepsRecordsWithTheirEditors()

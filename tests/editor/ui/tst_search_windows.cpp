@@ -61,6 +61,7 @@ private Q_SLOTS:
     void eachHitShowsItsOwnLine_data();
     void eachHitShowsItsOwnLine();
     void manyHitsReachThePaneInSlices();
+    void manyHitsFollowALanguageSwitchInSlices();
     void replaceInFilesReachesTheOpenTabs();
     void replaceInFilesWaitsWhileATabIsSaved();
     void keptTextMakesTheNextSaveAsk();
@@ -98,6 +99,16 @@ private:
     QStringList resultLines() const { return form->ResultPanel()->Results().lines(); }
     // A folder run goes on from the event loop; this waits for its end.
     void waitForFilesRun() { QTRY_VERIFY_WITH_TIMEOUT(!Form10->FilesRunGoing(), 20000); }
+    // A folder with a script of `hits` lines "hero <n>" (empty when it cannot be written).
+    QString writeManyHits(int hits)
+    {
+        const QString folder = path(QStringLiteral("mod"));
+        QDir().mkpath(folder);
+        QByteArray text;
+        for (int i = 1; i <= hits; ++i)
+            text += "hero " + QByteArray::number(i) + "\r\n";
+        return vx::writeFileAtomically(folder + QStringLiteral("/a.d"), text).isEmpty() ? folder : QString();
+    }
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TForm1> form;
@@ -423,12 +434,8 @@ void SearchWindowsTest::eachHitShowsItsOwnLine()
 void SearchWindowsTest::manyHitsReachThePaneInSlices()
 {
     constexpr int Hits = 100000;
-    const QString folder = path(QStringLiteral("mod"));
-    QDir().mkpath(folder);
-    QByteArray text;
-    for (int i = 1; i <= Hits; ++i)
-        text += "hero " + QByteArray::number(i) + "\r\n";
-    QCOMPARE(vx::writeFileAtomically(folder + QStringLiteral("/a.d"), text), QString());
+    const QString folder = writeManyHits(Hits);
+    QVERIFY(!folder.isEmpty());
     TResultPanel* panel = form->ResultPanel();
     QList<int> seen;  // the lines of the pane at each turn of the event loop
     QStringList wrongLinks;  // lines of the pane whose double click would open another line
@@ -459,6 +466,67 @@ void SearchWindowsTest::manyHitsReachThePaneInSlices()
     const bool inParts = std::any_of(seen.cbegin(), seen.cend(), [&](int n) { return n > 3 && n < 2 + Hits; });
     QVERIFY2(inParts, "the pane took every hit at one turn");
     QCOMPARE(wrongLinks, QStringList());
+}
+
+// A language switch while the pane shows very many hits: their lines are written again a
+// slice at a time, those in view first; in the end the pane reads as the list does, each hit
+// marked, scrolled where it was. Russian words take more bytes than German ones.
+void SearchWindowsTest::manyHitsFollowALanguageSwitchInSlices()
+{
+    for (const int l : {1, 4}) {
+        const QString name = vx::languageFileName(l);
+        QVERIFY(QFile::copy(QStringLiteral(VX_RESOURCES_DIR "/data/") + name, ApplicationFolder + vx::FolderData + name));
+    }
+    form->LanguageChange(1, false);  // German
+    constexpr int Hits = 60000;
+    const QString folder = writeManyHits(Hits);
+    QVERIFY(!folder.isEmpty());
+    TResultPanel* panel = form->ResultPanel();
+    Form10->ComboBox1->setEditText(folder);
+    Form10->LabeledEdit1->Edit->setText(QStringLiteral("hero"));
+    Form10->Button3Click();
+    waitForFilesRun();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->AllShown(), 20000);
+    QsciScintilla* pane = panel->SynEdit1;
+    const auto lineWord = [&]() -> QString { return u'(' + form->GetLangString(198) + u' '; };
+    const int first = Hits / 2;
+    pane->setFirstVisibleLine(first);
+    QCOMPARE(pane->firstVisibleLine(), first);
+    const QString german = lineWord();
+
+    // At each turn of the event loop: whether the lines in view read in the new language, and
+    // whether the last line and the first still read in the old one.
+    struct Turn {
+        bool inView, lastOld, firstOld;
+    };
+    QList<Turn> turns;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] {
+        const auto inNew = [&](int line) { return pane->text(line).startsWith(lineWord()); };
+        turns.append({inNew(first) && inNew(first + 40), !inNew(2 + Hits - 1), !inNew(2)});
+    });
+    turn.start();
+    form->LanguageChange(4, false);  // Russian
+    QVERIFY(lineWord() != german);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->AllShown(), 20000);
+    turn.stop();
+    const auto partly = [&](bool Turn::*old) {
+        return std::any_of(turns.cbegin(), turns.cend(), [&](const Turn& t) { return t.inView && t.*old; });
+    };
+    QVERIFY2(partly(&Turn::firstOld) && partly(&Turn::lastOld),
+             "the lines in view were not written first, or every line at one turn");
+    QCOMPARE(pane->firstVisibleLine(), first);
+    QCOMPARE(pane->text(), resultLines().join(u'\n'));
+    const QList<QPair<int, int>> marks = panel->HighlightRanges();
+    QCOMPARE(marks.size(), Hits);
+    const QByteArray bytes = pane->text().toUtf8();
+    QStringList wrong;
+    for (const auto& [start, length] : marks) {
+        if (bytes.mid(start, length) != "hero")
+            wrong.append(QString::fromUtf8(bytes.mid(start, length)));
+    }
+    QCOMPARE(wrong, QStringList());
 }
 
 void SearchWindowsTest::replaceInFilesReachesTheOpenTabs()
